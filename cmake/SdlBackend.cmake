@@ -1,0 +1,30 @@
+# The real window, picture, sound and input backend, and the game executable.
+file(GLOB_RECURSE SDL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/sdl/*.cpp)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
+pkg_check_modules(ASSIMP REQUIRED IMPORTED_TARGET assimp)
+find_package(OpenGL REQUIRED)
+
+add_library(skyvelle_sdl STATIC ${SDL_SOURCES})
+target_link_libraries(skyvelle_sdl PUBLIC skyvelle_core PkgConfig::SDL2_MIXER PkgConfig::SDL2_TTF
+                      PkgConfig::FONTCONFIG PkgConfig::MPG123 PkgConfig::ASSIMP OpenGL::GL ${CMAKE_DL_LIBS})
+
+add_executable(skyvelle ${CMAKE_SOURCE_DIR}/src/main.cpp)
+target_link_libraries(skyvelle PRIVATE skyvelle_sdl)
+# The game runs from its own folder with the asset archives beside it.
+set_target_properties(skyvelle PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/game)
+
+if(SKYVELLE_BUILD_TESTS)
+  file(GLOB_RECURSE RENDER_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/render/*_test.cpp)
+  if(RENDER_TEST_SOURCES)
+    find_package(GTest REQUIRED)
+    include(GoogleTest)
+    add_executable(skyvelle_render_tests ${RENDER_TEST_SOURCES})
+    target_include_directories(skyvelle_render_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(skyvelle_render_tests PRIVATE skyvelle_sdl GTest::gtest GTest::gtest_main)
+    gtest_discover_tests(skyvelle_render_tests DISCOVERY_TIMEOUT 60 TEST_PREFIX "render."
+                         PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  endif()
+endif()

@@ -1,0 +1,175 @@
+// Start-up, shutdown, window, timing and the installed backends.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/kit.h"
+#include "platform/kit_handles.h"
+#include "platform/resources.h"
+#include "platform/text_codec.h"
+
+namespace {
+
+HeadlessRender* gHeadlessRender = new HeadlessRender();
+HeadlessAudio* gHeadlessAudio = new HeadlessAudio();
+HeadlessSystem* gHeadlessSystem = new HeadlessSystem();
+
+RenderBackend* gRender = gHeadlessRender;
+AudioBackend* gAudio = gHeadlessAudio;
+SystemBackend* gSystem = gHeadlessSystem;
+
+struct KitSettings {
+  std::wstring title = L"";
+  int iconResource = -1;
+  bool allowMultipleInstances = true;
+  bool started = false;
+  int instanceLock = -1;
+};
+KitSettings gKit;
+
+// A second instance is refused through an exclusive lock on a file in the
+// user's runtime folder; the lock ends with the process.
+bool TakeInstanceLock() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::string folder = runtime && *runtime ? runtime : "/tmp";
+  std::string path = folder + "/skyvelle-" + std::to_string(getuid()) + ".lock";
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return true;  // no lock file possible: do not refuse to run
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return false;
+  }
+  gKit.instanceLock = fd;
+  return true;
+}
+
+void ReleaseInstanceLock() {
+  if (gKit.instanceLock >= 0) close(gKit.instanceLock);
+  gKit.instanceLock = -1;
+}
+
+bool LoadIcon(ImagePixels* icon) {
+  if (gKit.iconResource < 0) return false;
+  const EmbeddedResource* res = FindEmbeddedResource(std::to_string(gKit.iconResource).c_str(), "ICON");
+  if (!res) return false;
+  std::vector<uint8_t> bytes(res->data, res->data + res->size);
+  return DecodeBmp(bytes, icon);
+}
+
+}  // namespace
+
+// Hooks that other layers register to run inside start-up and shutdown (the
+// archive routing sets itself up here).
+void (*gKitStartHook)() = nullptr;
+void (*gKitShutdownHook)() = nullptr;
+
+RenderBackend* GetRenderBackend() { return gRender; }
+AudioBackend* GetAudioBackend() { return gAudio; }
+SystemBackend* GetSystemBackend() { return gSystem; }
+
+void InstallBackends(RenderBackend* render, AudioBackend* audio, SystemBackend* system) {
+  if (render) gRender = render;
+  if (audio) gAudio = audio;
+  if (system) gSystem = system;
+}
+
+void InstallHeadlessBackends() {
+  ReleaseAllHandles();
+  delete gHeadlessRender;
+  delete gHeadlessAudio;
+  delete gHeadlessSystem;
+  gHeadlessRender = new HeadlessRender();
+  gHeadlessAudio = new HeadlessAudio();
+  gHeadlessSystem = new HeadlessSystem();
+  gRender = gHeadlessRender;
+  gAudio = gHeadlessAudio;
+  gSystem = gHeadlessSystem;
+  gKit = KitSettings();
+  CurrentDrawState() = KitDrawState();
+  SetTransparentColor(0, 0, 0);
+  SetDrawTarget(KIT_BACK_BUFFER);
+}
+
+HeadlessRender& Headless() { return *gHeadlessRender; }
+HeadlessAudio& HeadlessSound() { return *gHeadlessAudio; }
+HeadlessSystem& HeadlessInput() { return *gHeadlessSystem; }
+
+int GetMillisecondCount() { return gSystem->Milliseconds(); }
+
+void WaitMilliseconds(int milliseconds) {
+  if (milliseconds > 0) gSystem->Wait(milliseconds);
+}
+
+int SetWindowTitle(const wchar_t* title) {
+  gKit.title = title ? title : L"";
+  if (gKit.started) gSystem->SetTitle(gKit.title);
+  return 0;
+}
+
+int SetWindowIconResource(int resourceId) {
+  gKit.iconResource = resourceId;
+  return 0;
+}
+
+int SetRunWhenInactive(int) { return 0; }  // the game always keeps running
+int SetWindowStyle(int) { return 0; }
+int SetLogFileOutput(int) { return 0; }     // the kit writes no log file
+int SetImageCreateFlag(int) { return 0; }
+
+int SetAllowMultipleInstances(int flag) {
+  gKit.allowMultipleInstances = flag != 0;
+  return 0;
+}
+
+int InitializeKit() {
+  if (gKit.started) return 0;
+  if (!gKit.allowMultipleInstances && gSystem->WantsSingleInstance() && !TakeInstanceLock()) return -1;
+  ImagePixels icon;
+  bool hasIcon = LoadIcon(&icon);
+  if (!gSystem->Start(gKit.title, hasIcon ? &icon : nullptr)) {
+    ReleaseInstanceLock();
+    return -1;
+  }
+  if (!gRender->Start(800, 600)) {
+    gSystem->Stop();
+    ReleaseInstanceLock();
+    return -1;
+  }
+  gAudio->Start();  // no audio device: the game runs silent
+  gKit.started = true;
+  if (gKitStartHook) gKitStartHook();
+  SetDrawTarget(KIT_BACK_BUFFER);
+  return 0;
+}
+
+int ShutdownKit() {
+  if (!gKit.started) return 0;
+  ReleaseAllHandles();
+  gAudio->Stop();
+  gRender->Stop();
+  gSystem->Stop();
+  if (gKitShutdownHook) gKitShutdownHook();
+  ReleaseInstanceLock();
+  gKit.started = false;
+  return 0;
+}
+
+int ProcessWindowMessages() { return gSystem->PumpEvents() ? 1 : 0; }
+bool IsWindowActive() { return gSystem->IsActive(); }
+
+int SetScreenMode(int width, int height, int colorBits, int refreshRate) {
+  return gSystem->SetScreenMode(width, height, colorBits, refreshRate);
+}
+
+int ChangeWindowMode(int windowFlag) { return gSystem->ChangeWindowMode(windowFlag); }
+
+bool EnumerateDisplayModes(int index, KitDisplayMode* mode) {
+  return mode && gSystem->EnumerateDisplayModes(index, mode);
+}
+
+void GetDesktopSize(int* width, int* height) { gSystem->GetDesktopSize(width, height); }

@@ -1,0 +1,147 @@
+#include "platform/paths.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+#include "platform/text_codec.h"
+
+namespace {
+
+bool PathExists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> SplitComponents(const std::string& path) {
+  std::vector<std::string> parts;
+  std::string current;
+  for (char c : path) {
+    if (c == '/') {
+      parts.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  parts.push_back(current);
+  return parts;
+}
+
+// Finds `name` inside `folder` ignoring ASCII case; empty when none matches.
+std::string FindCaseInsensitive(const std::string& folder, const std::string& name) {
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return std::string();
+  std::string found;
+  while (dirent* entry = readdir(dir)) {
+    if (strcasecmp(entry->d_name, name.c_str()) == 0) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+}
+
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  return home && *home ? std::string(home) : std::string("/tmp");
+}
+
+// Reads XDG_DOCUMENTS_DIR from ~/.config/user-dirs.dirs, expanding $HOME.
+std::string XdgDocumentsFolder(const std::string& home) {
+  const char* configHome = std::getenv("XDG_CONFIG_HOME");
+  std::string config = configHome && *configHome ? configHome : home + "/.config";
+  std::ifstream in(config + "/user-dirs.dirs");
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::string key = "XDG_DOCUMENTS_DIR=";
+    if (line.compare(0, key.size(), key) != 0) continue;
+    std::string value = line.substr(key.size());
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (value.compare(0, 5, "$HOME") == 0) value = home + value.substr(5);
+    if (!value.empty() && value[0] == '/') return value;
+  }
+  return home + "/Documents";
+}
+
+bool MakeFolders(const std::string& path) {
+  std::string built;
+  for (const std::string& part : SplitComponents(path)) {
+    if (!built.empty() || path[0] == '/') built += "/";
+    built += part;
+    if (part.empty()) continue;
+    if (!PathExists(built) && mkdir(built.c_str(), 0755) != 0 && !PathExists(built)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string MapGamePath(const std::wstring& gamePath) {
+  std::string path = WideToUtf8(gamePath);
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  while (path.compare(0, 2, "./") == 0) path.erase(0, 2);
+  if (path.empty() || PathExists(path)) return path;
+
+  // Resolve component by component without regard to case.
+  std::vector<std::string> parts = SplitComponents(path);
+  bool absolute = path[0] == '/';
+  std::string result;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    if (part.empty()) continue;
+    std::string candidate = result.empty() && !absolute ? part : result + "/" + part;
+    if (!PathExists(candidate) && part != "." && part != "..") {
+      std::string match = FindCaseInsensitive(result.empty() && !absolute ? "." : (result.empty() ? "/" : result), part);
+      if (match.empty()) return path;  // nothing matches: let the open fail on the plain path
+      candidate = result.empty() && !absolute ? match : result + "/" + match;
+    }
+    result = candidate;
+  }
+  return result;
+}
+
+std::wstring GetDocumentsFolder() {
+  std::string home = HomeFolder();
+  std::string docs = XdgDocumentsFolder(home);
+  MakeFolders(docs);
+  return Utf8ToWide(docs);
+}
+
+std::wstring GetProgramFolder() {
+  char buffer[4096];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+  if (n <= 0) return GetWorkingFolder();
+  std::string path(buffer, static_cast<size_t>(n));
+  size_t slash = path.rfind('/');
+  if (slash != std::string::npos) path.resize(slash == 0 ? 1 : slash);
+  return Utf8ToWide(path);
+}
+
+bool SetWorkingFolder(const std::wstring& folder) {
+  return chdir(MapGamePath(folder).c_str()) == 0;
+}
+
+std::wstring GetWorkingFolder() {
+  char buffer[4096];
+  if (!getcwd(buffer, sizeof(buffer))) return std::wstring();
+  return Utf8ToWide(buffer);
+}
+
+bool CreateFolder(const std::wstring& gamePath) {
+  std::string path = MapGamePath(gamePath);
+  if (PathExists(path)) return true;
+  return mkdir(path.c_str(), 0755) == 0 || PathExists(path);
+}
+
+bool FileExists(const std::wstring& gamePath) {
+  return PathExists(MapGamePath(gamePath));
+}

@@ -1,0 +1,28 @@
+// The Windows folders and paths the game forms, mapped onto a Linux desktop.
+//
+// The game builds paths the Windows way (".\model\SYSTEM\x.bmp",
+// "%s\replay\zuli2_000.rpl"); they are turned into Linux paths only here, at
+// the one place the platform opens files.
+#pragma once
+
+#include <string>
+
+// Turns a game path into a Linux path: backslashes become slashes and a
+// leading ".\" is dropped. When the exact path does not exist, each component
+// is matched without regard to ASCII case, as Windows does; the first match
+// wins. The result is UTF-8.
+std::string MapGamePath(const std::wstring& gamePath);
+
+// The user's documents folder (XDG: ~/.config/user-dirs.dirs, else
+// ~/Documents), created when missing. HOME is respected.
+std::wstring GetDocumentsFolder();
+
+// The folder of the running program (what the original read from its module
+// file name), and the process's current folder.
+std::wstring GetProgramFolder();
+bool SetWorkingFolder(const std::wstring& folder);
+std::wstring GetWorkingFolder();
+
+// Creates one folder; true when it exists afterwards.
+bool CreateFolder(const std::wstring& gamePath);
+bool FileExists(const std::wstring& gamePath);

@@ -1,0 +1,84 @@
+#include "platform/plain_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <new>
+#include <thread>
+
+#include "platform/paths.h"
+
+struct PlainFile {
+  int fd;
+  int64_t position;
+  int eof;
+};
+
+PlainFile* OpenPlainFile(const std::wstring& gamePath, int, int, int) {
+  std::string path = MapGamePath(gamePath);
+  if (path.empty()) return nullptr;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  // A folder opens on Linux but never reads; refuse it as Windows does.
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  PlainFile* file = new (std::nothrow) PlainFile{fd, 0, 0};
+  if (!file) close(fd);
+  return file;
+}
+
+size_t ReadPlainFile(PlainFile* file, void* buffer, size_t length) {
+  if (!file) return 0;
+  size_t done = 0;
+  uint8_t* out = static_cast<uint8_t*>(buffer);
+  while (done < length) {
+    ssize_t n = read(file->fd, out + done, length - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  file->position += static_cast<int64_t>(done);
+  if (done < length) file->eof = -1;
+  return done;
+}
+
+int SeekPlainFile(PlainFile* file, int64_t offset, int origin) {
+  if (!file) return -1;
+  int whence = origin == SEEK_ORIGIN_START ? SEEK_SET : origin == SEEK_ORIGIN_CURRENT ? SEEK_CUR
+             : origin == SEEK_ORIGIN_END ? SEEK_END : -1;
+  if (whence < 0) return -1;
+  off_t result = lseek(file->fd, static_cast<off_t>(offset), whence);
+  if (result < 0) return -1;
+  file->position = static_cast<int64_t>(result);
+  file->eof = 0;
+  return 0;
+}
+
+int64_t TellPlainFile(PlainFile* file) { return file ? file->position : -1; }
+
+int IsPlainFileEof(PlainFile* file) { return file ? file->eof : -1; }
+
+int IsPlainFileReady(PlainFile*) { return 1; }
+
+int64_t GetPlainFileSize(PlainFile* file) {
+  struct stat st;
+  if (!file || fstat(file->fd, &st) != 0) return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
+int ClosePlainFile(PlainFile* file) {
+  if (!file) return -1;
+  close(file->fd);
+  delete file;
+  return 0;
+}
+
+void SleepOneMillisecond() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+
+void YieldThread() { std::this_thread::yield(); }

@@ -1,0 +1,38 @@
+// The platform's plain file operations: files of the operating system, read
+// synchronously with 64-bit positions. Paths are game paths (backslashes,
+// ".\" prefixes, any ASCII case) and are mapped at open.
+//
+// Reads finish before they return, so a file is always "ready"; callers that
+// poll IsPlainFileReady still work unchanged.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct PlainFile;
+
+constexpr int SEEK_ORIGIN_START = 0;
+constexpr int SEEK_ORIGIN_CURRENT = 1;
+constexpr int SEEK_ORIGIN_END = 2;
+
+// Opens a file for reading; null when it does not exist, is a folder or
+// cannot be read. The cache, share and async flags are accepted for the
+// callers' sake: the reads are synchronous either way.
+PlainFile* OpenPlainFile(const std::wstring& gamePath, int cacheFlag, int shareFlag, int asyncFlag);
+// Bytes actually read (fewer at the end of the file or on an error).
+size_t ReadPlainFile(PlainFile* file, void* buffer, size_t length);
+// 0 on success, -1 for a bad origin or a position before the start.
+int SeekPlainFile(PlainFile* file, int64_t offset, int origin);
+int64_t TellPlainFile(PlainFile* file);
+// -1 once a read met the end of the file, else 0 (cleared by a seek).
+int IsPlainFileEof(PlainFile* file);
+// Non-zero when no read is pending.
+int IsPlainFileReady(PlainFile* file);
+// -1 when the size cannot be found.
+int64_t GetPlainFileSize(PlainFile* file);
+int ClosePlainFile(PlainFile* file);
+
+// Sleep used by callers that poll for a pending read.
+void SleepOneMillisecond();
+void YieldThread();

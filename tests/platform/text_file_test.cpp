@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "platform/headless/headless_backend.h"
+#include "platform/kit.h"
+#include "platform/text_codec.h"
+#include "support/bmp_writer.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+std::vector<uint8_t> Utf16WithBom(const std::wstring& text) {
+  std::vector<uint8_t> bytes = {0xFF, 0xFE};
+  std::vector<uint8_t> body = WideToUtf16Le(text);
+  bytes.insert(bytes.end(), body.begin(), body.end());
+  return bytes;
+}
+
+TEST(TextFileTest, ScansKeyLinesAndReadsLinesOfUtf16Scripts) {
+  InstallHeadlessBackends();
+  TempFolder folder;
+  WriteFileBytes(folder.Path() + "/s.txt",
+                 Utf16WithBom(L"<act>\r\n\r\ntype\t= 会話\r\nposX\t= -12\r\nscale\t= 1.5\r\nこんにちは、世界\r\n"));
+  std::wstring path = folder.WidePath() + L"/s.txt";
+  int file = OpenFileForRead(path.c_str(), 0);
+  ASSERT_NE(file, 0);
+  wchar_t token[256];
+  ASSERT_EQ(ScanFileFormatted(file, L"%s\n", token), 1);
+  EXPECT_STREQ(token, L"<act>");
+  ASSERT_EQ(ScanFileFormatted(file, L"type\t= %s\n", token), 1);
+  EXPECT_STREQ(token, L"会話");
+  int x = 0;
+  ASSERT_EQ(ScanFileFormatted(file, L"posX\t= %d\n", &x), 1);
+  EXPECT_EQ(x, -12);
+  float scale = 0;
+  ASSERT_EQ(ScanFileFormatted(file, L"scale\t= %f\n", &scale), 1);
+  EXPECT_FLOAT_EQ(scale, 1.5f);
+  wchar_t line[256];
+  ASSERT_EQ(ReadFileLine(file, line, 256), 0);
+  EXPECT_STREQ(line, L"こんにちは、世界");
+  EXPECT_EQ(ScanFileFormatted(file, L"%s\n", token), -1) << "end of file";
+  EXPECT_EQ(DeleteHandle(file), 0);
+}
+
+TEST(TextFileTest, MissingFileGivesZeroAndLongLinesAreCut) {
+  InstallHeadlessBackends();
+  TempFolder folder;
+  EXPECT_EQ(OpenFileForRead((folder.WidePath() + L"/none.txt").c_str(), 0), 0);
+  WriteFileBytes(folder.Path() + "/long.txt", Utf16WithBom(std::wstring(600, L'a') + L"\r\nb"));
+  int file = OpenFileForRead((folder.WidePath() + L"/long.txt").c_str(), 0);
+  ASSERT_NE(file, 0);
+  wchar_t line[256];
+  ASSERT_EQ(ReadFileLine(file, line, 256), 0);
+  EXPECT_EQ(std::wstring(line).size(), 255u);
+  ASSERT_EQ(ReadFileLine(file, line, 256), 0);
+  EXPECT_STREQ(line, L"b");
+  EXPECT_EQ(ReadFileLine(file, line, 256), -1);
+}
+
+TEST(TextCodecTest, RoundTripsJapaneseThroughEachEncoding) {
+  const std::wstring text = L"当たり判定 ABC ０１２";
+  EXPECT_EQ(Utf8ToWide(WideToUtf8(text)), text);
+  std::vector<uint8_t> utf16 = WideToUtf16Le(text);
+  EXPECT_EQ(utf16.size(), text.size() * 2);
+  EXPECT_EQ(Utf16LeToWide(utf16.data(), utf16.size()), text);
+  EXPECT_EQ(Cp932ToWide(WideToCp932(text)), text);
+  // A broken code-page-932 lead byte does not lose the rest of the text.
+  std::wstring broken = Cp932ToWide(std::string("A\x82") + "B");
+  EXPECT_EQ(broken.front(), L'A');
+  EXPECT_EQ(broken.back(), L'B');
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// Writes small BMP files of 8, 24 and 32 bits for image tests.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+inline void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// A picture of width x height, every pixel `rgb` (0xRRGGBB) but the top-left
+// one, which is `corner`.
+inline std::vector<uint8_t> MakeBmp(int width, int height, int bits, uint32_t rgb, uint32_t corner) {
+  const int paletteEntries = bits == 8 ? 256 : 0;
+  const uint32_t rowBytes = ((static_cast<uint32_t>(width) * bits / 8) + 3) & ~3u;
+  const uint32_t dataOffset = 14 + 40 + paletteEntries * 4;
+  std::vector<uint8_t> out;
+  out.push_back('B');
+  out.push_back('M');
+  PutLe(out, dataOffset + rowBytes * height, 4);
+  PutLe(out, 0, 4);
+  PutLe(out, dataOffset, 4);
+  PutLe(out, 40, 4);
+  PutLe(out, static_cast<uint32_t>(width), 4);
+  PutLe(out, static_cast<uint32_t>(height), 4);
+  PutLe(out, 1, 2);
+  PutLe(out, static_cast<uint32_t>(bits), 2);
+  PutLe(out, 0, 4);
+  PutLe(out, rowBytes * height, 4);
+  PutLe(out, 2835, 4);
+  PutLe(out, 2835, 4);
+  PutLe(out, static_cast<uint32_t>(paletteEntries), 4);
+  PutLe(out, 0, 4);
+  if (bits == 8) {
+    PutLe(out, rgb & 0xFFFFFF, 4);     // index 0, stored B G R 0
+    PutLe(out, corner & 0xFFFFFF, 4);  // index 1
+    for (int i = 2; i < 256; ++i) PutLe(out, 0, 4);
+  }
+  for (int y = height - 1; y >= 0; --y) {  // rows bottom up
+    std::vector<uint8_t> row;
+    for (int x = 0; x < width; ++x) {
+      uint32_t c = (x == 0 && y == 0) ? corner : rgb;
+      if (bits == 8) row.push_back((x == 0 && y == 0) ? 1 : 0);
+      else {
+        PutLe(row, c & 0xFFFFFF, 3);
+        if (bits == 32) row.push_back(0xFF);
+      }
+    }
+    row.resize(rowBytes, 0);
+    out.insert(out.end(), row.begin(), row.end());
+  }
+  return out;
+}
+
+inline void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+}
