@@ -1,0 +1,3 @@
+#include "platform/sdl/sdl_backends.h"
+
+void InstallSdlBackends() {}
