@@ -1,5 +1,42 @@
-// Program start-up, the scene loop and shutdown.
+// Program start-up, the scene loop with its per-frame services, and shutdown.
 #pragma once
 
-// Runs the whole program; returns its exit code (-1 when the kit fails to start).
+#include <cstdint>
+
+// The run defaults set at start-up; the run start and the main menu read them.
+struct StartSettings {
+  int32_t debugFlags;        // 0
+  int32_t startRbitCount;    // 6
+  int32_t startLives;        // 2
+  int32_t arcadeStartStage;  // 1
+};
+extern StartSettings gStartSettings;
+
+// Frame pacing and the measured frame rate.
+struct FpsCounter {
+  int32_t frameTime;        // ms per frame, int(1000 / fps)
+  int32_t lastFrameTime;    // ms
+  float frames;             // frames since the last measurement
+  float fps;
+  int32_t measureWindow;    // ms
+  int32_t lastMeasureTime;  // ms
+};
+void InitFpsCounter(FpsCounter* counter, float framesPerSecond);
+// Counts the frame, measures the rate over the window and waits out the rest
+// of the frame period.
+void PaceFrame(FpsCounter* counter);
+
+// Creates the save folders, makes the program's folder the working folder,
+// sets the run defaults, reads (or creates) the configuration and fills the
+// scene table. True on the first run (no valid configuration file).
+bool InitApplication();
+void SetWorkingDirectoryToExe();
+
+// The Steam services record (owned by the records side), created at start-up
+// and deleted at shutdown.
+struct SteamServices;
+extern SteamServices* gSteam;
+
+// Runs the whole program; returns 0 after a normal end, -1 when the platform
+// fails to start.
 int WinMain();
