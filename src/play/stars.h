@@ -44,6 +44,8 @@ void SpawnStarCircle(const Point* position, int count, uint8_t flag);
 void SpawnDecorStar(const Point* position);
 // One big star while the heroine is in hyper, else a small one.
 void SpawnStar(const Point* position);
+// The star a cancelled bullet or hit zone turns into: kind, rising at 5.
+void SpawnCancelStar(const Point* position, int kind);
 
 // Once per game step after the enemy weapons; pickups pay into gPlayer.
 void UpdateStars();
