@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/save_folder.h"
+
 constexpr int CONFIG_FILE_SIZE = 144;
 constexpr int CONFIG_VERSION = 1300;
 constexpr int ACTION_COUNT = 14;
@@ -41,18 +43,13 @@ struct GameConfig {
 
 extern GameConfig gConfig;
 
-// The save folder (documents\Quenmar\Skyvelle - Vortane); empty when the
-// documents folder could not be found, and then no file is written there.
-extern std::wstring gSaveDir;
-// "<save folder>\<name>", or empty when there is no save folder.
-std::wstring SaveFilePath(const std::wstring& name);
-
 // True when the defaults were used (the first run).
 bool LoadOrCreateConfig();
 // Reads "game.cfg" over gConfig as stored; true when it holds version >= 1300.
 bool ReadConfigFile();
 // Writes gConfig as "game.cfg" (through a temporary file, renamed over the old
-// one). Callers do not test the result.
+// one). Callers do not test the result. Nothing is written while a "game.cfg"
+// that exists could not be read at start-up: the player's file is kept.
 bool WriteConfigFile();
 // The table's defaults (fields without a default are left as they are).
 void SetDefaultConfig(GameConfig* config);
@@ -63,7 +60,3 @@ void SanitizeConfig(GameConfig* config);
 // The stored byte layout of the record.
 void EncodeConfig(const GameConfig& config, uint8_t out[CONFIG_FILE_SIZE]);
 void DecodeConfig(const uint8_t in[CONFIG_FILE_SIZE], GameConfig* config);
-
-// Writes a whole file by game path through a temporary file beside it that is
-// renamed over the old one, so an interrupted write never leaves a cut file.
-bool WriteFileReplacing(const std::wstring& gamePath, const void* data, size_t size);

@@ -45,6 +45,7 @@ int ApplyScreenMode(int width, int height, uint8_t* depth32);
 
 // Where the render target lands on a W x H back buffer.
 struct PresentRect {
+  int width, height;        // the back buffer: 800x600 in full screen, else the window
   int x1, y1, x2, y2;
   bool bars;                // true when the rest is filled with the bar colour
 };

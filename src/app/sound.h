@@ -119,6 +119,8 @@ void InitBgmTable();
 void RequestBgm(int id, int flags);
 void UpdateBgm();
 void ApplyBgmVolume();
+// Stops and releases the loaded track.
+void FreeMusic();
 
 // Sound effects.
 void LoadCommonSe();

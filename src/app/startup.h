@@ -22,6 +22,14 @@ struct FpsCounter {
   int32_t lastMeasureTime;  // ms
 };
 void InitFpsCounter(FpsCounter* counter, float framesPerSecond);
+// Where the frame-rate text goes: (690, 580) in black when the configuration
+// shows it, else (800, 650) in white, outside the picture.
+struct FpsTextPlace {
+  int x;
+  int y;
+  uint32_t color;
+};
+FpsTextPlace ChooseFpsTextPlace();
 // Counts the frame, measures the rate over the window and waits out the rest
 // of the frame period.
 void PaceFrame(FpsCounter* counter);
@@ -32,10 +40,9 @@ void PaceFrame(FpsCounter* counter);
 bool InitApplication();
 void SetWorkingDirectoryToExe();
 
-// The Steam services record (owned by the records side), created at start-up
-// and deleted at shutdown.
-struct SteamServices;
-extern SteamServices* gSteam;
+// The scene loop: one pass per frame until the scene index is SCENE_QUIT or
+// the window closes.
+void RunSceneLoop(FpsCounter* counter, const FpsTextPlace& fpsText);
 
 // Runs the whole program; returns 0 after a normal end, -1 when the platform
 // fails to start.

@@ -179,6 +179,9 @@ int GetPadRightStick(int pad, int* x, int* y);
 int SetPadKeyboardMapping(int pad, int bit, int key1, int key2, int key3, int key4);
 // The Windows virtual key of a DirectInput key code (0 when none).
 int FindVirtualKeyForKeyCode(int keyCode);
+// The unshifted character a Windows virtual key types on a US layout (letters
+// upper case, numeric-pad keys their digit or operator); 0 when none.
+int MapVirtualKeyToChar(int virtualKey);
 
 // ---- text files (conversation scripts and other asset texts) ----------------
 // 0 when the file cannot be opened. The text is UTF-16LE (a BOM is skipped),

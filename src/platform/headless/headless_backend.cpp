@@ -158,6 +158,21 @@ int HeadlessSystem::SetScreenMode(int width, int height, int, int) {
   return 0;
 }
 
+bool HeadlessSystem::PumpEvents() {
+  // Actions may schedule further actions, so take the due ones out first.
+  std::vector<std::function<void(HeadlessSystem&)>> due;
+  for (auto it = scheduled_.begin(); it != scheduled_.end();) {
+    if (it->first <= clockMs_) {
+      due.push_back(std::move(it->second));
+      it = scheduled_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& action : due) action(*this);
+  return closed_;
+}
+
 void HeadlessSystem::GetKeyStates(uint8_t states[KEY_CODE_COUNT]) {
   for (int i = 0; i < KEY_CODE_COUNT; ++i) states[i] = keys_[i] ? 1 : 0;
 }

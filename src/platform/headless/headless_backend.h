@@ -3,6 +3,7 @@
 // tests, and rasterize nothing. Time is virtual: waits advance the clock.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -97,7 +98,7 @@ class HeadlessSystem : public SystemBackend {
   int SetScreenMode(int width, int height, int colorBits, int refreshRate) override;
   int ChangeWindowMode(int windowFlag) override { windowed_ = windowFlag != 0; return 0; }
   void SetTitle(const std::wstring& title) override { title_ = title; }
-  bool PumpEvents() override { return closed_; }
+  bool PumpEvents() override;
   bool IsActive() override { return active_; }
   void GetKeyStates(uint8_t states[KEY_CODE_COUNT]) override;
   int ReadXInput(int padNumber, XInputPadState* state) override;
@@ -114,6 +115,12 @@ class HeadlessSystem : public SystemBackend {
   void SetDirectPad(bool present, const PadDigitalState& state) { directPresent_ = present; direct_ = state; }
   void SetActive(bool active) { active_ = active; }
   void RequestClose() { closed_ = true; }
+  // Runs `action` in the first event pump at or after that time of the
+  // virtual clock, so a test can press keys or close the window while a whole
+  // program runs.
+  void ScheduleAt(int milliseconds, std::function<void(HeadlessSystem&)> action) {
+    scheduled_.push_back({milliseconds, std::move(action)});
+  }
   void AdvanceClock(int milliseconds) { clockMs_ += milliseconds; }
   void SetDisplayModes(const std::vector<KitDisplayMode>& modes) { modes_ = modes; }
   void SetDesktopSize(int width, int height) { desktopW_ = width; desktopH_ = height; }
@@ -135,6 +142,7 @@ class HeadlessSystem : public SystemBackend {
   int desktopW_ = 1920, desktopH_ = 1080;
   int screenW_ = 800, screenH_ = 600;
   std::wstring title_;
+  std::vector<std::pair<int, std::function<void(HeadlessSystem&)>>> scheduled_;
   std::vector<KitDisplayMode> modes_ = {{800, 600, 32, 60}, {1024, 768, 32, 60}, {1280, 720, 32, 60},
                                         {1920, 1080, 32, 60}};
 };

@@ -1,0 +1,263 @@
+// The announce bar.
+#include "app/announce.h"
+
+#include <cctype>
+
+#include "app/input.h"
+#include "platform/kit.h"
+#include "platform/resources.h"
+#include "platform/text_codec.h"
+
+AnnounceState gAnnounce = {};
+
+namespace {
+
+constexpr size_t kFieldCapacity = 1023;   // key and text each fit 1024 bytes with the terminator
+constexpr int kIconCellWidth = 48;
+constexpr int kIconCellHeight = 32;
+constexpr int kArrowSize = 32;
+
+bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+// A cursor over one line of resource text that reads it the way the scan
+// format "< %s > < %[^\n>]>" does, without ever reading past the end.
+class LineScanner {
+ public:
+  LineScanner(const std::string& data, size_t pos, size_t end) : data_(data), pos_(pos), end_(end) {}
+
+  void SkipBlanks() {
+    while (pos_ < end_ && IsBlank(data_[pos_])) ++pos_;
+  }
+  bool Literal(char c) {
+    if (pos_ >= end_ || data_[pos_] != c) return false;
+    ++pos_;
+    return true;
+  }
+  // %s: a word up to the next blank.
+  bool Word(std::string* out) {
+    SkipBlanks();
+    out->clear();
+    while (pos_ < end_ && !IsBlank(data_[pos_])) {
+      if (out->size() < kFieldCapacity) out->push_back(data_[pos_]);
+      ++pos_;
+    }
+    return !out->empty();
+  }
+  // %[^\n>]: at least one character up to a line feed or '>'.
+  bool TextUntilBracket(std::string* out) {
+    out->clear();
+    while (pos_ < end_ && data_[pos_] != '\n' && data_[pos_] != '>') {
+      if (out->size() < kFieldCapacity) out->push_back(data_[pos_]);
+      ++pos_;
+    }
+    return !out->empty();
+  }
+
+ private:
+  const std::string& data_;
+  size_t pos_;
+  size_t end_;
+};
+
+bool ScanEntry(const std::string& data, size_t pos, std::string* key, std::string* text) {
+  LineScanner scan(data, pos, data.size());
+  if (!scan.Literal('<') || !scan.Word(key)) return false;
+  scan.SkipBlanks();
+  if (!scan.Literal('>')) return false;
+  scan.SkipBlanks();
+  if (!scan.Literal('<')) return false;
+  scan.SkipBlanks();
+  if (!scan.TextUntilBracket(text)) return false;
+  return scan.Literal('>');
+}
+
+bool AtEndMarker(const std::string& data, size_t pos) {
+  std::string word;
+  LineScanner scan(data, pos, data.size());
+  return scan.Word(&word) && word == "[EOF]";
+}
+
+int IconCell(int action, int defaultCell) {
+  int cell = defaultCell;
+  if (gPadInput.xinputPresent &&
+      PadCodeIconCell(gConfig.padButtons[action - PAD_DIRECTION_COUNT], &cell)) {
+    return cell;
+  }
+  return defaultCell;
+}
+
+void DrawIconCell(int x, int y, int cell) {
+  DrawImagePart(x, y, (cell % 4) * 64 + 8, (cell / 4) * 64 + 16, kIconCellWidth, kIconCellHeight,
+                gAnnounce.iconImage, 1, 0);
+}
+
+void DrawArrow(int x, int y, int srcX) {
+  DrawImagePart(x, y, srcX, 208, kArrowSize, kArrowSize, gAnnounce.iconImage, 1, 0);
+}
+
+int TextX(int length) {
+  switch (gAnnounce.align) {
+    case 2: return 403 - 5 * length;
+    case 3: return (50 - length) * 16;
+    case 4: return 160;
+    default: return 20;  // align 1, and the left edge for values no caller passes
+  }
+}
+
+void DrawIcons(int y) {
+  const int shift = gAnnounce.shiftIcons == 1 ? 160 : 0;
+  const bool accept = (gAnnounce.iconFlags & 8) != 0;
+  const bool cancel = (gAnnounce.iconFlags & 16) != 0;
+  int arrowOffset = -96;
+  if (accept && cancel) {
+    DrawIconCell(728 - shift, y, IconCell(ACTION_ACCEPT, 0));
+    DrawIconCell(754 - shift, y - 16, IconCell(ACTION_CANCEL, 1));
+    arrowOffset = -142;
+  } else if (accept || cancel) {
+    DrawIconCell(754 - shift, y - 6, accept ? IconCell(ACTION_ACCEPT, 0) : IconCell(ACTION_CANCEL, 1));
+    arrowOffset = -116;
+  }
+  const int leftX = arrowOffset - shift + 810;
+  const int rightX = arrowOffset - shift + 840;
+  if (gAnnounce.iconFlags & 2) {
+    DrawArrow(leftX, y - 6, 16);
+    DrawArrow(rightX, y - 6, 80);
+  }
+  if (gAnnounce.iconFlags & 4) {
+    DrawArrow(leftX, y - 8, 144);
+    DrawArrow(rightX, y - 8, 208);
+  }
+}
+
+}  // namespace
+
+void ParseAnnounceTexts(const char* bytes, size_t size, std::map<std::string, std::wstring>* texts) {
+  if (!bytes) return;
+  const std::string data(bytes, size);  // bounded copy: the resource has no terminator of its own
+  size_t pos = 0;
+  while (pos < data.size() && data[pos] != '\0' && static_cast<unsigned char>(data[pos]) != 0xFF) {
+    std::string key, text;
+    const bool scanned = ScanEntry(data, pos, &key, &text);
+    const size_t lineFeed = data.find('\n', pos);
+    pos = lineFeed == std::string::npos ? data.size() : lineFeed + 1;
+    if (scanned) {
+      std::wstring wide = Cp932ToWide(text);
+      if (!wide.empty()) wide.pop_back();  // the blank before '>'
+      texts->emplace(key, wide);           // a repeated key keeps its first text
+    }
+    if (AtEndMarker(data, pos)) break;
+  }
+}
+
+void LoadAnnounceTexts() {
+  const EmbeddedResource* resource = FindEmbeddedResource("TEXT_ANNOUNCE", "TXT");
+  if (!resource) return;
+  ParseAnnounceTexts(reinterpret_cast<const char*>(resource->data), resource->size, &gAnnounce.texts);
+}
+
+void InitAnnounce() {
+  gAnnounce.active = 0;
+  gAnnounce.alpha = 0.0f;
+  gAnnounce.texts.clear();
+  gAnnounce.text.clear();
+  gAnnounce.shown.clear();
+  gAnnounce.position = 0;
+  gAnnounce.iconImage = LoadImageFile(L".\\model\\MENU\\pad_button.bmp", 0);
+  SetDefaultFontType(2);
+  gAnnounce.font = CreateFontToHandle(L"MS Gothic", 16, 4, 3, -1, -1, 0, -1);
+  LoadAnnounceTexts();
+}
+
+void FillAnnouncePlaceholders(std::wstring* text, const AnnounceParams* params) {
+  if (!params || params->type != ANNOUNCE_TYPE_DIGITS) return;
+  const int count = params->digitCount < ANNOUNCE_MAX_DIGITS ? params->digitCount : ANNOUNCE_MAX_DIGITS;
+  size_t from = 0;
+  for (int i = 0; i < count; ++i) {
+    const size_t star = text->find(L'*', from);
+    if (star == std::wstring::npos) return;
+    int digit = params->digits[i];
+    digit = digit < 0 ? 0 : (digit > 9 ? 9 : digit);
+    (*text)[star] = static_cast<wchar_t>(0xFF10 + digit);  // fullwidth digit
+    from = star + 1;
+  }
+}
+
+bool ShowAnnounce(const char* key, const AnnounceParams* params) {
+  gAnnounce.text.clear();
+  gAnnounce.shown.clear();
+  gAnnounce.active = 1;
+  gAnnounce.alpha = 0.0f;
+  if (params) {
+    gAnnounce.yOffset = params->yOffset;
+    gAnnounce.type = params->type;
+    gAnnounce.align = params->align;
+    gAnnounce.iconFlags = params->iconFlags;
+    gAnnounce.duration = params->duration;
+    gAnnounce.shiftIcons = params->shiftIcons;
+  } else {
+    gAnnounce.yOffset = 276;
+    gAnnounce.type = ANNOUNCE_TYPE_PLAIN;
+    gAnnounce.align = ANNOUNCE_ALIGN_LEFT;
+    gAnnounce.iconFlags = 1;
+    gAnnounce.duration = -1;
+    gAnnounce.shiftIcons = 0;
+  }
+  const auto found = key ? gAnnounce.texts.find(key) : gAnnounce.texts.end();
+  if (found == gAnnounce.texts.end()) {
+    gAnnounce.active = 0;
+    return false;
+  }
+  gAnnounce.text = found->second;
+  FillAnnouncePlaceholders(&gAnnounce.text, params);
+  gAnnounce.position = 0;
+  return true;
+}
+
+void UpdateAnnounce() {
+  if (!gAnnounce.active) {
+    gAnnounce.alpha -= 0.1f;
+    if (gAnnounce.alpha < 0.0f) gAnnounce.alpha = 0.0f;
+    return;
+  }
+  if (gAnnounce.alpha < 1.0f) {
+    gAnnounce.alpha += 0.1f;
+    return;
+  }
+  gAnnounce.alpha = 1.0f;
+  if (gAnnounce.position < gAnnounce.text.size()) {
+    gAnnounce.shown.push_back(gAnnounce.text[gAnnounce.position]);
+    ++gAnnounce.position;
+  }
+  if (gAnnounce.duration > 0) {
+    gAnnounce.duration -= 1;
+    if (gAnnounce.duration == 0) gAnnounce.active = 0;
+  }
+}
+
+void DrawAnnounce() {
+  if (!gAnnounce.active && gAnnounce.alpha <= 0.0f) return;
+  const int halfHeight = static_cast<int>(gAnnounce.alpha * 12);
+  const int centreY = 585 + gAnnounce.yOffset;
+  SetBlendMode(BLEND_ALPHA, 128);
+  DrawRectangle(0, centreY - halfHeight, 800, centreY + halfHeight, MakeColorCode(0, 0, 0), 1);
+  SetBlendMode(BLEND_NONE, 255);
+  const int y = centreY - 10;
+  if (gAnnounce.alpha >= 1.0f) {
+    DrawTextWithFont(TextX(static_cast<int>(gAnnounce.text.size())), y, gAnnounce.shown.c_str(),
+                     MakeColorCode(255, 255, 255), gAnnounce.font, MakeColorCode(64, 64, 96));
+  }
+  SetBlendMode(BLEND_ALPHA, static_cast<int>(gAnnounce.alpha * 255));
+  DrawIcons(y);
+  SetBlendMode(BLEND_NONE, 255);
+}
+
+void FreeAnnounce() {
+  gAnnounce.texts.clear();
+  gAnnounce.text.clear();
+  gAnnounce.shown.clear();
+  gAnnounce.position = 0;
+  if (gAnnounce.font != -1) DeleteHandle(gAnnounce.font);
+  if (gAnnounce.iconImage != -1) DeleteHandle(gAnnounce.iconImage);
+  gAnnounce.font = -1;
+  gAnnounce.iconImage = -1;
+}

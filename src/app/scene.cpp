@@ -1,0 +1,28 @@
+// The scene table and the current scene.
+#include "app/scene.h"
+
+#include "app/placeholder_scene.h"
+
+SceneFunction gSceneTable[SCENE_TABLE_SIZE] = {};
+int gSceneIndex = 0;
+int gPrevSceneIndex = 0;
+uint8_t gSceneInitRequest = 0;
+
+void InitSceneTable() {
+  for (SceneFunction& slot : gSceneTable) slot = nullptr;
+  // PLACEHOLDER SCENES: the logo and menu scenes (front end) and the in-game
+  // scene (play field) take these slots once they exist.
+  gSceneTable[SCENE_LOGO] = PlaceholderScene;
+  gSceneTable[SCENE_MENU] = PlaceholderScene;
+  gSceneTable[SCENE_GAME] = PlaceholderScene;
+  gSceneInitRequest = 1;
+  gSceneIndex = SCENE_LOGO;
+  gPrevSceneIndex = 0;
+}
+
+int RunCurrentScene() {
+  if (gSceneIndex >= 0 && gSceneIndex < SCENE_TABLE_SIZE && gSceneTable[gSceneIndex]) {
+    gSceneTable[gSceneIndex]();
+  }
+  return gSceneIndex;
+}

@@ -1,0 +1,52 @@
+// Screenshots of the presented frame, one per Print Screen press, numbered
+// from the first number not yet taken so earlier runs' pictures are kept.
+#include <cstdio>
+#include <string>
+
+#include "app/display.h"
+#include "app/save_folder.h"
+#include "platform/kit.h"
+#include "platform/paths.h"
+
+ScreenshotState gScreenshot = {};
+
+namespace {
+
+constexpr int kMaxScreenshotNumber = 1000000;
+
+// "<save folder>\Screenshots\screenNNN.bmp", at least three digits.
+std::wstring ScreenshotPath(int number) {
+  wchar_t name[32];
+  std::swprintf(name, sizeof(name) / sizeof(name[0]), L"\\screen%03d.bmp", number);
+  return SaveFilePath(SCREENSHOT_FOLDER) + name;
+}
+
+}  // namespace
+
+void PollScreenshotKey() {
+  const bool down = IsKeyDown(KEY_CODE_PRINT_SCREEN);
+  if (down && gScreenshot.keyLatch == 0) {
+    gScreenshot.keyLatch = 1;
+    gScreenshot.pendingRequests = 1;
+  } else if (!down && gScreenshot.keyLatch == 1) {
+    gScreenshot.keyLatch = 0;
+  }
+}
+
+int FindFirstFreeScreenshotNumber() {
+  if (gSaveDir.empty()) return 0;
+  int number = 0;
+  while (number < kMaxScreenshotNumber && FileExists(ScreenshotPath(number))) ++number;
+  return number;
+}
+
+void SaveScreenshot() {
+  if (gScreenshot.pendingRequests < 1) return;
+  // Without a save folder there is nowhere to write; the request is still used up.
+  if (!gSaveDir.empty()) {
+    const std::wstring path = ScreenshotPath(gScreenshot.fileCounter);
+    SaveDrawScreen(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, path.c_str(), SAVE_TYPE_BMP, 80, 1, -1);
+  }
+  gScreenshot.fileCounter += 1;
+  gScreenshot.pendingRequests -= 1;
+}
