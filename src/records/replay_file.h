@@ -84,3 +84,5 @@ bool DecodeReplayFile(const uint8_t* bytes, size_t size, ReplayHeader* header, R
 // name codes in range, word counts not negative and only in slots 1..5 (at
 // least one), and the recorded slots' start values in range.
 bool IsReplayHeaderPlayable(const ReplayHeader& header);
+// The bytes the header's word counts take after it (counts taken as not negative).
+uint64_t ReplayWordBytes(const ReplayHeader& header);

@@ -82,7 +82,7 @@ class CSteamLeaderboards {
   int boardCount_;
   int32_t findPending_;
   int32_t pendingRow_;           // the row whose lookup is under way
-  bool lookupStopped_;
+  bool lookupFailed_[LEADERBOARD_COUNT];  // answered under a name no row carries
   DownloadedScore downloaded_[LEADERBOARD_COUNT];
   CCallResult<CSteamLeaderboards, LeaderboardFindResult_t> findResult_;
   CCallResult<CSteamLeaderboards, LeaderboardScoreUploaded_t> uploadResult_;

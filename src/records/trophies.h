@@ -55,6 +55,8 @@ void CheckArcadeClearTrophies();
 // the no-hit and full-chain trophies on Easy). Out-of-range ids or
 // difficulties do nothing.
 void AwardTrophy(int id, int difficulty);
+// Earned on all four difficulties at once, reported once (trophies 20 and 21).
+void AwardTrophyOnAllDifficulties(int id);
 bool CollectNewTrophies();
 void StartTrophyPopup();
 void FreeTrophyPopup();

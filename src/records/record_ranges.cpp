@@ -1,0 +1,73 @@
+#include "records/record_ranges.h"
+
+#include "records/formation_facts.h"
+
+namespace {
+
+const int32_t kDefaultFormations[3] = {1, 2, 4};
+
+bool ClampField(int32_t* value, int32_t low, int32_t high) {
+  if (*value < low) {
+    *value = low;
+    return true;
+  }
+  if (*value > high) {
+    *value = high;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool IsNameCodeInRange(int32_t code) { return code >= 0 && code <= NAME_CODE_MAX; }
+bool IsStyleInRange(int32_t style) { return style >= STYLE_ORTHODOX && style <= STYLE_MANIAC; }
+bool IsDifficultyInRange(int32_t difficulty) {
+  return difficulty >= DIFFICULTY_EASY && difficulty <= DIFFICULTY_SUPER;
+}
+bool IsControlInRange(int32_t control) { return control >= 0 && control <= MAX_CONTROL_MODE; }
+bool IsFlagByte(uint8_t value) { return value <= 1; }
+
+bool IsChoosableFormationId(int32_t id) {
+  return id > 0 && id < FORMATION_ID_FINAL && IsFormationDefined(id);
+}
+
+bool IsStageStartInRange(const StageStartState& state) {
+  return state.startLives >= 0 && state.startLives <= MAX_LIVES && state.startRbits >= 0 &&
+         state.startRbits <= MAX_RBITS && state.startExtendIndex >= 0 &&
+         state.startExtendIndex <= MAX_EXTEND_INDEX && IsFlagByte(state.cleared);
+}
+
+bool MendName(int32_t name[NAME_LENGTH]) {
+  bool mended = false;
+  for (int i = 0; i < NAME_LENGTH; ++i) {
+    if (!IsNameCodeInRange(name[i])) {
+      name[i] = NAME_CODE_BLANK;
+      mended = true;
+    }
+  }
+  return mended;
+}
+
+bool MendFormations(int32_t formations[3]) {
+  bool mended = false;
+  for (int i = 0; i < 3; ++i) {
+    if (!IsChoosableFormationId(formations[i])) {
+      formations[i] = kDefaultFormations[i];
+      mended = true;
+    }
+  }
+  return mended;
+}
+
+bool MendStageStartState(StageStartState* state) {
+  bool mended = ClampField(&state->startLives, 0, MAX_LIVES);
+  mended |= ClampField(&state->startRbits, 0, MAX_RBITS);
+  mended |= ClampField(&state->startExtendIndex, 0, MAX_EXTEND_INDEX);
+  if (!IsFlagByte(state->cleared)) {
+    state->cleared = 1;
+    mended = true;
+  }
+  for (uint8_t& pad : state->padding) pad = 0;
+  return mended;
+}

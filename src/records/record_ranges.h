@@ -1,0 +1,31 @@
+// The ranges within which the game itself writes every stored value. Values
+// read from files are held to them before they can reach an index, a count
+// or a table lookup.
+#pragma once
+
+#include <cstdint>
+
+#include "records/run_settings.h"
+#include "records/stage_start_state.h"
+
+constexpr int MAX_LIVES = 9;
+constexpr int MAX_RBITS = 12;
+constexpr int MAX_EXTEND_INDEX = 13;
+constexpr int LAST_STAGE = 5;
+constexpr int MAX_CONTROL_MODE = 2;
+
+bool IsNameCodeInRange(int32_t code);
+bool IsStyleInRange(int32_t style);
+bool IsDifficultyInRange(int32_t difficulty);
+bool IsControlInRange(int32_t control);
+bool IsFlagByte(uint8_t value);
+// A formation id that a player can have chosen: a defined row other than the
+// final formation.
+bool IsChoosableFormationId(int32_t id);
+bool IsStageStartInRange(const StageStartState& state);
+
+// Mends in place; each returns true when something had to change.
+bool MendName(int32_t name[NAME_LENGTH]);
+// Out-of-range ids take the default set's id for their place (1, 2, 4).
+bool MendFormations(int32_t formations[3]);
+bool MendStageStartState(StageStartState* state);

@@ -1,0 +1,143 @@
+// Byte images of the four save files, and the mends applied to what is read.
+#include <cstddef>
+
+#include "records/record_image.h"
+#include "records/record_ranges.h"
+#include "records/save_files.h"
+
+static_assert(offsetof(SystemData, ownedFormations) == 40, "SystemData layout");
+static_assert(offsetof(SystemData, trophyEarned) == 90, "SystemData layout");
+static_assert(offsetof(SystemData, trophyAnnounced) == 290, "SystemData layout");
+static_assert(offsetof(SystemData, rPoints) == 492, "SystemData layout");
+static_assert(offsetof(SystemData, maniacUnlocked) == 497, "SystemData layout");
+static_assert(offsetof(RankingRow, score) == 28, "RankingRow layout");
+static_assert(offsetof(SettingSlot, name) == 12, "SettingSlot layout");
+static_assert(offsetof(SettingSlot, slow) == 44, "SettingSlot layout");
+static_assert(offsetof(SettingSlot, formations) == 52, "SettingSlot layout");
+static_assert(offsetof(ConquestSave, lastUsed) == 12, "ConquestSave layout");
+static_assert(offsetof(ConquestSave, name) == 16, "ConquestSave layout");
+static_assert(offsetof(ConquestSave, slow) == 48, "ConquestSave layout");
+static_assert(offsetof(ConquestSave, difficulty) == 68, "ConquestSave layout");
+static_assert(offsetof(ConquestSave, stages) == 76, "ConquestSave layout");
+static_assert(offsetof(StageStartState, cleared) == 52, "StageStartState layout");
+
+namespace {
+
+void ZeroStagePadding(StageStartState* stages) {
+  for (int i = 0; i < STAGE_SLOT_COUNT; ++i) ZeroPadding(stages[i].padding);
+}
+
+SettingSlot StoredForm(SettingSlot slot) {
+  ZeroPadding(slot.padding1);
+  ZeroPadding(slot.padding2);
+  return slot;
+}
+
+ConquestSave StoredForm(ConquestSave save) {
+  ZeroPadding(save.padding1);
+  ZeroPadding(save.padding2);
+  ZeroPadding(save.padding3);
+  ZeroStagePadding(save.stages);
+  return save;
+}
+
+void MendSettingSlot(SettingSlot* slot) {
+  if (slot->used == 0) return;  // the other fields of an empty slot mean nothing
+  slot->used = 1;
+  MendName(slot->name);
+  if (!IsStyleInRange(slot->style)) slot->style = STYLE_ORTHODOX;
+  if (slot->slow != 0) slot->slow = 1;
+  if (!IsControlInRange(slot->control)) slot->control = 0;
+  MendFormations(slot->formations);
+}
+
+void MendConquestSave(ConquestSave* save) {
+  if (save->used == 0) return;
+  save->used = 1;
+  if (save->lastUsed != 0) save->lastUsed = 1;
+  MendName(save->name);
+  if (!IsStyleInRange(save->style)) save->style = STYLE_ORTHODOX;
+  if (save->slow != 0) save->slow = 1;
+  if (!IsControlInRange(save->control)) save->control = 0;
+  MendFormations(save->formations);
+  if (!IsDifficultyInRange(save->difficulty)) save->difficulty = DIFFICULTY_NORMAL;
+  if (save->stagesReached < 1) save->stagesReached = 1;
+  if (save->stagesReached > LAST_STAGE) save->stagesReached = LAST_STAGE;
+  for (StageStartState& stage : save->stages) MendStageStartState(&stage);
+}
+
+// Whole records one after another, at most SAVE_LIST_MAX_ENTRIES, then
+// empty entries up to SAVE_LIST_MIN_ENTRIES.
+template <class Entry, class Mend>
+void DecodeEntryList(const uint8_t* bytes, size_t size, std::vector<Entry>* list, Mend mend) {
+  list->clear();
+  size_t whole = size / sizeof(Entry);
+  if (whole > static_cast<size_t>(SAVE_LIST_MAX_ENTRIES)) whole = SAVE_LIST_MAX_ENTRIES;
+  for (size_t i = 0; i < whole; ++i) {
+    Entry entry{};
+    OverlayRecordImage(bytes + i * sizeof(Entry), sizeof(Entry), &entry);
+    entry = StoredForm(entry);
+    mend(&entry);
+    list->push_back(entry);
+  }
+  while (list->size() < static_cast<size_t>(SAVE_LIST_MIN_ENTRIES)) list->push_back(Entry{});
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeSystemData(const SystemData& data) {
+  SystemData stored = data;
+  ZeroPadding(stored.padding1);
+  ZeroPadding(stored.padding2);
+  std::vector<uint8_t> bytes;
+  AppendRecordImage(stored, &bytes);
+  return bytes;
+}
+
+void DecodeSystemData(const uint8_t* bytes, size_t size, SystemData* data) {
+  OverlayRecordImage(bytes, size, data);
+  ZeroPadding(data->padding1);
+  ZeroPadding(data->padding2);
+  // R-points are spent and compared as a non-negative amount.
+  if (data->rPoints < 0) data->rPoints = 0;
+}
+
+std::vector<uint8_t> EncodeRankings(const RankingRow rows[DIFFICULTY_COUNT][RANKING_ROW_COUNT]) {
+  std::vector<uint8_t> bytes;
+  for (int d = 0; d < DIFFICULTY_COUNT; ++d) {
+    for (int r = 0; r < RANKING_ROW_COUNT; ++r) AppendRecordImage(rows[d][r], &bytes);
+  }
+  return bytes;
+}
+
+void DecodeRankings(const uint8_t* bytes, size_t size, RankingRow rows[DIFFICULTY_COUNT][RANKING_ROW_COUNT]) {
+  for (int d = 0; d < DIFFICULTY_COUNT; ++d) {
+    for (int r = 0; r < RANKING_ROW_COUNT; ++r) {
+      size_t offset = (static_cast<size_t>(d) * RANKING_ROW_COUNT + r) * RANKING_ROW_BYTES;
+      if (offset >= size) return;  // rows past the end keep what they held
+      OverlayRecordImage(bytes + offset, size - offset, &rows[d][r]);
+      MendName(rows[d][r].name);
+      MendFormations(rows[d][r].formations);
+    }
+  }
+}
+
+std::vector<uint8_t> EncodeSettingSlots(const std::vector<SettingSlot>& slots) {
+  std::vector<uint8_t> bytes;
+  for (const SettingSlot& slot : slots) AppendRecordImage(StoredForm(slot), &bytes);
+  return bytes;
+}
+
+std::vector<uint8_t> EncodeConquestSaves(const std::vector<ConquestSave>& saves) {
+  std::vector<uint8_t> bytes;
+  for (const ConquestSave& save : saves) AppendRecordImage(StoredForm(save), &bytes);
+  return bytes;
+}
+
+void DecodeSettingSlots(const uint8_t* bytes, size_t size, std::vector<SettingSlot>* slots) {
+  DecodeEntryList(bytes, size, slots, MendSettingSlot);
+}
+
+void DecodeConquestSaves(const uint8_t* bytes, size_t size, std::vector<ConquestSave>* saves) {
+  DecodeEntryList(bytes, size, saves, MendConquestSave);
+}

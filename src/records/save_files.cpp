@@ -1,0 +1,171 @@
+// Loading and writing the four save files, the ranking insert and the
+// Conquest progress.
+#include "records/save_files.h"
+
+#include <cstring>
+
+#include "app/config.h"
+#include "app/input.h"
+#include "app/startup.h"
+#include "platform/kit.h"
+#include "play/run_state.h"
+#include "records/formation_facts.h"
+#include "records/replay_file.h"
+#include "records/stored_file_io.h"
+
+namespace {
+
+const wchar_t kSystemFile[] = L"game.sys";
+const wchar_t kRankingFile[] = L"game.rkg";
+const wchar_t kSlotFile[] = L"game.slt";
+const wchar_t kConquestFile[] = L"game.cnq";
+
+// One per file: set when the file exists but could not be read at start-up,
+// so that the player's file is never replaced by the defaults in memory.
+struct FileGuard {
+  bool writeBlocked = false;
+};
+FileGuard gSystemGuard;
+FileGuard gRankingGuard;
+FileGuard gSlotGuard;
+FileGuard gConquestGuard;
+
+const int32_t kDefaultRankingName[NAME_LENGTH] = {13, 14, 50, 13, 0, 12, 4};  // "NO NAME"
+const int32_t kDefaultRankingFormations[3] = {1, 2, 4};
+
+void SaveGuarded(const FileGuard& guard, const wchar_t* name, const std::vector<uint8_t>& bytes) {
+  if (guard.writeBlocked) return;
+  WriteStoredFile(SaveFilePath(name), bytes);
+}
+
+// Reads a file for a loader: the bytes when it was read, nothing otherwise;
+// an unreadable file blocks later writes of it.
+StoredRead ReadGuarded(FileGuard* guard, const wchar_t* name, size_t maxBytes, std::vector<uint8_t>* bytes) {
+  StoredRead result = ReadStoredFile(SaveFilePath(name), maxBytes, bytes);
+  guard->writeBlocked = result == StoredRead::kUnreadable;
+  return result;
+}
+
+}  // namespace
+
+void SetSystemDataDefaults(SystemData* data) {
+  std::memset(data, 0, sizeof(*data));
+  for (int id = 0; id < FORMATION_ID_COUNT; ++id) {
+    data->ownedFormations[id] = IsFormationDefined(id) && FormationPrice(id) == 0 ? 1 : 0;
+  }
+}
+
+void SetDefaultRankings(RankingRow rows[DIFFICULTY_COUNT][RANKING_ROW_COUNT]) {
+  for (int d = 0; d < DIFFICULTY_COUNT; ++d) {
+    for (int r = 0; r < RANKING_ROW_COUNT; ++r) {
+      RankingRow& row = rows[d][r];
+      std::memcpy(row.name, kDefaultRankingName, sizeof(row.name));
+      row.score = static_cast<uint32_t>((10 - r) * 10000);
+      std::memcpy(row.formations, kDefaultRankingFormations, sizeof(row.formations));
+    }
+  }
+}
+
+void LoadSaveFiles() {
+  SetSystemDataDefaults(&gSystemData);
+  gPadInput.lastProbeTime = GetMillisecondCount();
+  std::vector<uint8_t> bytes;
+  StoredRead result = ReadGuarded(&gSystemGuard, kSystemFile, SYSTEM_DATA_BYTES, &bytes);
+  if (result == StoredRead::kLoaded) {
+    DecodeSystemData(bytes.data(), bytes.size(), &gSystemData);
+  } else if (result == StoredRead::kMissing) {
+    SaveSystemData();
+  }
+  LoadRankings();
+  LoadSettingSlots();
+  LoadConquestSaves();
+}
+
+void SaveSystemData() { SaveGuarded(gSystemGuard, kSystemFile, EncodeSystemData(gSystemData)); }
+
+void LoadRankings() {
+  SetDefaultRankings(gRankings);
+  std::vector<uint8_t> bytes;
+  StoredRead result = ReadGuarded(&gRankingGuard, kRankingFile, RANKINGS_BYTES, &bytes);
+  if (result == StoredRead::kLoaded) {
+    DecodeRankings(bytes.data(), bytes.size(), gRankings);
+  } else if (result == StoredRead::kMissing) {
+    SaveRankings();
+  }
+}
+
+void SaveRankings() { SaveGuarded(gRankingGuard, kRankingFile, EncodeRankings(gRankings)); }
+
+int InsertRankingRow(RankingRow row, int difficulty) {
+  if (difficulty < 0 || difficulty >= DIFFICULTY_COUNT) return RANKING_NOT_PLACED;
+  RankingRow* rows = gRankings[difficulty];
+  int position = RANKING_NOT_PLACED;
+  for (int r = 0; r < RANKING_ROW_COUNT; ++r) {
+    if (rows[r].score < row.score) {  // an equal score stays ahead
+      position = r;
+      break;
+    }
+  }
+  if (position != RANKING_NOT_PLACED) {
+    for (int r = RANKING_ROW_COUNT - 1; r > position; --r) rows[r] = rows[r - 1];
+    rows[position] = row;
+  }
+  SaveRankings();
+  return position;
+}
+
+void LoadSettingSlots() {
+  std::vector<uint8_t> bytes;
+  ReadGuarded(&gSlotGuard, kSlotFile, SETTING_SLOT_BYTES * SAVE_LIST_MAX_ENTRIES, &bytes);
+  DecodeSettingSlots(bytes.data(), bytes.size(), &gSettingSlots);
+}
+
+void SaveSettingSlots() { SaveGuarded(gSlotGuard, kSlotFile, EncodeSettingSlots(gSettingSlots)); }
+
+void LoadConquestSaves() {
+  std::vector<uint8_t> bytes;
+  ReadGuarded(&gConquestGuard, kConquestFile, CONQUEST_SAVE_BYTES * SAVE_LIST_MAX_ENTRIES, &bytes);
+  DecodeConquestSaves(bytes.data(), bytes.size(), &gConquestSaves);
+}
+
+void SaveConquestSaves() { SaveGuarded(gConquestGuard, kConquestFile, EncodeConquestSaves(gConquestSaves)); }
+
+void ResetStageStartStates(StageStartState states[STAGE_SLOT_COUNT]) {
+  for (int i = 0; i < STAGE_SLOT_COUNT; ++i) {
+    states[i] = StageStartState{};
+    states[i].startLives = gStartSettings.startLives;
+    states[i].startRbits = gStartSettings.startRbitCount;
+  }
+}
+
+void StoreConquestProgress() {
+  int index = gRunSettings.conquestSave;
+  if (index < 0 || static_cast<size_t>(index) >= gConquestSaves.size()) return;
+  ConquestSave& save = gConquestSaves[index];
+  const ReplayHeader& run = gReplayHeader;
+  save.used = 1;
+  save.valid = run.valid;
+  save.version = run.version;
+  std::memcpy(save.name, run.name, sizeof(save.name));
+  save.slow = run.slow;
+  save.control = run.control;
+  std::memcpy(save.formations, run.formations, sizeof(save.formations));
+  save.difficulty = run.difficulty;
+  save.stagesReached = 1;
+  for (int i = 0; i < STAGE_SLOT_COUNT; ++i) {
+    save.stages[i] = run.stages[i];
+    if (i > gStageIndex) {
+      save.stages[i].cleared = 0;
+    } else if (save.stages[i].cleared == 1) {
+      save.stagesReached = i + 1;
+    }
+    if (save.stagesReached > 5) save.stagesReached = 5;
+  }
+  MarkConquestSaveLastUsed(index);
+  SaveConquestSaves();
+}
+
+void MarkConquestSaveLastUsed(int index) {
+  for (ConquestSave& save : gConquestSaves) save.lastUsed = 0;
+  if (index >= 0 && static_cast<size_t>(index) < gConquestSaves.size()) gConquestSaves[index].lastUsed = 1;
+}
