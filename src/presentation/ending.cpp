@@ -1,12 +1,17 @@
-// The ending is not shown yet: its first step starts the closing screen
-// fade-out and frees itself, so the stage ends as after a full ending.
+// The ending is not shown yet: starting it stops the stage music as the real
+// ending does, and its first step starts the closing screen fade-out and frees
+// itself, so the stage ends as after a full ending.
 #include "presentation/ending.h"
 
 #include "app/fade.h"
+#include "app/sound.h"
 
 uint8_t gEndingActive = 0;
 
-void StartEnding() { gEndingActive = 1; }
+void StartEnding() {
+  gEndingActive = 1;
+  RequestBgm(BGM_NONE, 0);
+}
 
 void UpdateEnding() {
   if (gEndingActive == 0) return;
@@ -20,4 +25,7 @@ void UpdateEnding() {
 
 void DrawEnding() {}
 
-void FreeEnding() { gEndingActive = 0; }
+void FreeEnding() {
+  RequestBgm(BGM_NONE, 0);
+  gEndingActive = 0;
+}
