@@ -23,8 +23,15 @@ if(SKYVELLE_BUILD_TESTS)
     include(GoogleTest)
     add_executable(skyvelle_render_tests ${RENDER_TEST_SOURCES})
     target_include_directories(skyvelle_render_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    target_link_libraries(skyvelle_render_tests PRIVATE skyvelle_sdl GTest::gtest GTest::gtest_main)
+    # The sound tests encode their MP3 input themselves.
+    find_path(RENDER_TEST_LAME_INCLUDE lame/lame.h REQUIRED)
+    find_library(RENDER_TEST_LAME_LIBRARY mp3lame REQUIRED)
+    target_include_directories(skyvelle_render_tests PRIVATE ${RENDER_TEST_LAME_INCLUDE})
+    target_link_libraries(skyvelle_render_tests PRIVATE skyvelle_sdl GTest::gtest GTest::gtest_main
+                          ${RENDER_TEST_LAME_LIBRARY})
     gtest_discover_tests(skyvelle_render_tests DISCOVERY_TIMEOUT 60 TEST_PREFIX "render."
-                         PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+                         PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
+    # A list of variables does not survive test discovery; the test program
+    # itself also defaults SDL_AUDIODRIVER to dummy (tests/render/sdl_drivers_test.cpp).
   endif()
 endif()

@@ -1,0 +1,668 @@
+#include "platform/sdl/gl_renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/sdl/sdl_text.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/sdl/shape_geometry.h"
+#include "platform/text_codec.h"
+
+namespace {
+
+const char* const kVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec4 uTransform;  // pixels to clip space: scale xy, offset zw
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  gl_Position = vec4(aPos * uTransform.xy + uTransform.zw, 0.0, 1.0);
+  vUv = aUv;
+  vColor = aColor;
+}
+)";
+
+// Texels are premultiplied. vColor.rgb is the brightness (times the shape
+// colour), vColor.a the opacity or additive strength.
+const char* const kFragmentShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform vec3 uKeyColor;
+uniform int uOpaque;
+out vec4 outColor;
+void main() {
+  vec4 t = texture(uTexture, vUv);
+  if (uOpaque != 0) {
+    t.rgb += (1.0 - t.a) * uKeyColor;
+    t.a = 1.0;
+  }
+  outColor = vec4(t.rgb * vColor.rgb * vColor.a, t.a * vColor.a);
+}
+)";
+
+// Large enough for the bullets of a busy frame in one call.
+constexpr size_t kMaxBatchQuads = 16384;
+// The text cache keeps at most this many strings and texels.
+constexpr size_t kTextCacheEntries = 512;
+constexpr size_t kTextCacheBytes = 32u << 20;
+
+GLuint CompileShader(GLenum kind, const char* source) {
+  GLuint shader = gGl.CreateShader(kind);
+  gGl.ShaderSource(shader, 1, &source, nullptr);
+  gGl.CompileShader(shader);
+  GLint ok = 0;
+  gGl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    gGl.GetShaderInfoLog(shader, sizeof(log), nullptr, log);
+    std::fprintf(stderr, "picture: shader does not compile: %s\n", log);
+    gGl.DeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+uint8_t ToByte(int value) { return static_cast<uint8_t>(value < 0 ? 0 : (value > 255 ? 255 : value)); }
+
+// Premultiplied copy; the key colour is what the keyed texels held.
+std::vector<uint8_t> Premultiply(const ImagePixels& pixels, float key[3]) {
+  std::vector<uint8_t> out(pixels.rgba.size());
+  bool keyFound = false;
+  key[0] = key[1] = key[2] = 0;
+  for (size_t i = 0; i + 3 < pixels.rgba.size(); i += 4) {
+    const unsigned a = pixels.rgba[i + 3];
+    if (a == 0 && !keyFound) {
+      keyFound = true;
+      for (int c = 0; c < 3; ++c) key[c] = pixels.rgba[i + c] / 255.0f;
+    }
+    for (int c = 0; c < 3; ++c) out[i + c] = static_cast<uint8_t>((pixels.rgba[i + c] * a + 127) / 255);
+    out[i + 3] = static_cast<uint8_t>(a);
+  }
+  return out;
+}
+
+}  // namespace
+
+bool GlRender::BatchKey::operator==(const BatchKey& o) const {
+  return texture == o.texture && additive == o.additive && opaque == o.opaque && clipOn == o.clipOn &&
+         filter == o.filter &&
+         (!clipOn || (clipX == o.clipX && clipY == o.clipY && clipW == o.clipW && clipH == o.clipH));
+}
+
+GlRender::GlRender() : fonts_(new FontLibrary()) {}
+
+GlRender::~GlRender() { Stop(); }
+
+bool GlRender::Start(int width, int height) {
+  if (started_) return true;
+  SdlWindowState& screen = SdlWindow();
+  if (!screen.window) return false;
+  if (screen.screenWidth <= 0 || screen.screenHeight <= 0) {
+    screen.screenWidth = width;
+    screen.screenHeight = height;
+  }
+  SDL_GLContext context = SDL_GL_CreateContext(screen.window);
+  if (!context) {
+    std::fprintf(stderr, "picture: no OpenGL 3.3 context: %s\n", SDL_GetError());
+    return false;
+  }
+  context_ = context;
+  const char* missing = nullptr;
+  if (SDL_GL_MakeCurrent(screen.window, context) != 0 || !LoadGlApi(&missing) || !CreateProgram()) {
+    std::fprintf(stderr, "picture: OpenGL unusable (%s)\n", missing ? missing : SDL_GetError());
+    SDL_GL_DeleteContext(context);
+    context_ = nullptr;
+    return false;
+  }
+  // The game paces its frames itself and expects a present to wait for the
+  // display; where there is no vertical sync this simply does nothing.
+  if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+
+  gGl.GenVertexArrays(1, &vao_);
+  gGl.BindVertexArray(vao_);
+  gGl.GenBuffers(1, &vbo_);
+  gGl.GenBuffers(1, &ibo_);
+  gGl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+  gGl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  gGl.EnableVertexAttribArray(0);
+  gGl.EnableVertexAttribArray(1);
+  gGl.EnableVertexAttribArray(2);
+  gGl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+  gGl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+  gGl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+  gGl.GenSamplers(2, samplers_);
+  for (int i = 0; i < 2; ++i) {
+    const GLint filter = i == FILTER_BILINEAR ? GL_LINEAR : GL_NEAREST;
+    gGl.SamplerParameteri(samplers_[i], GL_TEXTURE_MIN_FILTER, filter);
+    gGl.SamplerParameteri(samplers_[i], GL_TEXTURE_MAG_FILTER, filter);
+    gGl.SamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gGl.SamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  gGl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gGl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+  gGl.Disable(GL_DEPTH_TEST);
+  gGl.Disable(GL_CULL_FACE);
+  gGl.Enable(GL_BLEND);
+  gGl.BlendEquation(GL_FUNC_ADD);
+  vertices_.reserve(kMaxBatchQuads * 4);
+  indices_.reserve(kMaxBatchQuads * 6);
+
+  textures_.assign(1, Texture());  // id 0 stays unused
+  started_ = true;
+  ImagePixels white;
+  white.width = white.height = 1;
+  white.rgba = {255, 255, 255, 255};
+  whiteTexel_ = CreateTexture(white);
+  textures_[whiteTexel_].internal = true;
+  fonts_->Start();
+  target_ = KIT_BACK_BUFFER;
+  BindTarget(KIT_BACK_BUFFER);
+  Clear();
+  return true;
+}
+
+bool GlRender::CreateProgram() {
+  GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader);
+  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+  if (!vs || !fs) return false;
+  program_ = gGl.CreateProgram();
+  gGl.AttachShader(program_, vs);
+  gGl.AttachShader(program_, fs);
+  gGl.LinkProgram(program_);
+  gGl.DeleteShader(vs);
+  gGl.DeleteShader(fs);
+  GLint ok = 0;
+  gGl.GetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    gGl.GetProgramInfoLog(program_, sizeof(log), nullptr, log);
+    std::fprintf(stderr, "picture: shaders do not link: %s\n", log);
+    return false;
+  }
+  gGl.UseProgram(program_);
+  gGl.Uniform1i(gGl.GetUniformLocation(program_, "uTexture"), 0);
+  uTransform_ = gGl.GetUniformLocation(program_, "uTransform");
+  uKey_ = gGl.GetUniformLocation(program_, "uKeyColor");
+  uOpaque_ = gGl.GetUniformLocation(program_, "uOpaque");
+  return true;
+}
+
+void GlRender::Stop() {
+  if (!started_) return;
+  vertices_.clear();
+  indices_.clear();
+  batchOpen_ = false;
+  textCache_.clear();
+  textLru_.clear();
+  textCacheBytes_ = 0;
+  fonts_->Stop();
+  for (Texture& slot : textures_) ReleaseSlot(slot);
+  textures_.clear();
+  freeSlots_.clear();
+  backBuffer_ = whiteTexel_ = -1;
+  gGl.DeleteSamplers(2, samplers_);
+  gGl.DeleteBuffers(1, &vbo_);
+  gGl.DeleteBuffers(1, &ibo_);
+  gGl.DeleteVertexArrays(1, &vao_);
+  gGl.DeleteProgram(program_);
+  program_ = vao_ = vbo_ = ibo_ = 0;
+  SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  context_ = nullptr;
+  started_ = false;
+}
+
+// ---- textures and targets ---------------------------------------------------
+
+int GlRender::NewTextureSlot() {
+  if (!freeSlots_.empty()) {
+    int id = freeSlots_.back();
+    freeSlots_.pop_back();
+    return id;
+  }
+  textures_.emplace_back();
+  return static_cast<int>(textures_.size()) - 1;
+}
+
+GlRender::Texture* GlRender::Find(int id) {
+  if (id <= 0 || id >= static_cast<int>(textures_.size()) || !textures_[id].live) return nullptr;
+  return &textures_[id];
+}
+
+int GlRender::CreateTexture(const ImagePixels& pixels) {
+  if (!started_ || pixels.width <= 0 || pixels.height <= 0 ||
+      pixels.rgba.size() < static_cast<size_t>(pixels.width) * pixels.height * 4) {
+    return -1;
+  }
+  float key[3];
+  std::vector<uint8_t> texels = Premultiply(pixels, key);
+  int id = NewTextureSlot();
+  Texture& slot = textures_[id];
+  slot = Texture();
+  slot.live = true;
+  slot.width = pixels.width;
+  slot.height = pixels.height;
+  slot.keyR = key[0];
+  slot.keyG = key[1];
+  slot.keyB = key[2];
+  gGl.GenTextures(1, &slot.texture);
+  gGl.BindTexture(GL_TEXTURE_2D, slot.texture);
+  gGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  gGl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.width, pixels.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  return id;
+}
+
+bool GlRender::AttachFramebuffer(Texture& slot) {
+  gGl.GenTextures(1, &slot.texture);
+  gGl.BindTexture(GL_TEXTURE_2D, slot.texture);
+  gGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  gGl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, slot.width, slot.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gGl.GenRenderbuffers(1, &slot.depth);
+  gGl.BindRenderbuffer(GL_RENDERBUFFER, slot.depth);
+  gGl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, slot.width, slot.height);
+  gGl.GenFramebuffers(1, &slot.framebuffer);
+  gGl.BindFramebuffer(GL_FRAMEBUFFER, slot.framebuffer);
+  gGl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, slot.texture, 0);
+  gGl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, slot.depth);
+  bool complete = gGl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (complete) {
+    // A new target starts black and opaque, with the depth cleared.
+    gGl.Disable(GL_SCISSOR_TEST);
+    gGl.ClearColor(0, 0, 0, 1);
+    gGl.ClearDepth(1.0);
+    gGl.DepthMask(GL_TRUE);
+    gGl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
+  return complete;
+}
+
+int GlRender::CreateRenderTarget(int width, int height) {
+  if (!started_ || width <= 0 || height <= 0) return -1;
+  FlushBatch();
+  int id = NewTextureSlot();
+  Texture& slot = textures_[id];
+  slot = Texture();
+  slot.live = true;
+  slot.target = true;
+  slot.width = width;
+  slot.height = height;
+  bool ok = AttachFramebuffer(slot);
+  if (!ok) {
+    ReleaseSlot(slot);
+    freeSlots_.push_back(id);
+    id = -1;
+  }
+  BindTarget(target_);
+  return id;
+}
+
+void GlRender::ReleaseSlot(Texture& slot) {
+  if (!slot.live) return;
+  if (slot.framebuffer) gGl.DeleteFramebuffers(1, &slot.framebuffer);
+  if (slot.depth) gGl.DeleteRenderbuffers(1, &slot.depth);
+  if (slot.texture) gGl.DeleteTextures(1, &slot.texture);
+  slot = Texture();
+}
+
+void GlRender::DestroyTexture(int id) {
+  Texture* slot = Find(id);
+  if (!slot || id == backBuffer_ || id == whiteTexel_) return;
+  if (batchOpen_ && batchKey_.texture == id) FlushBatch();
+  if (id == target_) {
+    FlushBatch();
+    target_ = KIT_BACK_BUFFER;
+    BindTarget(target_);
+  }
+  ReleaseSlot(*slot);
+  freeSlots_.push_back(id);
+}
+
+// The back buffer follows the screen mode: a size change makes a new one.
+void GlRender::EnsureBackBuffer() {
+  const SdlWindowState& screen = SdlWindow();
+  Texture* current = Find(backBuffer_);
+  if (current && current->width == screen.screenWidth && current->height == screen.screenHeight) return;
+  if (current) {
+    ReleaseSlot(*current);
+    freeSlots_.push_back(backBuffer_);
+  }
+  int id = NewTextureSlot();
+  Texture& slot = textures_[id];
+  slot = Texture();
+  slot.live = true;
+  slot.target = true;
+  slot.internal = true;
+  slot.width = std::max(1, screen.screenWidth);
+  slot.height = std::max(1, screen.screenHeight);
+  AttachFramebuffer(slot);
+  backBuffer_ = id;
+}
+
+void GlRender::BindTarget(int id) {
+  if (id == KIT_BACK_BUFFER) EnsureBackBuffer();
+  Texture* slot = Find(id == KIT_BACK_BUFFER ? backBuffer_ : id);
+  if (!slot || !slot->target) return;
+  gGl.UseProgram(program_);
+  gGl.BindFramebuffer(GL_FRAMEBUFFER, slot->framebuffer);
+  gGl.Viewport(0, 0, slot->width, slot->height);
+  // Rows are stored top down: screen y 0 is framebuffer row 0.
+  gGl.Uniform4f(uTransform_, 2.0f / slot->width, 2.0f / slot->height, -1.0f, -1.0f);
+}
+
+void GlRender::SetTarget(int id) {
+  if (!started_) return;
+  FlushBatch();
+  Texture* slot = id == KIT_BACK_BUFFER ? nullptr : Find(id);
+  if (id != KIT_BACK_BUFFER && (!slot || !slot->target)) return;
+  target_ = id;
+  BindTarget(target_);
+}
+
+void GlRender::Clear() {
+  if (!started_) return;
+  FlushBatch();
+  gGl.Disable(GL_SCISSOR_TEST);
+  gGl.ClearColor(0, 0, 0, 1);
+  gGl.ClearDepth(1.0);
+  gGl.DepthMask(GL_TRUE);
+  gGl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+// ---- batching -------------------------------------------------------------------
+
+GlRender::BatchKey GlRender::KeyFor(int texture, bool opaque, const KitDrawState& state) const {
+  BatchKey key;
+  key.texture = texture;
+  key.additive = state.blendMode == BLEND_ADD;
+  key.opaque = opaque;
+  key.filter = state.filterMode == FILTER_BILINEAR ? FILTER_BILINEAR : FILTER_NEAREST;
+  key.clipOn = state.clipOn;
+  if (state.clipOn) {
+    key.clipX = std::max(0, std::min(state.clipX1, state.clipX2));
+    key.clipY = std::max(0, std::min(state.clipY1, state.clipY2));
+    key.clipW = std::max(0, std::max(state.clipX1, state.clipX2) - key.clipX);
+    key.clipH = std::max(0, std::max(state.clipY1, state.clipY2) - key.clipY);
+  }
+  return key;
+}
+
+void GlRender::Begin(const BatchKey& key) {
+  if (batchOpen_ && (!(key == batchKey_) || vertices_.size() >= kMaxBatchQuads * 4)) FlushBatch();
+  batchKey_ = key;
+  batchOpen_ = true;
+}
+
+void GlRender::AddQuad(const float cx[4], const float cy[4], const float u[4], const float v[4],
+                       const uint8_t rgba[4]) {
+  const uint32_t base = static_cast<uint32_t>(vertices_.size());
+  for (int i = 0; i < 4; ++i) vertices_.push_back({cx[i], cy[i], u[i], v[i], rgba[0], rgba[1], rgba[2], rgba[3]});
+  const uint32_t order[6] = {0, 1, 2, 0, 2, 3};
+  for (uint32_t k : order) indices_.push_back(base + k);
+}
+
+void GlRender::ApplyKey(const BatchKey& key) {
+  const Texture& slot = textures_[key.texture];
+  gGl.ActiveTexture(GL_TEXTURE0);
+  gGl.BindTexture(GL_TEXTURE_2D, slot.texture);
+  gGl.BindSampler(0, samplers_[key.filter]);
+  gGl.Uniform3f(uKey_, slot.keyR, slot.keyG, slot.keyB);
+  gGl.Uniform1i(uOpaque_, key.opaque ? 1 : 0);
+  if (key.additive) {
+    // Adds the colour; the target's alpha stays as it is.
+    gGl.BlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+  } else {
+    gGl.BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
+  if (key.clipOn) {
+    gGl.Enable(GL_SCISSOR_TEST);
+    gGl.Scissor(key.clipX, key.clipY, key.clipW, key.clipH);
+  } else {
+    gGl.Disable(GL_SCISSOR_TEST);
+  }
+}
+
+void GlRender::FlushBatch() {
+  if (!started_ || !batchOpen_) return;
+  batchOpen_ = false;
+  if (indices_.empty()) return;
+  if (Find(batchKey_.texture)) {
+    gGl.UseProgram(program_);
+    gGl.BindVertexArray(vao_);
+    gGl.Disable(GL_DEPTH_TEST);
+    gGl.DepthMask(GL_FALSE);
+    gGl.Disable(GL_CULL_FACE);
+    gGl.Enable(GL_BLEND);
+    ApplyKey(batchKey_);
+    gGl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    gGl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                   GL_STREAM_DRAW);
+    gGl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)),
+                   indices_.data(), GL_STREAM_DRAW);
+    gGl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
+  }
+  vertices_.clear();
+  indices_.clear();
+}
+
+void GlRender::Finish() {
+  if (!started_) return;
+  FlushBatch();
+  gGl.Finish();
+}
+
+// ---- 2D drawing ---------------------------------------------------------------------
+
+namespace {
+// Brightness times an optional colour, and the blend value as the factor.
+void DrawColor(const KitDrawState& state, uint32_t color, uint8_t rgba[4]) {
+  const int r = (color >> 16) & 255, g = (color >> 8) & 255, b = color & 255;
+  rgba[0] = ToByte((r * state.brightR + 127) / 255);
+  rgba[1] = ToByte((g * state.brightG + 127) / 255);
+  rgba[2] = ToByte((b * state.brightB + 127) / 255);
+  rgba[3] = state.blendMode == BLEND_NONE ? 255 : ToByte(state.blendValue);
+}
+}  // namespace
+
+void GlRender::DrawSprite(const SpriteDraw& sprite, const KitDrawState& state) {
+  if (!started_) return;
+  Texture* slot = Find(sprite.texture);
+  if (!slot || sprite.texture == (target_ == KIT_BACK_BUFFER ? backBuffer_ : target_)) return;
+  Begin(KeyFor(sprite.texture, !sprite.useColorKey, state));
+  const float iw = 1.0f / slot->width, ih = 1.0f / slot->height;
+  const float u0 = sprite.srcX * iw, u1 = (sprite.srcX + sprite.srcW) * iw;
+  const float v0 = sprite.srcY * ih, v1 = (sprite.srcY + sprite.srcH) * ih;
+  const float u[4] = {u0, u1, u1, u0};
+  const float v[4] = {v0, v0, v1, v1};
+  uint8_t rgba[4];
+  DrawColor(state, 0xFFFFFF, rgba);
+  AddQuad(sprite.cornerX, sprite.cornerY, u, v, rgba);
+}
+
+void GlRender::DrawShape(const ShapeDraw& shape, const KitDrawState& state) {
+  if (!started_) return;
+  static std::vector<ShapeQuad> quads;
+  quads.clear();
+  ShapeToQuads(shape, &quads);
+  if (quads.empty()) return;
+  Begin(KeyFor(whiteTexel_, false, state));
+  uint8_t rgba[4];
+  DrawColor(state, shape.color, rgba);
+  const float u[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+  for (const ShapeQuad& q : quads) {
+    if (vertices_.size() >= kMaxBatchQuads * 4) Begin(batchKey_);
+    AddQuad(q.x, q.y, u, u, rgba);
+  }
+}
+
+// ---- copies, read-back and present ------------------------------------------------
+
+void GlRender::CopyTargetToTexture(int x1, int y1, int x2, int y2, int texture) {
+  if (!started_) return;
+  Texture* dest = Find(texture);
+  Texture* source = Find(target_ == KIT_BACK_BUFFER ? backBuffer_ : target_);
+  if (!dest || !source || dest == source) return;
+  FlushBatch();
+  // The part inside both the source and the picture, at the picture's (0, 0)
+  // plus however far the rectangle started outside the source.
+  const int sx = std::max(0, x1), sy = std::max(0, y1);
+  const int w = std::min({x2, source->width}) - sx, h = std::min({y2, source->height}) - sy;
+  const int dx = sx - x1, dy = sy - y1;
+  const int cw = std::min(w, dest->width - dx), ch = std::min(h, dest->height - dy);
+  if (cw <= 0 || ch <= 0) return;
+  gGl.Disable(GL_SCISSOR_TEST);
+  gGl.BindFramebuffer(GL_READ_FRAMEBUFFER, source->framebuffer);
+  if (dest->target) {
+    gGl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, dest->framebuffer);
+    gGl.BlitFramebuffer(sx, sy, sx + cw, sy + ch, dx, dy, dx + cw, dy + ch, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  } else {
+    gGl.BindTexture(GL_TEXTURE_2D, dest->texture);
+    gGl.CopyTexSubImage2D(GL_TEXTURE_2D, 0, dx, dy, sx, sy, cw, ch);
+  }
+  BindTarget(target_);
+}
+
+bool GlRender::ReadTargetPixels(int x1, int y1, int x2, int y2, ImagePixels* out) {
+  if (!started_ || !out || x2 <= x1 || y2 <= y1) return false;
+  Texture* source = Find(target_ == KIT_BACK_BUFFER ? backBuffer_ : target_);
+  if (!source) return false;
+  FlushBatch();
+  out->width = x2 - x1;
+  out->height = y2 - y1;
+  out->rgba.assign(static_cast<size_t>(out->width) * out->height * 4, 0);
+  const int sx = std::max(0, x1), sy = std::max(0, y1);
+  const int w = std::min(x2, source->width) - sx, h = std::min(y2, source->height) - sy;
+  if (w > 0 && h > 0) {
+    std::vector<uint8_t> rows(static_cast<size_t>(w) * h * 4);
+    gGl.BindFramebuffer(GL_READ_FRAMEBUFFER, source->framebuffer);
+    gGl.ReadPixels(sx, sy, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    for (int y = 0; y < h; ++y) {
+      std::copy_n(&rows[size_t(y) * w * 4], size_t(w) * 4,
+                  &out->rgba[((size_t(y) + sy - y1) * out->width + (sx - x1)) * 4]);
+    }
+  }
+  for (size_t i = 3; i < out->rgba.size(); i += 4) out->rgba[i] = 255;
+  return true;
+}
+
+void GlRender::PresentToWindow() {
+  SdlWindowState& screen = SdlWindow();
+  Texture* back = Find(backBuffer_);
+  if (!back || !screen.window) return;
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(screen.window, &dw, &dh);
+  gGl.Disable(GL_SCISSOR_TEST);
+  gGl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  gGl.Viewport(0, 0, dw, dh);
+  gGl.ClearColor(0, 0, 0, 1);
+  gGl.Clear(GL_COLOR_BUFFER_BIT);
+  if (dw > 0 && dh > 0) {
+    // The whole back buffer, as large as fits, centred; the window's rows run
+    // bottom up, so the copy turns it over.
+    const double scale = std::min(double(dw) / back->width, double(dh) / back->height);
+    const int w = static_cast<int>(back->width * scale), h = static_cast<int>(back->height * scale);
+    const int x = (dw - w) / 2, y = (dh - h) / 2;
+    gGl.BindFramebuffer(GL_READ_FRAMEBUFFER, back->framebuffer);
+    gGl.BlitFramebuffer(0, 0, back->width, back->height, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT,
+                        w == back->width && h == back->height ? GL_NEAREST : GL_LINEAR);
+  }
+  SDL_GL_SwapWindow(screen.window);
+}
+
+void GlRender::Present() {
+  if (!started_) return;
+  FlushBatch();
+  PresentToWindow();
+  BindTarget(target_);
+}
+
+// ---- text ---------------------------------------------------------------------------
+
+int GlRender::CreateFont(const std::wstring& face, int size, int thickness, int fontType, int edgeSize,
+                         bool italic) {
+  return fonts_->Create(face, size, thickness, fontType, edgeSize, italic);
+}
+
+void GlRender::DestroyFont(int id) { fonts_->Destroy(id); }
+
+int GlRender::TextWidth(int font, const std::wstring& text) { return fonts_->Width(font, text); }
+
+int GlRender::TextTexture(int font, const std::wstring& text, uint32_t color, uint32_t edgeColor, int* offsetX,
+                          int* offsetY) {
+  std::string key = std::to_string(font) + ':' + std::to_string(color) + ':' + std::to_string(edgeColor) + ':' +
+                    WideToUtf8(text);
+  auto it = textCache_.find(key);
+  if (it != textCache_.end()) {
+    textLru_.splice(textLru_.begin(), textLru_, it->second.lruPos);
+    *offsetX = it->second.offsetX;
+    *offsetY = it->second.offsetY;
+    return it->second.texture;
+  }
+  ImagePixels pixels;
+  CachedText entry;
+  if (!fonts_->Render(font, text, color, edgeColor, &pixels, &entry.offsetX, &entry.offsetY)) return -1;
+  // Already premultiplied: uploaded as it is.
+  int id = NewTextureSlot();
+  Texture& slot = textures_[id];
+  slot = Texture();
+  slot.live = true;
+  slot.internal = true;
+  slot.width = pixels.width;
+  slot.height = pixels.height;
+  gGl.GenTextures(1, &slot.texture);
+  gGl.BindTexture(GL_TEXTURE_2D, slot.texture);
+  gGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  gGl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.width, pixels.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.rgba.data());
+  entry.texture = id;
+  entry.bytes = pixels.rgba.size();
+  textLru_.push_front(key);
+  entry.lruPos = textLru_.begin();
+  textCache_[key] = entry;
+  textCacheBytes_ += entry.bytes;
+  TrimTextCache();
+  *offsetX = entry.offsetX;
+  *offsetY = entry.offsetY;
+  return id;
+}
+
+void GlRender::TrimTextCache() {
+  // The newest entry always stays, however large.
+  while (textLru_.size() > 1 && (textCache_.size() > kTextCacheEntries || textCacheBytes_ > kTextCacheBytes)) {
+    auto it = textCache_.find(textLru_.back());
+    textLru_.pop_back();
+    if (it == textCache_.end()) continue;
+    const int id = it->second.texture;
+    if (batchOpen_ && batchKey_.texture == id) FlushBatch();
+    ReleaseSlot(textures_[id]);
+    freeSlots_.push_back(id);
+    textCacheBytes_ -= it->second.bytes;
+    textCache_.erase(it);
+  }
+}
+
+void GlRender::DrawText(int font, int x, int y, const std::wstring& text, uint32_t color, uint32_t edgeColor,
+                        const KitDrawState& state) {
+  if (!started_) return;
+  int ox = 0, oy = 0;
+  const int id = TextTexture(font, text, color, edgeColor, &ox, &oy);
+  Texture* slot = Find(id);
+  if (!slot) return;
+  SpriteDraw sprite;
+  sprite.texture = id;
+  sprite.srcW = float(slot->width);
+  sprite.srcH = float(slot->height);
+  const float left = float(x + ox), top = float(y + oy);
+  const float right = left + slot->width, bottom = top + slot->height;
+  const float cx[4] = {left, right, right, left};
+  const float cy[4] = {top, top, bottom, bottom};
+  std::copy_n(cx, 4, sprite.cornerX);
+  std::copy_n(cy, 4, sprite.cornerY);
+  sprite.useColorKey = true;
+  DrawSprite(sprite, state);
+}

@@ -1,0 +1,41 @@
+// The window, its events, the keyboard, the pads, display modes and time,
+// on SDL2.
+#pragma once
+
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/sdl/sdl_pads.h"
+
+class SdlSystem : public SystemBackend {
+ public:
+  ~SdlSystem() override;
+  bool Start(const std::wstring& title, const ImagePixels* icon) override;
+  void Stop() override;
+  bool WantsSingleInstance() override { return true; }
+  int SetScreenMode(int width, int height, int colorBits, int refreshRate) override;
+  int ChangeWindowMode(int windowFlag) override;
+  void SetTitle(const std::wstring& title) override;
+  bool PumpEvents() override;
+  bool IsActive() override { return active_; }
+  void GetKeyStates(uint8_t states[KEY_CODE_COUNT]) override;
+  int ReadXInput(int padNumber, XInputPadState* state) override;
+  bool ReadDirectPad(int pad, PadDigitalState* state) override;
+  bool EnumerateDisplayModes(int index, KitDisplayMode* mode) override;
+  void GetDesktopSize(int* width, int* height) override;
+  int Milliseconds() override;
+  void Wait(int milliseconds) override;
+
+ private:
+  // Display modes and the desktop size are asked for before start-up.
+  bool EnsureVideo();
+  void FitWindowToScreen();
+
+  bool videoUp_ = false;
+  bool started_ = false;
+  bool active_ = true;
+  bool closed_ = false;
+  PadSet pads_;
+  std::vector<KitDisplayMode> modes_;
+  bool modesRead_ = false;
+};

@@ -1,0 +1,100 @@
+#include "platform/sdl/sound_decode.h"
+
+#include <SDL.h>
+#include <mpg123.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+// Converts PCM of any SDL format to the mixer's format.
+bool ConvertToMixFormat(SDL_AudioFormat format, int channels, int rate, const uint8_t* data, size_t bytes,
+                        PcmSound* out) {
+  const size_t frameBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(format) / 8) * static_cast<size_t>(channels);
+  if (channels <= 0 || rate <= 0 || frameBytes == 0 || bytes < frameBytes || bytes > 0x7FFFFFFF) return false;
+  SDL_AudioStream* stream =
+      SDL_NewAudioStream(format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS, 2, SoundMixer::kMixRate);
+  if (!stream) return false;
+  // SDL's resampler keeps its last block back even when flushed: silence
+  // after the sound pushes it out, and the result is cut to the true length.
+  const size_t frames = bytes / frameBytes;
+  const size_t wanted = static_cast<size_t>(static_cast<uint64_t>(frames) * SoundMixer::kMixRate / static_cast<uint64_t>(rate));
+  const std::vector<uint8_t> silence(4096 * frameBytes, format == AUDIO_U8 ? 0x80 : 0);
+  bool ok = SDL_AudioStreamPut(stream, data, static_cast<int>(frames * frameBytes)) == 0 &&
+            SDL_AudioStreamPut(stream, silence.data(), static_cast<int>(silence.size())) == 0 &&
+            SDL_AudioStreamFlush(stream) == 0;
+  if (ok) {
+    const int available = SDL_AudioStreamAvailable(stream);
+    out->samples.assign(static_cast<size_t>(available) / sizeof(int16_t), 0);
+    const int got = SDL_AudioStreamGet(stream, out->samples.data(), available);
+    ok = got >= 0;
+    if (ok) out->samples.resize(std::min(static_cast<size_t>(got) / sizeof(int16_t) / 2, wanted) * 2);
+  }
+  SDL_FreeAudioStream(stream);
+  out->sourceRate = rate;
+  return ok && !out->samples.empty();
+}
+
+bool LooksLikeWav(const std::vector<uint8_t>& bytes) {
+  return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
+}
+
+}  // namespace
+
+bool DecodeWav(const std::vector<uint8_t>& bytes, PcmSound* out) {
+  if (!LooksLikeWav(bytes) || bytes.size() > 0x7FFFFFFF) return false;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) return false;
+  SDL_AudioSpec spec;
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) return false;
+  bool ok = ConvertToMixFormat(spec.format, spec.channels, spec.freq, data, length, out);
+  SDL_FreeWAV(data);
+  return ok;
+}
+
+bool DecodeMp3(const std::vector<uint8_t>& bytes, PcmSound* out) {
+  static std::once_flag initOnce;
+  std::call_once(initOnce, [] { mpg123_init(); });
+  if (bytes.empty()) return false;
+  int error = MPG123_OK;
+  mpg123_handle* handle = mpg123_new(nullptr, &error);
+  if (!handle) return false;
+  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+  // Any rate and channel count, always as 16-bit samples.
+  mpg123_format_none(handle);
+  const long* rates = nullptr;
+  size_t rateCount = 0;
+  mpg123_rates(&rates, &rateCount);
+  for (size_t i = 0; i < rateCount; ++i) mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+  std::vector<uint8_t> pcm;
+  long rate = 0;
+  int channels = 0, encoding = 0;
+  bool ok = mpg123_open_feed(handle) == MPG123_OK &&
+            mpg123_feed(handle, bytes.data(), bytes.size()) == MPG123_OK;
+  std::vector<unsigned char> block(65536);
+  while (ok) {
+    size_t done = 0;
+    const int result = mpg123_read(handle, block.data(), block.size(), &done);
+    pcm.insert(pcm.end(), block.begin(), block.begin() + static_cast<long>(done));
+    if (result == MPG123_NEW_FORMAT) {
+      mpg123_getformat(handle, &rate, &channels, &encoding);
+      continue;
+    }
+    if (result == MPG123_OK) continue;
+    // The whole file was fed: needing more means it has ended.
+    if (result != MPG123_NEED_MORE && result != MPG123_DONE) ok = false;
+    break;
+  }
+  mpg123_delete(handle);
+  if (!ok || pcm.empty() || channels <= 0 || rate <= 0) return false;
+  return ConvertToMixFormat(AUDIO_S16SYS, channels, static_cast<int>(rate), pcm.data(), pcm.size(), out);
+}
+
+bool DecodeSoundFile(const std::vector<uint8_t>& bytes, PcmSound* out) {
+  if (LooksLikeWav(bytes)) return DecodeWav(bytes, out);
+  return DecodeMp3(bytes, out);
+}

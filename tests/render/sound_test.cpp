@@ -1,0 +1,273 @@
+// The mixer, the WAV and MP3 decoders and the SDL sound backend with and
+// without an audio device.
+#include <gtest/gtest.h>
+#include <lame/lame.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sound_decode.h"
+#include "platform/sdl/sound_mixer.h"
+
+namespace {
+
+// A sound whose left sample of frame i is i (and right is -i).
+std::shared_ptr<PcmSound> Ramp(int frames, int sourceRate = 44100) {
+  auto pcm = std::make_shared<PcmSound>();
+  pcm->sourceRate = sourceRate;
+  for (int i = 0; i < frames; ++i) {
+    pcm->samples.push_back(static_cast<int16_t>(i));
+    pcm->samples.push_back(static_cast<int16_t>(-i));
+  }
+  return pcm;
+}
+
+std::shared_ptr<PcmSound> Constant(int frames, int16_t value) {
+  auto pcm = std::make_shared<PcmSound>();
+  pcm->samples.assign(static_cast<size_t>(frames) * 2, value);
+  return pcm;
+}
+
+std::vector<int16_t> Mix(SoundMixer& mixer, int frames) {
+  std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
+  mixer.Render(out.data(), frames);
+  return out;
+}
+
+void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+std::vector<uint8_t> MakeWav(int rate, int channels, int bits, const std::vector<int>& samples) {
+  std::vector<uint8_t> data;
+  for (int s : samples) PutLe(data, bits == 8 ? uint32_t(s + 128) : uint32_t(s), bits / 8);
+  std::vector<uint8_t> out = {'R', 'I', 'F', 'F'};
+  PutLe(out, 36 + uint32_t(data.size()), 4);
+  for (char c : std::string("WAVEfmt ")) out.push_back(uint8_t(c));
+  PutLe(out, 16, 4);
+  PutLe(out, 1, 2);
+  PutLe(out, uint32_t(channels), 2);
+  PutLe(out, uint32_t(rate), 4);
+  PutLe(out, uint32_t(rate * channels * bits / 8), 4);
+  PutLe(out, uint32_t(channels * bits / 8), 2);
+  PutLe(out, uint32_t(bits), 2);
+  for (char c : std::string("data")) out.push_back(uint8_t(c));
+  PutLe(out, uint32_t(data.size()), 4);
+  out.insert(out.end(), data.begin(), data.end());
+  return out;
+}
+
+std::vector<uint8_t> MakeMp3(int rate, double seconds) {
+  lame_global_flags* lame = lame_init();
+  lame_set_in_samplerate(lame, rate);
+  lame_set_num_channels(lame, 1);
+  lame_set_mode(lame, MONO);
+  lame_set_brate(lame, 64);
+  lame_init_params(lame);
+  const int count = int(rate * seconds);
+  std::vector<short> pcm(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) pcm[size_t(i)] = short(8000 * std::sin(i * 2 * M_PI * 440 / rate));
+  std::vector<uint8_t> out(static_cast<size_t>(count) * 2 + 7200);
+  int n = lame_encode_buffer(lame, pcm.data(), pcm.data(), count, out.data(), int(out.size()));
+  n += lame_encode_flush(lame, out.data() + n, int(out.size()) - n);
+  lame_close(lame);
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+TEST(SoundMixerTest, APlayOnceSoundEndsAtItsLastFrame) {
+  SoundMixer mixer;
+  int id = mixer.Add(Ramp(100), 1);
+  mixer.Play(id, false, true);
+  EXPECT_TRUE(mixer.IsPlaying(id));
+  std::vector<int16_t> out = Mix(mixer, 60);
+  EXPECT_EQ(out[2 * 59], 59);
+  EXPECT_EQ(out[2 * 59 + 1], -59);
+  EXPECT_TRUE(mixer.IsPlaying(id));
+  out = Mix(mixer, 60);
+  EXPECT_EQ(out[2 * 39], 99);
+  EXPECT_EQ(out[2 * 40], 0) << "silence after the end";
+  EXPECT_FALSE(mixer.IsPlaying(id));
+  mixer.Play(id, false, true);
+  mixer.Render(nullptr, 100);
+  EXPECT_FALSE(mixer.IsPlaying(id)) << "ends at a block end exactly";
+}
+
+TEST(SoundMixerTest, LoopsReturnToTheLoopStartCountedInTheFilesFrames) {
+  SoundMixer mixer;
+  int id = mixer.Add(Ramp(100), 1);
+  mixer.SetLoopStart(id, 50);
+  mixer.Play(id, true, false);
+  std::vector<int16_t> out = Mix(mixer, 160);
+  EXPECT_EQ(out[2 * 99], 99);
+  EXPECT_EQ(out[2 * 100], 50);
+  EXPECT_EQ(out[2 * 150], 50);
+  EXPECT_TRUE(mixer.IsPlaying(id));
+  mixer.SetLoopStart(id, -1);
+  out = Mix(mixer, 60);  // frames 60..99 of the sound, then from 0
+  EXPECT_EQ(out[2 * 40], 0);
+  // A file at half the mixer's rate: its sample 25 is the mixer's frame 50.
+  int half = mixer.Add(Ramp(100, 22050), 1);
+  mixer.Stop(id);
+  mixer.SetLoopStart(half, 25);
+  mixer.Play(half, true, true);
+  out = Mix(mixer, 101);
+  EXPECT_EQ(out[2 * 100], 50);
+  // A loop start beyond the end loops to the beginning.
+  mixer.SetLoopStart(half, 1000);
+  out = Mix(mixer, 100);
+  EXPECT_TRUE(mixer.IsPlaying(half));
+}
+
+TEST(SoundMixerTest, VolumeScalesUpTo1020AndTheSumClips) {
+  struct Case {
+    int volume;
+    int16_t expected;
+  };
+  for (Case c : {Case{0, 0}, Case{255, 1000}, Case{128, 501}, Case{510, 2000}, Case{1020, 4000}, Case{5000, 4000}}) {
+    SoundMixer mixer;
+    int id = mixer.Add(Constant(10, 1000), 1);
+    mixer.SetVolume(id, c.volume);
+    mixer.Play(id, false, true);
+    EXPECT_NEAR(Mix(mixer, 1)[0], c.expected, 1) << "volume " << c.volume;
+  }
+  SoundMixer mixer;
+  int loud = mixer.Add(Constant(10, 20000), 2);
+  mixer.SetVolume(loud, 1020);
+  mixer.Play(loud, false, true);
+  EXPECT_EQ(Mix(mixer, 1)[0], 32767);
+}
+
+TEST(SoundMixerTest, BufferCountLimitsInstancesAndANewPlayRestartsTheOldest) {
+  SoundMixer mixer;
+  int id = mixer.Add(Constant(1000, 100), 2);
+  mixer.Play(id, false, true);
+  mixer.Render(nullptr, 10);
+  mixer.Play(id, false, true);
+  EXPECT_EQ(mixer.SoundingVoices(), 2);
+  EXPECT_EQ(Mix(mixer, 1)[0], 200) << "two instances sound together";
+  mixer.Play(id, false, true);
+  EXPECT_EQ(mixer.SoundingVoices(), 2) << "a third play takes over the oldest";
+  // The restarted voice is now one frame behind the second one.
+  mixer.Render(nullptr, 990);
+  EXPECT_EQ(mixer.SoundingVoices(), 2);
+  mixer.Render(nullptr, 9);
+  EXPECT_EQ(mixer.SoundingVoices(), 1);
+  mixer.Render(nullptr, 1);
+  EXPECT_EQ(mixer.SoundingVoices(), 0);
+}
+
+TEST(SoundMixerTest, PlayWithoutFromStartResumesAndLeavesAPlayingSoundAlone) {
+  SoundMixer mixer;
+  int id = mixer.Add(Ramp(100), 1);
+  mixer.Play(id, false, false);
+  mixer.Render(nullptr, 30);
+  mixer.Play(id, false, false);
+  EXPECT_EQ(Mix(mixer, 1)[0], 30) << "not restarted";
+  mixer.Stop(id);
+  EXPECT_FALSE(mixer.IsPlaying(id));
+  EXPECT_EQ(Mix(mixer, 1)[0], 0);
+  mixer.Play(id, false, false);
+  EXPECT_EQ(Mix(mixer, 1)[0], 31) << "resumed where it stopped";
+  mixer.Play(id, false, true);
+  EXPECT_EQ(Mix(mixer, 1)[0], 0) << "from the start";
+  mixer.Remove(id);
+  mixer.Play(id, false, true);
+  EXPECT_FALSE(mixer.IsPlaying(id));
+}
+
+TEST(SoundDecodeTest, WavFilesOfAnyLayoutBecomeStereoAtTheMixRate) {
+  PcmSound pcm;
+  ASSERT_TRUE(DecodeWav(MakeWav(44100, 2, 16, {1000, -1000, 2000, -2000, 3000, -3000}), &pcm));
+  ASSERT_EQ(pcm.Frames(), 3u);
+  EXPECT_EQ(pcm.samples[2], 2000);
+  EXPECT_EQ(pcm.samples[3], -2000);
+  std::vector<int> mono(22050, 64);
+  ASSERT_TRUE(DecodeWav(MakeWav(22050, 1, 8, mono), &pcm));
+  EXPECT_NEAR(double(pcm.Frames()), 44100.0, 100.0);
+  EXPECT_EQ(pcm.sourceRate, 22050);
+  EXPECT_NEAR(pcm.samples[20000], 64 * 256, 300);
+  EXPECT_EQ(pcm.samples[20000], pcm.samples[20001]) << "mono goes to both sides";
+}
+
+TEST(SoundDecodeTest, Mp3FilesDecodeFromMemory) {
+  PcmSound pcm;
+  ASSERT_TRUE(DecodeSoundFile(MakeMp3(44100, 0.5), &pcm));
+  // Without a gapless tag the encoder's delay and padding stay in.
+  EXPECT_GE(pcm.Frames(), 22050u);
+  EXPECT_LE(pcm.Frames(), 22050u + 4 * 1152u);
+  long long energy = 0;
+  for (int16_t s : pcm.samples) energy += std::abs(s);
+  EXPECT_GT(energy / double(pcm.samples.size()), 2000.0);
+  ASSERT_TRUE(DecodeMp3(MakeMp3(22050, 0.5), &pcm));
+  EXPECT_EQ(pcm.sourceRate, 22050);
+  EXPECT_GE(pcm.Frames(), 22050u);
+  EXPECT_LE(pcm.Frames(), 22050u + 8 * 1152u);
+}
+
+TEST(SoundDecodeTest, DamagedOrForeignBytesAreRefused) {
+  SdlAudio audio;
+  std::vector<uint8_t> wav = MakeWav(44100, 1, 16, std::vector<int>(1000, 5));
+  std::vector<uint8_t> cut(wav.begin(), wav.begin() + 30);
+  std::vector<uint8_t> badFormat = wav;
+  badFormat[20] = 0x55;  // not PCM
+  std::vector<uint8_t> noise(4096);
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = uint8_t(i * 7919 % 251);
+  std::vector<uint8_t> mp3 = MakeMp3(44100, 0.2);
+  std::vector<uint8_t> mp3Head(mp3.begin(), mp3.begin() + 3);
+  for (const auto* bytes : {&cut, &badFormat, &noise, &mp3Head}) {
+    EXPECT_EQ(audio.CreateSound(*bytes, 1), -1);
+  }
+  EXPECT_EQ(audio.CreateSound({}, 1), -1);
+  EXPECT_NE(audio.CreateSound(wav, 1), -1);
+}
+
+// A sound of `ms` milliseconds at full scale.
+std::vector<uint8_t> Tone(int ms) { return MakeWav(44100, 1, 16, std::vector<int>(size_t(44100 * ms / 1000), 3000)); }
+
+TEST(SdlAudioTest, WithTheDummyDeviceSoundsEndInRealTime) {
+  SdlAudio audio;
+  if (!audio.Start()) GTEST_SKIP() << "SDL has no audio driver at all here (not even dummy)";
+  int once = audio.CreateSound(Tone(150), 1);
+  int loop = audio.CreateSound(Tone(100), 1);
+  ASSERT_NE(once, -1);
+  audio.Play(once, false, true);
+  audio.Play(loop, true, true);
+  EXPECT_TRUE(audio.IsPlaying(once));
+  SDL_Delay(600);
+  EXPECT_FALSE(audio.IsPlaying(once));
+  EXPECT_TRUE(audio.IsPlaying(loop));
+  audio.StopSound(loop);
+  EXPECT_FALSE(audio.IsPlaying(loop));
+  audio.DestroySound(loop);
+  EXPECT_FALSE(audio.IsPlaying(loop));
+  audio.Stop();
+}
+
+TEST(SdlAudioTest, WithNoDeviceAtAllSoundsStillEndOnTheClock) {
+  const char* old = std::getenv("SDL_AUDIODRIVER");
+  std::string saved = old ? old : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  SdlAudio audio;
+  EXPECT_FALSE(audio.Start());
+  EXPECT_FALSE(audio.HasDevice());
+  int once = audio.CreateSound(Tone(150), 1);
+  int loop = audio.CreateSound(Tone(100), 1);
+  audio.Play(once, false, true);
+  audio.Play(loop, true, true);
+  EXPECT_TRUE(audio.IsPlaying(once));
+  SDL_Delay(400);
+  EXPECT_FALSE(audio.IsPlaying(once));
+  EXPECT_TRUE(audio.IsPlaying(loop));
+  if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace

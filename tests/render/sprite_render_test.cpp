@@ -1,0 +1,366 @@
+// Known scenes drawn through the real picture backend, compared pixel by
+// pixel (with a small tolerance for the GPU's rounding).
+#include <cmath>
+
+#include "render/render_fixture.h"
+
+namespace {
+
+constexpr Rgb kBlack = {0, 0, 0};
+constexpr Rgb kRed = {255, 0, 0};
+constexpr Rgb kGreen = {0, 255, 0};
+constexpr Rgb kBlue = {0, 0, 255};
+
+using SpriteRenderTest = RenderTest;
+
+// Left half keyed, right half red.
+Rgb HalfKeyed(int x, int) { return x < 4 ? kKey : kRed; }
+// Left half red, right half green.
+Rgb RedGreen(int x, int, int width) { return x < width / 2 ? kRed : kGreen; }
+
+TEST_F(SpriteRenderTest, ColourKeyedPixelsShowTheTargetUnlessTheKeyIsOff) {
+  int image = MakeImage(8, 8, HalfKeyed);
+  Fill(kBlue);
+  DrawImage(10, 10, image, 1);
+  DrawImage(30, 10, image, 0);
+  Read();
+  EXPECT_PIXEL(11, 11, kBlue);
+  EXPECT_PIXEL(15, 15, kRed);
+  EXPECT_PIXEL(31, 11, kKey);
+  EXPECT_PIXEL(37, 17, kRed);
+  EXPECT_PIXEL(18, 18, kBlue);  // right and bottom of the picture untouched
+}
+
+TEST_F(SpriteRenderTest, BilinearScalingShowsNoKeyColourFringe) {
+  // A red square framed by keyed pixels, blown up eight times and turned.
+  int image = MakeImage(8, 8, [](int x, int y) { return x == 0 || y == 0 || x == 7 || y == 7 ? kKey : kRed; });
+  SetFilterMode(FILTER_BILINEAR);
+  DrawImageRotated(400, 300, 8.0, 0.3, image, 1);
+  Read();
+  int reddish = 0;
+  for (int y = 240; y < 360; ++y) {
+    for (int x = 340; x < 460; ++x) {
+      Rgb c = At(x, y);
+      ASSERT_LE(c.g, 1) << "key colour bleeds in at (" << x << ", " << y << ")";
+      ASSERT_LE(c.b, 1) << "key colour bleeds in at (" << x << ", " << y << ")";
+      reddish += c.r > 0 && c.r < 255 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(reddish, 20) << "edges are smoothed";
+}
+
+TEST_F(SpriteRenderTest, BlendModesMixAsTheKitDefines) {
+  const Rgb background = {100, 100, 100};
+  const Rgb source = {200, 50, 0};
+  struct Case {
+    int mode, value;
+    Rgb expected;
+  };
+  const Case cases[] = {
+      {BLEND_NONE, 255, {200, 50, 0}},
+      {BLEND_NONE, 10, {200, 50, 0}},             // the value means nothing without blending
+      {BLEND_ALPHA, 255, {200, 50, 0}},
+      {BLEND_ALPHA, 128, {150, 75, 50}},          // 100 + (src - 100) * 128/255
+      {BLEND_ALPHA, 0, {100, 100, 100}},
+      {BLEND_ALPHA, 300, {200, 50, 0}},           // above 255 is full
+      {BLEND_ADD, 255, {255, 150, 100}},          // sums clip at 255
+      {BLEND_ADD, 128, {200, 125, 100}},
+      {BLEND_ADD, 0, {100, 100, 100}},
+  };
+  int image = MakeSolid(16, 16, source);
+  Fill(background);
+  int x = 0;
+  for (const Case& c : cases) {
+    SetBlendMode(c.mode, c.value);
+    DrawImage(x, 0, image, 1);
+    x += 20;
+  }
+  SetBlendMode(BLEND_NONE, 255);
+  Read();
+  x = 0;
+  for (const Case& c : cases) {
+    EXPECT_PIXEL(x + 8, 8, c.expected) << "mode " << c.mode << " value " << c.value;
+    x += 20;
+  }
+}
+
+TEST_F(SpriteRenderTest, BrightnessMultipliesPicturesAndShapes) {
+  int image = MakeSolid(8, 8, {200, 200, 200});
+  SetDrawBrightness(255, 128, 0);
+  DrawImage(0, 0, image, 1);
+  DrawRectangle(20, 0, 30, 10, MakeColorCode(100, 200, 255), 1);
+  SetBlendMode(BLEND_ADD, 255);
+  DrawImage(40, 0, image, 1);
+  SetBlendMode(BLEND_NONE, 255);
+  SetDrawBrightness(255, 255, 255);
+  DrawImage(60, 0, image, 1);
+  Read();
+  EXPECT_PIXEL(4, 4, Rgb({200, 100, 0}));
+  EXPECT_PIXEL(25, 5, Rgb({100, 100, 0}));
+  EXPECT_PIXEL(44, 4, Rgb({200, 100, 0}));
+  EXPECT_PIXEL(64, 4, Rgb({200, 200, 200}));
+}
+
+TEST_F(SpriteRenderTest, RotationTurnsClockwiseAboutTheCentreAndScales) {
+  int image = MakeImage(20, 10, [](int x, int y) { return RedGreen(x, y, 20); });
+  // A quarter turn clockwise on a y-down screen: the left (red) end points up.
+  DrawImageRotated(100, 100, 1.0, M_PI / 2, image, 1);
+  // Twice the size, unturned: 40x20 around (300, 100).
+  DrawImageRotated(300, 100, 2.0, 0.0, image, 1);
+  // Half a turn and mirrored: the picture looks unturned but upside down.
+  DrawImageRotated(500, 100, 1.0, M_PI, image, 1, 1);
+  Read();
+  EXPECT_PIXEL(100, 92, kRed);
+  EXPECT_PIXEL(100, 108, kGreen);
+  EXPECT_PIXEL(92, 100, kBlack);   // outside the turned picture, which is 10 wide
+  EXPECT_PIXEL(108, 100, kBlack);
+  EXPECT_PIXEL(282, 91, kRed);
+  EXPECT_PIXEL(317, 108, kGreen);
+  EXPECT_PIXEL(279, 100, kBlack);
+  EXPECT_PIXEL(320, 100, kBlack);
+  EXPECT_PIXEL(300, 89, kBlack);
+  EXPECT_PIXEL(493, 100, kRed);
+  EXPECT_PIXEL(507, 100, kGreen);
+}
+
+TEST_F(SpriteRenderTest, PartsAndMirroringTakeTheRightTexels) {
+  // Four 8x8 cells side by side: red, green, blue, white.
+  const Rgb cells[4] = {kRed, kGreen, kBlue, {255, 255, 255}};
+  int sheet = MakeImage(32, 8, [&](int x, int) { return cells[x / 8]; });
+  int pair = MakeImage(20, 10, [](int x, int y) { return RedGreen(x, y, 20); });
+  DrawImagePart(10, 10, 16, 0, 8, 8, sheet, 1);    // the blue cell only
+  DrawImagePart(30, 10, 8, 0, 16, 8, sheet, 1, 1);  // green and blue, mirrored
+  DrawImageMirrored(60, 10, pair, 1);
+  Read();
+  EXPECT_PIXEL(10, 10, kBlue);
+  EXPECT_PIXEL(17, 17, kBlue);
+  EXPECT_PIXEL(18, 10, kBlack);
+  EXPECT_PIXEL(9, 10, kBlack);
+  EXPECT_PIXEL(31, 12, kBlue);
+  EXPECT_PIXEL(44, 12, kGreen);
+  EXPECT_PIXEL(61, 12, kGreen);
+  EXPECT_PIXEL(78, 12, kRed);
+}
+
+TEST_F(SpriteRenderTest, QuadsAndStretchesMapTheWholePicture) {
+  int pair = MakeImage(20, 10, [](int x, int y) { return RedGreen(x, y, 20); });
+  DrawImageStretched(100, 100, 300, 120, pair, 1);
+  // Corners given turned by a quarter: top-left is at the top right.
+  DrawImageQuad(420, 100, 420, 300, 400, 300, 400, 100, pair, 1);
+  DrawImageQuad(500, 100, 500, 100, 500, 200, 500, 200, pair, 1);  // no width: nothing
+  Read();
+  EXPECT_PIXEL(100, 100, kRed);
+  EXPECT_PIXEL(199, 119, kRed);
+  EXPECT_PIXEL(200, 110, kGreen);
+  EXPECT_PIXEL(299, 119, kGreen);
+  EXPECT_PIXEL(300, 110, kBlack);
+  EXPECT_PIXEL(410, 101, kRed);
+  EXPECT_PIXEL(410, 298, kGreen);
+  EXPECT_PIXEL(500, 150, kBlack);
+}
+
+TEST_F(SpriteRenderTest, ClipRectangleLimitsEveryKindOfDraw) {
+  int image = MakeSolid(100, 100, kRed);
+  SetClipRect(10, 20, 30, 40);
+  DrawImage(0, 0, image, 1);
+  DrawRectangle(0, 200, 800, 600, MakeColorCode(0, 255, 0), 1);  // entirely outside
+  ResetClipRect();
+  DrawRectangle(200, 0, 210, 10, MakeColorCode(0, 0, 255), 1);
+  Read();
+  EXPECT_PIXEL(10, 20, kRed);
+  EXPECT_PIXEL(29, 39, kRed);
+  EXPECT_PIXEL(30, 39, kBlack);
+  EXPECT_PIXEL(29, 40, kBlack);
+  EXPECT_PIXEL(9, 25, kBlack);
+  EXPECT_PIXEL(15, 19, kBlack);
+  EXPECT_PIXEL(400, 300, kBlack);
+  EXPECT_PIXEL(205, 5, kBlue);
+}
+
+TEST_F(SpriteRenderTest, RectanglesLeaveOutTheirRightAndBottomEdges) {
+  const uint32_t white = MakeColorCode(255, 255, 255);
+  const Rgb kWhite = {255, 255, 255};
+  DrawRectangle(10, 10, 20, 15, white, 1);
+  DrawRectangle(40, 10, 50, 20, white, 0);
+  DrawRectangle(0, 146, 800, 147, white, 1);  // a one-pixel line as the game draws them
+  // A dark veil under alpha: one pass per pixel, so every pixel gets the same.
+  DrawRectangle(100, 100, 110, 110, white, 1);
+  SetBlendMode(BLEND_ALPHA, 128);
+  DrawRectangle(100, 100, 110, 110, 0, 0);
+  SetBlendMode(BLEND_NONE, 255);
+  Read();
+  EXPECT_PIXEL(10, 10, kWhite);
+  EXPECT_PIXEL(19, 14, kWhite);
+  EXPECT_PIXEL(20, 14, kBlack);
+  EXPECT_PIXEL(19, 15, kBlack);
+  EXPECT_PIXEL(40, 10, kWhite);
+  EXPECT_PIXEL(49, 19, kWhite);
+  EXPECT_PIXEL(49, 10, kWhite);
+  EXPECT_PIXEL(40, 19, kWhite);
+  EXPECT_PIXEL(50, 15, kBlack);
+  EXPECT_PIXEL(45, 20, kBlack);
+  EXPECT_PIXEL(45, 15, kBlack);  // the inside of the outline
+  EXPECT_PIXEL(400, 146, kWhite);
+  EXPECT_PIXEL(400, 145, kBlack);
+  EXPECT_PIXEL(400, 147, kBlack);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_PIXEL(100 + i, 100, Rgb({127, 127, 127}));
+    EXPECT_PIXEL(100, 100 + i, Rgb({127, 127, 127}));
+    EXPECT_PIXEL(109, 100 + i, Rgb({127, 127, 127}));
+  }
+  EXPECT_PIXEL(105, 105, kWhite);
+}
+
+TEST_F(SpriteRenderTest, CirclesAndLinesCoverTheirPixels) {
+  const uint32_t white = MakeColorCode(255, 255, 255);
+  const Rgb kWhite = {255, 255, 255};
+  DrawCircleShape(50, 50, 10, white, 1);
+  DrawCircleShape(150, 50, 10, white, 0, 1);
+  DrawCircleShape(250, 50, 10, white, 0, 3);
+  DrawLineSegment(10, 100, 20, 100, white);
+  DrawLineSegment(10, 110, 30, 130, white);
+  DrawLineSegment(40, 100, 40, 120, white, 3);
+  Read();
+  EXPECT_PIXEL(50, 50, kWhite);
+  EXPECT_PIXEL(60, 50, kWhite);
+  EXPECT_PIXEL(57, 57, kWhite);
+  EXPECT_PIXEL(58, 58, kBlack);
+  EXPECT_PIXEL(61, 50, kBlack);
+  EXPECT_PIXEL(160, 50, kWhite);
+  EXPECT_PIXEL(150, 40, kWhite);
+  EXPECT_PIXEL(159, 50, kBlack);
+  EXPECT_PIXEL(150, 50, kBlack);
+  EXPECT_PIXEL(258, 50, kWhite);
+  EXPECT_PIXEL(257, 50, kBlack);
+  EXPECT_PIXEL(10, 100, kWhite);
+  EXPECT_PIXEL(19, 100, kWhite);
+  EXPECT_PIXEL(20, 100, kBlack);
+  EXPECT_PIXEL(10, 101, kBlack);
+  EXPECT_PIXEL(20, 120, kWhite);
+  EXPECT_PIXEL(39, 110, kWhite);
+  EXPECT_PIXEL(41, 119, kWhite);
+  EXPECT_PIXEL(42, 110, kBlack);
+}
+
+TEST_F(SpriteRenderTest, SpritesOfOneTextureAndStateShareADrawCall) {
+  GlRender* render = SdlRenderBackend();
+  int a = MakeSolid(8, 8, kRed);
+  int b = MakeSolid(8, 8, kGreen);
+  SetBlendMode(BLEND_ALPHA, 200);
+  ClearScreen();
+  long before = render->DrawCallCount();
+  for (int i = 0; i < 3000; ++i) {
+    // Brightness and opacity may change inside a batch.
+    SetDrawBrightness(255, i % 256, 255);
+    SetBlendMode(BLEND_ALPHA, 100 + i % 100);
+    DrawImageRotated(i % 800, i / 8, 1.0, i * 0.01, a, 1);
+  }
+  render->FlushBatch();
+  EXPECT_EQ(render->DrawCallCount() - before, 1);
+  before = render->DrawCallCount();
+  for (int i = 0; i < 10; ++i) DrawImage(i * 10, 300, i % 2 ? a : b, 1);
+  SetBlendMode(BLEND_ADD, 255);
+  DrawImage(0, 400, a, 1);
+  SetClipRect(0, 0, 100, 100);
+  DrawImage(0, 400, a, 1);
+  render->FlushBatch();
+  EXPECT_EQ(render->DrawCallCount() - before, 12);
+}
+
+TEST_F(SpriteRenderTest, CopiedScreenPartsDrawBackUnchanged) {
+  int image = MakeImage(20, 10, [](int x, int y) { return RedGreen(x, y, 20); });
+  DrawImage(160, 5, image, 1);
+  int capture = CreateBlankImage(500, 600, 0);
+  ASSERT_NE(capture, -1);
+  ASSERT_EQ(CopyScreenToImage(150, 0, 650, 600, capture), 0);
+  ClearScreen();
+  DrawImage(150, 0, capture, 0);
+  SetBlendMode(BLEND_ALPHA, 128);
+  DrawImage(150, 100, capture, 0);  // the flash fades the capture in like this
+  SetBlendMode(BLEND_NONE, 255);
+  Read();
+  EXPECT_PIXEL(160, 5, kRed);
+  EXPECT_PIXEL(179, 14, kGreen);
+  EXPECT_PIXEL(180, 14, kBlack);
+  EXPECT_PIXEL(160, 105, Rgb({128, 0, 0}));
+}
+
+TEST_F(SpriteRenderTest, ScreenshotsSaveTheTargetAsBmp) {
+  int image = MakeImage(20, 10, [](int x, int y) { return RedGreen(x, y, 20); });
+  DrawImage(0, 0, image, 1);
+  std::wstring path = folder_.WidePath() + L"/screen001.bmp";
+  ASSERT_EQ(SaveDrawScreen(0, 0, 800, 600, path.c_str(), SAVE_TYPE_BMP, 80, 1, -1), 0);
+  int loaded = LoadImageFile(path.c_str(), 0);
+  ASSERT_NE(loaded, -1);
+  int w = 0, h = 0;
+  GetImageSize(loaded, &w, &h);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600);
+  ClearScreen();
+  DrawImage(0, 0, loaded, 0);
+  Read();
+  EXPECT_PIXEL(0, 0, kRed);
+  EXPECT_PIXEL(19, 9, kGreen);
+  EXPECT_PIXEL(20, 9, kBlack);
+  EXPECT_PIXEL(799, 599, kBlack);
+}
+
+// The game letterboxes its 800x600 picture into a wider back buffer itself.
+class LetterboxTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    screenWidth_ = 1000;
+    screenHeight_ = 600;
+    RenderTest::SetUp();
+  }
+};
+
+TEST_F(LetterboxTest, TheStretchedPictureFillsItsBoxBetweenTheBars) {
+  if (!started_) return;
+  // The scene: left half red, right half blue, a white line down column 0.
+  DrawRectangle(0, 0, 400, 600, MakeColorCode(255, 0, 0), 1);
+  DrawRectangle(400, 0, 800, 600, MakeColorCode(0, 0, 255), 1);
+  DrawRectangle(0, 0, 1, 600, MakeColorCode(255, 255, 255), 1);
+  ASSERT_EQ(SetDrawTarget(KIT_BACK_BUFFER), 0);
+  SetFilterMode(FILTER_BILINEAR);
+  DrawRectangle(0, 0, 1000, 600, MakeColorCode(32, 32, 32), 1);
+  DrawImageStretched(100, 0, 900, 600, target_, 0);
+  ImagePixels pixels;
+  ASSERT_TRUE(GetRenderBackend()->ReadTargetPixels(0, 0, 1000, 600, &pixels));
+  ASSERT_EQ(pixels.width, 1000);
+  picture_ = pixels.rgba;
+  readWidth_ = pixels.width;
+  EXPECT_PIXEL(50, 300, Rgb({32, 32, 32}));
+  EXPECT_PIXEL(99, 300, Rgb({32, 32, 32}));
+  EXPECT_PIXEL(100, 300, Rgb({255, 255, 255}));
+  EXPECT_PIXEL(101, 300, kRed);
+  EXPECT_PIXEL(498, 300, kRed);
+  EXPECT_PIXEL(501, 300, kBlue);
+  EXPECT_PIXEL(899, 599, kBlue);
+  EXPECT_PIXEL(900, 300, Rgb({32, 32, 32}));
+  EXPECT_EQ(PresentFrame(), 0);
+  // After a present the game goes back to its own target, whose picture stays.
+  ASSERT_EQ(SetDrawTarget(target_), 0);
+  Read();
+  EXPECT_PIXEL(200, 300, kRed);
+}
+
+TEST_F(LetterboxTest, AStretchIntoAScaledBoxInterpolatesWithBilinearFiltering) {
+  if (!started_) return;
+  // A hard black/white edge, stretched 1.25 times: bilinear gives greys.
+  DrawRectangle(400, 0, 800, 600, MakeColorCode(255, 255, 255), 1);
+  ASSERT_EQ(SetDrawTarget(KIT_BACK_BUFFER), 0);
+  SetFilterMode(FILTER_BILINEAR);
+  DrawImageStretched(0, 0, 1000, 600, target_, 0);
+  ImagePixels pixels;
+  ASSERT_TRUE(GetRenderBackend()->ReadTargetPixels(0, 0, 1000, 600, &pixels));
+  picture_ = pixels.rgba;
+  readWidth_ = pixels.width;
+  int greys = 0;
+  for (int x = 495; x < 505; ++x) greys += At(x, 300).r > 5 && At(x, 300).r < 250 ? 1 : 0;
+  EXPECT_GE(greys, 1);
+  EXPECT_PIXEL(300, 300, kBlack);
+  EXPECT_PIXEL(700, 300, Rgb({255, 255, 255}));
+}
+
+}  // namespace

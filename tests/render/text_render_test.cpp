@@ -1,0 +1,98 @@
+// Text through SDL2_ttf with the machine's Japanese font standing in for the
+// Windows faces.
+#include <SDL_ttf.h>
+
+#include "platform/sdl/sdl_text.h"
+#include "render/render_fixture.h"
+
+namespace {
+
+using TextRenderTest = RenderTest;
+
+// Pixels in a box whose colour is near `c`.
+int CountNear(int x1, int y1, int x2, int y2, Rgb c, const std::function<Rgb(int, int)>& at) {
+  int count = 0;
+  for (int y = y1; y < y2; ++y) {
+    for (int x = x1; x < x2; ++x) count += NearColor(at(x, y), c, 40) ? 1 : 0;
+  }
+  return count;
+}
+
+TEST_F(TextRenderTest, JapaneseGothicStandsInForTheWindowsFaces) {
+  FontLibrary fonts;
+  ASSERT_TRUE(fonts.Start());
+  std::string file = fonts.FileFor(L"MS Gothic");
+  ASSERT_FALSE(file.empty());
+  TTF_Font* font = TTF_OpenFont(file.c_str(), 16);
+  ASSERT_NE(font, nullptr) << file;
+  EXPECT_TRUE(TTF_GlyphIsProvided32(font, 0x3042)) << file << " has no kana";
+  EXPECT_TRUE(TTF_GlyphIsProvided32(font, 0xFF11)) << file << " has no full-width digits";
+  TTF_CloseFont(font);
+  EXPECT_EQ(fonts.FileFor(L"ＭＳ ゴシック"), file);
+  EXPECT_FALSE(fonts.FileFor(L"No Such Face Anywhere").empty()) << "some font is always found";
+}
+
+TEST_F(TextRenderTest, TextIsDrawnInItsColourWithTheEdgeAround) {
+  int plain = CreateFontToHandle(L"MS Gothic", 20, 4, 2, -1, -1, 0, -1);
+  int edged = CreateFontToHandle(L"MS Gothic", 20, 4, 3, -1, 2, 0, -1);
+  ASSERT_NE(plain, -1);
+  ASSERT_NE(edged, -1);
+  ASSERT_EQ(DrawTextWithFont(10, 10, L"ABCあいう", MakeColorCode(255, 255, 255), plain), 0);
+  ASSERT_EQ(DrawTextWithFont(10, 50, L"ABCあいう", MakeColorCode(255, 255, 255), edged, MakeColorCode(255, 0, 0)), 0);
+  Read();
+  auto at = [this](int x, int y) { return At(x, y); };
+  EXPECT_GT(CountNear(10, 10, 200, 40, {255, 255, 255}, at), 30);
+  EXPECT_EQ(CountNear(0, 0, 200, 45, {255, 0, 0}, at), 0) << "no edge on type 2";
+  EXPECT_GT(CountNear(5, 45, 200, 80, {255, 255, 255}, at), 30);
+  EXPECT_GT(CountNear(5, 45, 200, 80, {255, 0, 0}, at), 30) << "type 3 draws an edge";
+  EXPECT_EQ(CountNear(0, 100, 800, 600, {255, 255, 255}, at), 0);
+}
+
+TEST_F(TextRenderTest, WidthsFollowTheMonospacedGothicLayout) {
+  int font = CreateFontToHandle(L"MS Gothic", 16, 4, 2, -1, -1, 0, -1);
+  ASSERT_NE(font, -1);
+  const int half = GetTextWidth(L"A", -1, font);
+  EXPECT_GT(half, 4);
+  EXPECT_EQ(GetTextWidth(L"AAAA", -1, font), 4 * half);
+  EXPECT_EQ(GetTextWidth(L"あ", -1, font), 2 * half) << "full-width characters take two half widths";
+  EXPECT_EQ(GetTextWidth(L"１２", -1, font), 4 * half);
+  EXPECT_EQ(GetTextWidth(L"AAAA", 2, font), 2 * half);
+  EXPECT_EQ(GetTextWidth(L"", -1, font), 0);
+}
+
+TEST_F(TextRenderTest, RepeatedTextIsRenderedOnceAndTheCacheStaysBounded) {
+  GlRender* render = SdlRenderBackend();
+  int font = CreateFontToHandle(L"MS Gothic", 15, 4, 2, -1, -1, 0, -1);
+  for (int frame = 0; frame < 5; ++frame) {
+    DrawTextWithFont(0, 0, L"スコア 12345", MakeColorCode(255, 255, 255), font);
+    DrawFormattedText(690, 580, 0, L"fps:%0.1f", 60.0);
+  }
+  EXPECT_EQ(render->TextCacheSize(), 2);
+  for (int i = 0; i < 2000; ++i) DrawFormattedText(0, 0, 0, L"%d", i);
+  EXPECT_LE(render->TextCacheSize(), 512);
+  EXPECT_GE(render->TextCacheSize(), 100);
+  // Drawing still works after evictions, in the right place.
+  ClearScreen();
+  DrawTextWithFont(300, 300, L"■", MakeColorCode(0, 255, 0), font);
+  Read();
+  auto at = [this](int x, int y) { return At(x, y); };
+  EXPECT_GT(CountNear(300, 300, 320, 320, {0, 255, 0}, at), 20);
+  EXPECT_EQ(CountNear(0, 0, 800, 290, {0, 255, 0}, at), 0);
+}
+
+TEST_F(TextRenderTest, FontHandlesAreReleasedAndNonAntiAliasedTypesHaveHardEdges) {
+  int solid = CreateFontToHandle(L"MS Gothic", 16, 4, 0, -1, -1, 0, -1);
+  ASSERT_NE(solid, -1);
+  DrawTextWithFont(10, 10, L"WWWW", MakeColorCode(255, 255, 255), solid);
+  Read();
+  for (int y = 10; y < 30; ++y) {
+    for (int x = 10; x < 80; ++x) {
+      Rgb c = At(x, y);
+      ASSERT_TRUE(c.r == 0 || c.r == 255) << "type 0 is not anti-aliased: " << c << " at " << x << ", " << y;
+    }
+  }
+  EXPECT_EQ(DeleteHandle(solid), 0);
+  EXPECT_EQ(DrawTextWithFont(10, 10, L"W", 0, solid), -1);
+}
+
+}  // namespace
