@@ -13,7 +13,10 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 constexpr int kEffectRate = 22050;
-constexpr int kMusicRate = 44100;
+// Loop starts are counted in samples at 44100 Hz; tracks without one use half
+// the rate, which halves the largest part of the archives.
+constexpr int kLoopedMusicRate = 44100;
+constexpr int kPlainMusicRate = 22050;
 
 // Deterministic noise, so the same manifest always gives the same files.
 struct Noise {
@@ -207,6 +210,7 @@ int ScaleNote(const Mood& mood, int step) {
 }
 
 struct Voice {
+  float rate = kLoopedMusicRate;
   float phase = 0;
   float frequency = 0;
   float level = 0;
@@ -214,21 +218,21 @@ struct Voice {
 };
 
 float Pulse(Voice& v, float duty) {
-  v.phase += v.frequency / kMusicRate;
+  v.phase += v.frequency / v.rate;
   v.phase -= std::floor(v.phase);
   v.level *= v.decay;
   return (v.phase < duty ? 1.0f : -1.0f) * v.level;
 }
 
 float Triangle(Voice& v) {
-  v.phase += v.frequency / kMusicRate;
+  v.phase += v.frequency / v.rate;
   v.phase -= std::floor(v.phase);
   v.level *= v.decay;
   return (4.0f * std::fabs(v.phase - 0.5f) - 1.0f) * v.level;
 }
 
 // A looping band of melody, bass and drums, drawn from the track's name.
-std::vector<float> ComposeLoop(const Mood& mood, uint32_t seed, size_t total) {
+std::vector<float> ComposeLoop(const Mood& mood, uint32_t seed, size_t total, int rate) {
   std::vector<float> out(total, 0.0f);
   Noise random{seed};
   int melody[64];
@@ -237,8 +241,10 @@ std::vector<float> ComposeLoop(const Mood& mood, uint32_t seed, size_t total) {
     step = std::clamp(step + static_cast<int>(random.Next() * 3.0f), 2, 9);
     note = (random.Next() > 0.7f) ? -1000 : step;  // -1000: a rest
   }
-  const int eighth = kMusicRate * 60 / mood.bpm / 2;
+  const int eighth = rate * 60 / mood.bpm / 2;
+  const float decayScale = static_cast<float>(kLoopedMusicRate) / rate;
   Voice lead, bass, drum;
+  lead.rate = bass.rate = drum.rate = static_cast<float>(rate);
   Noise hiss{seed ^ 0x9E3779B9u};
   for (size_t i = 0; i < total; ++i) {
     if (i % eighth == 0) {
@@ -248,17 +254,18 @@ std::vector<float> ComposeLoop(const Mood& mood, uint32_t seed, size_t total) {
       if (note > -1000) {
         lead.frequency = MidiFrequency(ScaleNote(mood, note + mood.chords[bar] % 2));
         lead.level = 0.22f;
-        lead.decay = 0.99985f;
+        lead.decay = std::pow(0.99985f, decayScale);
       }
       if (beat % 2 == 0) {
         bass.frequency = MidiFrequency(ScaleNote(mood, mood.chords[bar]) - 24);
         bass.level = 0.3f;
-        bass.decay = 0.99993f;
+        bass.decay = std::pow(0.99993f, decayScale);
       }
       drum.level = (beat % 4 == 0) ? 0.25f : 0.08f;
-      drum.decay = (beat % 4 == 0) ? 0.9990f : 0.9970f;
+      drum.decay = std::pow((beat % 4 == 0) ? 0.9990f : 0.9970f, decayScale);
     }
-    float kick = drum.level * (drum.decay > 0.998f ? std::sin(i % eighth * 0.012f) : hiss.Next());
+    bool kicking = (i / eighth) % 4 == 0;
+    float kick = drum.level * (kicking ? std::sin(i % eighth * 0.012f * decayScale) : hiss.Next());
     drum.level *= drum.decay;
     out[i] = Pulse(lead, 0.25f) + Triangle(bass) + kick;
   }
@@ -266,10 +273,12 @@ std::vector<float> ComposeLoop(const Mood& mood, uint32_t seed, size_t total) {
 }
 
 // A short arpeggio that ends on a held chord and fades: stage clear, game over.
-std::vector<float> ComposeJingle(const Mood& mood, size_t total) {
+std::vector<float> ComposeJingle(const Mood& mood, size_t total, int rate) {
   std::vector<float> out(total, 0.0f);
-  const int eighth = kMusicRate * 60 / mood.bpm / 2;
+  const int eighth = rate * 60 / mood.bpm / 2;
+  const float decayScale = static_cast<float>(kLoopedMusicRate) / rate;
   Voice notes[3];
+  for (Voice& v : notes) v.rate = static_cast<float>(rate);
   for (size_t i = 0; i < total; ++i) {
     size_t beat = i / eighth;
     if (i % eighth == 0 && beat < 8) {
@@ -277,7 +286,7 @@ std::vector<float> ComposeJingle(const Mood& mood, size_t total) {
       Voice& v = notes[beat % 3];
       v.frequency = MidiFrequency(ScaleNote(mood, index));
       v.level = 0.25f;
-      v.decay = beat == 7 ? 0.99996f : 0.9998f;
+      v.decay = std::pow(beat == 7 ? 0.99996f : 0.9998f, decayScale);
     }
     float sum = 0;
     for (Voice& v : notes) sum += Pulse(v, 0.5f) * 0.8f;
@@ -323,16 +332,19 @@ bool GenerateMusic(const AssetEntry& entry, Bytes& out, std::string& error) {
     error = "bgm needs: loopStart(samples or -) seconds mood(bright|calm|dark|boss|jingle_up|jingle_down)";
     return false;
   }
-  // The loop point lies inside the track: it is followed by `seconds` more.
-  size_t total = static_cast<size_t>(std::max(0, loopStart)) + static_cast<size_t>(seconds * kMusicRate);
-  std::vector<float> signal =
-      mood->jingle ? ComposeJingle(*mood, total) : ComposeLoop(*mood, HashText(entry.path), total);
-  std::vector<int16_t> pcm = ToPcm(signal);
-  if (EndsWith(entry.path, ".mp3")) return EncodeMp3(pcm, kMusicRate, out, error);
-  if (!EndsWith(entry.path, ".wav")) {
+  const bool mp3 = EndsWith(entry.path, ".mp3");
+  if (!mp3 && !EndsWith(entry.path, ".wav")) {
     error = "music files end in .wav or .mp3";
     return false;
   }
-  out = EncodeWav(pcm, kMusicRate);
+  // MP3 stays at 44100 Hz (MPEG-1 frames); the loop point lies inside the
+  // track, followed by `seconds` more.
+  const int rate = (loopStart >= 0 || mp3) ? kLoopedMusicRate : kPlainMusicRate;
+  size_t total = static_cast<size_t>(std::max(0, loopStart)) + static_cast<size_t>(seconds * rate);
+  std::vector<float> signal = mood->jingle ? ComposeJingle(*mood, total, rate)
+                                           : ComposeLoop(*mood, HashText(entry.path), total, rate);
+  std::vector<int16_t> pcm = ToPcm(signal);
+  if (mp3) return EncodeMp3(pcm, rate, out, error);
+  out = EncodeWav(pcm, rate);
   return true;
 }
