@@ -1,0 +1,495 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "records/save_files.h"
+#include "records_fixture.h"
+
+namespace {
+
+class SaveFilesTest : public RecordsFixture {
+ protected:
+  std::vector<uint8_t> SystemFile() { return ReadBytes(FilePath("game.sys")); }
+};
+
+std::vector<uint8_t> Image(const std::vector<uint8_t>& bytes, size_t size) {
+  std::vector<uint8_t> out = bytes;
+  out.resize(size, 0);
+  return out;
+}
+
+TEST_F(SaveFilesTest, SystemDataBytesStandAtTheirOffsets) {
+  SystemData data;
+  SetSystemDataDefaults(&data);
+  data.reserved[3] = 7;
+  data.trophyEarned[19][2] = 1;
+  data.trophyAnnounced[35][3] = 1;
+  data.rPoints = 0x01020304;
+  data.pointsTransferred = 1;
+  data.maniacUnlocked = 1;
+  data.padding1[0] = 0xEE;  // padding is written as zeros whatever memory holds
+  std::vector<uint8_t> bytes = EncodeSystemData(data);
+  ASSERT_EQ(bytes.size(), 500u);
+  EXPECT_EQ(bytes[3], 7);
+  EXPECT_EQ(bytes[40 + 1], 1);   // formation 1 owned
+  EXPECT_EQ(bytes[40 + 3], 0);   // formation 3 costs R-points
+  EXPECT_EQ(bytes[90 + 19 * 4 + 2], 1);
+  EXPECT_EQ(bytes[290 + 35 * 4 + 3], 1);
+  EXPECT_EQ(bytes[490], 0);
+  EXPECT_EQ(ReadInt(bytes, 492), 0x01020304);
+  EXPECT_EQ(bytes[492], 0x04);   // little-endian
+  EXPECT_EQ(bytes[496], 1);
+  EXPECT_EQ(bytes[497], 1);
+  EXPECT_EQ(bytes[498], 0);
+}
+
+TEST_F(SaveFilesTest, MissingSystemFileGetsDefaultsWrittenAtOnce) {
+  LoadSaveFiles();
+  EXPECT_EQ(gSystemData.ownedFormations[1], 1);
+  EXPECT_EQ(gSystemData.ownedFormations[2], 1);
+  EXPECT_EQ(gSystemData.ownedFormations[4], 1);
+  EXPECT_EQ(gSystemData.ownedFormations[3], 0);   // price 500
+  EXPECT_EQ(gSystemData.ownedFormations[0], 0);   // no such formation
+  EXPECT_EQ(gSystemData.ownedFormations[40], 0);
+  EXPECT_EQ(gSystemData.rPoints, 0);
+  EXPECT_EQ(SystemFile(), EncodeSystemData(gSystemData));
+}
+
+TEST_F(SaveFilesTest, SystemDataSurvivesWriteAndRead) {
+  LoadSaveFiles();
+  gSystemData.ownedFormations[16] = 1;
+  gSystemData.trophyEarned[7][3] = 1;
+  gSystemData.rPoints = 4321;
+  gSystemData.maniacUnlocked = 1;
+  SaveSystemData();
+  SystemData written = gSystemData;
+  gSystemData = SystemData{};
+  LoadSaveFiles();
+  EXPECT_EQ(EncodeSystemData(gSystemData), EncodeSystemData(written));
+}
+
+TEST_F(SaveFilesTest, ShortSystemFileReplacesOnlyTheBytesItHas) {
+  std::vector<uint8_t> bytes(60, 0);
+  bytes[0] = 9;            // reserved
+  bytes[40 + 3] = 1;       // formation 3 owned
+  bytes[40 + 1] = 0;       // formation 1 given up
+  WriteBytes(FilePath("game.sys"), bytes);
+  LoadSaveFiles();
+  EXPECT_EQ(gSystemData.reserved[0], 9);
+  EXPECT_EQ(gSystemData.ownedFormations[3], 1);
+  EXPECT_EQ(gSystemData.ownedFormations[1], 0);
+  EXPECT_EQ(gSystemData.ownedFormations[20], 0);   // beyond the file: the table's default
+  EXPECT_EQ(gSystemData.ownedFormations[21], FormationRow(21).defined && FormationRow(21).price == 0 ? 1 : 0);
+  EXPECT_EQ(SystemFile().size(), 60u);             // read, not rewritten
+}
+
+TEST_F(SaveFilesTest, OversizedAndGarbageSystemFilesLoadInRange) {
+  std::vector<uint8_t> bytes(4096, 0xFF);  // every flag set, R-points -1, trailing junk
+  WriteBytes(FilePath("game.sys"), bytes);
+  LoadSaveFiles();
+  EXPECT_EQ(gSystemData.rPoints, 0);
+  EXPECT_EQ(gSystemData.trophyEarned[49][3], 0xFF);
+  SaveSystemData();
+  std::vector<uint8_t> written = SystemFile();
+  ASSERT_EQ(written.size(), 500u);
+  EXPECT_EQ(written[490], 0);   // padding comes back as zeros
+  EXPECT_EQ(ReadInt(written, 492), 0);
+}
+
+TEST_F(SaveFilesTest, UnreadableFilesAreNeverReplacedByDefaults) {
+  // A folder under a save file's name exists but cannot be read as a file.
+  ASSERT_EQ(mkdir(FilePath("game.sys").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(FilePath("game.rkg").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(FilePath("game.slt").c_str(), 0755), 0);
+  LoadSaveFiles();
+  EXPECT_EQ(gSystemData.ownedFormations[1], 1);  // defaults in memory
+  EXPECT_EQ(gRankings[0][0].score, 100000u);
+  EXPECT_EQ(gSettingSlots.size(), 10u);
+  gSystemData.rPoints = 50;
+  SaveSystemData();
+  SaveRankings();
+  SaveSettingSlots();
+  EXPECT_EQ(InsertRankingRow(RankingRow{{0}, 999999, {1, 2, 4}}, 0), 0);
+  struct stat st;
+  ASSERT_EQ(stat(FilePath("game.sys").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  ASSERT_EQ(stat(FilePath("game.rkg").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  ASSERT_EQ(stat(FilePath("game.slt").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+TEST_F(SaveFilesTest, FailedWriteKeepsThePreviousFile) {
+  LoadSaveFiles();
+  gSystemData.rPoints = 777;
+  SaveSystemData();
+  std::vector<uint8_t> before = SystemFile();
+  // The temporary file beside it cannot be created: the write fails.
+  ASSERT_EQ(mkdir(FilePath("game.sys.tmp").c_str(), 0755), 0);
+  gSystemData.rPoints = 1;
+  SaveSystemData();
+  EXPECT_EQ(SystemFile(), before);
+}
+
+TEST_F(SaveFilesTest, ReadOnlyFolderKeepsEveryFileWhole) {
+  LoadSaveFiles();
+  gSystemData.rPoints = 321;
+  SaveSystemData();
+  std::vector<uint8_t> systemBefore = SystemFile();
+  std::vector<uint8_t> rankingsBefore = ReadBytes(FilePath("game.rkg"));
+  ASSERT_EQ(chmod(Folder().c_str(), 0555), 0);
+  if (FILE* probe = std::fopen(FilePath("probe").c_str(), "wb")) {
+    std::fclose(probe);
+    std::remove(FilePath("probe").c_str());
+    chmod(Folder().c_str(), 0755);
+    GTEST_SKIP() << "folder permissions are not enforced for this user";
+  }
+  gSystemData.rPoints = 1;
+  SaveSystemData();
+  InsertRankingRow(RankingRow{{0}, 5000000, {1, 2, 4}}, 1);
+  gSettingSlots[0].used = 1;
+  SaveSettingSlots();
+  chmod(Folder().c_str(), 0755);
+  EXPECT_EQ(SystemFile(), systemBefore);
+  EXPECT_EQ(ReadBytes(FilePath("game.rkg")), rankingsBefore);
+  EXPECT_FALSE(Exists(FilePath("game.slt")));
+}
+
+TEST_F(SaveFilesTest, MissingRankingsGetNoNameRowsAndAreWritten) {
+  LoadSaveFiles();
+  const int32_t noName[NAME_LENGTH] = {13, 14, 50, 13, 0, 12, 4};
+  for (int d = 0; d < DIFFICULTY_COUNT; ++d) {
+    for (int r = 0; r < RANKING_ROW_COUNT; ++r) {
+      EXPECT_EQ(0, std::memcmp(gRankings[d][r].name, noName, sizeof(noName)));
+      EXPECT_EQ(gRankings[d][r].score, static_cast<uint32_t>((10 - r) * 10000));
+      EXPECT_EQ(gRankings[d][r].formations[0], 1);
+      EXPECT_EQ(gRankings[d][r].formations[1], 2);
+      EXPECT_EQ(gRankings[d][r].formations[2], 4);
+    }
+  }
+  std::vector<uint8_t> file = ReadBytes(FilePath("game.rkg"));
+  ASSERT_EQ(file.size(), 1936u);
+  EXPECT_EQ(ReadInt(file, 28), 100000);                   // difficulty 0 row 0 score
+  EXPECT_EQ(ReadInt(file, (11 + 1) * 44 + 28), 90000);    // difficulty 1 row 1
+  EXPECT_EQ(ReadInt(file, 32), 1);                        // formations after the score
+}
+
+TEST_F(SaveFilesTest, ShortRankingsKeepDefaultsPastTheEnd) {
+  std::vector<uint8_t> bytes;
+  for (int r = 0; r < 2; ++r) {
+    std::vector<uint8_t> row(44, 0);
+    PutInt(&row, 28, 500000 - r);
+    PutInt(&row, 32, 3);
+    PutInt(&row, 36, 5);
+    PutInt(&row, 40, 7);
+    bytes.insert(bytes.end(), row.begin(), row.end());
+  }
+  WriteBytes(FilePath("game.rkg"), bytes);
+  LoadSaveFiles();
+  EXPECT_EQ(gRankings[0][0].score, 500000u);
+  EXPECT_EQ(gRankings[0][1].score, 499999u);
+  EXPECT_EQ(gRankings[0][1].formations[1], 5);
+  EXPECT_EQ(gRankings[0][2].score, 80000u);   // default row 2
+  EXPECT_EQ(gRankings[3][10].score, 0u);
+  EXPECT_EQ(gRankings[0][2].name[0], 13);
+}
+
+TEST_F(SaveFilesTest, GarbageRankingRowsAreMended) {
+  std::vector<uint8_t> bytes(1936, 0);
+  PutInt(&bytes, 0, 99);     // a name code with no letter picture
+  PutInt(&bytes, 4, -5);
+  PutInt(&bytes, 28, 1234);
+  PutInt(&bytes, 32, 60);    // formation ids outside the table
+  PutInt(&bytes, 36, 0);
+  PutInt(&bytes, 40, 49);    // the final formation is never chosen
+  bytes.resize(5000, 0xAB);  // oversized
+  WriteBytes(FilePath("game.rkg"), bytes);
+  LoadSaveFiles();
+  EXPECT_EQ(gRankings[0][0].name[0], NAME_CODE_BLANK);
+  EXPECT_EQ(gRankings[0][0].name[1], NAME_CODE_BLANK);
+  EXPECT_EQ(gRankings[0][0].name[2], 0);
+  EXPECT_EQ(gRankings[0][0].score, 1234u);
+  EXPECT_EQ(gRankings[0][0].formations[0], 1);
+  EXPECT_EQ(gRankings[0][0].formations[1], 2);
+  EXPECT_EQ(gRankings[0][0].formations[2], 4);
+}
+
+struct RankingCase {
+  const char* what;
+  uint32_t score;
+  int expectedPosition;
+};
+
+class RankingInsertTest : public SaveFilesTest, public ::testing::WithParamInterface<RankingCase> {};
+
+TEST_P(RankingInsertTest, PlacesTheRowAndRewritesTheFile) {
+  LoadSaveFiles();
+  std::remove(FilePath("game.rkg").c_str());
+  const RankingCase& c = GetParam();
+  RankingRow row{{1, 2, 3, 4, 5, 6, 7}, c.score, {9, 10, 11}};
+  EXPECT_EQ(InsertRankingRow(row, DIFFICULTY_HARD), c.expectedPosition) << c.what;
+  EXPECT_EQ(ReadBytes(FilePath("game.rkg")).size(), 1936u);  // written in both cases
+  if (c.expectedPosition < RANKING_ROW_COUNT) {
+    EXPECT_EQ(gRankings[DIFFICULTY_HARD][c.expectedPosition].score, c.score);
+    EXPECT_EQ(gRankings[DIFFICULTY_HARD][c.expectedPosition].formations[2], 11);
+  }
+  EXPECT_EQ(gRankings[DIFFICULTY_NORMAL][0].score, 100000u);  // other difficulties untouched
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RankingInsertTest,
+    ::testing::Values(RankingCase{"top", 100001, 0}, RankingCase{"equal stays behind", 90000, 2},
+                      RankingCase{"between", 55555, 5}, RankingCase{"beats only the hidden row", 1, 10},
+                      RankingCase{"zero never ranks", 0, 11},
+                      RankingCase{"above 2^31 compares unsigned", 3000000000u, 0}));
+
+TEST_F(SaveFilesTest, InsertShiftsRowsDownAndDropsTheLast) {
+  LoadSaveFiles();
+  InsertRankingRow(RankingRow{{0}, 95000, {1, 2, 4}}, 0);
+  EXPECT_EQ(gRankings[0][0].score, 100000u);
+  EXPECT_EQ(gRankings[0][1].score, 95000u);
+  EXPECT_EQ(gRankings[0][2].score, 90000u);
+  EXPECT_EQ(gRankings[0][10].score, 10000u);   // the old row 10 (0) dropped
+  EXPECT_EQ(InsertRankingRow(RankingRow{}, 4), RANKING_NOT_PLACED);  // no such difficulty
+}
+
+std::vector<uint8_t> SlotImage(int32_t style, int32_t control, int32_t formation) {
+  SettingSlot slot{};
+  slot.used = 1;
+  slot.valid = 1;
+  slot.version = 1300;
+  for (int32_t& code : slot.name) code = 2;
+  slot.style = style;
+  slot.slow = 1;
+  slot.control = control;
+  slot.formations[0] = formation;
+  slot.formations[1] = 2;
+  slot.formations[2] = 4;
+  return EncodeSettingSlots({slot});
+}
+
+TEST_F(SaveFilesTest, SettingSlotBytesStandAtTheirOffsets) {
+  std::vector<uint8_t> bytes = SlotImage(3, 2, 13);
+  ASSERT_EQ(bytes.size(), 64u);
+  EXPECT_EQ(bytes[0], 1);
+  EXPECT_EQ(bytes[1], 0);
+  EXPECT_EQ(ReadInt(bytes, 4), 1);
+  EXPECT_EQ(ReadInt(bytes, 8), 1300);
+  EXPECT_EQ(ReadInt(bytes, 12), 2);
+  EXPECT_EQ(ReadInt(bytes, 40), 3);
+  EXPECT_EQ(bytes[44], 1);
+  EXPECT_EQ(ReadInt(bytes, 48), 2);
+  EXPECT_EQ(ReadInt(bytes, 52), 13);
+  EXPECT_EQ(ReadInt(bytes, 60), 4);
+}
+
+TEST_F(SaveFilesTest, SlotListsReadWholeRecordsWithinTenToAHundred) {
+  struct Case {
+    size_t records;
+    size_t strayBytes;
+    size_t expected;
+  };
+  const Case cases[] = {{3, 20, 10}, {12, 0, 12}, {0, 63, 10}, {150, 5, 100}};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < c.records; ++i) {
+      std::vector<uint8_t> slot = SlotImage(2, 1, 13);
+      bytes.insert(bytes.end(), slot.begin(), slot.end());
+    }
+    bytes.resize(bytes.size() + c.strayBytes, 0x77);
+    WriteBytes(FilePath("game.slt"), bytes);
+    LoadSaveFiles();
+    ASSERT_EQ(gSettingSlots.size(), c.expected) << c.records << " records";
+    size_t read = c.records < 100 ? c.records : 100;
+    for (size_t i = 0; i < gSettingSlots.size(); ++i) EXPECT_EQ(gSettingSlots[i].used, i < read ? 1 : 0);
+  }
+}
+
+TEST_F(SaveFilesTest, MissingSlotAndSaveFilesGiveTenEmptyEntriesWithoutWriting) {
+  LoadSaveFiles();
+  EXPECT_EQ(gSettingSlots.size(), 10u);
+  EXPECT_EQ(gConquestSaves.size(), 10u);
+  for (const SettingSlot& slot : gSettingSlots) EXPECT_EQ(slot.used, 0);
+  EXPECT_FALSE(Exists(FilePath("game.slt")));
+  EXPECT_FALSE(Exists(FilePath("game.cnq")));
+  SaveSettingSlots();
+  EXPECT_EQ(ReadBytes(FilePath("game.slt")), std::vector<uint8_t>(640, 0));
+}
+
+TEST_F(SaveFilesTest, SettingSlotValuesOutsideTheirRangesAreMended) {
+  std::vector<uint8_t> bytes = SlotImage(9, 5, 0);
+  PutInt(&bytes, 12, 777);   // name code
+  bytes[44] = 3;             // slow flag
+  std::vector<uint8_t> unused(64, 0xCC);
+  unused[0] = 0;             // an empty slot's other bytes mean nothing and stay as they are
+  bytes.insert(bytes.end(), unused.begin(), unused.end());
+  WriteBytes(FilePath("game.slt"), bytes);
+  LoadSaveFiles();
+  const SettingSlot& slot = gSettingSlots[0];
+  EXPECT_EQ(slot.style, STYLE_ORTHODOX);
+  EXPECT_EQ(slot.control, 0);
+  EXPECT_EQ(slot.name[0], NAME_CODE_BLANK);
+  EXPECT_EQ(slot.name[1], 2);
+  EXPECT_EQ(slot.slow, 1);
+  EXPECT_EQ(slot.formations[0], 1);
+  EXPECT_EQ(slot.formations[1], 2);
+  EXPECT_EQ(gSettingSlots[1].used, 0);
+  EXPECT_EQ(gSettingSlots[1].style, static_cast<int32_t>(0xCCCCCCCC));
+}
+
+ConquestSave UsedSave() {
+  ConquestSave save{};
+  save.used = 1;
+  save.valid = 1;
+  save.version = 1300;
+  save.style = STYLE_MANIAC;
+  save.control = 1;
+  save.formations[0] = 1;
+  save.formations[1] = 2;
+  save.formations[2] = 4;
+  save.difficulty = DIFFICULTY_HARD;
+  save.stagesReached = 2;
+  for (StageStartState& stage : save.stages) {
+    stage.startLives = 2;
+    stage.startRbits = 6;
+  }
+  return save;
+}
+
+TEST_F(SaveFilesTest, ConquestSaveBytesStandAtTheirOffsetsAndRoundTrip) {
+  ConquestSave save = UsedSave();
+  save.lastUsed = 1;
+  save.stages[3].score = 123456;
+  save.stages[3].cleared = 1;
+  save.stages[9].hypersBroken = 5;
+  std::vector<uint8_t> bytes = EncodeConquestSaves({save});
+  ASSERT_EQ(bytes.size(), 636u);
+  EXPECT_EQ(bytes[12], 1);
+  EXPECT_EQ(ReadInt(bytes, 44), STYLE_MANIAC);
+  EXPECT_EQ(ReadInt(bytes, 52), 1);
+  EXPECT_EQ(ReadInt(bytes, 68), DIFFICULTY_HARD);
+  EXPECT_EQ(ReadInt(bytes, 72), 2);
+  EXPECT_EQ(ReadInt(bytes, 76 + 3 * 56 + 16), 123456);
+  EXPECT_EQ(bytes[76 + 3 * 56 + 52], 1);
+  EXPECT_EQ(ReadInt(bytes, 76 + 9 * 56 + 48), 5);
+  WriteBytes(FilePath("game.cnq"), bytes);
+  LoadSaveFiles();
+  ASSERT_EQ(gConquestSaves.size(), 10u);
+  EXPECT_EQ(EncodeConquestSaves({gConquestSaves[0]}), bytes);
+}
+
+TEST_F(SaveFilesTest, ConquestSaveValuesOutsideTheirRangesAreMended) {
+  ConquestSave wild = UsedSave();
+  wild.difficulty = 7;
+  wild.stagesReached = 9;
+  wild.stages[2].startRbits = 40;
+  wild.stages[2].startLives = -3;
+  wild.stages[2].startExtendIndex = 1000;
+  ConquestSave low = UsedSave();
+  low.stagesReached = -1;
+  low.difficulty = -2;
+  std::vector<uint8_t> bytes = EncodeConquestSaves({wild, low});
+  WriteBytes(FilePath("game.cnq"), bytes);
+  LoadSaveFiles();
+  EXPECT_EQ(gConquestSaves[0].difficulty, DIFFICULTY_NORMAL);
+  EXPECT_EQ(gConquestSaves[0].stagesReached, 5);
+  EXPECT_EQ(gConquestSaves[0].stages[2].startRbits, 12);
+  EXPECT_EQ(gConquestSaves[0].stages[2].startLives, 0);
+  EXPECT_EQ(gConquestSaves[0].stages[2].startExtendIndex, 13);
+  EXPECT_EQ(gConquestSaves[1].stagesReached, 1);
+  EXPECT_EQ(gConquestSaves[1].difficulty, DIFFICULTY_NORMAL);
+}
+
+TEST_F(SaveFilesTest, ResetStageStartStatesTakesTheStartSettings) {
+  StageStartState states[STAGE_SLOT_COUNT];
+  for (StageStartState& state : states) state.score = 99;
+  ResetStageStartStates(states);
+  for (const StageStartState& state : states) {
+    EXPECT_EQ(state.startLives, 2);
+    EXPECT_EQ(state.startRbits, 6);
+    EXPECT_EQ(state.score, 0);
+    EXPECT_EQ(state.cleared, 0);
+  }
+}
+
+struct ProgressCase {
+  int stageIndex;
+  std::vector<int> clearedInRun;   // slots the run record marks cleared
+  int expectedReached;
+};
+
+class ConquestProgressTest : public SaveFilesTest, public ::testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(ConquestProgressTest, StoresTheRunAndRecountsTheStagesReached) {
+  const ProgressCase& c = GetParam();
+  StartLiveRun(MODE_CONQUEST, DIFFICULTY_HARD);
+  gConquestSaves[4] = UsedSave();
+  gConquestSaves[2].used = 1;
+  gConquestSaves[2].lastUsed = 1;
+  gRunSettings.conquestSave = 4;
+  gStageIndex = c.stageIndex;
+  gReplayHeader.slow = 1;
+  gReplayHeader.control = 2;
+  gReplayHeader.style = STYLE_DEFENSIVE;   // the save keeps the style it was made with
+  for (int slot : c.clearedInRun) gReplayHeader.stages[slot].cleared = 1;
+  gReplayHeader.stages[c.stageIndex].score = 4242;
+  StoreConquestProgress();
+  const ConquestSave& save = gConquestSaves[4];
+  EXPECT_EQ(save.stagesReached, c.expectedReached);
+  EXPECT_EQ(save.style, STYLE_MANIAC);
+  EXPECT_EQ(save.slow, 1);
+  EXPECT_EQ(save.control, 2);
+  EXPECT_EQ(save.difficulty, DIFFICULTY_HARD);
+  EXPECT_EQ(save.stages[c.stageIndex].score, 4242);
+  for (int slot = c.stageIndex + 1; slot < STAGE_SLOT_COUNT; ++slot) EXPECT_EQ(save.stages[slot].cleared, 0);
+  EXPECT_EQ(save.lastUsed, 1);
+  EXPECT_EQ(gConquestSaves[2].lastUsed, 0);
+  std::vector<uint8_t> file = ReadBytes(FilePath("game.cnq"));
+  ASSERT_EQ(file.size(), 636u * 10);
+  EXPECT_EQ(ReadInt(file, 4 * 636 + 72), c.expectedReached);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConquestProgressTest,
+                         ::testing::Values(ProgressCase{2, {1, 2}, 3}, ProgressCase{5, {1, 2, 3, 4, 5}, 5},
+                                           ProgressCase{1, {1, 2, 3}, 2},   // later clears are forgotten
+                                           ProgressCase{3, {}, 1}));
+
+TEST_F(SaveFilesTest, ConquestProgressWithAnIndexOutsideTheListDoesNothing) {
+  gRunSettings.conquestSave = 10;
+  StoreConquestProgress();
+  gRunSettings.conquestSave = -1;
+  StoreConquestProgress();
+  EXPECT_FALSE(Exists(FilePath("game.cnq")));
+}
+
+// The earlier game's scrambling: nibbles swapped after an XOR with a
+// position byte counting up from its start value.
+std::vector<uint8_t> EarlierFile(int32_t length, int32_t rPoints, size_t cutTo) {
+  uint8_t plain[48] = {};
+  std::memcpy(plain + 40, &rPoints, 4);
+  std::vector<uint8_t> bytes(4);
+  std::memcpy(bytes.data(), &length, 4);
+  for (int i = 0; i < 48; ++i) {
+    uint8_t x = static_cast<uint8_t>(plain[i] ^ static_cast<uint8_t>(0x4B + i));
+    bytes.push_back(static_cast<uint8_t>((x << 4) | (x >> 4)));
+  }
+  bytes.resize(cutTo);
+  return bytes;
+}
+
+TEST_F(SaveFilesTest, EarlierGamePointsAreReadOnlyFromAValidFile) {
+  EXPECT_EQ(ReadEarlierRPoints(), -1);   // missing
+  WriteBytes(FilePath("system.dat"), EarlierFile(48, 31337, 52));
+  EXPECT_EQ(ReadEarlierRPoints(), 31337);
+  WriteBytes(FilePath("system.dat"), EarlierFile(47, 31337, 52));
+  EXPECT_EQ(ReadEarlierRPoints(), -1);
+  WriteBytes(FilePath("system.dat"), EarlierFile(48, 31337, 3));
+  EXPECT_EQ(ReadEarlierRPoints(), -1);   // shorter than the length word
+  // Cut before the points: the missing bytes read as 0xFF.
+  std::vector<uint8_t> cut = EarlierFile(48, 31337, 40);
+  std::vector<uint8_t> padded = cut;
+  padded.resize(52, 0xFF);
+  EXPECT_EQ(DecodeEarlierRPoints(cut.data(), cut.size()), DecodeEarlierRPoints(padded.data(), padded.size()));
+  EXPECT_NE(DecodeEarlierRPoints(cut.data(), cut.size()), -1);
+}
+
+}  // namespace
