@@ -4,15 +4,19 @@
 // rewards and removes them.
 //
 // gEnemies is addressed by index: a spawn appends at the end or inserts at
-// the front (shifting every index), and an erase closes the gap. The records
-// live in a deque so that their addresses survive insertion at either end: a
-// behaviour that spawns while it holds its own record stays sound. Erasing
-// happens only in the framework's loops, between callbacks.
+// the front (shifting every index), and an erase closes the gap. Each record
+// keeps its address for as long as it lives, whatever is added or erased
+// around it: a behaviour or destroy function that spawns while it holds its
+// own record stays sound, and the framework finds a record again by its
+// address after a callback.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 #include "app/maths.h"
@@ -66,7 +70,76 @@ struct Enemy {
   int32_t linkId;
 };
 
-extern std::deque<Enemy> gEnemies;
+// The enemy container: index order as a plain array, stable record addresses.
+class EnemyContainer {
+ public:
+  template <typename Record, typename Container>
+  class BasicIterator {
+   public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = Enemy;
+    using difference_type = std::ptrdiff_t;
+    using pointer = Record*;
+    using reference = Record&;
+
+    BasicIterator() = default;
+    BasicIterator(Container* owner, std::ptrdiff_t index) : owner_(owner), index_(index) {}
+    reference operator*() const { return (*owner_)[static_cast<size_t>(index_)]; }
+    pointer operator->() const { return &**this; }
+    reference operator[](difference_type n) const { return *(*this + n); }
+    BasicIterator& operator++() { ++index_; return *this; }
+    BasicIterator operator++(int) { BasicIterator old = *this; ++index_; return old; }
+    BasicIterator& operator--() { --index_; return *this; }
+    BasicIterator operator--(int) { BasicIterator old = *this; --index_; return old; }
+    BasicIterator& operator+=(difference_type n) { index_ += n; return *this; }
+    BasicIterator& operator-=(difference_type n) { index_ -= n; return *this; }
+    friend BasicIterator operator+(BasicIterator it, difference_type n) { return it += n; }
+    friend BasicIterator operator+(difference_type n, BasicIterator it) { return it += n; }
+    friend BasicIterator operator-(BasicIterator it, difference_type n) { return it -= n; }
+    friend difference_type operator-(const BasicIterator& a, const BasicIterator& b) { return a.index_ - b.index_; }
+    friend bool operator==(const BasicIterator& a, const BasicIterator& b) { return a.index_ == b.index_; }
+    friend bool operator!=(const BasicIterator& a, const BasicIterator& b) { return a.index_ != b.index_; }
+    friend bool operator<(const BasicIterator& a, const BasicIterator& b) { return a.index_ < b.index_; }
+    friend bool operator>(const BasicIterator& a, const BasicIterator& b) { return a.index_ > b.index_; }
+    friend bool operator<=(const BasicIterator& a, const BasicIterator& b) { return a.index_ <= b.index_; }
+    friend bool operator>=(const BasicIterator& a, const BasicIterator& b) { return a.index_ >= b.index_; }
+    std::ptrdiff_t Index() const { return index_; }
+
+   private:
+    Container* owner_ = nullptr;
+    std::ptrdiff_t index_ = 0;
+  };
+  using iterator = BasicIterator<Enemy, EnemyContainer>;
+  using const_iterator = BasicIterator<const Enemy, const EnemyContainer>;
+
+  size_t size() const { return records_.size(); }
+  bool empty() const { return records_.empty(); }
+  Enemy& operator[](size_t index) { return *records_[index]; }
+  const Enemy& operator[](size_t index) const { return *records_[index]; }
+  Enemy& front() { return *records_.front(); }
+  Enemy& back() { return *records_.back(); }
+  iterator begin() { return iterator(this, 0); }
+  iterator end() { return iterator(this, static_cast<std::ptrdiff_t>(records_.size())); }
+  const_iterator begin() const { return const_iterator(this, 0); }
+  const_iterator end() const { return const_iterator(this, static_cast<std::ptrdiff_t>(records_.size())); }
+
+  void push_back(const Enemy& record) { records_.push_back(std::make_unique<Enemy>(record)); }
+  void push_front(const Enemy& record) { records_.push_front(std::make_unique<Enemy>(record)); }
+  // Erases the record at the iterator; returns the iterator to the record that moved into its place.
+  iterator erase(iterator at) {
+    records_.erase(records_.begin() + at.Index());
+    return at;
+  }
+  void clear() { records_.clear(); }
+  // The index of the record at this address, -1 when it is not (or no longer) here.
+  // Looks at `hint` and the places just around it first.
+  int IndexOf(const Enemy* record, int hint = 0) const;
+
+ private:
+  std::deque<std::unique_ptr<Enemy>> records_;
+};
+
+extern EnemyContainer gEnemies;
 
 // Per-stage function tables, indexed by gStageIndex.
 using EnemySpawnFunction = int (*)(int code);            // index of the first new record
@@ -120,8 +193,5 @@ int AppendEnemy(const Enemy& record);
 void InsertEnemyAtFront(const Enemy& record);
 // Erases the record at the index, closing the gap.
 void EraseEnemyAt(int index);
-// The current index of a record by its address, or -1 once it has been
-// erased. Looks at `hint` and just after it first.
-int FindEnemyIndexByAddress(const Enemy* e, int hint);
 // Calls the current stage's destroy function with the record (none outside stages 0..5).
 bool CallStageDestroy(Enemy* e, DestroyCause cause);

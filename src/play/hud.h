@@ -52,3 +52,5 @@ void FreeHudImages();
 void DrawHud();
 void DrawEnemyGauges();
 void DrawSideColumns();
+
+static_assert(sizeof(HudImages) % sizeof(int32_t) == 0, "HudImages holds only handles");

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "records/run_settings.h"
+
 // PlayerState
 constexpr int PLAYER_ACTIVE = 3;   // controlled, drawn and hit-tested
 constexpr int PLAYER_DOWN = 4;     // game over

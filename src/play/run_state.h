@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "app/input.h"
+#include "records/run_settings.h"
 
 constexpr int STAGE_COUNT = 6;   // stage indexes 0 (test stage) to 5
 

@@ -31,7 +31,8 @@ extern ScreenShake gScreenShake;
 void StartScreenFlash(int holdFrames, int blendMode, float strength);
 // One game step of the flash timer: the hold frames run out, then it fades.
 void StepScreenFlash();
-// Draws the after-image, then captures the field for the next frame.
+// Draws the after-image of the last captured field while the flash runs;
+// the in-game draw captures the field again after it.
 void DrawScreenFlash();
 
 void StartScreenShake(int holdFrames, int amplitude);

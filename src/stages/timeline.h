@@ -36,6 +36,8 @@ constexpr int BOSS_BONUS_BREAK_HYPER = 100000;
 constexpr int BOSS_BONUS_KILL = 150000;
 constexpr int BOSS_BONUS_BREAK = 50000;
 
+// Destroys every enemy but the boss records (id 11) as a kill and erases it.
+void DestroyAllButBoss();
 // Empties the field by flags; enemies are destroyed as kills, but the boss
 // records (id 11) stay.
 void ClearField(int flags);
@@ -53,6 +55,8 @@ void StartStoryConversation(const wchar_t* scriptName);
 // The star kind that cancelled bullets and zones become: big in hyper or
 // with the final formation, else small.
 int FieldClearStarKind();
+// Writes the music request fields: the track wanted and whether it loops.
+void RequestMusic(int bgmId, uint8_t loop);
 // Section 21 at its frame 200: drops every object of the field without
 // rewards (the balloons stay).
 void EmptyFieldAfterGameOver();

@@ -1,0 +1,224 @@
+// Stage start and stage exit. Start resets the run state, loads the stage's
+// pictures, sounds and background and seeds the random generator with 0, so
+// every stage repeats the same sequence; exit frees all of it, writes what
+// the result screen asked for, carries a live clear over to the next stage
+// and switches scene by the end reason.
+#include "app/config.h"
+#include "app/fade.h"
+#include "app/scene.h"
+#include "app/sound.h"
+#include "app/startup.h"
+#include "platform/kit.h"
+#include "play/effects.h"
+#include "play/enemies.h"
+#include "play/enemy_bullets.h"
+#include "play/field.h"
+#include "play/formations.h"
+#include "play/hit_zones.h"
+#include "play/hud.h"
+#include "play/ingame_scene.h"
+#include "play/pause_menu.h"
+#include "play/player.h"
+#include "play/player_draw.h"
+#include "play/popups.h"
+#include "play/run_state.h"
+#include "play/screen_fx.h"
+#include "play/shots.h"
+#include "play/stars.h"
+#include "presentation/backgrounds.h"
+#include "presentation/conversation.h"
+#include "presentation/cutins.h"
+#include "presentation/side_portraits.h"
+#include "presentation/words.h"
+#include "records/replay_file.h"
+#include "records/result_screen.h"
+#include "records/run_settings.h"
+#include "records/save_files.h"
+#include "stages/stage_tables.h"
+#include "weapons/bullet_trails.h"
+#include "weapons/lasers.h"
+#include "weapons/missiles.h"
+
+namespace {
+
+const StageTimelineFunction kTimelines[STAGE_COUNT] = {TestStageTimeline, Stage1Timeline,
+                                                       Stage2Timeline,    Stage3Timeline,
+                                                       Stage4Timeline,    Stage5Timeline};
+const int kStageMusic[STAGE_COUNT] = {BGM_NONE,   BGM_STAGE1, BGM_STAGE2,
+                                      BGM_STAGE3, BGM_STAGE4, BGM_STAGE5};
+
+void ResetPresentationForStage() {
+  for (uint8_t& active : gCutinActive) active = 0;
+  gCutinRunning = 0;
+  gWordLetters.clear();
+  gSidePortraits[SIDE_PORTRAIT_LEFT].visible = 0;
+  gSidePortraits[SIDE_PORTRAIT_RIGHT].visible = 0;
+}
+
+void ResetScreenEffects() {
+  gScreenFlash.active = 0;
+  gScreenFlash.captured = 0;
+  gScreenFlash.captureImage = CreateBlankImage(FIELD_WIDTH, FIELD_HEIGHT, 0);
+  // Offsets left from a shake cut short by the last stage's exit would
+  // shift every field drawing of this one.
+  gScreenShake = ScreenShake{0, 1.0f, 0, 0, 0, 0};
+}
+
+void LoadStageImages() {
+  LoadPlayerImages(&gPlayerImages);
+  LoadRbitImages(&gRbitImages);
+  LoadEnemyImages(gStageIndex);
+  LoadStarImages();
+  LoadBulletImages(&gBulletImages);
+  LoadMissileImages(&gMissileImages, gStageIndex);
+  LoadShotImages(&gShotImages);
+  LoadEffectImages();
+  LoadLaserImages(&gLaserImages, gStageIndex);
+  for (std::vector<int>& pictures : gBulletTrailImages) pictures.clear();
+}
+
+void FreeStageImages() {
+  FreePlayerImages(&gPlayerImages);
+  FreeRbitImages(&gRbitImages);
+  FreeEnemyImages();
+  FreeBulletImages(&gBulletImages);
+  FreeMissileImages(&gMissileImages);
+  FreeLaserImages(&gLaserImages);
+  FreeBulletTrailImages();
+  FreeShotImages(&gShotImages);
+  FreeEffectImages();
+  FreeHudImages();
+}
+
+void RequestStageMusic() {
+  const int id = IsPlayableStageIndex(gStageIndex) ? kStageMusic[gStageIndex] : BGM_NONE;
+  if (id == BGM_NONE) return;
+  gBgm.requested = id;
+  if (gBgm.current == id) gBgm.current = 0;   // the track starts again
+  gBgm.loop = 1;
+}
+
+void FreeStagePresentation() {
+  for (int cutin = 0; cutin < CUTIN_COUNT; ++cutin) {
+    if (gCutinActive[cutin] == 1 && gCutinFreeTable[cutin]) gCutinFreeTable[cutin]();
+  }
+  gBalloons.Clear();
+  gWordLetters.clear();
+  for (SidePortrait& portrait : gSidePortraits) {
+    if (!portrait.visible) continue;
+    DeleteHandle(portrait.picture, 0);
+    DeleteHandle(portrait.picture2, 0);
+    portrait.visible = 0;
+  }
+  EndConversation();
+  if (IsPlayableStageIndex(gStageIndex) && gBackgroundFreeTable[gStageIndex]) gBackgroundFreeTable[gStageIndex]();
+}
+
+void WriteRequestedReplay() {
+  if (!gReplaySavePending) return;
+  wchar_t path[REPLAY_PATH_CAPACITY] = {};
+  // With all names taken there is no path to write to, and nothing is written.
+  if (FindFreeReplayName(path) < 0) return;
+  if (gRunSettings.mode == MODE_CONQUEST) SaveStageReplay(path, &gReplayHeader, gStageIndex);
+  else WriteReplayFile(path, &gReplayHeader);
+}
+
+void CarryOverToNextStage() {
+  if (gRunSettings.playMode != PLAY_LIVE || gEndReason != END_STAGE_CLEAR) return;
+  const int next = gStageIndex + 1;
+  if (next < 1 || next >= STAGE_SLOT_COUNT) return;
+  StageStartState& state = gReplayHeader.stages[next];
+  state.startLives = gPlayer.lives;
+  state.startRbits = gPlayer.rbitCount;
+  state.startExtendIndex = gPlayer.extendIndex;
+  state.previousStageScore = gReplayHeader.stages[next - 1].score;
+  state.score = 0;
+  state.maxChain = 0;
+  state.smallStars = 0;
+  state.bigStars = 0;
+  state.burstStars = 0;
+  state.cleared = 0;
+}
+
+bool ReplayHasWords(int slot) {
+  return slot >= 0 && slot < STAGE_SLOT_COUNT && gReplayHeader.wordCounts[slot] != 0;
+}
+
+// Advances the stage index as the end reason says; returns the next scene.
+int NextSceneAfterStage() {
+  switch (gEndReason) {
+    case END_ALL_CLEAR:
+      gStageIndex += 1;
+      return SCENE_MENU;
+    case END_STAGE_CLEAR:
+      gStageIndex += 1;
+      if (gRunSettings.playMode == PLAY_LIVE) return SCENE_GAME;
+      return ReplayHasWords(gStageIndex) ? SCENE_GAME : SCENE_MENU;
+    case END_RETRY:
+      PrepareRunStart();
+      return SCENE_GAME;
+    default:
+      return SCENE_MENU;
+  }
+}
+
+}  // namespace
+
+void EmptyFieldObjects(uint8_t includeMissiles) {
+  gPlayerShots.Clear();
+  gEnemies.clear();
+  gEnemyBullets.Clear();
+  if (includeMissiles) gMissiles.clear();
+  gLasers.clear();
+  gBulletTrails.clear();
+  ClearHitZones();
+  gStars.Clear();
+  gEffects.Clear();
+  gScorePopups.Clear();
+}
+
+void InitStage() {
+  gFadeFieldOnly = gStageIndex != gRunSettings.startStage ? 1 : 0;
+  ResetRunStateForStage();
+  gConquestSavePending = 0;
+  gReplaySavePending = 0;
+  ResetPauseMenu();
+  gResultScreen.active = 0;
+  InitPlayer(&gPlayer, 0);
+  EmptyFieldObjects(0);
+  gEnemyIdCounter = 100;
+  gEnemyIdCounterB = 100;
+  ResetScreenEffects();
+  gBalloons.Clear();
+  ResetPresentationForStage();
+  ResetAuraAngles();
+  if (IsPlayableStageIndex(gStageIndex) && gBackgroundLoadTable[gStageIndex]) gBackgroundLoadTable[gStageIndex]();
+  LoadStageSe(gStageIndex);
+  for (int stage = 0; stage < STAGE_COUNT; ++stage) gStageTimelineTable[stage] = kTimelines[stage];
+  LoadStageImages();
+  LoadHudImages(gRunSettings.style);
+  gSceneInitRequest = 0;
+  gFade.type = FADE_IN;
+  gFade.active = 1;
+  gFade.progress = 0.0f;
+  gFade.done = 0;
+  gFade.speed = FADE_SPEED_SLOW;
+  SeedRandom(0);
+  RequestStageMusic();
+}
+
+void ExitStage() {
+  FreeStageImages();
+  EmptyFieldObjects(1);
+  DeleteHandle(gScreenFlash.captureImage, 0);
+  gScreenFlash.captureImage = -1;
+  FreeStagePresentation();
+  FreeStageSe();
+  WriteRequestedReplay();
+  CarryOverToNextStage();
+  if (gRunSettings.mode == MODE_CONQUEST && gConquestSavePending) StoreConquestProgress();
+  const int next = NextSceneAfterStage();
+  gPrevSceneIndex = SCENE_GAME;
+  gSceneIndex = next;
+  gSceneInitRequest = 1;
+}

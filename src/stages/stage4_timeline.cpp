@@ -1,0 +1,5 @@
+// Stage 4's timeline; its events are still to come.
+#include "stages/empty_stage.h"
+#include "stages/stage_tables.h"
+
+bool Stage4Timeline() { return TimelineWithoutEvents(); }
