@@ -1,0 +1,149 @@
+// A fixture for the tests of the play field's pools: headless backends,
+// every pool emptied, the tables built, the heroine standing active at her
+// start point, and helpers that make pictures and read the recorded draws.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "app/config.h"
+#include "app/sound.h"
+#include "play/effects.h"
+#include "play/enemies.h"
+#include "play/enemy_bullets.h"
+#include "play/field.h"
+#include "play/formations.h"
+#include "play/hit_zones.h"
+#include "play/player.h"
+#include "play/popups.h"
+#include "play/run_state.h"
+#include "play/screen_fx.h"
+#include "play/shots.h"
+#include "play/stars.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/kit.h"
+#include "platform/kit_handles.h"
+#include "presentation/words.h"
+#include "weapons/bullet_trails.h"
+#include "weapons/missiles.h"
+
+class PoolsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallHeadlessBackends();
+    EmptyEverything();
+    InitBulletTables();
+    InitShotKindTable();
+    InitPlayStyleTable();
+    InitFormationTable();
+    InitEnemyTables();
+    ResetRunStateForStage();
+    gStageIndex = 0;
+    gDifficulty = DIFFICULTY_NORMAL;
+    gPlayer = Player{};
+    gPlayer.state = PLAYER_ACTIVE;
+    gPlayer.x = PLAYER_START_X;
+    gPlayer.y = PLAYER_START_Y;
+    gPlayer.style = STYLE_ORTHODOX;
+    gPlayer.lives = 2;
+    gPlayer.currentFormation = FORMATION_FRONT;
+    gScreenShake = ScreenShake{};
+    gScreenFlash = ScreenFlash{};
+    for (int i = 0; i < INPUT_STATE_COUNT; ++i) gPlayInput[i] = KEY_RELEASED;
+    SeedRandom(0);
+  }
+
+  void TearDown() override {
+    EmptyEverything();
+    Headless().SetRecording(false);
+    Headless().ClearRecorded();
+  }
+
+  static void EmptyEverything() {
+    gEnemyBullets.Clear();
+    gHitZones.Clear();
+    gPlayerShots.Clear();
+    gStars.Clear();
+    gEffects.Clear();
+    gScorePopups.Clear();
+    gBalloons.Clear();
+    gEnemies.clear();
+    gMissiles.clear();
+    gBulletTrails.clear();
+    gWordLetters.clear();
+  }
+
+  // A blank picture `width` pixels wide and 4 high.
+  static int MakePicture(int width) { return CreateBlankImage(width, 4, 0); }
+
+  static int TextureOf(int handle) {
+    HandleEntry* entry = FindAnyHandle(handle);
+    return entry ? entry->backendId : -1;
+  }
+
+  static void StartRecording() {
+    Headless().ClearRecorded();
+    Headless().SetRecording(true);
+  }
+
+  static std::vector<RecordedDraw> Sprites() {
+    std::vector<RecordedDraw> sprites;
+    for (const RecordedDraw& draw : Headless().Recorded()) {
+      if (draw.kind == RecordedDraw::Kind::Sprite) sprites.push_back(draw);
+    }
+    return sprites;
+  }
+
+  // Width of a drawn sprite's quad (its top edge), i.e. picture width x scale.
+  static float DrawnWidth(const RecordedDraw& draw) {
+    const float dx = draw.sprite.cornerX[1] - draw.sprite.cornerX[0];
+    const float dy = draw.sprite.cornerY[1] - draw.sprite.cornerY[0];
+    return std::sqrt(dx * dx + dy * dy);
+  }
+  static float CentreX(const RecordedDraw& draw) {
+    const float* x = draw.sprite.cornerX;
+    return (x[0] + x[1] + x[2] + x[3]) / 4.0f;
+  }
+  static float CentreY(const RecordedDraw& draw) {
+    const float* y = draw.sprite.cornerY;
+    return (y[0] + y[1] + y[2] + y[3]) / 4.0f;
+  }
+
+  static EnemyBullet MakeBullet(int type, int color, Point pos, int ownerId = 101) {
+    EnemyBullet bullet = {};
+    bullet.type = type;
+    bullet.color = color;
+    bullet.ownerId = ownerId;
+    bullet.pos = pos;
+    bullet.origin = pos;
+    return bullet;
+  }
+
+  static Enemy MakeEnemy(int id, Point pos, int hp, float radius = 20) {
+    Enemy enemy = {};
+    enemy.id = id;
+    enemy.pos = pos;
+    enemy.hp = hp;
+    enemy.maxHp = hp;
+    enemy.hittable = 1;
+    enemy.shape = {0, 0, radius};
+    enemy.angle = MATH_PI_F / 2;
+    enemy.scale = 1;
+    enemy.alpha = 1;
+    return enemy;
+  }
+
+  static std::vector<int> StarKinds() {
+    std::vector<int> kinds;
+    for (const Star& star : gStars) kinds.push_back(star.kind);
+    return kinds;
+  }
+
+  static std::vector<int> EffectTypes() {
+    std::vector<int> types;
+    for (const Effect& effect : gEffects) types.push_back(effect.type);
+    return types;
+  }
+};
