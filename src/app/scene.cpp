@@ -2,6 +2,7 @@
 #include "app/scene.h"
 
 #include "app/placeholder_scene.h"
+#include "play/ingame_scene.h"
 
 SceneFunction gSceneTable[SCENE_TABLE_SIZE] = {};
 int gSceneIndex = 0;
@@ -10,11 +11,11 @@ uint8_t gSceneInitRequest = 0;
 
 void InitSceneTable() {
   for (SceneFunction& slot : gSceneTable) slot = nullptr;
-  // PLACEHOLDER SCENES: the logo and menu scenes (front end) and the in-game
-  // scene (play field) take these slots once they exist.
+  // PLACEHOLDER SCENES: the logo and menu scenes (front end) take these
+  // slots once they exist.
   gSceneTable[SCENE_LOGO] = PlaceholderScene;
   gSceneTable[SCENE_MENU] = PlaceholderScene;
-  gSceneTable[SCENE_GAME] = PlaceholderScene;
+  gSceneTable[SCENE_GAME] = RunInGameScene;
   gSceneInitRequest = 1;
   gSceneIndex = SCENE_LOGO;
   gPrevSceneIndex = 0;

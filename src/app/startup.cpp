@@ -24,6 +24,9 @@
 #include "records/save_files.h"
 #include "records/steam_services.h"
 #include "records/trophies.h"
+#include "weapons/bullet_trails.h"
+#include "weapons/lasers.h"
+#include "weapons/missiles.h"
 
 StartSettings gStartSettings = {};
 
@@ -103,10 +106,9 @@ void BuildTables() {
   BuildPartMotionCurves();
   InitShotKindTable();
   InitBulletTables();
-  // STILL TO ADD, in this order, once their subsystems define them:
-  //   InitMissileTables();      (weapons/missiles.h)
-  //   InitLaserTables();        (weapons/lasers.h)
-  //   InitBulletTrailTables();  (weapons/bullet_trails.h)
+  InitMissileTables();
+  InitLaserTables();
+  InitBulletTrailTables();
   InitBackgroundTables();
   InitCutinTables();
   InitTrophyTable();
