@@ -288,9 +288,11 @@ bool LookCharset(Raster& raster, const PictureSpec& spec, std::string& error) {
   }
   for (int code = 32; code <= 126; ++code) {
     int x = (code - 32) % columns * pitchX, y = (code - 32) / columns * pitchY;
-    std::string text(1, static_cast<char>(code));
-    DrawLabel(raster, x + 1, y + 1, drawn, pitchY, text, AvoidKey(Shade(spec.colour, 0.3f)), 8);
-    DrawLabel(raster, x, y, drawn, pitchY, text, spec.colour, 8);
+    // Stretched to the cell's height: key names stay readable at 11 pixels a character.
+    int w = std::max(1, drawn - 2), h = std::max(1, pitchY - 6);
+    char c = static_cast<char>(code);
+    DrawGlyphStretched(raster, x + 2, y + 4, w, h, c, AvoidKey(Shade(spec.colour, 0.3f)));
+    DrawGlyphStretched(raster, x + 1, y + 3, w, h, c, spec.colour);
   }
   return true;
 }
@@ -316,13 +318,15 @@ void DrawBalloonHalf(Raster& raster, int top, bool tailUp, Rgb border, Rgb fill,
   float tipY = tailUp ? top + 8.0f : top + 248.0f;
   float baseY = tailUp ? cy - ry + 6 : cy + ry - 6;
   if (thought) {
-    FillEllipse(raster, 150, (tipY + baseY) / 2, 10, 8, border);
-    FillEllipse(raster, 150, (tipY + baseY) / 2, 7, 5, fill);
-    FillEllipse(raster, 130, tipY, 6, 5, border);
+    FillEllipse(raster, 200, (tipY + baseY) / 2, 10, 8, border);
+    FillEllipse(raster, 200, (tipY + baseY) / 2, 7, 5, fill);
+    FillEllipse(raster, 182, tipY, 6, 5, border);
     return;
   }
-  FillPolygon(raster, {{150, baseY}, {190, baseY}, {130, tipY}}, border);
-  FillPolygon(raster, {{155, baseY}, {185, baseY}, {136, tipY + (tailUp ? 5.0f : -5.0f)}}, fill);
+  FillPolygon(raster, {{196, baseY}, {236, baseY}, {176, tipY}}, border);
+  FillPolygon(raster, {{200, baseY - (tailUp ? -4.0f : 4.0f)}, {232, baseY - (tailUp ? -4.0f : 4.0f)},
+                       {181, tipY + (tailUp ? 5.0f : -5.0f)}},
+              fill);
 }
 
 bool LookBalloonStyle(Raster& raster, const PictureSpec& spec, bool jagged, bool thought) {
