@@ -5,27 +5,16 @@
 //
 //   EXPECT_TRUE(ManifestListsPath(L".\\model\\MENU\\logo.bmp"));
 //
-// Header only, standard library only.
+// Header only, standard library only; the manifest rows are read by the
+// generator's own parser (tools/asset_gen/manifest.h).
 #pragma once
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-struct ManifestLine {
-  int line = 0;
-  std::vector<std::string> fields;  // fields[0] is the row kind
-};
-
-struct ManifestFile {
-  int line = 0;
-  std::string kind;  // pic, se, bgm, model, conv
-  std::string path;  // UTF-8, as the game forms it: .\model\MENU\logo.bmp, conv\shop00.txt
-  std::vector<std::string> args;
-  std::vector<ManifestLine> details;  // cell, grid, part, cast, say rows that follow it
-};
+#include "../../tools/asset_gen/manifest.h"
 
 inline std::string SourceRoot() {
   // SKYVELLE_TEST_DATA is <source>/tests/data.
@@ -48,59 +37,10 @@ inline std::string BuildRoot() {
 inline std::string AssetStagingDir() { return BuildRoot() + "/asset_stage"; }
 inline std::string GameDir() { return BuildRoot() + "/game"; }
 
-inline std::vector<std::string> SplitManifestFields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::string current;
-  for (char c : line) {
-    if (c == '\t') {
-      if (!current.empty()) fields.push_back(current);
-      current.clear();
-    } else if (c != '\r') {
-      current += c;
-    }
-  }
-  if (!current.empty()) fields.push_back(current);
-  return fields;
-}
-
-inline bool IsManifestDetailKind(const std::string& kind) {
-  return kind == "cell" || kind == "grid" || kind == "part" || kind == "cast" || kind == "say";
-}
-
-// Reads the manifest; false (with the reason) on a row the format does not allow.
-inline bool LoadManifest(std::vector<ManifestFile>& files, std::string& error) {
-  std::ifstream in(ManifestFilePath(), std::ios::binary);
-  if (!in) {
-    error = "cannot open " + ManifestFilePath();
-    return false;
-  }
-  std::string line;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> fields = SplitManifestFields(line);
-    if (fields.empty()) continue;
-    if (IsManifestDetailKind(fields[0])) {
-      if (files.empty()) {
-        error = "line " + std::to_string(number) + ": detail row before any file";
-        return false;
-      }
-      files.back().details.push_back({number, fields});
-      continue;
-    }
-    if (fields.size() < 2) {
-      error = "line " + std::to_string(number) + ": row without a path";
-      return false;
-    }
-    ManifestFile file;
-    file.line = number;
-    file.kind = fields[0];
-    file.path = fields[1];
-    file.args.assign(fields.begin() + 2, fields.end());
-    files.push_back(file);
-  }
-  return true;
+// Reads the manifest with the generator's own rules; false (with the reason)
+// on a row the format does not allow.
+inline bool LoadManifest(std::vector<AssetEntry>& files, std::string& error) {
+  return ReadManifestFile(ManifestFilePath(), files, error);
 }
 
 inline std::wstring Utf8ToWide(const std::string& text) {
@@ -118,11 +58,11 @@ inline std::wstring Utf8ToWide(const std::string& text) {
 
 // Every path of the manifest as the game forms it (wide text).
 inline std::vector<std::wstring> ListManifestPaths() {
-  std::vector<ManifestFile> files;
+  std::vector<AssetEntry> files;
   std::string error;
   std::vector<std::wstring> paths;
   if (!LoadManifest(files, error)) return paths;
-  for (const ManifestFile& file : files) paths.push_back(Utf8ToWide(file.path));
+  for (const AssetEntry& file : files) paths.push_back(Utf8ToWide(file.path));
   return paths;
 }
 
@@ -147,13 +87,7 @@ inline bool ManifestListsPath(const std::wstring& gamePath) {
 }
 
 // ".\model\A\b.bmp" -> "<staging>/model/A/b.bmp".
-inline std::string StagedFile(const std::string& gamePath) {
-  std::string path = gamePath.rfind(".\\", 0) == 0 ? gamePath.substr(2) : gamePath;
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  return AssetStagingDir() + "/" + path;
-}
+inline std::string StagedFile(const std::string& gamePath) { return AssetStagingDir() + "/" + StagingPath(gamePath); }
 
 inline std::vector<unsigned char> ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

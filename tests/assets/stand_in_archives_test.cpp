@@ -33,12 +33,12 @@ std::vector<unsigned char> ReadRouted(const std::wstring& path, bool& opened) {
   return bytes;
 }
 
-TEST_F(StandInArchives, EveryManifestFileReadsBackFromItsArchive) {
-  std::vector<ManifestFile> files;
+TEST_F(StandInArchives, EveryAssetEntryReadsBackFromItsArchive) {
+  std::vector<AssetEntry> files;
   std::string error;
   ASSERT_TRUE(LoadManifest(files, error)) << error;
   int checked = 0;
-  for (const ManifestFile& file : files) {
+  for (const AssetEntry& file : files) {
     bool opened = false;
     std::vector<unsigned char> packed = ReadRouted(Utf8ToWide(file.path), opened);
     ASSERT_TRUE(opened) << file.path;

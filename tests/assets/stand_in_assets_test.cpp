@@ -25,31 +25,31 @@ bool StartsWith(const std::string& text, const std::string& head) { return text.
 class StandInAssets : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    files_ = new std::vector<ManifestFile>;
+    files_ = new std::vector<AssetEntry>;
     loaded_ = LoadManifest(*files_, error_);
   }
   static void TearDownTestSuite() { delete files_; }
 
-  static std::vector<ManifestFile> Of(const std::string& kind) {
-    std::vector<ManifestFile> out;
-    for (const ManifestFile& f : *files_) {
+  static std::vector<AssetEntry> Of(const std::string& kind) {
+    std::vector<AssetEntry> out;
+    for (const AssetEntry& f : *files_) {
       if (f.kind == kind) out.push_back(f);
     }
     return out;
   }
-  static const ManifestFile* Find(const std::string& path) {
-    for (const ManifestFile& f : *files_) {
+  static const AssetEntry* Find(const std::string& path) {
+    for (const AssetEntry& f : *files_) {
       if (f.path == path) return &f;
     }
     return nullptr;
   }
 
-  static std::vector<ManifestFile>* files_;
+  static std::vector<AssetEntry>* files_;
   static bool loaded_;
   static std::string error_;
 };
 
-std::vector<ManifestFile>* StandInAssets::files_ = nullptr;
+std::vector<AssetEntry>* StandInAssets::files_ = nullptr;
 bool StandInAssets::loaded_ = false;
 std::string StandInAssets::error_;
 
@@ -71,7 +71,7 @@ TEST_F(StandInAssets, ManifestRowsNameKnownKindsFoldersAndExtensions) {
       {"conv", {"conv\\"}, {".txt"}, {"cast", "say"}},
   };
   std::set<std::wstring> seen;
-  for (const ManifestFile& f : *files_) {
+  for (const AssetEntry& f : *files_) {
     auto rule = std::find_if(rules.begin(), rules.end(), [&](const Rule& r) { return f.kind == r.kind; });
     ASSERT_NE(rule, rules.end()) << "line " << f.line << ": kind " << f.kind;
     EXPECT_TRUE(std::any_of(rule->prefixes.begin(), rule->prefixes.end(),
@@ -80,7 +80,7 @@ TEST_F(StandInAssets, ManifestRowsNameKnownKindsFoldersAndExtensions) {
     EXPECT_TRUE(std::any_of(rule->extensions.begin(), rule->extensions.end(),
                             [&](const std::string& e) { return EndsWith(f.path, e); }))
         << "line " << f.line << ": " << f.path;
-    for (const ManifestLine& d : f.details) {
+    for (const ManifestRow& d : f.details) {
       EXPECT_TRUE(rule->details.count(d.fields[0])) << "line " << d.line << ": " << d.fields[0] << " under " << f.kind;
     }
     std::wstring upper = Utf8ToWide(f.path);
@@ -94,7 +94,7 @@ TEST_F(StandInAssets, ManifestRowsNameKnownKindsFoldersAndExtensions) {
 TEST_F(StandInAssets, EveryArchiveFolderHoldsWhatTheGameNames) {
   ASSERT_TRUE(loaded_) << error_;
   std::map<std::string, int> perFolder;
-  for (const ManifestFile& f : *files_) {
+  for (const AssetEntry& f : *files_) {
     std::string path = StartsWith(f.path, ".\\") ? f.path.substr(2) : f.path;
     perFolder[path.substr(0, path.find('\\'))]++;
   }
@@ -139,9 +139,9 @@ struct Rect {
   int x, y, w, h;
 };
 
-std::vector<Rect> SheetRects(const ManifestFile& f) {
+std::vector<Rect> SheetRects(const AssetEntry& f) {
   std::vector<Rect> rects;
-  for (const ManifestLine& d : f.details) {
+  for (const ManifestRow& d : f.details) {
     const auto& v = d.fields;
     if (v[0] == "cell" && v.size() >= 5) {
       rects.push_back({std::stoi(v[1]), std::stoi(v[2]), std::stoi(v[3]), std::stoi(v[4])});
@@ -157,7 +157,7 @@ std::vector<Rect> SheetRects(const ManifestFile& f) {
 
 TEST_F(StandInAssets, SheetCellsLieInsideTheirPicture) {
   ASSERT_TRUE(loaded_) << error_;
-  for (const ManifestFile& f : Of("pic")) {
+  for (const AssetEntry& f : Of("pic")) {
     int w = std::stoi(f.args.at(0)), h = std::stoi(f.args.at(1));
     for (const Rect& r : SheetRects(f)) {
       EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= w && r.y + r.h <= h)
@@ -191,7 +191,7 @@ TEST_F(StandInAssets, CutPicturesHoldEveryRectangleTheGameCuts) {
       {".\\model\\FORM\\caption_noentry.bmp", 255, 127},
   };
   for (const auto& need : needs) {
-    const ManifestFile* f = Find(need.path);
+    const AssetEntry* f = Find(need.path);
     ASSERT_NE(f, nullptr) << need.path;
     EXPECT_GE(std::stoi(f->args.at(0)), need.w) << need.path;
     EXPECT_GE(std::stoi(f->args.at(1)), need.h) << need.path;
@@ -214,7 +214,7 @@ TEST_F(StandInAssets, PicturesAreBmpOfTheStatedSizeOnTheColourKey) {
   const std::set<std::string> cornersKeyed = {"disc", "ring", "diamond", "star", "bolt",
                                               "heroine", "glow", "figure", "balloon", "balloon_shout",
                                               "balloon_think"};
-  for (const ManifestFile& f : Of("pic")) {
+  for (const AssetEntry& f : Of("pic")) {
     Bmp bmp;
     bmp.bytes = ReadWholeFile(StagedFile(f.path));
     ASSERT_GE(bmp.bytes.size(), 54u) << f.path;
@@ -269,7 +269,7 @@ Wav ReadWav(const std::vector<unsigned char>& b) {
 
 TEST_F(StandInAssets, SoundEffectsAreShortPcmWav) {
   ASSERT_TRUE(loaded_) << error_;
-  for (const ManifestFile& f : Of("se")) {
+  for (const AssetEntry& f : Of("se")) {
     Wav wav = ReadWav(ReadWholeFile(StagedFile(f.path)));
     EXPECT_TRUE(wav.valid) << f.path;
     EXPECT_LE(wav.samples, wav.rate * 3) << f.path << ": effects are short";
@@ -281,7 +281,7 @@ TEST_F(StandInAssets, SoundEffectsAreShortPcmWav) {
 TEST_F(StandInAssets, MusicWavTracksHoldTheirLoopStart) {
   ASSERT_TRUE(loaded_) << error_;
   int withLoop = 0;
-  for (const ManifestFile& f : Of("bgm")) {
+  for (const AssetEntry& f : Of("bgm")) {
     if (!EndsWith(f.path, ".wav")) continue;
     Wav wav = ReadWav(ReadWholeFile(StagedFile(f.path)));
     EXPECT_TRUE(wav.valid) << f.path;
@@ -320,7 +320,7 @@ int CountMp3Frames(const std::vector<unsigned char>& b, size_t& end) {
 TEST_F(StandInAssets, Mp3MusicIsAStreamOfFrames) {
   ASSERT_TRUE(loaded_) << error_;
   int tracks = 0;
-  for (const ManifestFile& f : Of("bgm")) {
+  for (const AssetEntry& f : Of("bgm")) {
     if (!EndsWith(f.path, ".mp3")) continue;
     ++tracks;
     std::vector<unsigned char> bytes = ReadWholeFile(StagedFile(f.path));
@@ -343,7 +343,7 @@ int CountOf(const std::string& text, const std::string& word) {
 
 TEST_F(StandInAssets, ModelsAreXTextWithTheMaterialsTheBackgroundsSet) {
   ASSERT_TRUE(loaded_) << error_;
-  for (const ManifestFile& f : Of("model")) {
+  for (const AssetEntry& f : Of("model")) {
     std::vector<unsigned char> bytes = ReadWholeFile(StagedFile(f.path));
     std::string text(bytes.begin(), bytes.end());
     ASSERT_TRUE(StartsWith(text, "xof 0303txt 0032")) << f.path;
@@ -364,11 +364,11 @@ TEST_F(StandInAssets, ModelsAreXTextWithTheMaterialsTheBackgroundsSet) {
                {"lightcast.x", 1}, {"lamp.x", 1}, {"lamp_lightG.x", 1}, {"tree3.x", 1}, {"citylight.x", 1},
                {"highway.x", 1}, {"citylightM.x", 1}, {"earthlight.x", 1}, {"sun.x", 1}};
   for (const auto& need : needs) {
-    const ManifestFile* f = Find(std::string(".\\model\\3D\\") + need.path);
+    const AssetEntry* f = Find(std::string(".\\model\\3D\\") + need.path);
     ASSERT_NE(f, nullptr) << need.path;
     EXPECT_GE(f->details.size(), need.materials) << need.path;
   }
-  const ManifestFile* water = Find(".\\model\\3D\\water.x");
+  const AssetEntry* water = Find(".\\model\\3D\\water.x");
   ASSERT_NE(water, nullptr);
   EXPECT_GE(water->details.at(0).fields.size(), 10u);
   EXPECT_NE(water->details.at(0).fields.at(9), "-") << "water's material 0 carries the scrolled texture";
@@ -392,7 +392,7 @@ std::wstring DecodeUtf16Le(const std::vector<unsigned char>& b, size_t from) {
 
 TEST_F(StandInAssets, ScriptsAreUtf16ConversationsThatEndWithTheFiguresLeaving) {
   ASSERT_TRUE(loaded_) << error_;
-  for (const ManifestFile& f : Of("conv")) {
+  for (const AssetEntry& f : Of("conv")) {
     std::vector<unsigned char> bytes = ReadWholeFile(StagedFile(f.path));
     ASSERT_GE(bytes.size(), 2u) << f.path;
     EXPECT_EQ(bytes[0], 0xFF);
