@@ -50,13 +50,13 @@ bool StartKit() {
 }
 
 // One frame: clear, then `count` bullets spread over the field, each turned.
-void DrawFrame(int count, int blendMode, int frame) {
+void DrawFrame(int count, int blendMode, int filter, int frame) {
   RenderBackend* render = GetRenderBackend();
   ClearScreen();
   KitDrawState state;
   state.blendMode = blendMode;
   state.blendValue = blendMode == BLEND_ALPHA ? 192 : 160;
-  state.filterMode = FILTER_BILINEAR;
+  state.filterMode = filter;
   state.clipOn = true;
   state.clipX1 = 150;
   state.clipX2 = 650;
@@ -79,13 +79,13 @@ void DrawFrame(int count, int blendMode, int frame) {
 
 void BM_AlphaSprites(benchmark::State& state) {
   int frame = 0;
-  for (auto _ : state) DrawFrame(static_cast<int>(state.range(0)), BLEND_ALPHA, frame++);
+  for (auto _ : state) DrawFrame(static_cast<int>(state.range(0)), BLEND_ALPHA, static_cast<int>(state.range(1)), frame++);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void BM_AdditiveSprites(benchmark::State& state) {
   int frame = 0;
-  for (auto _ : state) DrawFrame(static_cast<int>(state.range(0)), BLEND_ADD, frame++);
+  for (auto _ : state) DrawFrame(static_cast<int>(state.range(0)), BLEND_ADD, static_cast<int>(state.range(1)), frame++);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -107,8 +107,9 @@ void BM_KitRotatedSprites(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_AlphaSprites)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AdditiveSprites)->Arg(2000)->Unit(benchmark::kMillisecond);
+// Arguments: sprite count, filter (1 bilinear as the game sets it, 0 nearest).
+BENCHMARK(BM_AlphaSprites)->Args({5000, FILTER_BILINEAR})->Args({5000, FILTER_NEAREST})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdditiveSprites)->Args({2000, FILTER_BILINEAR})->Args({2000, FILTER_NEAREST})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KitRotatedSprites)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

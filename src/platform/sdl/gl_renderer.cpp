@@ -431,7 +431,8 @@ void GlRender::FlushBatch() {
   batchOpen_ = false;
   if (indices_.empty()) return;
   if (Find(batchKey_.texture)) {
-    gGl.UseProgram(program_);
+    // Everything is set again, so a 3D pass in between may leave any state.
+    BindTarget(target_);
     gGl.BindVertexArray(vao_);
     gGl.Disable(GL_DEPTH_TEST);
     gGl.DepthMask(GL_FALSE);
@@ -448,6 +449,16 @@ void GlRender::FlushBatch() {
   }
   vertices_.clear();
   indices_.clear();
+}
+
+bool GlRender::CurrentTarget(unsigned* framebuffer, int* width, int* height) {
+  Texture* slot = Find(target_ == KIT_BACK_BUFFER ? backBuffer_ : target_);
+  if (!started_ || !slot) return false;
+  FlushBatch();
+  if (framebuffer) *framebuffer = slot->framebuffer;
+  if (width) *width = slot->width;
+  if (height) *height = slot->height;
+  return true;
 }
 
 void GlRender::Finish() {

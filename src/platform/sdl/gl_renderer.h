@@ -58,6 +58,10 @@ class GlRender : public RenderBackend {
   // For a 3D pass between 2D draws: sends the pending 2D batch, so that what
   // follows lands on top of it. The current target stays bound.
   void FlushBatch();
+  // The current draw target's framebuffer (colour and depth) and size, with
+  // the 2D batch sent. A 3D pass draws into it with any GL state it likes:
+  // the next 2D draw sets all of its own state again. False before start.
+  bool CurrentTarget(unsigned* framebuffer, int* width, int* height);
   // Waits until the GPU has finished every command (benchmarks).
   void Finish();
   // Number of draw calls sent since start (tests check batching with it).

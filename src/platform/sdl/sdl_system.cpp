@@ -47,6 +47,7 @@ bool SdlSystem::Start(const std::wstring& title, const ImagePixels* icon) {
   // No text input: keys are read as keys, and no input method pops up.
   SDL_StopTextInput();
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) == 0) pads_.OpenAll();
+  FitWindowToScreen();
   SDL_RaiseWindow(screen.window);
   active_ = true;
   closed_ = false;
@@ -68,6 +69,8 @@ void SdlSystem::Stop() {
 
 void SdlSystem::FitWindowToScreen() {
   SdlWindowState& screen = SdlWindow();
+  // The pointer is of no use to the game; it is hidden over a full screen.
+  SDL_ShowCursor(screen.fullScreen ? SDL_DISABLE : SDL_ENABLE);
   if (!screen.window || screen.fullScreen) return;
   SDL_SetWindowSize(screen.window, screen.screenWidth, screen.screenHeight);
   SDL_SetWindowPosition(screen.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
@@ -157,8 +160,10 @@ bool SdlSystem::EnumerateDisplayModes(int index, KitDisplayMode* mode) {
     for (int i = 0; i < count; ++i) {
       SDL_DisplayMode m;
       if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
-      // A mode of four bytes a pixel is what Windows calls 32 bits.
-      const int bits = SDL_BYTESPERPIXEL(m.format) == 4 ? 32 : static_cast<int>(SDL_BITSPERPIXEL(m.format));
+      // A mode of four bytes a pixel is what Windows calls 32 bits; a driver
+      // that does not say (offscreen) is drawn in 32 bits all the same.
+      const bool full = m.format == SDL_PIXELFORMAT_UNKNOWN || SDL_BYTESPERPIXEL(m.format) == 4;
+      const int bits = full ? 32 : static_cast<int>(SDL_BITSPERPIXEL(m.format));
       modes_.push_back({m.w, m.h, bits, m.refresh_rate});
     }
     // SDL lists the largest first; the game expects the smallest first.
