@@ -37,6 +37,7 @@ struct StandInState {
   std::vector<SteamStandIn::Upload> uploads;
   std::vector<std::string> lookups;
   std::map<std::string, SteamLeaderboard_t> boardHandles;
+  std::map<std::string, std::string> reportedNames;
   std::deque<PendingAnswer> answers;
   SteamAPICall_t nextCall = 1;
 };
@@ -207,19 +208,30 @@ SteamAPICall_t ISteamUserStats::FindLeaderboard(const char* name) {
   return QueueCallResult(result);
 }
 
-const char* ISteamUserStats::GetLeaderboardName(SteamLeaderboard_t board) {
+namespace {
+
+const std::string* BoardName(SteamLeaderboard_t board) {
   for (const auto& entry : State().boardHandles) {
-    if (entry.second == board) return entry.first.c_str();
+    if (entry.second == board) return &entry.first;
   }
-  return "";
+  return nullptr;
+}
+
+}  // namespace
+
+const char* ISteamUserStats::GetLeaderboardName(SteamLeaderboard_t board) {
+  const std::string* name = BoardName(board);
+  if (!name) return "";
+  auto reported = State().reportedNames.find(*name);
+  return reported == State().reportedNames.end() ? name->c_str() : reported->second.c_str();
 }
 
 SteamAPICall_t ISteamUserStats::UploadLeaderboardScore(SteamLeaderboard_t board, int method, int32_t score,
                                                        const int32_t*, int) {
   StandInState& state = State();
-  const char* name = GetLeaderboardName(board);
-  if (!state.running || !*name) return 0;
-  state.uploads.push_back(SteamStandIn::Upload{name, score, method});
+  const std::string* name = BoardName(board);
+  if (!state.running || !name) return 0;
+  state.uploads.push_back(SteamStandIn::Upload{*name, score, method});
   return QueueCallResult(LeaderboardScoreUploaded_t{1, board, score, 1});
 }
 
@@ -253,6 +265,10 @@ void SetBoardMissing(const std::string& name, bool missing) {
   } else {
     State().missingBoards.erase(name);
   }
+}
+
+void SetBoardReportedName(const std::string& board, const std::string& reported) {
+  State().reportedNames[board] = reported;
 }
 
 void SetDisplayAttribute(const std::string& achievement, const std::string& key, const std::string& text) {

@@ -192,6 +192,8 @@ void SetStoreStatsSucceeds(bool succeeds);
 void SetStoreResult(int result);
 // Boards the client does not know: their lookup answers "not found".
 void SetBoardMissing(const std::string& name, bool missing);
+// The name the client gives back for a board found under `board`.
+void SetBoardReportedName(const std::string& board, const std::string& reported);
 // Texts the client returns for an achievement's display attributes.
 void SetDisplayAttribute(const std::string& achievement, const std::string& key,
                          const std::string& text);
