@@ -1,0 +1,201 @@
+#include "app/display.h"
+
+#include <gtest/gtest.h>
+
+#include "app/save_folder.h"
+#include "app_fixture.h"
+#include "platform/kit.h"
+
+namespace {
+
+class DisplayTest : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    SetDefaultConfig(&gConfig);
+    gDisplay = DisplayState{-1, 800, 600, 4.0 / 3.0, 0};
+  }
+  static void Window(int16_t width, int16_t height) {
+    gConfig.windowWidth = width;
+    gConfig.windowHeight = height;
+    gDisplay.windowAspect = static_cast<double>(width) / height;
+    gDisplay.fullScreen = 0;
+  }
+};
+
+TEST_F(DisplayTest, ModeListKeepsLargeEnoughDistinctModesThatFitTheDesktop) {
+  HeadlessInput().SetDesktopSize(1920, 1080);
+  HeadlessInput().SetDisplayModes({{640, 480, 32, 60},
+                                   {1280, 720, 32, 60},
+                                   {1280, 720, 32, 75},   // same size again
+                                   {1024, 768, 16, 60},   // too few colour bits
+                                   {2560, 1440, 32, 60},  // larger than the desktop
+                                   {800, 600, 32, 60},
+                                   {1920, 1080, 32, 60}});
+  std::vector<DisplayMode> modes;
+  EnumerateDisplayModes(&modes);
+  ASSERT_EQ(modes.size(), 3u);
+  EXPECT_EQ(modes[0].width, 1280);
+  EXPECT_EQ(modes[1].width, 800);
+  EXPECT_EQ(modes[2].width, 1920);
+
+  HeadlessInput().SetDisplayModes({{640, 480, 32, 60}});
+  EnumerateDisplayModes(&modes);
+  ASSERT_EQ(modes.size(), 1u);
+  EXPECT_EQ(modes[0].width, 800);
+  EXPECT_EQ(modes[0].height, 600);
+}
+
+TEST_F(DisplayTest, WindowSizeCheck) {
+  const std::vector<DisplayMode> modes = {{1024, 768}, {1280, 720}};
+  int16_t w = 1280, h = 720;
+  EXPECT_EQ(ValidateWindowSize(modes, &w, &h), 0);
+  EXPECT_EQ(w, 1280);
+  w = 1000;
+  h = 700;
+  EXPECT_EQ(ValidateWindowSize(modes, &w, &h), -1);
+  EXPECT_EQ(w, 1024);
+  EXPECT_EQ(h, 768);
+  const std::vector<DisplayMode> small = {{640, 480}, {1280, 720}};
+  w = 1000;
+  EXPECT_EQ(ValidateWindowSize(small, &w, &h), -2);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600);
+  w = -5;
+  h = 0;
+  EXPECT_EQ(ValidateWindowSize({}, &w, &h), -2);
+  EXPECT_EQ(w, 800);
+
+  EXPECT_EQ(FindDisplayMode(modes, 1280, 720), 1);
+  EXPECT_EQ(FindDisplayMode(modes, 1280, 721), -1);
+  EXPECT_EQ(FindDisplayMode({}, 800, 600), -2);
+}
+
+TEST_F(DisplayTest, PresentRectanglesKeepTheFourByThreePicture) {
+  struct Case {
+    int16_t w, h;
+    PresentRect expect;
+  };
+  const Case cases[] = {
+      {1024, 768, {1024, 768, 0, 0, 1024, 768, true}},    // aspect 1.333: no bars
+      {1280, 720, {1280, 720, 160, 0, 1120, 720, true}},  // bars of 160 left and right
+      {800, 640, {800, 640, 0, 20, 800, 620, true}},      // bars of 20 above and below
+      {800, 600, {800, 600, 0, 0, 800, 600, true}},
+      {1920, 1080, {1920, 1080, 240, 0, 1680, 1080, true}},
+  };
+  for (const Case& c : cases) {
+    Window(c.w, c.h);
+    const PresentRect r = ComputePresentRect();
+    EXPECT_EQ(r.width, c.expect.width) << c.w << "x" << c.h;
+    EXPECT_EQ(r.height, c.expect.height) << c.w << "x" << c.h;
+    EXPECT_EQ(r.x1, c.expect.x1) << c.w << "x" << c.h;
+    EXPECT_EQ(r.y1, c.expect.y1) << c.w << "x" << c.h;
+    EXPECT_EQ(r.x2, c.expect.x2) << c.w << "x" << c.h;
+    EXPECT_EQ(r.y2, c.expect.y2) << c.w << "x" << c.h;
+  }
+  Window(1280, 720);
+  gConfig.upscaleMode = 1;
+  const PresentRect stretched = ComputePresentRect();
+  EXPECT_FALSE(stretched.bars);
+  EXPECT_EQ(stretched.x1, 0);
+  EXPECT_EQ(stretched.x2, 1280);
+  EXPECT_EQ(stretched.y2, 720);
+}
+
+TEST_F(DisplayTest, FullScreenWidthFollowsTheDesktopAndStaysSaneWhenUltraWide) {
+  struct Case {
+    int lastW, lastH, pictureWidth;
+  };
+  const Case cases[] = {{1024, 768, 800}, {1680, 1050, 640}, {1920, 1080, 534},
+                        {3440, 1440, 446}, {5120, 1440, 300}, {0, 0, 800}};
+  for (const Case& c : cases) {
+    gDisplay.fullScreen = 1;
+    gDisplay.lastModeWidth = c.lastW;
+    gDisplay.lastModeHeight = c.lastH;
+    const PresentRect r = ComputePresentRect();
+    EXPECT_EQ(r.width, 800);
+    EXPECT_EQ(r.height, 600);
+    EXPECT_EQ(r.x2 - r.x1, c.pictureWidth / 2 * 2) << c.lastW << "x" << c.lastH;
+    EXPECT_LT(r.x1, r.x2);
+    EXPECT_EQ(r.y1, 0);
+    EXPECT_EQ(r.y2, 600);
+  }
+}
+
+TEST_F(DisplayTest, PresentDrawsBarsAndTheFrameThenDrawsIntoTheTargetAgain) {
+  ASSERT_EQ(InitializeKit(), 0);
+  gDisplay.renderTarget = CreateOffscreenImage(800, 600, 0);
+  SetDrawTarget(gDisplay.renderTarget);
+  Window(1280, 720);
+  Headless().SetRecording(true);
+  PresentRenderTarget();
+  const auto& draws = Headless().Recorded();
+  ASSERT_GE(draws.size(), 3u);
+  EXPECT_EQ(draws[0].kind, RecordedDraw::Kind::Shape);
+  EXPECT_EQ(draws[0].target, KIT_BACK_BUFFER);
+  EXPECT_EQ(draws[0].shape.color, MakeColorCode(32, 32, 32));
+  EXPECT_EQ(draws[1].kind, RecordedDraw::Kind::Sprite);
+  EXPECT_FLOAT_EQ(draws[1].sprite.cornerX[0], 160);
+  EXPECT_FLOAT_EQ(draws[1].sprite.cornerX[1], 1120);
+  EXPECT_EQ(draws[1].state.filterMode, FILTER_BILINEAR);
+  EXPECT_EQ(draws.back().kind, RecordedDraw::Kind::Present);
+  EXPECT_EQ(GetDrawTarget(), gDisplay.renderTarget);
+  ShutdownKit();
+}
+
+TEST_F(DisplayTest, ScreenModeFallbacksFlipTheDepthFlag) {
+  gConfig.fullScreen = 0;
+  uint8_t depth32 = 1;
+  EXPECT_EQ(ApplyScreenMode(1024, 768, &depth32), 0);
+  EXPECT_EQ(HeadlessInput().ScreenWidth(), 1024);
+  EXPECT_EQ(depth32, 1);
+  gConfig.fullScreen = 1;
+  EXPECT_EQ(ApplyScreenMode(1024, 768, &depth32), 0);
+  EXPECT_EQ(HeadlessInput().ScreenWidth(), 800);
+}
+
+TEST_F(DisplayTest, ScreenshotsTakeOneNumberPerPressFromTheFirstFreeOne) {
+  MakeSaveFolders();
+  ASSERT_EQ(InitializeKit(), 0);
+  const std::string folder = SaveDir() + "/Screenshots";
+  WriteBytes(folder + "/screen000.bmp", {1});
+  WriteBytes(folder + "/screen001.bmp", {1});
+  gScreenshot = {0, 0, FindFirstFreeScreenshotNumber()};
+  EXPECT_EQ(gScreenshot.fileCounter, 2);
+  for (int frame = 0; frame < 30; ++frame) {  // held for 30 frames: one picture
+    HeadlessInput().SetKey(KEY_CODE_PRINT_SCREEN, frame < 20);
+    PollScreenshotKey();
+    SaveScreenshot();
+  }
+  HeadlessInput().SetKey(KEY_CODE_PRINT_SCREEN, true);
+  PollScreenshotKey();
+  SaveScreenshot();
+  EXPECT_EQ(gScreenshot.fileCounter, 4);
+  EXPECT_EQ(ReadBytes(folder + "/screen000.bmp").size(), 1u);  // earlier pictures kept
+  EXPECT_GT(ReadBytes(folder + "/screen002.bmp").size(), 800u * 600u);
+  EXPECT_TRUE(Exists(folder + "/screen003.bmp"));
+  EXPECT_FALSE(Exists(folder + "/screen004.bmp"));
+  ShutdownKit();
+}
+
+TEST_F(DisplayTest, ScreenshotNumbersUseAtLeastThreeDigits) {
+  MakeSaveFolders();
+  ASSERT_EQ(InitializeKit(), 0);
+  const std::string folder = SaveDir() + "/Screenshots";
+  for (int number : {7, 99, 100, 1234}) {
+    gScreenshot = {0, 1, number};
+    SaveScreenshot();
+  }
+  EXPECT_TRUE(Exists(folder + "/screen007.bmp"));
+  EXPECT_TRUE(Exists(folder + "/screen099.bmp"));
+  EXPECT_TRUE(Exists(folder + "/screen100.bmp"));
+  EXPECT_TRUE(Exists(folder + "/screen1234.bmp"));
+  gSaveDir.clear();  // nowhere to write: the request is used up all the same
+  gScreenshot = {0, 1, 5};
+  SaveScreenshot();
+  EXPECT_EQ(gScreenshot.pendingRequests, 0);
+  EXPECT_EQ(gScreenshot.fileCounter, 6);
+  ShutdownKit();
+}
+
+}  // namespace

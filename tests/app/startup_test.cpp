@@ -1,0 +1,139 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include "app/config.h"
+#include "app/display.h"
+#include "app/input.h"
+#include "app/scene.h"
+#include "app/sound.h"
+#include "app_fixture.h"
+#include "platform/kit.h"
+#include "records/steam_services.h"
+
+namespace {
+
+// Runs the whole program headless: the virtual clock moves 16 ms per frame,
+// and scheduled events press keys and close the window.
+class WholeProgramTest : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    previousFolder_ = GetWorkingFolder();
+  }
+  void TearDown() override { SetWorkingFolder(previousFolder_); }
+
+  static void PressPrintScreen(int at, int heldFor) {
+    HeadlessInput().ScheduleAt(at, [](HeadlessSystem& s) { s.SetKey(KEY_CODE_PRINT_SCREEN, true); });
+    HeadlessInput().ScheduleAt(at + heldFor, [](HeadlessSystem& s) { s.SetKey(KEY_CODE_PRINT_SCREEN, false); });
+  }
+  static void CloseAt(int at) {
+    HeadlessInput().ScheduleAt(at, [](HeadlessSystem& s) { s.RequestClose(); });
+  }
+  std::string Screenshot(int number) const {
+    char name[32];
+    std::snprintf(name, sizeof(name), "/Screenshots/screen%03d.bmp", number);
+    return SaveDir() + name;
+  }
+
+ private:
+  std::wstring previousFolder_;
+};
+
+TEST_F(WholeProgramTest, FirstRunCreatesFoldersWritesAWindowedConfigAndRunsUntilClosed) {
+  PressPrintScreen(1000, 500);  // held for about 30 frames: one picture
+  PressPrintScreen(2000, 16);
+  PressPrintScreen(2500, 100);
+  CloseAt(4000);
+  EXPECT_EQ(WinMain(), 0);
+
+  EXPECT_TRUE(Exists(SaveDir() + "/replay"));
+  EXPECT_TRUE(Exists(SaveDir() + "/Screenshots"));
+  const std::vector<uint8_t> config = ReadBytes(ConfigPath());
+  ASSERT_EQ(config.size(), 144u);
+  EXPECT_EQ(config[104], 0);  // the first run starts in a window, and the file says so
+  EXPECT_EQ(gConfig.fullScreen, 0);
+
+  EXPECT_EQ(HeadlessInput().Title(), L"Skyvelle - Vortane!! 1.4");
+  EXPECT_TRUE(HeadlessInput().Windowed());
+  EXPECT_EQ(HeadlessInput().ScreenWidth(), 800);
+  EXPECT_EQ(HeadlessInput().ScreenHeight(), 600);
+  // 60 frames per second on the virtual clock: one present per 16 ms.
+  EXPECT_GE(Headless().PresentCount(), 245);
+  EXPECT_LE(Headless().PresentCount(), 252);
+
+  EXPECT_TRUE(Exists(Screenshot(0)));
+  EXPECT_TRUE(Exists(Screenshot(1)));
+  EXPECT_TRUE(Exists(Screenshot(2)));
+  EXPECT_FALSE(Exists(Screenshot(3)));
+
+  // Shutdown released everything it owned.
+  EXPECT_EQ(gSteam, nullptr);
+  EXPECT_EQ(gBgm.handle, -1);
+  EXPECT_EQ(gDisplay.renderTarget, -1);
+  EXPECT_EQ(Headless().LiveTextures(), 0);
+  EXPECT_EQ(HeadlessSound().LiveSounds(), 0);
+  EXPECT_EQ(gStartSettings.startLives, 2);
+  EXPECT_EQ(gStartSettings.startRbitCount, 6);
+  EXPECT_EQ(gStartSettings.arcadeStartStage, 1);
+}
+
+TEST_F(WholeProgramTest, LaterRunKeepsTheConfigurationAndNumbersScreenshotsOnward) {
+  PressPrintScreen(500, 50);
+  CloseAt(1000);
+  ASSERT_EQ(WinMain(), 0);
+  ASSERT_TRUE(Exists(Screenshot(0)));
+
+  // Second run: the configuration is valid now, and asks for the frame rate.
+  std::vector<uint8_t> config = ReadBytes(ConfigPath());
+  config[110] = 1;
+  config[118] = 0x00;  // window 1024 x 768
+  config[119] = 0x04;
+  config[120] = 0x00;
+  config[121] = 0x03;
+  WriteBytes(ConfigPath(), config);
+  InstallHeadlessBackends();
+  PressPrintScreen(500, 50);
+  CloseAt(2500);
+  Headless().SetRecording(true);
+  ASSERT_EQ(WinMain(), 0);
+  EXPECT_EQ(ReadBytes(ConfigPath()), config);  // written back as read
+  EXPECT_EQ(HeadlessInput().ScreenWidth(), 1024);
+  EXPECT_TRUE(Exists(Screenshot(1)));          // the first run's picture is kept
+
+  bool sawRate = false;
+  for (const RecordedDraw& draw : Headless().Recorded()) {
+    if (draw.kind != RecordedDraw::Kind::Text || draw.text.rfind(L"fps:", 0) != 0) continue;
+    EXPECT_EQ(draw.shape.x1, 690);
+    EXPECT_EQ(draw.shape.y1, 580);
+    EXPECT_EQ(draw.shape.color, MakeColorCode(0, 0, 0));
+    // 51 frames of 16 ms in each window of a little more than 800 ms.
+    if (draw.text == L"fps:62.5") sawRate = true;
+  }
+  EXPECT_TRUE(sawRate);
+}
+
+TEST_F(WholeProgramTest, WindowClosedBeforeTheFirstFrameShutsDownAtOnce) {
+  HeadlessInput().RequestClose();
+  EXPECT_EQ(WinMain(), 0);
+  EXPECT_EQ(Headless().PresentCount(), 0);
+  EXPECT_EQ(Headless().LiveTextures(), 0);
+  EXPECT_EQ(gSceneIndex, SCENE_LOGO);
+  EXPECT_EQ(gSceneInitRequest, 1);
+}
+
+TEST_F(WholeProgramTest, FirstRunPadDefaultsFollowThePadFound) {
+  XInputPadState pad = {};
+  HeadlessInput().SetXInputPad(true, pad);
+  CloseAt(100);
+  ASSERT_EQ(WinMain(), 0);
+  EXPECT_EQ(gPadInput.xinputPresent, 1);
+  EXPECT_EQ(gConfig.padDirections[0], PAD_ANALOG1_UP);
+  EXPECT_EQ(gConfig.padButtons[ACTION_SLOW - 4], 11);
+  // Only the configuration page writes them: the file keeps the file defaults.
+  const std::vector<uint8_t> config = ReadBytes(ConfigPath());
+  ASSERT_EQ(config.size(), 144u);
+  EXPECT_EQ(config[128], 20);
+}
+
+}  // namespace
