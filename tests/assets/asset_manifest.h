@@ -31,8 +31,12 @@ inline std::string ManifestFilePath() { return SourceRoot() + "/tools/asset_gen/
 // <build>/asset_stage: the generated files before packing; <build>/game: the
 // program and its archives.
 inline std::string BuildRoot() {
+#ifdef SKYVELLE_BUILD_DIR
+  return SKYVELLE_BUILD_DIR;  // set by the build for the test program
+#else
   const char* build = std::getenv("SKYVELLE_BUILD_DIR");
   return build ? std::string(build) : std::string(".");
+#endif
 }
 inline std::string AssetStagingDir() { return BuildRoot() + "/asset_stage"; }
 inline std::string GameDir() { return BuildRoot() + "/game"; }

@@ -33,7 +33,7 @@ std::vector<unsigned char> ReadRouted(const std::wstring& path, bool& opened) {
   return bytes;
 }
 
-TEST_F(StandInArchives, EveryAssetEntryReadsBackFromItsArchive) {
+TEST_F(StandInArchives, EveryManifestFileReadsBackFromItsArchive) {
   std::vector<AssetEntry> files;
   std::string error;
   ASSERT_TRUE(LoadManifest(files, error)) << error;
