@@ -1,0 +1,73 @@
+// A fixture for the presentation tests: headless backends, a temporary
+// working folder that pictures can be written into (so the game's relative
+// ".\model\..." paths find them), and the presentation state emptied before
+// and after every test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/kit.h"
+#include "platform/paths.h"
+#include "presentation/cutins.h"
+#include "presentation/side_portraits.h"
+#include "presentation/words.h"
+#include "support/bmp_writer.h"
+#include "support/temp_folder.h"
+
+class PresentationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallHeadlessBackends();
+    previousFolder_ = GetWorkingFolder();
+    SetWorkingFolder(folder_.WidePath());
+    ResetPresentationState();
+  }
+
+  void TearDown() override {
+    for (int id = 0; id < CUTIN_COUNT; ++id) {
+      if (gCutinActive[id] == 1 && gCutinFreeTable[id] != nullptr) gCutinFreeTable[id]();
+    }
+    ResetPresentationState();
+    Headless().SetRecording(false);
+    Headless().ClearRecorded();
+    SetWorkingFolder(previousFolder_);
+  }
+
+  static void ResetPresentationState() {
+    gWordLetters.clear();
+    gCutinRunning = 0;
+    for (uint8_t& active : gCutinActive) active = 0;
+    for (SidePortrait& portrait : gSidePortraits) portrait = SidePortrait{};
+  }
+
+  // Writes a width x 8 picture at a path relative to the working folder
+  // ("model/CUT/x.bmp").
+  void WritePicture(const std::string& relativePath, int width) {
+    std::string full = folder_.Path() + "/" + relativePath;
+    std::string folder = full.substr(0, full.rfind('/'));
+    ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+    WriteFileBytes(full, MakeBmp(width, 8, 24, 0x808080, 0x808080));
+  }
+
+  int LoadPicture(const std::string& relativePath, int width) {
+    WritePicture(relativePath, width);
+    std::string full = folder_.Path() + "/" + relativePath;
+    return LoadImageFile(std::wstring(full.begin(), full.end()).c_str(), 0);
+  }
+
+  static float CentreX(const RecordedDraw& draw) {
+    const float* x = draw.sprite.cornerX;
+    return (x[0] + x[1] + x[2] + x[3]) / 4.0f;
+  }
+  static float CentreY(const RecordedDraw& draw) {
+    const float* y = draw.sprite.cornerY;
+    return (y[0] + y[1] + y[2] + y[3]) / 4.0f;
+  }
+
+  TempFolder folder_;
+  std::wstring previousFolder_;
+};
