@@ -16,8 +16,9 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
 template <class Record>
 void AppendRecordImage(const Record& record, std::vector<uint8_t>* out) {
   static_assert(std::is_trivially_copyable<Record>::value, "plain records only");
-  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&record);
-  out->insert(out->end(), bytes, bytes + sizeof(Record));
+  size_t at = out->size();
+  out->resize(at + sizeof(Record));
+  std::memcpy(out->data() + at, &record, sizeof(Record));
 }
 
 // Reads the bytes there are over the record: a short image replaces only the

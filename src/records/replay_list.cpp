@@ -2,7 +2,7 @@
 // game could have written.
 #include "records/replay_list.h"
 
-#include "app/config.h"
+#include "app/save_folder.h"
 #include "platform/plain_find.h"
 #include "records/stored_file_io.h"
 

@@ -1,5 +1,6 @@
 // Byte images of the four save files, and the mends applied to what is read.
 #include <cstddef>
+#include <cstring>
 
 #include "records/record_image.h"
 #include "records/record_ranges.h"
@@ -140,4 +141,39 @@ void DecodeSettingSlots(const uint8_t* bytes, size_t size, std::vector<SettingSl
 
 void DecodeConquestSaves(const uint8_t* bytes, size_t size, std::vector<ConquestSave>* saves) {
   DecodeEntryList(bytes, size, saves, MendConquestSave);
+}
+
+// The earlier game's "system.dat": a length word of 48, then 48 bytes each
+// stored with its nibbles swapped after an XOR with a position byte.
+namespace {
+
+constexpr int32_t kEarlierLengthWord = 48;
+// Where the earlier game's position byte starts; it grows by one per byte.
+constexpr uint8_t kScramblerStart = 0x4B;
+constexpr size_t kEarlierPointsOffset = 40;
+
+uint8_t UnscrambleByte(uint8_t stored, size_t position) {
+  uint8_t swapped = static_cast<uint8_t>((stored << 4) | (stored >> 4));
+  return static_cast<uint8_t>(swapped ^ static_cast<uint8_t>(kScramblerStart + position));
+}
+
+}  // namespace
+
+bool UnscrambleEarlierSystemImage(const uint8_t* bytes, size_t size, uint8_t out[EARLIER_SYSTEM_BYTES]) {
+  int32_t length = 0;  // a file shorter than the word reads as 0
+  if (size >= 4) std::memcpy(&length, bytes, 4);
+  if (length != kEarlierLengthWord) return false;
+  for (size_t i = 0; i < EARLIER_SYSTEM_BYTES; ++i) {
+    uint8_t stored = 4 + i < size ? bytes[4 + i] : 0xFF;  // past the end reads as 0xFF
+    out[i] = UnscrambleByte(stored, i);
+  }
+  return true;
+}
+
+int DecodeEarlierRPoints(const uint8_t* bytes, size_t size) {
+  uint8_t plain[EARLIER_SYSTEM_BYTES];
+  if (!UnscrambleEarlierSystemImage(bytes, size, plain)) return -1;
+  int32_t points;
+  std::memcpy(&points, plain + kEarlierPointsOffset, 4);
+  return points;
 }

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/config.h"
+#include "app/save_folder.h"
 #include "app/input.h"
 #include "app/startup.h"
 #include "platform/kit.h"

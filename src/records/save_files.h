@@ -127,5 +127,8 @@ void DecodeRankings(const uint8_t* bytes, size_t size, RankingRow rows[DIFFICULT
 // up with empty entries to 10.
 void DecodeSettingSlots(const uint8_t* bytes, size_t size, std::vector<SettingSlot>* slots);
 void DecodeConquestSaves(const uint8_t* bytes, size_t size, std::vector<ConquestSave>* saves);
+// The 48 plain bytes of an earlier game's file image; false unless its
+// length word is 48.
+bool UnscrambleEarlierSystemImage(const uint8_t* bytes, size_t size, uint8_t out[EARLIER_SYSTEM_BYTES]);
 // The R-points of an earlier game's file image, or -1.
 int DecodeEarlierRPoints(const uint8_t* bytes, size_t size);

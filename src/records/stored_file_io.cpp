@@ -1,6 +1,6 @@
 #include "records/stored_file_io.h"
 
-#include "app/config.h"
+#include "app/save_folder.h"
 #include "platform/paths.h"
 #include "platform/plain_file.h"
 
