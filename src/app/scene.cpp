@@ -3,6 +3,7 @@
 
 #include "app/placeholder_scene.h"
 #include "play/ingame_scene.h"
+#include "play/ingame_scene.h"
 
 SceneFunction gSceneTable[SCENE_TABLE_SIZE] = {};
 int gSceneIndex = 0;

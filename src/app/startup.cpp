@@ -27,6 +27,9 @@
 #include "weapons/bullet_trails.h"
 #include "weapons/lasers.h"
 #include "weapons/missiles.h"
+#include "weapons/bullet_trails.h"
+#include "weapons/lasers.h"
+#include "weapons/missiles.h"
 
 StartSettings gStartSettings = {};
 
