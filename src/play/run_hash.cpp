@@ -5,6 +5,7 @@
 #include "play/enemy_bullets.h"
 #include "play/hit_zones.h"
 #include "play/player.h"
+#include "play/pool_hash.h"
 #include "play/popups.h"
 #include "play/run_state.h"
 #include "play/screen_fx.h"
@@ -197,6 +198,7 @@ void HashPoolState(RunHasher* h) {
   h->Add(Size(gLasers.size()));
   for (const Laser& l : gLasers) HashLaser(h, l);
   h->Add(Size(gBulletTrails.size()));
+  HashPlayPoolContents(h);
 }
 
 uint64_t HashRunState() {
