@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "records/formation_facts.h"
 #include "records/record_image.h"
 #include "records/record_ranges.h"
 #include "records/save_files.h"
@@ -23,6 +24,9 @@ static_assert(offsetof(ConquestSave, stages) == 76, "ConquestSave layout");
 static_assert(offsetof(StageStartState, cleared) == 52, "StageStartState layout");
 
 namespace {
+
+const int32_t kDefaultRankingName[NAME_LENGTH] = {13, 14, 50, 13, 0, 12, 4};  // "NO NAME"
+const int32_t kDefaultRankingFormations[3] = {1, 2, 4};
 
 void ZeroStagePadding(StageStartState* stages) {
   for (int i = 0; i < STAGE_SLOT_COUNT; ++i) ZeroPadding(stages[i].padding);
@@ -85,6 +89,24 @@ void DecodeEntryList(const uint8_t* bytes, size_t size, std::vector<Entry>* list
 }
 
 }  // namespace
+
+void SetSystemDataDefaults(SystemData* data) {
+  std::memset(data, 0, sizeof(*data));
+  for (int id = 0; id < FORMATION_ID_COUNT; ++id) {
+    data->ownedFormations[id] = IsFormationDefined(id) && FormationPrice(id) == 0 ? 1 : 0;
+  }
+}
+
+void SetDefaultRankings(RankingRow rows[DIFFICULTY_COUNT][RANKING_ROW_COUNT]) {
+  for (int d = 0; d < DIFFICULTY_COUNT; ++d) {
+    for (int r = 0; r < RANKING_ROW_COUNT; ++r) {
+      RankingRow& row = rows[d][r];
+      std::memcpy(row.name, kDefaultRankingName, sizeof(row.name));
+      row.score = static_cast<uint32_t>((10 - r) * 10000);
+      std::memcpy(row.formations, kDefaultRankingFormations, sizeof(row.formations));
+    }
+  }
+}
 
 std::vector<uint8_t> EncodeSystemData(const SystemData& data) {
   SystemData stored = data;

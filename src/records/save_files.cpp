@@ -9,7 +9,6 @@
 #include "app/startup.h"
 #include "platform/kit.h"
 #include "play/run_state.h"
-#include "records/formation_facts.h"
 #include "records/replay_file.h"
 #include "records/stored_file_io.h"
 
@@ -30,9 +29,6 @@ FileGuard gRankingGuard;
 FileGuard gSlotGuard;
 FileGuard gConquestGuard;
 
-const int32_t kDefaultRankingName[NAME_LENGTH] = {13, 14, 50, 13, 0, 12, 4};  // "NO NAME"
-const int32_t kDefaultRankingFormations[3] = {1, 2, 4};
-
 void SaveGuarded(const FileGuard& guard, const wchar_t* name, const std::vector<uint8_t>& bytes) {
   if (guard.writeBlocked) return;
   WriteStoredFile(SaveFilePath(name), bytes);
@@ -47,24 +43,6 @@ StoredRead ReadGuarded(FileGuard* guard, const wchar_t* name, size_t maxBytes, s
 }
 
 }  // namespace
-
-void SetSystemDataDefaults(SystemData* data) {
-  std::memset(data, 0, sizeof(*data));
-  for (int id = 0; id < FORMATION_ID_COUNT; ++id) {
-    data->ownedFormations[id] = IsFormationDefined(id) && FormationPrice(id) == 0 ? 1 : 0;
-  }
-}
-
-void SetDefaultRankings(RankingRow rows[DIFFICULTY_COUNT][RANKING_ROW_COUNT]) {
-  for (int d = 0; d < DIFFICULTY_COUNT; ++d) {
-    for (int r = 0; r < RANKING_ROW_COUNT; ++r) {
-      RankingRow& row = rows[d][r];
-      std::memcpy(row.name, kDefaultRankingName, sizeof(row.name));
-      row.score = static_cast<uint32_t>((10 - r) * 10000);
-      std::memcpy(row.formations, kDefaultRankingFormations, sizeof(row.formations));
-    }
-  }
-}
 
 void LoadSaveFiles() {
   SetSystemDataDefaults(&gSystemData);

@@ -1,0 +1,103 @@
+// One reader of the four save files per build (FUZZ_SYSTEM, FUZZ_RANKINGS,
+// FUZZ_SLOTS, FUZZ_CONQUEST, FUZZ_EARLIER): whatever the bytes, the records
+// read are in range, and writing them back and reading again gives the same.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "records/record_ranges.h"
+#include "records/save_files.h"
+
+namespace {
+
+void CheckStageStart(const StageStartState& state) {
+  FUZZ_CHECK(IsStageStartInRange(state));
+}
+
+void CheckSlot(const SettingSlot& slot) {
+  FUZZ_CHECK(slot.used <= 1);
+  if (!slot.used) return;
+  for (int32_t code : slot.name) FUZZ_CHECK(IsNameCodeInRange(code));
+  FUZZ_CHECK(IsStyleInRange(slot.style));
+  FUZZ_CHECK(IsControlInRange(slot.control));
+  FUZZ_CHECK(slot.slow <= 1);
+  for (int32_t id : slot.formations) FUZZ_CHECK(IsChoosableFormationId(id));
+}
+
+void CheckSave(const ConquestSave& save) {
+  FUZZ_CHECK(save.used <= 1);
+  if (!save.used) return;
+  for (int32_t code : save.name) FUZZ_CHECK(IsNameCodeInRange(code));
+  FUZZ_CHECK(IsStyleInRange(save.style));
+  FUZZ_CHECK(IsControlInRange(save.control));
+  FUZZ_CHECK(IsDifficultyInRange(save.difficulty));
+  FUZZ_CHECK(save.stagesReached >= 1 && save.stagesReached <= LAST_STAGE);
+  for (int32_t id : save.formations) FUZZ_CHECK(IsChoosableFormationId(id));
+  for (const StageStartState& stage : save.stages) CheckStageStart(stage);
+}
+
+template <class Entry>
+void CheckList(const std::vector<Entry>& list, size_t inputSize, size_t entryBytes) {
+  FUZZ_CHECK(list.size() >= SAVE_LIST_MIN_ENTRIES && list.size() <= SAVE_LIST_MAX_ENTRIES);
+  size_t whole = inputSize / entryBytes;
+  FUZZ_CHECK(list.size() == (whole < 10 ? 10 : (whole > 100 ? 100 : whole)));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+#if defined(FUZZ_SYSTEM)
+  SystemData data1;
+  SetSystemDataDefaults(&data1);
+  DecodeSystemData(data, size, &data1);
+  FUZZ_CHECK(data1.rPoints >= 0);
+  std::vector<uint8_t> bytes = EncodeSystemData(data1);
+  FUZZ_CHECK(bytes.size() == SYSTEM_DATA_BYTES);
+  SystemData data2;
+  SetSystemDataDefaults(&data2);
+  DecodeSystemData(bytes.data(), bytes.size(), &data2);
+  FUZZ_CHECK(EncodeSystemData(data2) == bytes);
+#elif defined(FUZZ_RANKINGS)
+  static RankingRow rows[DIFFICULTY_COUNT][RANKING_ROW_COUNT];
+  SetDefaultRankings(rows);
+  DecodeRankings(data, size, rows);
+  for (const auto& difficulty : rows) {
+    for (const RankingRow& row : difficulty) {
+      for (int32_t code : row.name) FUZZ_CHECK(IsNameCodeInRange(code));
+      for (int32_t id : row.formations) FUZZ_CHECK(IsChoosableFormationId(id));
+    }
+  }
+  std::vector<uint8_t> bytes = EncodeRankings(rows);
+  FUZZ_CHECK(bytes.size() == RANKINGS_BYTES);
+  static RankingRow again[DIFFICULTY_COUNT][RANKING_ROW_COUNT];
+  DecodeRankings(bytes.data(), bytes.size(), again);
+  FUZZ_CHECK(EncodeRankings(again) == bytes);
+#elif defined(FUZZ_SLOTS)
+  std::vector<SettingSlot> slots;
+  DecodeSettingSlots(data, size, &slots);
+  CheckList(slots, size, SETTING_SLOT_BYTES);
+  for (const SettingSlot& slot : slots) CheckSlot(slot);
+  std::vector<uint8_t> bytes = EncodeSettingSlots(slots);
+  std::vector<SettingSlot> again;
+  DecodeSettingSlots(bytes.data(), bytes.size(), &again);
+  FUZZ_CHECK(EncodeSettingSlots(again) == bytes);
+#elif defined(FUZZ_CONQUEST)
+  std::vector<ConquestSave> saves;
+  DecodeConquestSaves(data, size, &saves);
+  CheckList(saves, size, CONQUEST_SAVE_BYTES);
+  for (const ConquestSave& save : saves) CheckSave(save);
+  std::vector<uint8_t> bytes = EncodeConquestSaves(saves);
+  std::vector<ConquestSave> again;
+  DecodeConquestSaves(bytes.data(), bytes.size(), &again);
+  FUZZ_CHECK(EncodeConquestSaves(again) == bytes);
+#elif defined(FUZZ_EARLIER)
+  int points = DecodeEarlierRPoints(data, size);
+  int32_t length = 0;
+  if (size >= 4) std::memcpy(&length, data, 4);
+  if (length != 48) FUZZ_CHECK(points == -1);
+#else
+#error "choose the save file to fuzz"
+#endif
+  return 0;
+}
