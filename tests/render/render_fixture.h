@@ -106,6 +106,17 @@ class RenderTest : public ::testing::Test {
     return {p[0], p[1], p[2]};
   }
 
+  struct PixelCheck {
+    int x, y;
+    Rgb color;
+  };
+  // Each listed pixel of the last Read, within a small tolerance.
+  void ExpectPixels(std::initializer_list<PixelCheck> checks) const {
+    for (const PixelCheck& c : checks) {
+      EXPECT_PRED3(NearColor, At(c.x, c.y), c.color, 2) << "at (" << c.x << ", " << c.y << ")";
+    }
+  }
+
   void Fill(Rgb c) { DrawRectangle(0, 0, 800, 600, MakeColorCode(c.r, c.g, c.b), 1); }
 
   bool started_ = false;

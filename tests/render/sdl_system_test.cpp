@@ -122,11 +122,13 @@ TEST_F(SdlSystemTest, ThreeDPassesDrawBetweenTwoDDrawsInOrder) {
   gGl.BindFramebuffer(GL_FRAMEBUFFER, 0);
   DrawRectangle(50, 0, 100, 100, MakeColorCode(0, 0, 255), 1);
   Read();
-  EXPECT_PIXEL(10, 10, Rgb({255, 0, 0}));
-  EXPECT_PIXEL(10, 25, Rgb({0, 255, 0}));
-  EXPECT_PIXEL(60, 25, Rgb({0, 0, 255}));
-  EXPECT_PIXEL(60, 90, Rgb({0, 0, 255}));
-  EXPECT_PIXEL(10, 90, Rgb({255, 0, 0}));
+  ExpectPixels({
+      {10, 10, {255, 0, 0}},
+      {10, 25, {0, 255, 0}},
+      {60, 25, {0, 0, 255}},
+      {60, 90, {0, 0, 255}},
+      {10, 90, {255, 0, 0}},
+  });
 }
 
 }  // namespace

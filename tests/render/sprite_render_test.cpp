@@ -24,11 +24,13 @@ TEST_F(SpriteRenderTest, ColourKeyedPixelsShowTheTargetUnlessTheKeyIsOff) {
   DrawImage(10, 10, image, 1);
   DrawImage(30, 10, image, 0);
   Read();
-  EXPECT_PIXEL(11, 11, kBlue);
-  EXPECT_PIXEL(15, 15, kRed);
-  EXPECT_PIXEL(31, 11, kKey);
-  EXPECT_PIXEL(37, 17, kRed);
-  EXPECT_PIXEL(18, 18, kBlue);  // right and bottom of the picture untouched
+  ExpectPixels({
+      {11, 11, kBlue},
+      {15, 15, kRed},
+      {31, 11, kKey},
+      {37, 17, kRed},
+      {18, 18, kBlue},  // right and bottom of the picture untouched
+  });
 }
 
 TEST_F(SpriteRenderTest, BilinearScalingShowsNoKeyColourFringe) {
@@ -95,10 +97,12 @@ TEST_F(SpriteRenderTest, BrightnessMultipliesPicturesAndShapes) {
   SetDrawBrightness(255, 255, 255);
   DrawImage(60, 0, image, 1);
   Read();
-  EXPECT_PIXEL(4, 4, Rgb({200, 100, 0}));
-  EXPECT_PIXEL(25, 5, Rgb({100, 100, 0}));
-  EXPECT_PIXEL(44, 4, Rgb({200, 100, 0}));
-  EXPECT_PIXEL(64, 4, Rgb({200, 200, 200}));
+  ExpectPixels({
+      {4, 4, {200, 100, 0}},
+      {25, 5, {100, 100, 0}},
+      {44, 4, {200, 100, 0}},
+      {64, 4, {200, 200, 200}},
+  });
 }
 
 TEST_F(SpriteRenderTest, RotationTurnsClockwiseAboutTheCentreAndScales) {
@@ -110,17 +114,19 @@ TEST_F(SpriteRenderTest, RotationTurnsClockwiseAboutTheCentreAndScales) {
   // Half a turn and mirrored: the picture looks unturned but upside down.
   DrawImageRotated(500, 100, 1.0, M_PI, image, 1, 1);
   Read();
-  EXPECT_PIXEL(100, 92, kRed);
-  EXPECT_PIXEL(100, 108, kGreen);
-  EXPECT_PIXEL(92, 100, kBlack);   // outside the turned picture, which is 10 wide
-  EXPECT_PIXEL(108, 100, kBlack);
-  EXPECT_PIXEL(282, 91, kRed);
-  EXPECT_PIXEL(317, 108, kGreen);
-  EXPECT_PIXEL(279, 100, kBlack);
-  EXPECT_PIXEL(320, 100, kBlack);
-  EXPECT_PIXEL(300, 89, kBlack);
-  EXPECT_PIXEL(493, 100, kRed);
-  EXPECT_PIXEL(507, 100, kGreen);
+  ExpectPixels({
+      {100, 92, kRed},
+      {100, 108, kGreen},
+      {92, 100, kBlack},   // outside the turned picture, which is 10 wide
+      {108, 100, kBlack},
+      {282, 91, kRed},
+      {317, 108, kGreen},
+      {279, 100, kBlack},
+      {320, 100, kBlack},
+      {300, 89, kBlack},
+      {493, 100, kRed},
+      {507, 100, kGreen},
+  });
 }
 
 TEST_F(SpriteRenderTest, PartsAndMirroringTakeTheRightTexels) {
@@ -132,14 +138,16 @@ TEST_F(SpriteRenderTest, PartsAndMirroringTakeTheRightTexels) {
   DrawImagePart(30, 10, 8, 0, 16, 8, sheet, 1, 1);  // green and blue, mirrored
   DrawImageMirrored(60, 10, pair, 1);
   Read();
-  EXPECT_PIXEL(10, 10, kBlue);
-  EXPECT_PIXEL(17, 17, kBlue);
-  EXPECT_PIXEL(18, 10, kBlack);
-  EXPECT_PIXEL(9, 10, kBlack);
-  EXPECT_PIXEL(31, 12, kBlue);
-  EXPECT_PIXEL(44, 12, kGreen);
-  EXPECT_PIXEL(61, 12, kGreen);
-  EXPECT_PIXEL(78, 12, kRed);
+  ExpectPixels({
+      {10, 10, kBlue},
+      {17, 17, kBlue},
+      {18, 10, kBlack},
+      {9, 10, kBlack},
+      {31, 12, kBlue},
+      {44, 12, kGreen},
+      {61, 12, kGreen},
+      {78, 12, kRed},
+  });
 }
 
 TEST_F(SpriteRenderTest, QuadsAndStretchesMapTheWholePicture) {
@@ -149,14 +157,16 @@ TEST_F(SpriteRenderTest, QuadsAndStretchesMapTheWholePicture) {
   DrawImageQuad(420, 100, 420, 300, 400, 300, 400, 100, pair, 1);
   DrawImageQuad(500, 100, 500, 100, 500, 200, 500, 200, pair, 1);  // no width: nothing
   Read();
-  EXPECT_PIXEL(100, 100, kRed);
-  EXPECT_PIXEL(199, 119, kRed);
-  EXPECT_PIXEL(200, 110, kGreen);
-  EXPECT_PIXEL(299, 119, kGreen);
-  EXPECT_PIXEL(300, 110, kBlack);
-  EXPECT_PIXEL(410, 101, kRed);
-  EXPECT_PIXEL(410, 298, kGreen);
-  EXPECT_PIXEL(500, 150, kBlack);
+  ExpectPixels({
+      {100, 100, kRed},
+      {199, 119, kRed},
+      {200, 110, kGreen},
+      {299, 119, kGreen},
+      {300, 110, kBlack},
+      {410, 101, kRed},
+      {410, 298, kGreen},
+      {500, 150, kBlack},
+  });
 }
 
 TEST_F(SpriteRenderTest, ClipRectangleLimitsEveryKindOfDraw) {
@@ -167,14 +177,16 @@ TEST_F(SpriteRenderTest, ClipRectangleLimitsEveryKindOfDraw) {
   ResetClipRect();
   DrawRectangle(200, 0, 210, 10, MakeColorCode(0, 0, 255), 1);
   Read();
-  EXPECT_PIXEL(10, 20, kRed);
-  EXPECT_PIXEL(29, 39, kRed);
-  EXPECT_PIXEL(30, 39, kBlack);
-  EXPECT_PIXEL(29, 40, kBlack);
-  EXPECT_PIXEL(9, 25, kBlack);
-  EXPECT_PIXEL(15, 19, kBlack);
-  EXPECT_PIXEL(400, 300, kBlack);
-  EXPECT_PIXEL(205, 5, kBlue);
+  ExpectPixels({
+      {10, 20, kRed},
+      {29, 39, kRed},
+      {30, 39, kBlack},
+      {29, 40, kBlack},
+      {9, 25, kBlack},
+      {15, 19, kBlack},
+      {400, 300, kBlack},
+      {205, 5, kBlue},
+  });
 }
 
 TEST_F(SpriteRenderTest, RectanglesLeaveOutTheirRightAndBottomEdges) {
@@ -189,24 +201,28 @@ TEST_F(SpriteRenderTest, RectanglesLeaveOutTheirRightAndBottomEdges) {
   DrawRectangle(100, 100, 110, 110, 0, 0);
   SetBlendMode(BLEND_NONE, 255);
   Read();
-  EXPECT_PIXEL(10, 10, kWhite);
-  EXPECT_PIXEL(19, 14, kWhite);
-  EXPECT_PIXEL(20, 14, kBlack);
-  EXPECT_PIXEL(19, 15, kBlack);
-  EXPECT_PIXEL(40, 10, kWhite);
-  EXPECT_PIXEL(49, 19, kWhite);
-  EXPECT_PIXEL(49, 10, kWhite);
-  EXPECT_PIXEL(40, 19, kWhite);
-  EXPECT_PIXEL(50, 15, kBlack);
-  EXPECT_PIXEL(45, 20, kBlack);
-  EXPECT_PIXEL(45, 15, kBlack);  // the inside of the outline
-  EXPECT_PIXEL(400, 146, kWhite);
-  EXPECT_PIXEL(400, 145, kBlack);
-  EXPECT_PIXEL(400, 147, kBlack);
+  ExpectPixels({
+      {10, 10, kWhite},
+      {19, 14, kWhite},
+      {20, 14, kBlack},
+      {19, 15, kBlack},
+      {40, 10, kWhite},
+      {49, 19, kWhite},
+      {49, 10, kWhite},
+      {40, 19, kWhite},
+      {50, 15, kBlack},
+      {45, 20, kBlack},
+      {45, 15, kBlack},  // the inside of the outline
+      {400, 146, kWhite},
+      {400, 145, kBlack},
+      {400, 147, kBlack},
+  });
   for (int i = 0; i < 10; ++i) {
-    EXPECT_PIXEL(100 + i, 100, Rgb({127, 127, 127}));
-    EXPECT_PIXEL(100, 100 + i, Rgb({127, 127, 127}));
-    EXPECT_PIXEL(109, 100 + i, Rgb({127, 127, 127}));
+    ExpectPixels({
+        {100 + i, 100, {127, 127, 127}},
+        {100, 100 + i, {127, 127, 127}},
+        {109, 100 + i, {127, 127, 127}},
+    });
   }
   EXPECT_PIXEL(105, 105, kWhite);
 }
@@ -221,25 +237,27 @@ TEST_F(SpriteRenderTest, CirclesAndLinesCoverTheirPixels) {
   DrawLineSegment(10, 110, 30, 130, white);
   DrawLineSegment(40, 100, 40, 120, white, 3);
   Read();
-  EXPECT_PIXEL(50, 50, kWhite);
-  EXPECT_PIXEL(60, 50, kWhite);
-  EXPECT_PIXEL(57, 57, kWhite);
-  EXPECT_PIXEL(58, 58, kBlack);
-  EXPECT_PIXEL(61, 50, kBlack);
-  EXPECT_PIXEL(160, 50, kWhite);
-  EXPECT_PIXEL(150, 40, kWhite);
-  EXPECT_PIXEL(159, 50, kBlack);
-  EXPECT_PIXEL(150, 50, kBlack);
-  EXPECT_PIXEL(258, 50, kWhite);
-  EXPECT_PIXEL(257, 50, kBlack);
-  EXPECT_PIXEL(10, 100, kWhite);
-  EXPECT_PIXEL(19, 100, kWhite);
-  EXPECT_PIXEL(20, 100, kBlack);
-  EXPECT_PIXEL(10, 101, kBlack);
-  EXPECT_PIXEL(20, 120, kWhite);
-  EXPECT_PIXEL(39, 110, kWhite);
-  EXPECT_PIXEL(41, 119, kWhite);
-  EXPECT_PIXEL(42, 110, kBlack);
+  ExpectPixels({
+      {50, 50, kWhite},
+      {60, 50, kWhite},
+      {57, 57, kWhite},
+      {58, 58, kBlack},
+      {61, 50, kBlack},
+      {160, 50, kWhite},
+      {150, 40, kWhite},
+      {159, 50, kBlack},
+      {150, 50, kBlack},
+      {258, 50, kWhite},
+      {257, 50, kBlack},
+      {10, 100, kWhite},
+      {19, 100, kWhite},
+      {20, 100, kBlack},
+      {10, 101, kBlack},
+      {20, 120, kWhite},
+      {39, 110, kWhite},
+      {41, 119, kWhite},
+      {42, 110, kBlack},
+  });
 }
 
 TEST_F(SpriteRenderTest, SpritesOfOneTextureAndStateShareADrawCall) {
@@ -279,10 +297,12 @@ TEST_F(SpriteRenderTest, CopiedScreenPartsDrawBackUnchanged) {
   DrawImage(150, 100, capture, 0);  // the flash fades the capture in like this
   SetBlendMode(BLEND_NONE, 255);
   Read();
-  EXPECT_PIXEL(160, 5, kRed);
-  EXPECT_PIXEL(179, 14, kGreen);
-  EXPECT_PIXEL(180, 14, kBlack);
-  EXPECT_PIXEL(160, 105, Rgb({128, 0, 0}));
+  ExpectPixels({
+      {160, 5, kRed},
+      {179, 14, kGreen},
+      {180, 14, kBlack},
+      {160, 105, {128, 0, 0}},
+  });
 }
 
 TEST_F(SpriteRenderTest, ScreenshotsSaveTheTargetAsBmp) {
@@ -299,10 +319,12 @@ TEST_F(SpriteRenderTest, ScreenshotsSaveTheTargetAsBmp) {
   ClearScreen();
   DrawImage(0, 0, loaded, 0);
   Read();
-  EXPECT_PIXEL(0, 0, kRed);
-  EXPECT_PIXEL(19, 9, kGreen);
-  EXPECT_PIXEL(20, 9, kBlack);
-  EXPECT_PIXEL(799, 599, kBlack);
+  ExpectPixels({
+      {0, 0, kRed},
+      {19, 9, kGreen},
+      {20, 9, kBlack},
+      {799, 599, kBlack},
+  });
 }
 
 // The game letterboxes its 800x600 picture into a wider back buffer itself.
@@ -330,14 +352,16 @@ TEST_F(LetterboxTest, TheStretchedPictureFillsItsBoxBetweenTheBars) {
   ASSERT_EQ(pixels.width, 1000);
   picture_ = pixels.rgba;
   readWidth_ = pixels.width;
-  EXPECT_PIXEL(50, 300, Rgb({32, 32, 32}));
-  EXPECT_PIXEL(99, 300, Rgb({32, 32, 32}));
-  EXPECT_PIXEL(100, 300, Rgb({255, 255, 255}));
-  EXPECT_PIXEL(101, 300, kRed);
-  EXPECT_PIXEL(498, 300, kRed);
-  EXPECT_PIXEL(501, 300, kBlue);
-  EXPECT_PIXEL(899, 599, kBlue);
-  EXPECT_PIXEL(900, 300, Rgb({32, 32, 32}));
+  ExpectPixels({
+      {50, 300, {32, 32, 32}},
+      {99, 300, {32, 32, 32}},
+      {100, 300, {255, 255, 255}},
+      {101, 300, kRed},
+      {498, 300, kRed},
+      {501, 300, kBlue},
+      {899, 599, kBlue},
+      {900, 300, {32, 32, 32}},
+  });
   EXPECT_EQ(PresentFrame(), 0);
   // After a present the game goes back to its own target, whose picture stays.
   ASSERT_EQ(SetDrawTarget(target_), 0);

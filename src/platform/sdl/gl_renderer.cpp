@@ -58,14 +58,22 @@ GLuint CompileShader(GLenum kind, const char* source) {
   gGl.CompileShader(shader);
   GLint ok = 0;
   gGl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    gGl.GetShaderInfoLog(shader, sizeof(log), nullptr, log);
-    std::fprintf(stderr, "picture: shader does not compile: %s\n", log);
-    gGl.DeleteShader(shader);
-    return 0;
-  }
-  return shader;
+  if (ok) return shader;
+  char log[1024] = {};
+  gGl.GetShaderInfoLog(shader, sizeof(log), nullptr, log);
+  std::fprintf(stderr, "picture: shader does not compile: %s\n", log);
+  gGl.DeleteShader(shader);
+  return 0;
+}
+
+// An RGBA8 texture without mipmaps; `texels` may be null (a target's).
+GLuint UploadTexture(int width, int height, const uint8_t* texels) {
+  GLuint texture = 0;
+  gGl.GenTextures(1, &texture);
+  gGl.BindTexture(GL_TEXTURE_2D, texture);
+  gGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  gGl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+  return texture;
 }
 
 uint8_t ToByte(int value) { return static_cast<uint8_t>(value < 0 ? 0 : (value > 255 ? 255 : value)); }
@@ -155,11 +163,8 @@ bool GlRender::Start(int width, int height) {
 
   textures_.assign(1, Texture());  // id 0 stays unused
   started_ = true;
-  ImagePixels white;
-  white.width = white.height = 1;
-  white.rgba = {255, 255, 255, 255};
-  whiteTexel_ = CreateTexture(white);
-  textures_[whiteTexel_].internal = true;
+  const uint8_t white[4] = {255, 255, 255, 255};
+  whiteTexel_ = NewPicture(1, 1, white, true);
   fonts_->Start();
   target_ = KIT_BACK_BUFFER;
   BindTarget(KIT_BACK_BUFFER);
@@ -241,27 +246,26 @@ int GlRender::CreateTexture(const ImagePixels& pixels) {
   }
   float key[3];
   std::vector<uint8_t> texels = Premultiply(pixels, key);
-  int id = NewTextureSlot();
+  const int id = NewPicture(pixels.width, pixels.height, texels.data(), false);
+  textures_[id].keyR = key[0];
+  textures_[id].keyG = key[1];
+  textures_[id].keyB = key[2];
+  return id;
+}
+
+int GlRender::NewPicture(int width, int height, const uint8_t* premultiplied, bool internal) {
+  const int id = NewTextureSlot();
   Texture& slot = textures_[id];
   slot = Texture();
   slot.live = true;
-  slot.width = pixels.width;
-  slot.height = pixels.height;
-  slot.keyR = key[0];
-  slot.keyG = key[1];
-  slot.keyB = key[2];
-  gGl.GenTextures(1, &slot.texture);
-  gGl.BindTexture(GL_TEXTURE_2D, slot.texture);
-  gGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  gGl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.width, pixels.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  slot.internal = internal;
+  slot.width = width;
+  slot.height = height;
+  slot.texture = UploadTexture(width, height, premultiplied);
   return id;
 }
 
 bool GlRender::AttachFramebuffer(Texture& slot) {
-  gGl.GenTextures(1, &slot.texture);
-  gGl.BindTexture(GL_TEXTURE_2D, slot.texture);
-  gGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  gGl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, slot.width, slot.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   gGl.GenRenderbuffers(1, &slot.depth);
   gGl.BindRenderbuffer(GL_RENDERBUFFER, slot.depth);
   gGl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, slot.width, slot.height);
@@ -270,33 +274,32 @@ bool GlRender::AttachFramebuffer(Texture& slot) {
   gGl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, slot.texture, 0);
   gGl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, slot.depth);
   bool complete = gGl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  if (complete) {
-    // A new target starts black and opaque, with the depth cleared.
-    gGl.Disable(GL_SCISSOR_TEST);
-    gGl.ClearColor(0, 0, 0, 1);
-    gGl.ClearDepth(1.0);
-    gGl.DepthMask(GL_TRUE);
-    gGl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  }
+  if (complete) ClearBoundTarget();  // a new target starts black and opaque
   return complete;
+}
+
+int GlRender::NewTarget(int width, int height, bool internal) {
+  const int id = NewPicture(width, height, nullptr, internal);
+  Texture& slot = textures_[id];
+  slot.target = true;
+  if (AttachFramebuffer(slot)) return id;
+  ReleaseSlot(slot);
+  freeSlots_.push_back(id);
+  return -1;
+}
+
+void GlRender::ClearBoundTarget() {
+  gGl.Disable(GL_SCISSOR_TEST);
+  gGl.ClearColor(0, 0, 0, 1);
+  gGl.ClearDepth(1.0);
+  gGl.DepthMask(GL_TRUE);
+  gGl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
 int GlRender::CreateRenderTarget(int width, int height) {
   if (!started_ || width <= 0 || height <= 0) return -1;
   FlushBatch();
-  int id = NewTextureSlot();
-  Texture& slot = textures_[id];
-  slot = Texture();
-  slot.live = true;
-  slot.target = true;
-  slot.width = width;
-  slot.height = height;
-  bool ok = AttachFramebuffer(slot);
-  if (!ok) {
-    ReleaseSlot(slot);
-    freeSlots_.push_back(id);
-    id = -1;
-  }
+  const int id = NewTarget(width, height, false);
   BindTarget(target_);
   return id;
 }
@@ -331,16 +334,7 @@ void GlRender::EnsureBackBuffer() {
     ReleaseSlot(*current);
     freeSlots_.push_back(backBuffer_);
   }
-  int id = NewTextureSlot();
-  Texture& slot = textures_[id];
-  slot = Texture();
-  slot.live = true;
-  slot.target = true;
-  slot.internal = true;
-  slot.width = std::max(1, screen.screenWidth);
-  slot.height = std::max(1, screen.screenHeight);
-  AttachFramebuffer(slot);
-  backBuffer_ = id;
+  backBuffer_ = NewTarget(std::max(1, screen.screenWidth), std::max(1, screen.screenHeight), true);
 }
 
 void GlRender::BindTarget(int id) {
@@ -366,11 +360,8 @@ void GlRender::SetTarget(int id) {
 void GlRender::Clear() {
   if (!started_) return;
   FlushBatch();
-  gGl.Disable(GL_SCISSOR_TEST);
-  gGl.ClearColor(0, 0, 0, 1);
-  gGl.ClearDepth(1.0);
-  gGl.DepthMask(GL_TRUE);
-  gGl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  BindTarget(target_);
+  ClearBoundTarget();
 }
 
 // ---- batching -------------------------------------------------------------------
@@ -618,18 +609,7 @@ int GlRender::TextTexture(int font, const std::wstring& text, uint32_t color, ui
   CachedText entry;
   if (!fonts_->Render(font, text, color, edgeColor, &pixels, &entry.offsetX, &entry.offsetY)) return -1;
   // Already premultiplied: uploaded as it is.
-  int id = NewTextureSlot();
-  Texture& slot = textures_[id];
-  slot = Texture();
-  slot.live = true;
-  slot.internal = true;
-  slot.width = pixels.width;
-  slot.height = pixels.height;
-  gGl.GenTextures(1, &slot.texture);
-  gGl.BindTexture(GL_TEXTURE_2D, slot.texture);
-  gGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  gGl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.width, pixels.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels.rgba.data());
+  const int id = NewPicture(pixels.width, pixels.height, pixels.rgba.data(), true);
   entry.texture = id;
   entry.bytes = pixels.rgba.size();
   textLru_.push_front(key);

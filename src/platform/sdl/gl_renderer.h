@@ -100,7 +100,12 @@ class GlRender : public RenderBackend {
 
   bool CreateProgram();
   int NewTextureSlot();
+  // A live slot holding a picture of premultiplied texels.
+  int NewPicture(int width, int height, const uint8_t* premultiplied, bool internal);
+  // A target slot (texture, depth, framebuffer), cleared; -1 on failure.
+  int NewTarget(int width, int height, bool internal);
   bool AttachFramebuffer(Texture& slot);
+  void ClearBoundTarget();
   void ReleaseSlot(Texture& slot);
   Texture* Find(int id);
   void BindTarget(int id);
