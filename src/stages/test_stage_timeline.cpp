@@ -1,7 +1,10 @@
 // The test stage's timeline: a short wave, the test conversation, a boss
 // fight that ends when the boss dies, and the tally once the stars are in.
-// It sets no end reason, so a finished test stage keeps its field and only
-// the pause menu's exit leaves it.
+//
+// It ends like every other stage: a stage clear once the boss is down, and
+// the result and game-over sections report the end once and fall silent
+// (SECTION_NONE). Reporting it on every call would restart the fade-out on
+// every frame, so the stage could never be left (pause is off by then).
 #include "app/sound.h"
 #include "play/enemies.h"
 #include "play/enemy_bullets.h"
@@ -67,9 +70,17 @@ void RunBossFight() {
 
 void WaitForStars() {
   if (gSectionFrame < 100 || !gStars.Empty()) return;
+  if (gEndReason == END_NONE) gEndReason = END_STAGE_CLEAR;
   TallyStageResult();
   RequestMusic(BGM_STAGE_CLEAR, 0);
   SetStageSection(SECTION_RESULT);
+}
+
+// The stage is over: report it once, then the timeline rests.
+bool EndAfter(bool condition) {
+  if (!condition) return false;
+  SetStageSection(SECTION_NONE);
+  return true;
 }
 
 }  // namespace
@@ -83,8 +94,8 @@ bool TestStageTimeline() {
     case SECTION_BOSS_TALK: StartBossFight(); return false;
     case SECTION_BOSS_FIGHT: RunBossFight(); return false;
     case SECTION_BOSS_DOWN: WaitForStars(); return false;
-    case SECTION_RESULT: return !gResultScreen.active;
-    case SECTION_GAME_OVER: return gSectionFrame >= 201;
+    case SECTION_RESULT: return EndAfter(!gResultScreen.active);
+    case SECTION_GAME_OVER: return EndAfter(gSectionFrame >= 201);
     default: return false;
   }
 }

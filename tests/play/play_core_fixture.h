@@ -1,0 +1,155 @@
+// A fixture for the play core: headless backends, the default key bindings,
+// every table start-up builds for play, and a live Arcade run set up at the
+// test stage. `StartStage` runs the stage start; `RunFrame` runs one pass of
+// the scene loop as far as play sees it (the scene, then the fade step).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "app/config.h"
+#include "app/fade.h"
+#include "app/input.h"
+#include "app/scene.h"
+#include "app/sound.h"
+#include "app/startup.h"
+#include "platform/backend.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/kit.h"
+#include "play/effects.h"
+#include "play/enemies.h"
+#include "play/enemy_bullets.h"
+#include "play/enemy_parts.h"
+#include "play/formations.h"
+#include "play/hit_zones.h"
+#include "play/ingame_scene.h"
+#include "play/pause_menu.h"
+#include "play/player.h"
+#include "play/popups.h"
+#include "play/run_state.h"
+#include "play/screen_fx.h"
+#include "play/shots.h"
+#include "play/stars.h"
+#include "presentation/backgrounds.h"
+#include "presentation/conversation.h"
+#include "presentation/cutins.h"
+#include "presentation/words.h"
+#include "records/replay_file.h"
+#include "records/result_screen.h"
+#include "records/run_settings.h"
+#include "stages/stage_tables.h"
+#include "stages/timeline.h"
+#include "weapons/bullet_trails.h"
+#include "weapons/lasers.h"
+#include "weapons/missiles.h"
+
+class PlayCoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallHeadlessBackends();
+    HeadlessInput().ReleaseAllKeys();
+    SetDefaultConfig(&gConfig);
+    SetDefaultKeyBindings(gConfig.keys);
+    gConfig.motionBlur = 0;
+    gConfig.skipDialogue = 0;
+    InitInput();
+    BuildPlayTables();
+    gStartSettings = {0, 6, 2, 1};
+    SetUpLiveRun(0, STYLE_ORTHODOX, DIFFICULTY_NORMAL);
+    gSceneIndex = SCENE_GAME;
+    gPrevSceneIndex = SCENE_MENU;
+    gSceneInitRequest = 1;
+    gFade = Fade{};
+    gBgm.current = 0;
+    gBgm.requested = 0;
+    ResetPauseMenu();
+  }
+
+  void TearDown() override {
+    EmptyFieldObjects(1);
+    gBalloons.Clear();
+    gWordLetters.clear();
+    ResetPauseMenu();
+    gResultScreen.active = 0;
+    HeadlessInput().ReleaseAllKeys();
+    Headless().SetRecording(false);
+    Headless().ClearRecorded();
+  }
+
+  static void BuildPlayTables() {
+    InitFormationTable();
+    InitPlayStyleTable();
+    InitEnemyTables();
+    BuildPartMotionCurves();
+    InitShotKindTable();
+    InitBulletTables();
+    InitMissileTables();
+    InitLaserTables();
+    InitBulletTrailTables();
+    InitBackgroundTables();
+    InitCutinTables();
+  }
+
+  // A live Arcade run starting at `stage` with formations Front, Ria, Fire,
+  // both switch modes, and auto-slow off.
+  static void SetUpLiveRun(int stage, int style, int difficulty) {
+    gRunSettings = RunSettings{};
+    gRunSettings.mode = MODE_ARCADE;
+    gRunSettings.playMode = PLAY_LIVE;
+    gRunSettings.difficulty = difficulty;
+    gRunSettings.startStage = stage;
+    gRunSettings.style = style;
+    gRunSettings.control = FORMATION_CHANGE_BOTH;
+    gRunSettings.formations[0] = FORMATION_FRONT;
+    gRunSettings.formations[1] = FORMATION_RIA;
+    gRunSettings.formations[2] = FORMATION_FIRE;
+    PrepareRunStart();
+  }
+
+  static void StartStage() {
+    gSceneInitRequest = 1;
+    InitStage();
+  }
+
+  // One pass of the scene loop as play sees it.
+  static void RunFrame() {
+    if (gSceneIndex == SCENE_GAME) RunInGameScene();
+    StepFade();
+    OpenSeGates();
+  }
+
+  // Holds exactly the keys of the action bits in the word (live input).
+  static void HoldKeys(ActionMask word) {
+    HeadlessInput().ReleaseAllKeys();
+    for (int action = 0; action < ACTION_COUNT; ++action) {
+      if (word & ActionBitOf(action)) HeadlessInput().SetKey(gConfig.keys[action], true);
+    }
+  }
+
+  static uint16_t ActionBitOf(int action) {
+    static const uint16_t kBits[ACTION_COUNT] = {
+        ACTION_BIT_UP,     ACTION_BIT_DOWN,  ACTION_BIT_LEFT,  ACTION_BIT_RIGHT,
+        ACTION_BIT_ACCEPT, ACTION_BIT_CANCEL, ACTION_BIT_SHOT, ACTION_BIT_HYPER,
+        ACTION_BIT_SLOW,   ACTION_BIT_FORMATION_CYCLE, ACTION_BIT_FORMATION_A,
+        ACTION_BIT_FORMATION_B, ACTION_BIT_FORMATION_C, ACTION_BIT_PAUSE};
+    return kBits[action];
+  }
+
+  // Feeds a word straight into the play input, as the game step does.
+  static void SetPlayWord(ActionMask word) { UpdateInputStates(word, &gPlayInput, 0); }
+
+  // One heroine step with the word, and the frame counter the game step advances.
+  static void StepPlayer(ActionMask word) {
+    SetPlayWord(word);
+    UpdatePlayer();
+    gStageFrame += 1;
+  }
+
+  static std::vector<int> StarKinds() {
+    std::vector<int> kinds;
+    for (const Star& star : gStars) kinds.push_back(star.kind);
+    return kinds;
+  }
+};
