@@ -78,19 +78,6 @@ bool ShootEnemy(Enemy* enemy) {
   return killed;
 }
 
-// The index of a record by its address, or -1 once it is gone. A spawn at
-// the front moves a record up, so the search starts at the old index.
-int IndexOfEnemy(const Enemy* enemy, int from) {
-  const int count = static_cast<int>(gEnemies.size());
-  for (int i = std::max(from, 0); i < count; ++i) {
-    if (&gEnemies[static_cast<size_t>(i)] == enemy) return i;
-  }
-  for (int i = 0; i < std::min(from, count); ++i) {
-    if (&gEnemies[static_cast<size_t>(i)] == enemy) return i;
-  }
-  return -1;
-}
-
 bool HasParts(const Enemy& enemy) {
   for (int child : enemy.childIds) {
     if (child != 0) return true;
@@ -205,7 +192,7 @@ void CollideShotsWithEnemies() {
     const bool killed = ShootEnemy(enemy);
     // A destroy call may have spawned records, at the front too: find the
     // record again by its address before going on or erasing it.
-    const int at = IndexOfEnemy(enemy, i);
+    const int at = gEnemies.IndexOf(enemy, i);
     if (!killed || at < 0) {
       i = at < 0 ? i : at + 1;
       continue;

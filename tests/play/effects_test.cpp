@@ -246,8 +246,12 @@ TEST_F(EffectsTest, TheScatterSpawnerKeepsItsEnemiesOnTheFieldAndSplitsByHalf) {
     EXPECT_EQ(enemy.alpha, 0);
     EXPECT_EQ(enemy.hittable, 0);
     const float middle = at.y - 270;
-    if (enemy.pos.y < middle - 1e-3f) EXPECT_EQ(gSpawnedCodes[i], 2101);
-    if (enemy.pos.y > middle + 1e-3f) EXPECT_EQ(gSpawnedCodes[i], 2100);
+    if (enemy.pos.y < middle - 1e-3f) {
+      EXPECT_EQ(gSpawnedCodes[i], 2101);
+    }
+    if (enemy.pos.y > middle + 1e-3f) {
+      EXPECT_EQ(gSpawnedCodes[i], 2100);
+    }
   }
 }
 

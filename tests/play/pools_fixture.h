@@ -73,6 +73,10 @@ class PoolsTest : public ::testing::Test {
     gMissiles.clear();
     gBulletTrails.clear();
     gWordLetters.clear();
+    // Other tests may leave handles of earlier kit sessions in the picture sets.
+    for (std::vector<int>& pictures : gStarImages) pictures.clear();
+    for (std::vector<int>& pictures : gShotImages) pictures.clear();
+    for (std::vector<int>& pictures : gEffectImages) pictures.clear();
   }
 
   // A blank picture `width` pixels wide and 4 high.

@@ -117,8 +117,12 @@ TEST_F(PopupsTest, BalloonsFadeInShrinkToSizeAndLeaveAfterTheirFade) {
   int frames = 0;
   while (!gBalloons.Empty() && frames < 200) {
     UpdateBalloons();
-    if (frames == 4) EXPECT_NEAR(gBalloons[0].alpha, 0.5f, 1e-6);
-    if (frames == 48) EXPECT_EQ(gBalloons[0].alpha, 1.0f);
+    if (frames == 4) {
+      EXPECT_NEAR(gBalloons[0].alpha, 0.5f, 1e-6);
+    }
+    if (frames == 48) {
+      EXPECT_EQ(gBalloons[0].alpha, 1.0f);
+    }
     ++frames;
   }
   EXPECT_GE(frames, 89);

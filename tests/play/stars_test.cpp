@@ -166,7 +166,9 @@ TEST_F(StarsTest, StarCirclesByCountAndFlag) {
       EXPECT_NEAR(star.vel.y, -5, 1e-6);
       EXPECT_EQ(star.attractSpeed, 7.5f);
     }
-    if (c.stars > 0) EXPECT_NEAR(gStars[0].pos.y, at.y - c.radius, 1e-3);   // the first sits on top
+    if (c.stars > 0) {
+      EXPECT_NEAR(gStars[0].pos.y, at.y - c.radius, 1e-3);   // the first sits on top
+    }
   }
 }
 

@@ -1,0 +1,245 @@
+// Game step at a heavy load: 2,000 enemy bullets, 200 shots, 600 stars, 300
+// effects and 60 enemies on the test stage, headless. Every iteration starts
+// from the same loaded field (restored outside the timed part), so each
+// measures one full step from that load.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "app/fade.h"
+#include "app/input.h"
+#include "play/collisions.h"
+#include "play/effects.h"
+#include "play/enemies.h"
+#include "play/enemy_bullets.h"
+#include "play/enemy_parts.h"
+#include "play/formations.h"
+#include "play/hit_zones.h"
+#include "play/ingame_scene.h"
+#include "play/player.h"
+#include "play/popups.h"
+#include "play/run_state.h"
+#include "play/shots.h"
+#include "play/stars.h"
+#include "platform/kit.h"
+#include "records/run_settings.h"
+#include "stages/stage_tables.h"
+#include "weapons/bullet_trails.h"
+#include "weapons/lasers.h"
+#include "weapons/missiles.h"
+
+namespace {
+
+constexpr int kBullets = 2000;
+constexpr int kShots = 200;
+constexpr int kStars = 600;
+constexpr int kEffects = 300;
+constexpr int kEnemies = 60;
+
+// Pseudo-random numbers of the bench's own, so the load never draws from the game's generator.
+struct Lcg {
+  uint32_t state = 12345;
+  float Next(float lo, float hi) {
+    state = state * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(state >> 8) / 16777216.0f;
+  }
+};
+
+struct FieldSnapshot {
+  Player player;
+  std::vector<Enemy> enemies;
+  Pool<EnemyBullet> bullets;
+  Pool<PlayerShot> shots;
+  Pool<Star> stars;
+  Pool<Effect> effects;
+  Pool<ScorePopup> popups;
+  Pool<Balloon> balloons;
+  int enemyIdCounter = 0;
+};
+
+void BuildTables() {
+  InitFormationTable();
+  InitPlayStyleTable();
+  InitEnemyTables();
+  BuildPartMotionCurves();
+  InitShotKindTable();
+  InitBulletTables();
+  InitMissileTables();
+  InitLaserTables();
+  InitBulletTrailTables();
+}
+
+void StartTestStage() {
+  gRunSettings = RunSettings{};
+  gRunSettings.mode = MODE_ARCADE;
+  gRunSettings.playMode = PLAY_LIVE;
+  gRunSettings.difficulty = DIFFICULTY_HARD;
+  gRunSettings.startStage = 0;
+  gRunSettings.style = STYLE_ORTHODOX;
+  gRunSettings.formations[0] = gRunSettings.formations[1] = gRunSettings.formations[2] = FORMATION_FRONT;
+  PrepareRunStart();
+  gStageIndex = 0;
+  InitStage();
+}
+
+// Chicks in a grid over the upper field, too tough to die during the bench.
+void LoadEnemies() {
+  for (int i = 0; i < kEnemies; ++i) {
+    const int index = gStageSpawnTable[0](200);
+    Enemy& enemy = gEnemies[static_cast<size_t>(index)];
+    enemy.pos = {-225.0f + 45.0f * static_cast<float>(i % 11), -280.0f + 45.0f * static_cast<float>(i / 11)};
+    enemy.hp = enemy.maxHp = 1000000;
+    enemy.shape = {0, 0, 16};
+  }
+}
+
+// Bullets of every drawn type over the upper two thirds, clear of the heroine.
+void LoadBullets(Lcg* rng) {
+  const int types[] = {BULLET_SMALL, BULLET_MEDIUM, BULLET_LARGE, BULLET_ALMOND, BULLET_BAR, BULLET_BAR_CYCLE};
+  for (int i = 0; i < kBullets; ++i) {
+    EnemyBullet bullet = {};
+    bullet.type = types[i % 6];
+    bullet.color = i % 7;
+    bullet.ownerId = 101 + i % kEnemies;
+    bullet.age = i % 40;
+    bullet.pos = {rng->Next(-240, 240), rng->Next(-300, 80)};
+    bullet.origin = bullet.pos;
+    bullet.moveAngle = rng->Next(-3.1f, 3.1f);
+    bullet.displayAngle = bullet.moveAngle;
+    bullet.speed = rng->Next(0.5f, 2.5f);
+    gEnemyBullets.PushBack(bullet);
+  }
+}
+
+void LoadShots(Lcg* rng) {
+  for (int i = 0; i < kShots; ++i) {
+    const Point at = {rng->Next(-240, 240), rng->Next(-300, 150)};
+    SpawnPlayerShot(i % 4 == 0 ? SHOT_RBIT : SHOT_MAIN, &at, -MATH_PI_F / 2, 0);
+  }
+}
+
+// Half the stars rise and fall, half home in from afar.
+void LoadStars(Lcg* rng) {
+  for (int i = 0; i < kStars; ++i) {
+    const Point at = {rng->Next(-240, 240), rng->Next(-300, 0)};
+    SpawnStarCircle(&at, 1, 0);
+    Star& star = gStars.Back();
+    star.kind = STAR_SMALL + i % 3;
+    star.age = i % 30;
+    star.attracted = i % 2;
+  }
+}
+
+// A mix of the common effects, the blasts among them pushing hit zones.
+void LoadEffects(Lcg* rng) {
+  const int types[] = {EFFECT_EXPLOSION, EFFECT_SMOKE, EFFECT_SPARKLE_FIRST, EFFECT_SHOT_HIT, EFFECT_RING,
+                       EFFECT_LINEWORK, EFFECT_FLAME, EFFECT_BLAST, EFFECT_EMIT, EFFECT_SPHERE};
+  for (int i = 0; i < kEffects; ++i) {
+    const Point at = {rng->Next(-240, 240), rng->Next(-300, -60)};
+    SpawnEffect(types[i % 10], i % 5, rng->Next(-3.1f, 3.1f), &at, 0, i % 3);
+  }
+}
+
+FieldSnapshot TakeSnapshot() {
+  FieldSnapshot s;
+  s.player = gPlayer;
+  s.enemies.assign(gEnemies.begin(), gEnemies.end());
+  s.bullets = gEnemyBullets;
+  s.shots = gPlayerShots;
+  s.stars = gStars;
+  s.effects = gEffects;
+  s.popups = gScorePopups;
+  s.balloons = gBalloons;
+  s.enemyIdCounter = gEnemyIdCounter;
+  return s;
+}
+
+void Restore(const FieldSnapshot& s) {
+  gPlayer = s.player;
+  gEnemies.clear();
+  for (const Enemy& enemy : s.enemies) gEnemies.push_back(enemy);
+  gEnemyBullets = s.bullets;
+  gPlayerShots = s.shots;
+  gStars = s.stars;
+  gEffects = s.effects;
+  gScorePopups = s.popups;
+  gBalloons = s.balloons;
+  gEnemyIdCounter = s.enemyIdCounter;
+  gMissiles.clear();
+  gLasers.clear();
+  gBulletTrails.clear();
+  gHitZones.Clear();
+}
+
+const FieldSnapshot& HeavyField() {
+  static const FieldSnapshot snapshot = [] {
+    BuildTables();
+    StartTestStage();
+    Lcg rng;
+    LoadEnemies();
+    LoadBullets(&rng);
+    LoadShots(&rng);
+    LoadStars(&rng);
+    LoadEffects(&rng);
+    gFade.active = 0;
+    return TakeSnapshot();
+  }();
+  return snapshot;
+}
+
+void ReportLoad(benchmark::State& state) {
+  state.counters["bullets"] = static_cast<double>(gEnemyBullets.Count());
+  state.counters["shots"] = static_cast<double>(gPlayerShots.Count());
+  state.counters["stars"] = static_cast<double>(gStars.Count());
+  state.counters["effects"] = static_cast<double>(gEffects.Count());
+  state.counters["enemies"] = static_cast<double>(gEnemies.size());
+  state.counters["zones"] = static_cast<double>(gHitZones.Count());
+}
+
+// The full game step of the in-game scene.
+void BM_GameStep(benchmark::State& state) {
+  const FieldSnapshot& field = HeavyField();
+  for (auto _ : state) {
+    state.PauseTiming();
+    Restore(field);
+    state.ResumeTiming();
+    RunGameStep();
+  }
+  ReportLoad(state);
+}
+BENCHMARK(BM_GameStep)->Unit(benchmark::kMicrosecond);
+
+// The pools' share: their updates and the three collision passes.
+void BM_PoolUpdatesAndCollisions(benchmark::State& state) {
+  const FieldSnapshot& field = HeavyField();
+  for (auto _ : state) {
+    state.PauseTiming();
+    Restore(field);
+    state.ResumeTiming();
+    ClearHitZones();
+    UpdatePlayerShots();
+    UpdateBullets();
+    UpdateStars();
+    UpdateEffects();
+    UpdateScorePopups();
+    UpdateBalloons();
+    CollideShotsWithEnemies();
+    CollideShotsWithMissiles();
+    CheckPlayerHit();
+  }
+  ReportLoad(state);
+}
+BENCHMARK(BM_PoolUpdatesAndCollisions)->Unit(benchmark::kMicrosecond);
+
+// Drawing such a frame on the headless backend (the kit's bookkeeping only).
+void BM_DrawFrame(benchmark::State& state) {
+  const FieldSnapshot& field = HeavyField();
+  Restore(field);
+  for (auto _ : state) DrawInGameFrame();
+  ReportLoad(state);
+}
+BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
