@@ -16,12 +16,6 @@ BulletImageSet gBulletImages;
 
 namespace {
 
-// Hit shape of each bullet type: half width, half height, radius.
-const HitShape kBulletHitShapes[BULLET_TYPE_COUNT] = {
-    {0, 0, 0},  {0, 0, 3},  {0, 0, 5}, {0, 0, 9}, {0, 0, 3.5f}, {0, 0, 7.5f},
-    {0, 0, 12}, {8, 3, 0},  {0, 0, 0}, {0, 0, 0}, {0, 0, 4},
-};
-
 const BulletBehaviour kBulletBehaviours[BULLET_BEHAVIOUR_COUNT] = {
     MoveBulletStraight, Stage1MoveBullet, Stage2MoveBullet,
     Stage3MoveBullet,   Stage4MoveBullet, Stage5MoveBullet,
@@ -50,27 +44,34 @@ const BulletPictureList kBulletPictures[] = {
          L"bulletKS0.bmp"}},
 };
 
-// How each type is drawn: which array, how the picture index is chosen, the
-// scale factor on the spawn growth, and the angle (a spin of `spinPeriod`
-// frames, or the display angle when the period is 0). Types without a look
-// (5, 6, 8, 9) are not drawn: no generator makes them.
+// The bullet type table: the hit shape (half width, half height, radius),
+// and how the type is drawn: the picture array, how the picture index is
+// chosen, the scale factor on the spawn growth, and the angle (a spin of
+// `spinPeriod` frames, or the display angle when the period is 0). Types
+// without a picture rule (0, 5, 6, 8, 9) are not drawn: no generator makes them.
 enum PictureRule { PICTURE_NONE, PICTURE_BY_COLOR, PICTURE_BLINK_BY_COLOR, PICTURE_CYCLE_OF_FOUR };
-struct BulletLook {
+struct BulletTypeRow {
+  HitShape shape;
   PictureRule rule;
   int array;
   double scale;
   int spinPeriod;
 };
-const BulletLook kBulletLooks[BULLET_TYPE_COUNT] = {
-    {PICTURE_NONE, 0, 0, 0},           {PICTURE_BY_COLOR, 1, 0.6, 100},
-    {PICTURE_BLINK_BY_COLOR, 2, 1, 300}, {PICTURE_BY_COLOR, 3, 1, 100},
-    {PICTURE_BY_COLOR, 4, 0.75, 0},    {PICTURE_NONE, 0, 0, 0},
-    {PICTURE_NONE, 0, 0, 0},           {PICTURE_BY_COLOR, 7, 0.75, 0},
-    {PICTURE_NONE, 0, 0, 0},           {PICTURE_NONE, 0, 0, 0},
-    {PICTURE_CYCLE_OF_FOUR, 7, 0.75, 0},
+const BulletTypeRow kBulletTypes[BULLET_TYPE_COUNT] = {
+    /* 0 */ {{0, 0, 0}, PICTURE_NONE, 0, 0, 0},
+    /* 1 small */ {{0, 0, 3}, PICTURE_BY_COLOR, 1, 0.6, 100},
+    /* 2 medium */ {{0, 0, 5}, PICTURE_BLINK_BY_COLOR, 2, 1, 300},
+    /* 3 large */ {{0, 0, 9}, PICTURE_BY_COLOR, 3, 1, 100},
+    /* 4 almond */ {{0, 0, 3.5f}, PICTURE_BY_COLOR, 4, 0.75, 0},
+    /* 5 medium almond */ {{0, 0, 7.5f}, PICTURE_NONE, 0, 0, 0},
+    /* 6 huge */ {{0, 0, 12}, PICTURE_NONE, 0, 0, 0},
+    /* 7 bar */ {{8, 3, 0}, PICTURE_BY_COLOR, 7, 0.75, 0},
+    /* 8 */ {{0, 0, 0}, PICTURE_NONE, 0, 0, 0},
+    /* 9 */ {{0, 0, 0}, PICTURE_NONE, 0, 0, 0},
+    /* 10 bar, cycling colours */ {{0, 0, 4}, PICTURE_CYCLE_OF_FOUR, 7, 0.75, 0},
 };
 
-int LookPictureIndex(const BulletLook& look, const EnemyBullet& bullet) {
+int LookPictureIndex(const BulletTypeRow& look, const EnemyBullet& bullet) {
   switch (look.rule) {
     case PICTURE_BY_COLOR: return bullet.color;
     case PICTURE_BLINK_BY_COLOR: return 2 * bullet.color + (bullet.age / 5) % 2;
@@ -86,7 +87,7 @@ void DrawOneBullet(const BulletImageSet& images, const EnemyBullet& bullet) {
   const int alpha = static_cast<int>(255.0 * std::fmin(0.1 * bullet.age, 1.0));
   SetBlendMode(BLEND_ALPHA, alpha);
   if (bullet.type < 0 || bullet.type >= BULLET_TYPE_COUNT) return;
-  const BulletLook& look = kBulletLooks[bullet.type];
+  const BulletTypeRow& look = kBulletTypes[bullet.type];
   if (look.rule == PICTURE_NONE) return;
   const int picture = PictureAt(images[static_cast<size_t>(look.array)], LookPictureIndex(look, bullet));
   const double angle = look.spinPeriod > 0
@@ -106,7 +107,7 @@ const HitShape& BulletShape(const EnemyBullet& bullet) {
 }  // namespace
 
 void InitBulletTables() {
-  for (int type = 0; type < BULLET_TYPE_COUNT; ++type) gBulletHitShapes[type] = kBulletHitShapes[type];
+  for (int type = 0; type < BULLET_TYPE_COUNT; ++type) gBulletHitShapes[type] = kBulletTypes[type].shape;
   for (int i = 0; i < BULLET_BEHAVIOUR_COUNT; ++i) gBulletBehaviourTable[i] = kBulletBehaviours[i];
 }
 

@@ -19,38 +19,45 @@ ShotImageSet gShotImages;
 
 namespace {
 
-// piercing, speed, radius of each kind (row 0 stays zero).
-const ShotKindParams kShotKinds[SHOT_KIND_COUNT] = {
-    {0, 0, {0, 0, 0}},   {0, 15, {0, 0, 10}}, {0, 15, {0, 0, 12}}, {0, 15, {0, 0, 10}}, {0, 15, {0, 0, 12}},
-    {1, 0, {0, 0, 10}},  {1, 0, {0, 0, 12}},  {1, 0, {0, 0, 10}},  {1, 0, {0, 0, 15}},  {1, 20, {0, 0, 10}},
-    {1, 20, {0, 0, 10}}, {0, 15, {0, 0, 10}}, {0, 15, {0, 0, 12}}, {0, 15, {0, 0, 12}},
-};
+// How each kind is drawn: array, frame rule (two frames or four), scale,
+// fading contact box, catapult size from the radius.
+enum ShotFrames { FRAMES_NONE, FRAMES_TWO, FRAMES_FOUR, FRAMES_CATAPULT, FRAMES_CATAPULT_HYPER };
 
-// Damage of each kind: the base (another when the heroine is not turning),
-// the Rbit falloff, a cut when not turning, and the play-style factor.
-struct ShotDamageRule {
+// The shot kind table, one row per kind (row 0 stays zero; kinds 11 and 12
+// are never drawn, they are stored as 3 and 4):
+// - piercing, speed and radius (copied into gShotKinds);
+// - damage: the base while the heroine turns and while she does not, the
+//   Rbit falloff, a cut when not turning, the play-style factor;
+// - the kind the shot is stored as;
+// - the picture array, frame rule, scale, and whether it fades.
+struct ShotKindRow {
+  ShotKindParams params;
   int turning;
   int straight;
   bool falloff;
   int straightCut;
   bool styleFactor;
   int storedKind;
+  ShotFrames frames;
+  int array;
+  double scale;
+  bool fades;
 };
-const ShotDamageRule kShotDamage[SHOT_KIND_COUNT] = {
-    {0, 0, false, 0, false, 0},
-    {8, 8, false, 0, false, SHOT_MAIN},
-    {12, 12, false, 0, false, SHOT_MAIN_HYPER},
-    {16, 16, true, 0, false, SHOT_RBIT},
-    {22, 22, true, 0, true, SHOT_RBIT_HYPER},
-    {16, 16, false, 0, false, SHOT_CONTACT},
-    {24, 24, false, 0, true, SHOT_CONTACT_HYPER},
-    {24, 12, false, 0, false, SHOT_SWORD},
-    {30, 16, false, 0, true, SHOT_SWORD_HYPER},
-    {16, 16, false, 0, false, SHOT_CATAPULT},
-    {20, 20, false, 0, true, SHOT_CATAPULT_HYPER},
-    {20, 20, true, 5, false, SHOT_RBIT},
-    {28, 28, true, 8, true, SHOT_RBIT_HYPER},
-    {16, 16, true, 0, false, SHOT_FINAL},
+const ShotKindRow kShotKindRows[SHOT_KIND_COUNT] = {
+    {{0, 0, {0, 0, 0}}, 0, 0, false, 0, false, 0, FRAMES_NONE, 0, 0, false},
+    {{0, 15, {0, 0, 10}}, 8, 8, false, 0, false, SHOT_MAIN, FRAMES_TWO, 1, 0.75, false},
+    {{0, 15, {0, 0, 12}}, 12, 12, false, 0, false, SHOT_MAIN_HYPER, FRAMES_FOUR, 2, 1.0, false},
+    {{0, 15, {0, 0, 10}}, 16, 16, true, 0, false, SHOT_RBIT, FRAMES_TWO, 1, 0.75, false},
+    {{0, 15, {0, 0, 12}}, 22, 22, true, 0, true, SHOT_RBIT_HYPER, FRAMES_FOUR, 2, 1.0, false},
+    {{1, 0, {0, 0, 10}}, 16, 16, false, 0, false, SHOT_CONTACT, FRAMES_TWO, 7, 0.75, true},
+    {{1, 0, {0, 0, 12}}, 24, 24, false, 0, true, SHOT_CONTACT_HYPER, FRAMES_FOUR, 8, 1.0, true},
+    {{1, 0, {0, 0, 10}}, 24, 12, false, 0, false, SHOT_SWORD, FRAMES_TWO, 7, 0.75, true},
+    {{1, 0, {0, 0, 15}}, 30, 16, false, 0, true, SHOT_SWORD_HYPER, FRAMES_FOUR, 8, 1.0, true},
+    {{1, 20, {0, 0, 10}}, 16, 16, false, 0, false, SHOT_CATAPULT, FRAMES_CATAPULT, 9, 0.45, false},
+    {{1, 20, {0, 0, 10}}, 20, 20, false, 0, true, SHOT_CATAPULT_HYPER, FRAMES_CATAPULT_HYPER, 9, 0.55, false},
+    {{0, 15, {0, 0, 10}}, 20, 20, true, 5, false, SHOT_RBIT, FRAMES_NONE, 0, 0, false},
+    {{0, 15, {0, 0, 12}}, 28, 28, true, 8, true, SHOT_RBIT_HYPER, FRAMES_NONE, 0, 0, false},
+    {{0, 15, {0, 0, 12}}, 16, 16, true, 0, false, SHOT_FINAL, FRAMES_FOUR, 13, 1.0, false},
 };
 
 constexpr int kShotSoundCooldown = 5;
@@ -67,7 +74,7 @@ int StyleFactor(int damage, int style) {
 bool HeroineTurning() { return gPlayInput[INPUT_RIGHT] > KEY_RELEASED || gPlayInput[INPUT_LEFT] > KEY_RELEASED; }
 
 int ShotDamage(int kind) {
-  const ShotDamageRule& rule = kShotDamage[kind];
+  const ShotKindRow& rule = kShotKindRows[kind];
   const bool turning = HeroineTurning();
   int damage = turning ? rule.turning : rule.straight;
   if (rule.falloff) {
@@ -147,23 +154,6 @@ const wchar_t* const kHyperSwordPatterns[] = {L".\\model\\SHOT\\swordH0%d.bmp", 
 
 int StyleIndex(int style) { return style >= STYLE_AGGRESSIVE && style <= STYLE_MANIAC ? style - 1 : 0; }
 
-// How each kind is drawn: array, frame rule (two frames or four), scale,
-// fading contact box, catapult size from the radius.
-enum ShotFrames { FRAMES_NONE, FRAMES_TWO, FRAMES_FOUR, FRAMES_CATAPULT, FRAMES_CATAPULT_HYPER };
-struct ShotLook {
-  ShotFrames frames;
-  int array;
-  double scale;
-  bool fades;
-};
-const ShotLook kShotLooks[SHOT_KIND_COUNT] = {
-    {FRAMES_NONE, 0, 0, false},     {FRAMES_TWO, 1, 0.75, false},  {FRAMES_FOUR, 2, 1.0, false},
-    {FRAMES_TWO, 1, 0.75, false},   {FRAMES_FOUR, 2, 1.0, false},  {FRAMES_TWO, 7, 0.75, true},
-    {FRAMES_FOUR, 8, 1.0, true},    {FRAMES_TWO, 7, 0.75, true},   {FRAMES_FOUR, 8, 1.0, true},
-    {FRAMES_CATAPULT, 9, 0.45, false}, {FRAMES_CATAPULT_HYPER, 9, 0.55, false}, {FRAMES_NONE, 0, 0, false},
-    {FRAMES_NONE, 0, 0, false},     {FRAMES_FOUR, 13, 1.0, false},
-};
-
 int CatapultHyperPicture(int style) {
   if (style == STYLE_AGGRESSIVE) return 2;
   if (style == STYLE_DEFENSIVE) return 6;
@@ -173,7 +163,7 @@ int CatapultHyperPicture(int style) {
 
 void DrawOneShot(const ShotImageSet& images, const PlayerShot& shot) {
   if (shot.kind < 0 || shot.kind >= SHOT_KIND_COUNT) return;
-  const ShotLook& look = kShotLooks[shot.kind];
+  const ShotKindRow& look = kShotKindRows[shot.kind];
   if (look.frames == FRAMES_NONE) return;
   const int two = (shot.age / 2) % 2;
   int index = 0;
@@ -199,7 +189,7 @@ void DrawOneShot(const ShotImageSet& images, const PlayerShot& shot) {
 }  // namespace
 
 void InitShotKindTable() {
-  for (int kind = 0; kind < SHOT_KIND_COUNT; ++kind) gShotKinds[kind] = kShotKinds[kind];
+  for (int kind = 0; kind < SHOT_KIND_COUNT; ++kind) gShotKinds[kind] = kShotKindRows[kind].params;
 }
 
 void LoadShotImages(ShotImageSet* images) {
@@ -218,7 +208,7 @@ void SpawnPlayerShot(int kind, const Point* position, float angle, int player) {
   // Kinds outside the table have no damage, speed or shape: nothing is fired.
   if (kind < SHOT_MAIN || kind >= SHOT_KIND_COUNT) return;
   PlayerShot shot = {};
-  shot.kind = kShotDamage[kind].storedKind;
+  shot.kind = kShotKindRows[kind].storedKind;
   shot.player = player;
   shot.damage = ShotDamage(kind);
   shot.alive = 1;
