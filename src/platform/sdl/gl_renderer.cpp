@@ -27,22 +27,29 @@ void main() {
 }
 )";
 
-// Texels are premultiplied. vColor.rgb is the brightness (times the shape
-// colour), vColor.a the opacity or additive strength.
-const char* const kFragmentShader = R"(#version 330 core
+// Texels are premultiplied, and so is vColor: the brightness (times a shape's
+// colour) scaled by the opacity or additive strength in a. The plain shader
+// is the simplest textured one, which software rasterizers run fastest.
+const char* const kKeyedFragmentShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() {
+  outColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+// The colour key off: keyed texels show the colour they had.
+const char* const kOpaqueFragmentShader = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 uniform vec3 uKeyColor;
-uniform int uOpaque;
 out vec4 outColor;
 void main() {
   vec4 t = texture(uTexture, vUv);
-  if (uOpaque != 0) {
-    t.rgb += (1.0 - t.a) * uKeyColor;
-    t.a = 1.0;
-  }
-  outColor = vec4(t.rgb * vColor.rgb * vColor.a, t.a * vColor.a);
+  outColor = vec4(t.rgb + (1.0 - t.a) * uKeyColor, 1.0) * vColor;
 }
 )";
 
@@ -122,7 +129,7 @@ bool GlRender::Start(int width, int height) {
   }
   context_ = context;
   const char* missing = nullptr;
-  if (SDL_GL_MakeCurrent(screen.window, context) != 0 || !LoadGlApi(&missing) || !CreateProgram()) {
+  if (SDL_GL_MakeCurrent(screen.window, context) != 0 || !LoadGlApi(&missing) || !CreatePrograms()) {
     std::fprintf(stderr, "picture: OpenGL unusable (%s)\n", missing ? missing : SDL_GetError());
     SDL_GL_DeleteContext(context);
     context_ = nullptr;
@@ -172,29 +179,32 @@ bool GlRender::Start(int width, int height) {
   return true;
 }
 
-bool GlRender::CreateProgram() {
-  GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
-  if (!vs || !fs) return false;
-  program_ = gGl.CreateProgram();
-  gGl.AttachShader(program_, vs);
-  gGl.AttachShader(program_, fs);
-  gGl.LinkProgram(program_);
-  gGl.DeleteShader(vs);
-  gGl.DeleteShader(fs);
-  GLint ok = 0;
-  gGl.GetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    gGl.GetProgramInfoLog(program_, sizeof(log), nullptr, log);
-    std::fprintf(stderr, "picture: shaders do not link: %s\n", log);
-    return false;
+bool GlRender::CreatePrograms() {
+  const char* const fragments[2] = {kKeyedFragmentShader, kOpaqueFragmentShader};
+  for (int i = 0; i < 2; ++i) {
+    GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader);
+    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragments[i]);
+    if (!vs || !fs) return false;
+    Program& program = programs_[i];
+    program.id = gGl.CreateProgram();
+    gGl.AttachShader(program.id, vs);
+    gGl.AttachShader(program.id, fs);
+    gGl.LinkProgram(program.id);
+    gGl.DeleteShader(vs);
+    gGl.DeleteShader(fs);
+    GLint ok = 0;
+    gGl.GetProgramiv(program.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char log[1024] = {};
+      gGl.GetProgramInfoLog(program.id, sizeof(log), nullptr, log);
+      std::fprintf(stderr, "picture: shaders do not link: %s\n", log);
+      return false;
+    }
+    gGl.UseProgram(program.id);
+    gGl.Uniform1i(gGl.GetUniformLocation(program.id, "uTexture"), 0);
+    program.transform = gGl.GetUniformLocation(program.id, "uTransform");
+    program.keyColor = gGl.GetUniformLocation(program.id, "uKeyColor");
   }
-  gGl.UseProgram(program_);
-  gGl.Uniform1i(gGl.GetUniformLocation(program_, "uTexture"), 0);
-  uTransform_ = gGl.GetUniformLocation(program_, "uTransform");
-  uKey_ = gGl.GetUniformLocation(program_, "uKeyColor");
-  uOpaque_ = gGl.GetUniformLocation(program_, "uOpaque");
   return true;
 }
 
@@ -215,8 +225,11 @@ void GlRender::Stop() {
   gGl.DeleteBuffers(1, &vbo_);
   gGl.DeleteBuffers(1, &ibo_);
   gGl.DeleteVertexArrays(1, &vao_);
-  gGl.DeleteProgram(program_);
-  program_ = vao_ = vbo_ = ibo_ = 0;
+  for (Program& program : programs_) {
+    gGl.DeleteProgram(program.id);
+    program = Program();
+  }
+  vao_ = vbo_ = ibo_ = 0;
   SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   context_ = nullptr;
   started_ = false;
@@ -341,11 +354,11 @@ void GlRender::BindTarget(int id) {
   if (id == KIT_BACK_BUFFER) EnsureBackBuffer();
   Texture* slot = Find(id == KIT_BACK_BUFFER ? backBuffer_ : id);
   if (!slot || !slot->target) return;
-  gGl.UseProgram(program_);
   gGl.BindFramebuffer(GL_FRAMEBUFFER, slot->framebuffer);
   gGl.Viewport(0, 0, slot->width, slot->height);
   // Rows are stored top down: screen y 0 is framebuffer row 0.
-  gGl.Uniform4f(uTransform_, 2.0f / slot->width, 2.0f / slot->height, -1.0f, -1.0f);
+  transformX_ = 2.0f / slot->width;
+  transformY_ = 2.0f / slot->height;
 }
 
 void GlRender::SetTarget(int id) {
@@ -401,8 +414,10 @@ void GlRender::ApplyKey(const BatchKey& key) {
   gGl.ActiveTexture(GL_TEXTURE0);
   gGl.BindTexture(GL_TEXTURE_2D, slot.texture);
   gGl.BindSampler(0, samplers_[key.filter]);
-  gGl.Uniform3f(uKey_, slot.keyR, slot.keyG, slot.keyB);
-  gGl.Uniform1i(uOpaque_, key.opaque ? 1 : 0);
+  const Program& program = programs_[key.opaque ? 1 : 0];
+  gGl.UseProgram(program.id);
+  gGl.Uniform4f(program.transform, transformX_, transformY_, -1.0f, -1.0f);
+  if (key.opaque) gGl.Uniform3f(program.keyColor, slot.keyR, slot.keyG, slot.keyB);
   if (key.additive) {
     // Adds the colour; the target's alpha stays as it is.
     gGl.BlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
@@ -461,13 +476,14 @@ void GlRender::Finish() {
 // ---- 2D drawing ---------------------------------------------------------------------
 
 namespace {
-// Brightness times an optional colour, and the blend value as the factor.
+// Brightness times an optional colour, premultiplied by the blend value (the
+// opacity or additive strength), which also goes to alpha.
 void DrawColor(const KitDrawState& state, uint32_t color, uint8_t rgba[4]) {
-  const int r = (color >> 16) & 255, g = (color >> 8) & 255, b = color & 255;
-  rgba[0] = ToByte((r * state.brightR + 127) / 255);
-  rgba[1] = ToByte((g * state.brightG + 127) / 255);
-  rgba[2] = ToByte((b * state.brightB + 127) / 255);
-  rgba[3] = state.blendMode == BLEND_NONE ? 255 : ToByte(state.blendValue);
+  const int factor = state.blendMode == BLEND_NONE ? 255 : std::max(0, std::min(255, state.blendValue));
+  const int channels[3] = {int((color >> 16) & 255) * state.brightR, int((color >> 8) & 255) * state.brightG,
+                           int(color & 255) * state.brightB};
+  for (int c = 0; c < 3; ++c) rgba[c] = ToByte((channels[c] * factor + 255 * 255 / 2) / (255 * 255));
+  rgba[3] = static_cast<uint8_t>(factor);
 }
 }  // namespace
 
@@ -488,7 +504,7 @@ void GlRender::DrawSprite(const SpriteDraw& sprite, const KitDrawState& state) {
 
 void GlRender::DrawShape(const ShapeDraw& shape, const KitDrawState& state) {
   if (!started_) return;
-  static std::vector<ShapeQuad> quads;
+  std::vector<ShapeQuad>& quads = shapeQuads_;
   quads.clear();
   ShapeToQuads(shape, &quads);
   if (quads.empty()) return;

@@ -28,6 +28,7 @@
 
 #include "platform/backend.h"
 #include "platform/sdl/gl_api.h"
+#include "platform/sdl/shape_geometry.h"
 
 class FontLibrary;
 
@@ -98,7 +99,11 @@ class GlRender : public RenderBackend {
     std::list<std::string>::iterator lruPos;
   };
 
-  bool CreateProgram();
+  struct Program {
+    GLuint id = 0;
+    GLint transform = -1, keyColor = -1;
+  };
+  bool CreatePrograms();
   int NewTextureSlot();
   // A live slot holding a picture of premultiplied texels.
   int NewPicture(int width, int height, const uint8_t* premultiplied, bool internal);
@@ -126,11 +131,13 @@ class GlRender : public RenderBackend {
   int backBuffer_ = -1;      // slot of the back buffer's framebuffer
   int whiteTexel_ = -1;      // slot of the 1x1 white texture shapes use
   int target_ = KIT_BACK_BUFFER;
-  GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
+  Program programs_[2];      // colour key on, colour key off
+  float transformX_ = 1, transformY_ = 1;
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLuint samplers_[2] = {0, 0};
-  GLint uTransform_ = -1, uKey_ = -1, uOpaque_ = -1;
   std::vector<Vertex> vertices_;
   std::vector<uint32_t> indices_;
+  std::vector<ShapeQuad> shapeQuads_;
   BatchKey batchKey_;
   bool batchOpen_ = false;
   long drawCalls_ = 0;
