@@ -145,6 +145,14 @@ bool GlRender::Start(int width, int height) {
   gGl.GenBuffers(1, &ibo_);
   gGl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
   gGl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  // Everything 2D is drawn as quads: one index pattern serves every batch.
+  std::vector<uint32_t> indices(kMaxBatchQuads * 6);
+  for (uint32_t q = 0; q < kMaxBatchQuads; ++q) {
+    const uint32_t order[6] = {0, 1, 2, 0, 2, 3};
+    for (int k = 0; k < 6; ++k) indices[q * 6 + k] = q * 4 + order[k];
+  }
+  gGl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
   gGl.EnableVertexAttribArray(0);
   gGl.EnableVertexAttribArray(1);
   gGl.EnableVertexAttribArray(2);
@@ -166,7 +174,6 @@ bool GlRender::Start(int width, int height) {
   gGl.Enable(GL_BLEND);
   gGl.BlendEquation(GL_FUNC_ADD);
   vertices_.reserve(kMaxBatchQuads * 4);
-  indices_.reserve(kMaxBatchQuads * 6);
 
   textures_.assign(1, Texture());  // id 0 stays unused
   started_ = true;
@@ -211,7 +218,6 @@ bool GlRender::CreatePrograms() {
 void GlRender::Stop() {
   if (!started_) return;
   vertices_.clear();
-  indices_.clear();
   batchOpen_ = false;
   textCache_.clear();
   textLru_.clear();
@@ -403,10 +409,7 @@ void GlRender::Begin(const BatchKey& key) {
 
 void GlRender::AddQuad(const float cx[4], const float cy[4], const float u[4], const float v[4],
                        const uint8_t rgba[4]) {
-  const uint32_t base = static_cast<uint32_t>(vertices_.size());
   for (int i = 0; i < 4; ++i) vertices_.push_back({cx[i], cy[i], u[i], v[i], rgba[0], rgba[1], rgba[2], rgba[3]});
-  const uint32_t order[6] = {0, 1, 2, 0, 2, 3};
-  for (uint32_t k : order) indices_.push_back(base + k);
 }
 
 void GlRender::ApplyKey(const BatchKey& key) {
@@ -435,26 +438,27 @@ void GlRender::ApplyKey(const BatchKey& key) {
 void GlRender::FlushBatch() {
   if (!started_ || !batchOpen_) return;
   batchOpen_ = false;
-  if (indices_.empty()) return;
+  if (vertices_.empty()) return;
   if (Find(batchKey_.texture)) {
     // Everything is set again, so a 3D pass in between may leave any state.
     BindTarget(target_);
     gGl.BindVertexArray(vao_);
+    gGl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     gGl.Disable(GL_DEPTH_TEST);
+    gGl.Disable(GL_STENCIL_TEST);
     gGl.DepthMask(GL_FALSE);
+    gGl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gGl.Disable(GL_CULL_FACE);
     gGl.Enable(GL_BLEND);
+    gGl.BlendEquation(GL_FUNC_ADD);
     ApplyKey(batchKey_);
     gGl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
     gGl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                    GL_STREAM_DRAW);
-    gGl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)),
-                   indices_.data(), GL_STREAM_DRAW);
-    gGl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
+    gGl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
   }
   vertices_.clear();
-  indices_.clear();
 }
 
 bool GlRender::CurrentTarget(unsigned* framebuffer, int* width, int* height) {

@@ -13,10 +13,11 @@
 // edges. A draw without the colour key adds the key colour back in the
 // shader where the texels were keyed, which reproduces the original picture.
 //
-// 2D draws are batched: consecutive quads with the same texture, blend
-// function, colour-key use, clip and filter go into one draw call. The batch
-// is flushed when any of these changes, and before a target switch, a copy, a
-// read-back, a present or a 3D pass (FlushBatch).
+// 2D draws are batched: sprites, text and the pieces of shapes are all quads,
+// and consecutive quads with the same texture, blend function, colour-key
+// use, clip and filter go into one draw call. Brightness and opacity travel
+// in the vertices. The batch is flushed when any of these changes, and before
+// a target switch, a copy, a read-back, a present or a 3D pass (FlushBatch).
 #pragma once
 
 #include <cstdint>
@@ -136,7 +137,6 @@ class GlRender : public RenderBackend {
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLuint samplers_[2] = {0, 0};
   std::vector<Vertex> vertices_;
-  std::vector<uint32_t> indices_;
   std::vector<ShapeQuad> shapeQuads_;
   BatchKey batchKey_;
   bool batchOpen_ = false;
