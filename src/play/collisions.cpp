@@ -117,15 +117,21 @@ bool TouchesEnemyFire(const Point& heroine) {
   return false;
 }
 
+// Both outcomes of a hit flash and shake the screen and turn every bullet
+// into a decorative star.
+void FlashShakeAndClearBullets(int flashBlend) {
+  StartScreenFlash(10, flashBlend, 0.5f);
+  StartScreenShake(10, 10);
+  CancelAllBullets(STAR_DECOR);
+}
+
 void BreakHyper(Player* player, const Point& at) {
   player->invincibility = gDifficulty == DIFFICULTY_EASY ? -360 : -300;
   player->hyperBreaks += 1;
   player->hyper = 0;
   player->hyperGauge = 0;
   player->chainTimer = 0;
-  StartScreenFlash(10, BLEND_ADD, 0.5f);
-  StartScreenShake(10, 10);
-  CancelAllBullets(STAR_DECOR);
+  FlashShakeAndClearBullets(BLEND_ADD);
   PlaySe(SE_HYPER_BREAK);
   SpawnEffect(EFFECT_SPHERE, 7, 0, &at, 0, -1);
 }
@@ -156,9 +162,7 @@ void Miss(Player* player, const Point& at) {
   player->misses += 1;
   player->chainTimer = 0;
   player->starsSinceRbitGain = 0;
-  StartScreenFlash(10, BLEND_ALPHA, 0.5f);
-  StartScreenShake(10, 10);
-  CancelAllBullets(STAR_DECOR);
+  FlashShakeAndClearBullets(BLEND_ALPHA);
   LoseRbitsOnMiss(player);
   PlaySe(SE_MISS);
   SpawnEffect(EFFECT_SPHERE, 0, 0, &at, 0, -1);

@@ -5,6 +5,7 @@
 #include "play/enemies.h"
 #include "play/picture_lists.h"
 #include "play/field.h"
+#include "play/star_cancel.h"
 #include "play/stars.h"
 #include "platform/kit.h"
 #include "weapons/bullet_patterns.h"
@@ -138,22 +139,10 @@ void DrawBullets(const BulletImageSet& images) {
   SetBlendMode(BLEND_NONE, 255);
 }
 
-void CancelBulletsOfOwner(const int* ownerId, int kind) {
-  const int owner = *ownerId;
-  gEnemyBullets.RemoveIf([owner, kind](const EnemyBullet& bullet) {
-    if (owner != ENEMY_ID_ALL && bullet.ownerId != owner) return false;
-    SpawnCancelStar(&bullet.pos, kind);
-    return true;
-  });
-}
+void CancelBulletsOfOwner(const int* ownerId, int kind) { CancelRecordsOfOwner(&gEnemyBullets, *ownerId, kind); }
 
 void CancelBulletsInCircle(const Point* centre, float radius) {
-  const HitShape circle = {0, 0, radius};
-  gEnemyBullets.RemoveIf([centre, &circle](const EnemyBullet& bullet) {
-    if (!HitTestShapes(&bullet.pos, centre, &BulletShape(bullet), &circle, 0, 0)) return false;
-    SpawnCancelStar(&bullet.pos, STAR_BIG);
-    return true;
-  });
+  CancelRecordsInCircle(&gEnemyBullets, centre, radius, BulletShape);
 }
 
 void CancelAllBullets(int kind) {

@@ -1,7 +1,6 @@
 #include "play/hit_zones.h"
 
-#include "play/enemies.h"
-#include "play/stars.h"
+#include "play/star_cancel.h"
 
 Pool<HitZone> gHitZones;
 
@@ -18,20 +17,8 @@ void SpawnHitZone(const Point* position, const HitShape* shape, float angle, con
 
 void ClearHitZones() { gHitZones.Clear(); }
 
-void CancelHitZonesOfOwner(const int* ownerId, int kind) {
-  const int owner = *ownerId;
-  gHitZones.RemoveIf([owner, kind](const HitZone& zone) {
-    if (owner != ENEMY_ID_ALL && zone.ownerId != owner) return false;
-    SpawnCancelStar(&zone.pos, kind);
-    return true;
-  });
-}
+void CancelHitZonesOfOwner(const int* ownerId, int kind) { CancelRecordsOfOwner(&gHitZones, *ownerId, kind); }
 
 void CancelHitZonesInCircle(const Point* centre, float radius) {
-  const HitShape circle = {0, 0, radius};
-  gHitZones.RemoveIf([centre, &circle](const HitZone& zone) {
-    if (!HitTestShapes(&zone.pos, centre, &zone.shape, &circle, 0, 0)) return false;
-    SpawnCancelStar(&zone.pos, STAR_BIG);
-    return true;
-  });
+  CancelRecordsInCircle(&gHitZones, centre, radius, [](const HitZone& zone) -> const HitShape& { return zone.shape; });
 }

@@ -259,7 +259,9 @@ TEST_F(CollisionsTest, AMissCostsALifeTwoRbitsAndTheChain) {
     EXPECT_EQ(gPlayer.starsSinceRbitGain, 0);
     EXPECT_EQ(gPlayer.rbitCount, c.rbitsAfter);
     for (int i = 0; i < RBIT_UNIT_COUNT; ++i) {
-      if (i >= c.rbitsAfter && i < c.rbits) EXPECT_EQ(gPlayer.units[i].active, 0) << i;
+      if (i >= c.rbitsAfter && i < c.rbits) {
+        EXPECT_EQ(gPlayer.units[i].active, 0) << i;
+      }
     }
     EXPECT_TRUE(gEnemyBullets.Empty());
     EXPECT_EQ(StarKinds(), (std::vector<int>{STAR_DECOR, STAR_DECOR}));

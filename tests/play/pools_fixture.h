@@ -139,15 +139,13 @@ class PoolsTest : public ::testing::Test {
     return enemy;
   }
 
-  static std::vector<int> StarKinds() {
-    std::vector<int> kinds;
-    for (const Star& star : gStars) kinds.push_back(star.kind);
-    return kinds;
+  // One int field of every record of a pool, in pool order.
+  template <typename T, typename Field>
+  static std::vector<int> Column(const Pool<T>& pool, Field field) {
+    std::vector<int> values;
+    for (const T& record : pool) values.push_back(record.*field);
+    return values;
   }
-
-  static std::vector<int> EffectTypes() {
-    std::vector<int> types;
-    for (const Effect& effect : gEffects) types.push_back(effect.type);
-    return types;
-  }
+  static std::vector<int> StarKinds() { return Column(gStars, &Star::kind); }
+  static std::vector<int> EffectTypes() { return Column(gEffects, &Effect::type); }
 };

@@ -196,26 +196,26 @@ void ReportLoad(benchmark::State& state) {
   state.counters["zones"] = static_cast<double>(gHitZones.Count());
 }
 
-// The full game step of the in-game scene.
-void BM_GameStep(benchmark::State& state) {
+// Runs `step` from the loaded field in every iteration; the restore is not timed.
+template <typename Step>
+void RunFromHeavyField(benchmark::State& state, Step step) {
   const FieldSnapshot& field = HeavyField();
   for (auto _ : state) {
     state.PauseTiming();
     Restore(field);
     state.ResumeTiming();
-    RunGameStep();
+    step();
   }
   ReportLoad(state);
 }
+
+// The full game step of the in-game scene.
+void BM_GameStep(benchmark::State& state) { RunFromHeavyField(state, RunGameStep); }
 BENCHMARK(BM_GameStep)->Unit(benchmark::kMicrosecond);
 
 // The pools' share: their updates and the three collision passes.
 void BM_PoolUpdatesAndCollisions(benchmark::State& state) {
-  const FieldSnapshot& field = HeavyField();
-  for (auto _ : state) {
-    state.PauseTiming();
-    Restore(field);
-    state.ResumeTiming();
+  RunFromHeavyField(state, [] {
     ClearHitZones();
     UpdatePlayerShots();
     UpdateBullets();
@@ -226,8 +226,7 @@ void BM_PoolUpdatesAndCollisions(benchmark::State& state) {
     CollideShotsWithEnemies();
     CollideShotsWithMissiles();
     CheckPlayerHit();
-  }
-  ReportLoad(state);
+  });
 }
 BENCHMARK(BM_PoolUpdatesAndCollisions)->Unit(benchmark::kMicrosecond);
 
