@@ -25,6 +25,7 @@
 #include "records/save_files.h"
 #include "records/steam_services.h"
 #include "records/trophies.h"
+#include "support/file_bytes.h"
 #include "support/temp_folder.h"
 
 class RecordsFixture : public ::testing::Test {
@@ -103,21 +104,8 @@ class RecordsFixture : public ::testing::Test {
   }
   const std::string& Folder() const { return folder_.Path(); }
 
-  static void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-  static std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return bytes;
-    int c;
-    while ((c = std::fgetc(f)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
-    std::fclose(f);
-    return bytes;
-  }
+  static void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) { WriteFileBytes(path, bytes); }
+  static std::vector<uint8_t> ReadBytes(const std::string& path) { return ReadFileBytes(path); }
   static bool Exists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
