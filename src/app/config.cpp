@@ -32,21 +32,23 @@ constexpr int kMaxVolumeLevel = 10;
 // then never replaced by this run.
 bool gKeepUnreadableConfig = false;
 
-// Little-endian field writers and readers over the stored bytes.
+// Little-endian writer and reader over the stored bytes, with the same
+// operations so one field list serves both directions.
 class ByteWriter {
  public:
   explicit ByteWriter(uint8_t* out) : out_(out) {}
-  void U8(uint8_t v) { out_[pos_++] = v; }
-  void U16(uint16_t v) {
-    U8(static_cast<uint8_t>(v));
-    U8(static_cast<uint8_t>(v >> 8));
+  void U8(uint8_t& v) { out_[pos_++] = v; }
+  void U16(uint16_t& v) {
+    out_[pos_++] = static_cast<uint8_t>(v);
+    out_[pos_++] = static_cast<uint8_t>(v >> 8);
   }
-  void U32(uint32_t v) {
-    U16(static_cast<uint16_t>(v));
-    U16(static_cast<uint16_t>(v >> 16));
+  void I16(int16_t& v) {
+    uint16_t bits = static_cast<uint16_t>(v);
+    U16(bits);
   }
-  void I32s(const int32_t* values, int count) {
-    for (int i = 0; i < count; ++i) U32(static_cast<uint32_t>(values[i]));
+  void I32(int32_t& v) {
+    const uint32_t bits = static_cast<uint32_t>(v);
+    for (int shift = 0; shift < 32; shift += 8) out_[pos_++] = static_cast<uint8_t>(bits >> shift);
   }
 
  private:
@@ -57,17 +59,20 @@ class ByteWriter {
 class ByteReader {
  public:
   explicit ByteReader(const uint8_t* in) : in_(in) {}
-  uint8_t U8() { return in_[pos_++]; }
-  uint16_t U16() {
-    uint16_t low = U8();
-    return static_cast<uint16_t>(low | (U8() << 8));
+  void U8(uint8_t& v) { v = in_[pos_++]; }
+  void U16(uint16_t& v) {
+    v = static_cast<uint16_t>(in_[pos_] | (in_[pos_ + 1] << 8));
+    pos_ += 2;
   }
-  uint32_t U32() {
-    uint32_t low = U16();
-    return low | (static_cast<uint32_t>(U16()) << 16);
+  void I16(int16_t& v) {
+    uint16_t bits = 0;
+    U16(bits);
+    v = static_cast<int16_t>(bits);
   }
-  void I32s(int32_t* values, int count) {
-    for (int i = 0; i < count; ++i) values[i] = static_cast<int32_t>(U32());
+  void I32(int32_t& v) {
+    uint32_t bits = 0;
+    for (int shift = 0; shift < 32; shift += 8) bits |= static_cast<uint32_t>(in_[pos_++]) << shift;
+    v = static_cast<int32_t>(bits);
   }
 
  private:
@@ -75,58 +80,44 @@ class ByteReader {
   size_t pos_ = 0;
 };
 
-}  // namespace
-
-void EncodeConfig(const GameConfig& c, uint8_t out[CONFIG_FILE_SIZE]) {
-  ByteWriter w(out);
-  w.I32s(c.reserved, 2);
-  w.I32s(c.padButtons, PAD_BUTTON_ACTION_COUNT);
-  w.I32s(c.keys, ACTION_COUNT);
-  w.U8(c.fullScreen);
-  w.U8(c.colorDepth32);
-  w.U8(c.reserved106);
-  w.U8(c.reserved107);
-  w.U16(c.upscaleMode);
-  w.U8(c.showFps);
-  w.U8(c.bgmVolume);
-  w.U8(c.seVolume);
-  w.U8(c.darkenBackground);
-  w.U8(c.motionBlur);
-  w.U8(c.reserved115);
-  w.U8(c.skipDialogue);
-  w.U8(c.reserved117);
-  w.U16(static_cast<uint16_t>(c.windowWidth));
-  w.U16(static_cast<uint16_t>(c.windowHeight));
-  w.U8(c.reserved122[0]);
-  w.U8(c.reserved122[1]);
-  w.U32(static_cast<uint32_t>(c.version));
-  w.I32s(c.padDirections, PAD_DIRECTION_COUNT);
+// Every field in stored order.
+template <class Io>
+void TransferConfig(Io& io, GameConfig& c) {
+  for (int32_t& v : c.reserved) io.I32(v);
+  for (int32_t& v : c.padButtons) io.I32(v);
+  for (int32_t& v : c.keys) io.I32(v);
+  io.U8(c.fullScreen);
+  io.U8(c.colorDepth32);
+  io.U8(c.reserved106);
+  io.U8(c.reserved107);
+  io.U16(c.upscaleMode);
+  io.U8(c.showFps);
+  io.U8(c.bgmVolume);
+  io.U8(c.seVolume);
+  io.U8(c.darkenBackground);
+  io.U8(c.motionBlur);
+  io.U8(c.reserved115);
+  io.U8(c.skipDialogue);
+  io.U8(c.reserved117);
+  io.I16(c.windowWidth);
+  io.I16(c.windowHeight);
+  io.U8(c.reserved122[0]);
+  io.U8(c.reserved122[1]);
+  io.I32(c.version);
+  for (int32_t& v : c.padDirections) io.I32(v);
 }
 
-void DecodeConfig(const uint8_t in[CONFIG_FILE_SIZE], GameConfig* c) {
-  ByteReader r(in);
-  r.I32s(c->reserved, 2);
-  r.I32s(c->padButtons, PAD_BUTTON_ACTION_COUNT);
-  r.I32s(c->keys, ACTION_COUNT);
-  c->fullScreen = r.U8();
-  c->colorDepth32 = r.U8();
-  c->reserved106 = r.U8();
-  c->reserved107 = r.U8();
-  c->upscaleMode = r.U16();
-  c->showFps = r.U8();
-  c->bgmVolume = r.U8();
-  c->seVolume = r.U8();
-  c->darkenBackground = r.U8();
-  c->motionBlur = r.U8();
-  c->reserved115 = r.U8();
-  c->skipDialogue = r.U8();
-  c->reserved117 = r.U8();
-  c->windowWidth = static_cast<int16_t>(r.U16());
-  c->windowHeight = static_cast<int16_t>(r.U16());
-  c->reserved122[0] = r.U8();
-  c->reserved122[1] = r.U8();
-  c->version = static_cast<int32_t>(r.U32());
-  r.I32s(c->padDirections, PAD_DIRECTION_COUNT);
+}  // namespace
+
+void EncodeConfig(const GameConfig& config, uint8_t out[CONFIG_FILE_SIZE]) {
+  GameConfig copy = config;
+  ByteWriter writer(out);
+  TransferConfig(writer, copy);
+}
+
+void DecodeConfig(const uint8_t in[CONFIG_FILE_SIZE], GameConfig* config) {
+  ByteReader reader(in);
+  TransferConfig(reader, *config);
 }
 
 void SetDefaultConfig(GameConfig* c) {

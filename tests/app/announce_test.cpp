@@ -172,7 +172,7 @@ TEST_F(AnnounceBarTest, DrawPlacesTheTextAndIcons) {
   mkdir(root.c_str(), 0755);
   mkdir((root + "/model").c_str(), 0755);
   mkdir((root + "/model/MENU").c_str(), 0755);
-  WriteBytes(root + "/model/MENU/pad_button.bmp", MakeBmp(256, 384, 24, 0x808080, 0x808080));
+  WriteFileBytes(root + "/model/MENU/pad_button.bmp", MakeBmp(256, 384, 24, 0x808080, 0x808080));
   const std::wstring previous = GetWorkingFolder();
   ASSERT_TRUE(SetWorkingFolder(std::wstring(root.begin(), root.end())));
   ASSERT_EQ(InitializeKit(), 0);

@@ -33,21 +33,6 @@ class AppFixture : public ::testing::Test {
   // Creates the save folders under the temporary documents folder.
   void MakeSaveFolders() { CreateSaveFolders(GetDocumentsFolder()); }
 
-  static void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-  static std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return bytes;
-    int c;
-    while ((c = std::fgetc(f)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
-    std::fclose(f);
-    return bytes;
-  }
   static bool Exists(const std::string& path) { return FileExists(std::wstring(path.begin(), path.end())); }
 
  private:

@@ -9,6 +9,7 @@
 
 #include "app/input.h"
 #include "app_fixture.h"
+#include "support/file_bytes.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ class ConfigFileTest : public AppFixture {
 
 TEST_F(ConfigFileTest, FirstRunWritesTheDefaultsInTheStoredLayout) {
   EXPECT_TRUE(LoadOrCreateConfig());
-  const std::vector<uint8_t> b = ReadBytes(ConfigPath());
+  const std::vector<uint8_t> b = ReadFileBytes(ConfigPath());
   ASSERT_EQ(b.size(), 144u);
   EXPECT_EQ(U32At(b, 0), 0u);
   EXPECT_EQ(U32At(b, 4), 0u);
@@ -78,7 +79,7 @@ TEST_F(ConfigFileTest, FirstRunWritesTheDefaultsInTheStoredLayout) {
 
 TEST_F(ConfigFileTest, ValidFileIsKeptAndWrittenBackAsRead) {
   const std::vector<uint8_t> original = ValidFileBytes();
-  WriteBytes(ConfigPath(), original);
+  WriteFileBytes(ConfigPath(), original);
   EXPECT_FALSE(LoadOrCreateConfig());
   EXPECT_EQ(gConfig.windowWidth, 1280);
   EXPECT_EQ(gConfig.windowHeight, 720);
@@ -87,14 +88,14 @@ TEST_F(ConfigFileTest, ValidFileIsKeptAndWrittenBackAsRead) {
   EXPECT_EQ(gConfig.bgmVolume, 10);
   EXPECT_EQ(gConfig.seVolume, 0);
   EXPECT_EQ(gConfig.reserved[0], 0x11223344);
-  EXPECT_EQ(ReadBytes(ConfigPath()), original);
+  EXPECT_EQ(ReadFileBytes(ConfigPath()), original);
 }
 
 TEST_F(ConfigFileTest, OutdatedFileTakesTheDefaultsButKeepsFieldsWithoutOne) {
   std::vector<uint8_t> bytes = ValidFileBytes();
   bytes[124] = 0x13;  // 1299
   bytes[125] = 0x05;
-  WriteBytes(ConfigPath(), bytes);
+  WriteFileBytes(ConfigPath(), bytes);
   EXPECT_TRUE(LoadOrCreateConfig());
   EXPECT_EQ(gConfig.version, 1300);
   EXPECT_EQ(gConfig.windowWidth, 800);
@@ -104,7 +105,7 @@ TEST_F(ConfigFileTest, OutdatedFileTakesTheDefaultsButKeepsFieldsWithoutOne) {
   EXPECT_EQ(gConfig.reserved107, 0x5A);
   EXPECT_EQ(gConfig.reserved122[1], 0x7E);
   EXPECT_EQ(gConfig.reserved[0], 0);    // default 0
-  const std::vector<uint8_t> written = ReadBytes(ConfigPath());
+  const std::vector<uint8_t> written = ReadFileBytes(ConfigPath());
   ASSERT_EQ(written.size(), 144u);
   EXPECT_EQ(U32At(written, 124), 1300u);
   EXPECT_EQ(written[110], 1);
@@ -130,7 +131,7 @@ TEST_F(ConfigFileTest, ShortEmptyOrGarbageFilesNeverCrashAndEndValid) {
     files.push_back(junk);
   }
   for (size_t i = 0; i < files.size(); ++i) {
-    WriteBytes(ConfigPath(), files[i]);
+    WriteFileBytes(ConfigPath(), files[i]);
     gConfig = GameConfig{};
     LoadOrCreateConfig();
     EXPECT_GE(gConfig.version, 1300) << "file " << i;
@@ -141,7 +142,7 @@ TEST_F(ConfigFileTest, ShortEmptyOrGarbageFilesNeverCrashAndEndValid) {
       EXPECT_GE(gConfig.keys[a], 0) << "file " << i;
       EXPECT_LT(gConfig.keys[a], 256) << "file " << i;
     }
-    EXPECT_EQ(ReadBytes(ConfigPath()).size(), 144u) << "file " << i;
+    EXPECT_EQ(ReadFileBytes(ConfigPath()).size(), 144u) << "file " << i;
   }
 }
 
@@ -156,7 +157,7 @@ TEST_F(ConfigFileTest, ValuesTheGameCannotUseTakeTheirDefaults) {
   config.upscaleMode = 7;
   config.fullScreen = 9;
   EncodeConfig(config, bytes.data());
-  WriteBytes(ConfigPath(), bytes);
+  WriteFileBytes(ConfigPath(), bytes);
   EXPECT_FALSE(LoadOrCreateConfig());
   EXPECT_EQ(gConfig.keys[ACTION_HYPER], 45);
   EXPECT_EQ(gConfig.keys[ACTION_PAUSE], 1);

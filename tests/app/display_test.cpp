@@ -4,6 +4,7 @@
 
 #include "app/save_folder.h"
 #include "app_fixture.h"
+#include "support/file_bytes.h"
 #include "platform/kit.h"
 
 namespace {
@@ -158,8 +159,8 @@ TEST_F(DisplayTest, ScreenshotsTakeOneNumberPerPressFromTheFirstFreeOne) {
   MakeSaveFolders();
   ASSERT_EQ(InitializeKit(), 0);
   const std::string folder = SaveDir() + "/Screenshots";
-  WriteBytes(folder + "/screen000.bmp", {1});
-  WriteBytes(folder + "/screen001.bmp", {1});
+  WriteFileBytes(folder + "/screen000.bmp", {1});
+  WriteFileBytes(folder + "/screen001.bmp", {1});
   gScreenshot = {0, 0, FindFirstFreeScreenshotNumber()};
   EXPECT_EQ(gScreenshot.fileCounter, 2);
   for (int frame = 0; frame < 30; ++frame) {  // held for 30 frames: one picture
@@ -171,8 +172,8 @@ TEST_F(DisplayTest, ScreenshotsTakeOneNumberPerPressFromTheFirstFreeOne) {
   PollScreenshotKey();
   SaveScreenshot();
   EXPECT_EQ(gScreenshot.fileCounter, 4);
-  EXPECT_EQ(ReadBytes(folder + "/screen000.bmp").size(), 1u);  // earlier pictures kept
-  EXPECT_GT(ReadBytes(folder + "/screen002.bmp").size(), 800u * 600u);
+  EXPECT_EQ(ReadFileBytes(folder + "/screen000.bmp").size(), 1u);  // earlier pictures kept
+  EXPECT_GT(ReadFileBytes(folder + "/screen002.bmp").size(), 800u * 600u);
   EXPECT_TRUE(Exists(folder + "/screen003.bmp"));
   EXPECT_FALSE(Exists(folder + "/screen004.bmp"));
   ShutdownKit();

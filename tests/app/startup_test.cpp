@@ -8,6 +8,7 @@
 #include "app/scene.h"
 #include "app/sound.h"
 #include "app_fixture.h"
+#include "support/file_bytes.h"
 #include "platform/kit.h"
 #include "records/steam_services.h"
 
@@ -49,7 +50,7 @@ TEST_F(WholeProgramTest, FirstRunCreatesFoldersWritesAWindowedConfigAndRunsUntil
 
   EXPECT_TRUE(Exists(SaveDir() + "/replay"));
   EXPECT_TRUE(Exists(SaveDir() + "/Screenshots"));
-  const std::vector<uint8_t> config = ReadBytes(ConfigPath());
+  const std::vector<uint8_t> config = ReadFileBytes(ConfigPath());
   ASSERT_EQ(config.size(), 144u);
   EXPECT_EQ(config[104], 0);  // the first run starts in a window, and the file says so
   EXPECT_EQ(gConfig.fullScreen, 0);
@@ -85,19 +86,19 @@ TEST_F(WholeProgramTest, LaterRunKeepsTheConfigurationAndNumbersScreenshotsOnwar
   ASSERT_TRUE(Exists(Screenshot(0)));
 
   // Second run: the configuration is valid now, and asks for the frame rate.
-  std::vector<uint8_t> config = ReadBytes(ConfigPath());
+  std::vector<uint8_t> config = ReadFileBytes(ConfigPath());
   config[110] = 1;
   config[118] = 0x00;  // window 1024 x 768
   config[119] = 0x04;
   config[120] = 0x00;
   config[121] = 0x03;
-  WriteBytes(ConfigPath(), config);
+  WriteFileBytes(ConfigPath(), config);
   InstallHeadlessBackends();
   PressPrintScreen(500, 50);
   CloseAt(2500);
   Headless().SetRecording(true);
   ASSERT_EQ(WinMain(), 0);
-  EXPECT_EQ(ReadBytes(ConfigPath()), config);  // written back as read
+  EXPECT_EQ(ReadFileBytes(ConfigPath()), config);  // written back as read
   EXPECT_EQ(HeadlessInput().ScreenWidth(), 1024);
   EXPECT_TRUE(Exists(Screenshot(1)));          // the first run's picture is kept
 
@@ -131,7 +132,7 @@ TEST_F(WholeProgramTest, FirstRunPadDefaultsFollowThePadFound) {
   EXPECT_EQ(gConfig.padDirections[0], PAD_ANALOG1_UP);
   EXPECT_EQ(gConfig.padButtons[ACTION_SLOW - 4], 11);
   // Only the configuration page writes them: the file keeps the file defaults.
-  const std::vector<uint8_t> config = ReadBytes(ConfigPath());
+  const std::vector<uint8_t> config = ReadFileBytes(ConfigPath());
   ASSERT_EQ(config.size(), 144u);
   EXPECT_EQ(config[128], 20);
 }
