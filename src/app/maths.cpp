@@ -104,30 +104,26 @@ float SideAC(const Point& a, const Point& c, const Point& q) {
 
 bool HitTestShapes(const Point* posA, const Point* posB, const HitShape* shapeA,
                    const HitShape* shapeB, float angleA, float angleB) {
-  if (shapeA->radius > 0 && shapeB->radius > 0 &&
-      CirclesOverlap(*posA, *posB, shapeA->radius, shapeB->radius)) {
-    return true;
-  }
   const bool rectA = shapeA->halfWidth > 0;
   const bool rectB = shapeB->halfWidth > 0;
-  Corners cornersA = {};
-  Corners cornersB = {};
-  if (rectA) cornersA = MakeCorners(*posA, *shapeA, angleA, false);
-  if (rectB) cornersB = MakeCorners(*posB, *shapeB, angleB, true);
+  const bool circleA = shapeA->radius > 0;
+  const bool circleB = shapeB->radius > 0;
+  if (circleA && circleB && CirclesOverlap(*posA, *posB, shapeA->radius, shapeB->radius)) return true;
+  // Rectangles against each other only within reach of both; the corners are
+  // turned only for the tests that will use them.
+  bool rectanglesInReach = false;
   if (rectA && rectB) {
     const float reach = 1.5f * Larger(shapeA->halfWidth, shapeA->halfHeight) +
                         1.5f * Larger(shapeB->halfWidth, shapeB->halfHeight);
-    if (std::fabs(posA->x - posB->x) <= reach && std::fabs(posA->y - posB->y) <= reach &&
-        RectanglesOverlap(cornersA, cornersB, *posA, *posB)) {
-      return true;
-    }
+    rectanglesInReach = std::fabs(posA->x - posB->x) <= reach && std::fabs(posA->y - posB->y) <= reach;
   }
-  if (rectA && shapeB->radius > 0 && RectangleMeetsCircle(cornersA, *posB, shapeB->radius)) {
-    return true;
-  }
-  if (rectB && shapeA->radius > 0 && RectangleMeetsCircle(cornersB, *posA, shapeA->radius)) {
-    return true;
-  }
+  Corners cornersA = {};
+  Corners cornersB = {};
+  if (rectA && (rectanglesInReach || circleB)) cornersA = MakeCorners(*posA, *shapeA, angleA, false);
+  if (rectB && (rectanglesInReach || circleA)) cornersB = MakeCorners(*posB, *shapeB, angleB, true);
+  if (rectanglesInReach && RectanglesOverlap(cornersA, cornersB, *posA, *posB)) return true;
+  if (rectA && circleB && RectangleMeetsCircle(cornersA, *posB, shapeB->radius)) return true;
+  if (rectB && circleA && RectangleMeetsCircle(cornersB, *posA, shapeA->radius)) return true;
   return false;
 }
 
