@@ -128,6 +128,14 @@ class PlayCoreTest : public ::testing::Test {
     }
   }
 
+  // Holds the keys for one frame, then releases them for one.
+  static void PressKeys(ActionMask word) {
+    HoldKeys(word);
+    RunFrame();
+    HoldKeys(0);
+    RunFrame();
+  }
+
   static uint16_t ActionBitOf(int action) {
     static const uint16_t kBits[ACTION_COUNT] = {
         ACTION_BIT_UP,     ACTION_BIT_DOWN,  ACTION_BIT_LEFT,  ACTION_BIT_RIGHT,
