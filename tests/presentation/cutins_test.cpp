@@ -123,7 +123,7 @@ TEST_F(CutinsTest, StrobeOffsetsFollowTheGeneratorInFrameOrder) {
     bool found = false;
     for (const RecordedDraw& draw : Headless().Recorded()) {
       if (draw.kind != RecordedDraw::Kind::Sprite || std::fabs(draw.sprite.srcW) != 12.0f) continue;
-      EXPECT_FLOAT_EQ(CentreY(draw), 250.0f + expectedOffset) << "update starting with f = " << f;
+      EXPECT_FLOAT_EQ(SpriteCentreY(draw), 250.0f + expectedOffset) << "update starting with f = " << f;
       // The draw sees f + 1: mirrored (a negative source width) while (f + 1) / 2 is even.
       EXPECT_EQ(draw.sprite.srcW < 0, ((f + 1) / 2) % 2 == 0) << "drawn with f = " << f + 1;
       found = true;

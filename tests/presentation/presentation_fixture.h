@@ -16,6 +16,7 @@
 #include "presentation/side_portraits.h"
 #include "presentation/words.h"
 #include "support/bmp_writer.h"
+#include "support/sprite_geometry.h"
 #include "support/temp_folder.h"
 
 class PresentationTest : public ::testing::Test {
@@ -57,15 +58,6 @@ class PresentationTest : public ::testing::Test {
     WritePicture(relativePath, width);
     std::string full = folder_.Path() + "/" + relativePath;
     return LoadImageFile(std::wstring(full.begin(), full.end()).c_str(), 0);
-  }
-
-  static float CentreX(const RecordedDraw& draw) {
-    const float* x = draw.sprite.cornerX;
-    return (x[0] + x[1] + x[2] + x[3]) / 4.0f;
-  }
-  static float CentreY(const RecordedDraw& draw) {
-    const float* y = draw.sprite.cornerY;
-    return (y[0] + y[1] + y[2] + y[3]) / 4.0f;
   }
 
   TempFolder folder_;

@@ -87,10 +87,10 @@ TEST_F(SidePortraitsTest, PortraitsSlideOutwardAndStayAtMostHalfOpaque) {
     DrawSidePortraits();
     const auto& draws = Headless().Recorded();
     ASSERT_EQ(draws.size(), 2u);
-    EXPECT_FLOAT_EQ(CentreX(draws[0]), c.leftX) << c.alpha;
-    EXPECT_FLOAT_EQ(CentreX(draws[1]), c.rightX) << c.alpha;
+    EXPECT_FLOAT_EQ(SpriteCentreX(draws[0]), c.leftX) << c.alpha;
+    EXPECT_FLOAT_EQ(SpriteCentreX(draws[1]), c.rightX) << c.alpha;
     for (const RecordedDraw& draw : draws) {
-      EXPECT_FLOAT_EQ(CentreY(draw), 350.0f);
+      EXPECT_FLOAT_EQ(SpriteCentreY(draw), 350.0f);
       EXPECT_EQ(draw.state.blendMode, BLEND_ALPHA);
       EXPECT_EQ(draw.state.blendValue, c.strength) << c.alpha;
       EXPECT_TRUE(draw.state.clipOn);

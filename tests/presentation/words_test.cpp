@@ -120,13 +120,13 @@ TEST_F(WordsTest, LettersZoomFromDoubleSizeAtFixedScreenPlaces) {
   const auto& draws = Headless().Recorded();
   ASSERT_GE(draws.size(), 2u);
   // First letter: full alpha, own size, at 400 + 10 - 166.
-  EXPECT_FLOAT_EQ(CentreX(draws[0]), 244.0f);
-  EXPECT_FLOAT_EQ(CentreY(draws[0]), 330.0f);
+  EXPECT_FLOAT_EQ(SpriteCentreX(draws[0]), 244.0f);
+  EXPECT_FLOAT_EQ(SpriteCentreY(draws[0]), 330.0f);
   EXPECT_NEAR(draws[0].sprite.cornerX[1] - draws[0].sprite.cornerX[0], 10.0f, 1e-3);
   EXPECT_EQ(draws[0].state.blendMode, BLEND_ALPHA);
   EXPECT_EQ(draws[0].state.blendValue, 255);
   // Second letter: alpha 0.9, scale 1.1: int(-123 * 1.1 + 10) = -125.
-  EXPECT_FLOAT_EQ(CentreX(draws[1]), 275.0f);
+  EXPECT_FLOAT_EQ(SpriteCentreX(draws[1]), 275.0f);
   EXPECT_NEAR(draws[1].sprite.cornerX[1] - draws[1].sprite.cornerX[0], 11.0f, 1e-3);
   EXPECT_EQ(draws[1].state.blendValue, 229);
   for (int32_t& handle : gHudImages.telopLetters) handle = -1;
