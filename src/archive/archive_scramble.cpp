@@ -16,7 +16,9 @@ struct ScrambleSpan {
 
 // Collects the stored bytes of every entry below a directory. Fails on a
 // directory reached twice (a loop would never end, a shared one would be
-// XOR-ed twice), on bytes outside the image and on overlapping entries.
+// XOR-ed twice), on bytes outside the image, on overlapping entries and on
+// entries overlapping the head block (XOR-ing them would change the tables
+// that the walk back at close reads).
 bool CollectEntrySpans(const ArchiveContext* context, uint64_t directoryOffset, std::vector<ScrambleSpan>* spans) {
   const ArchiveHeader& h = context->header;
   const uint64_t maxDirectories = h.headSize / ArchiveDirectorySize(h.version) + 1;
@@ -39,6 +41,8 @@ bool CollectEntrySpans(const ArchiveContext* context, uint64_t directoryOffset, 
       if (!SpanFits(h.dataStart, info.dataOffset, context->archiveSize)) return false;
       uint64_t fileOffset = h.dataStart + info.dataOffset;
       if (!SpanFits(fileOffset, stored, context->archiveSize)) return false;
+      bool overlapsHead = fileOffset < h.headOffset + h.headSize && h.headOffset < fileOffset + stored;
+      if (stored > 0 && overlapsHead) return false;
       if (stored > 0) spans->push_back({fileOffset, stored, EntryDataKeyPosition(h.version, fileOffset, info.dataSize)});
     }
   }

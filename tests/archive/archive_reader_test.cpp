@@ -205,7 +205,9 @@ TEST(ArchiveMemory, ResidentModesReadAndRestoreTheImage) {
       ClearArchiveContext(&context);
       ASSERT_EQ(OpenArchiveFromMemory(&context, image.data(), image.size(), mode == 1, mode == 2, "vomrek", nullptr), 0);
       EXPECT_EQ(GetArchiveImage(&context) == image.data(), mode != 1);
-      if (mode == 0) EXPECT_NE(image, original) << "unscrambled in place";
+      if (mode == 0) {
+        EXPECT_NE(image, original) << "unscrambled in place";
+      }
       ArchiveEntryStream stream;
       ASSERT_EQ(OpenArchiveEntry(&stream, &context, "menu\\letter\\a.bmp", 0), 0);
       std::vector<uint8_t> data(600);
@@ -262,7 +264,11 @@ TEST(ArchiveMemory, DirectoryLoopsAreRefusedOrBounded) {
     uint8_t* block = image.data() + header.headOffset;
     XorArchiveBytes(block, header.headSize, 0, key);
     uint8_t* entryA = block + header.fileTableOffset;  // the root's first entry is A
-    if (version == 6) StoreU64(entryA + 40, 0); else StoreU32(entryA + 32, 0);
+    if (version == 6) {
+      StoreU64(entryA + 40, 0);
+    } else {
+      StoreU32(entryA + 32, 0);
+    }
     XorArchiveBytes(block, header.headSize, 0, key);
 
     std::vector<uint8_t> copy = image;
@@ -274,6 +280,39 @@ TEST(ArchiveMemory, DirectoryLoopsAreRefusedOrBounded) {
     EXPECT_EQ(FindArchiveEntry("A\\A\\A\\A\\missing", &context), nullptr);
     EXPECT_EQ(FindArchiveEntry("A\\A\\x.txt", &context), nullptr);
     CloseArchive(&context);
+  }
+}
+
+// An entry whose stored bytes lie over the head block: unscrambling it in
+// place would change the tables that closing walks again, so the image is
+// refused and left as it was.
+TEST(ArchiveMemory, EntriesOverTheHeadBlockAreRefusedInPlace) {
+  for (int version : {5, 6}) {
+    PackNode root;
+    AddFile(&root, L"x.txt", archive_test::RandomBytes(40, 9));
+    std::vector<uint8_t> image = BuildFromTree(root, MakePackOptions(version, PACK_PLAIN));
+    uint8_t key[ARCHIVE_KEY_SIZE];
+    MakeArchiveKey("vomrek", key);
+    uint8_t raw[48];
+    std::memcpy(raw, image.data(), 48);
+    XorArchiveBytes(raw, 48, 0, key);
+    ArchiveHeader header;
+    ParseArchiveHeader(raw, &header);
+    uint8_t* block = image.data() + header.headOffset;
+    XorArchiveBytes(block, header.headSize, 0, key);
+    uint8_t* entry = block + header.fileTableOffset;
+    uint64_t intoHead = header.headOffset - header.dataStart;
+    if (version == 6) {
+      StoreU64(entry + 40, intoHead);
+    } else {
+      StoreU32(entry + 32, static_cast<uint32_t>(intoHead));
+    }
+    XorArchiveBytes(block, header.headSize, 0, key);
+    const std::vector<uint8_t> original = image;
+    ArchiveContext context;
+    ClearArchiveContext(&context);
+    EXPECT_EQ(OpenArchiveFromMemory(&context, image.data(), image.size(), 0, 0, "vomrek", nullptr), -1);
+    EXPECT_EQ(image, original);
   }
 }
 

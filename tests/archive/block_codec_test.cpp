@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "archive/archive_format.h"
@@ -10,11 +11,11 @@
 namespace {
 
 std::vector<uint8_t> MakeBlock(uint32_t decodedSize, uint8_t escape, const std::vector<uint8_t>& body) {
-  std::vector<uint8_t> block(PACKED_BLOCK_HEADER_SIZE);
+  std::vector<uint8_t> block(PACKED_BLOCK_HEADER_SIZE + body.size());
   StoreU32(block.data(), decodedSize);
-  StoreU32(block.data() + 4, static_cast<uint32_t>(PACKED_BLOCK_HEADER_SIZE + body.size()));
+  StoreU32(block.data() + 4, static_cast<uint32_t>(block.size()));
   block[8] = escape;
-  block.insert(block.end(), body.begin(), body.end());
+  std::copy(body.begin(), body.end(), block.begin() + PACKED_BLOCK_HEADER_SIZE);
   return block;
 }
 
