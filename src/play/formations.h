@@ -8,6 +8,7 @@
 #include <vector>
 
 struct Player;
+struct Point;
 struct RbitUnit;
 
 // FormationId
@@ -85,11 +86,27 @@ extern RbitDrawFunction gRbitDrawTable[FORMATION_ROW_COUNT];
 // Rbit pictures: front 0..2, left 3..5, right 6..8.
 extern std::vector<int> gRbitImages;
 
+// Fills gFormations, gRbitUpdateTable and gRbitDrawTable; once at start-up.
 void InitFormationTable();
+// Appends the nine Rbit pictures (stage start); FreeRbitImages releases and empties.
 void LoadRbitImages(std::vector<int>* pictures);
 void FreeRbitImages(std::vector<int>* pictures);
+// (Re)loads one formation's form and caption pictures into the handles that
+// are not null, releasing what they held first. True when every requested
+// picture loaded.
+bool LoadFormationPictures(int formationId, int* formHandle, int* captionHandle);
+
+// One approach step of a flying unit toward its place; it counts as in
+// formation once within 20 pixels (it is not snapped here).
+void MoveRbitToSlot(RbitUnit* unit, Player* player, const Point* target);
+// One step of a captured unit circling its captor; back to flight when the captor is gone.
+void MoveCapturedRbit(RbitUnit* unit, Player* player, int slotIndex);
+// The Rbit fire rule with a frame offset: fires when (stage frame + offset)
+// is a multiple of the formation's fire period.
+void FireRbitStaggered(RbitUnit* unit, Player* player, int offset);
 // Activates the next unit below the field's lower edge (refused at 12 units).
 void AddRbit(Player* player, RbitUnit* units);
+// Two more units for enough collected stars; called by the heroine's control every frame.
 void UpdateRbitReinforcement(Player* player, RbitUnit* units);
 
 // The row of an id; ids outside the table read an undefined (all-zero) row.

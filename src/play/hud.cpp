@@ -1,113 +1,134 @@
-// The HUD picture set, and stand-ins for the HUD, gauge and side-column
-// drawing until those are in place: they draw nothing but the side portraits.
+// The head-up display over the field (score, lives, chain timer dial, hyper
+// ring, chain count) and the HP gauges of the enemies.
 #include "play/hud.h"
 
-#include <cwchar>
-#include <string>
+#include <cmath>
 
+#include "app/maths.h"
 #include "platform/kit.h"
-#include "presentation/side_portraits.h"
-#include "records/run_settings.h"
-
-HudImages gHudImages = {};
+#include "play/enemies.h"
+#include "play/player.h"
+#include "play/run_state.h"
+#include "play/screen_fx.h"
 
 namespace {
 
-const wchar_t kSystem[] = L".\\model\\SYSTEM\\";
+constexpr int kScoreDigits = 9;
+constexpr int kDimmedDigitAlpha = 96;
+constexpr int kFullAlpha = 256;            // taken as 255 by the platform
+constexpr float kDialStart = 1.1415927f;   // angle of the chain dial's zero
+constexpr int kDialX = 600;
+constexpr int kDialY = 30;
+constexpr int kHyperSegments = 19;
+constexpr int kHyperSegmentsBeforeReady = 12;
+constexpr int kChainDigitWidths[10] = {40, 28, 32, 28, 32, 28, 28, 32, 28, 28};
 
-int Load(const std::wstring& path) { return LoadImageFile(path.c_str(), 0); }
+float Sin(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
+float Cos(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
 
-void LoadNumbered(int32_t* handles, int first, int count, const std::wstring& folder,
-                  const wchar_t* pattern) {
-  for (int i = 0; i < count; ++i) {
-    wchar_t name[64];
-    std::swprintf(name, 64, pattern, first + i);
-    handles[i] = Load(folder + name);
+// Draws centred on the dial's circle of `radius` at angle a, turned by a.
+void DrawOnDial(float radius, float a, double scale, int picture) {
+  DrawImageRotated(static_cast<int>(kDialX + radius * Cos(a)), static_cast<int>(kDialY + radius * Sin(a)), scale, a,
+                   picture, 1);
+}
+
+// Nine digits with the leading zeros dimmed; the blend stays at full afterwards.
+void DrawScore() {
+  const int score = static_cast<int>(gPlayer.totalScore);
+  const int digits = CountDigits(score);
+  for (int j = kScoreDigits; j >= 1; --j) {
+    SetBlendMode(BLEND_ALPHA, j > digits ? kDimmedDigitAlpha : kFullAlpha);
+    DrawImage(232 + 14 * (kScoreDigits - j), -6, gHudImages.scoreDigits[DigitAt(score, j)], 1);
   }
 }
 
-// The hyper pictures and digits of a play style: the names end in a
-// full-width letter for Aggressive and Defensive; Maniac's live in ".\add\".
-void LoadStyleHyperPictures(int style) {
-  std::wstring folder = kSystem;
-  std::wstring suffix;
-  std::wstring fontFolder = std::wstring(kSystem) + L"ハイパーフォントＳ\\";
-  if (style == STYLE_AGGRESSIVE || style == STYLE_DEFENSIVE) {
-    suffix = style == STYLE_AGGRESSIVE ? L"Ａ" : L"Ｄ";
-    fontFolder = std::wstring(kSystem) + L"ハイパーフォント" + suffix + L"\\";
-  } else if (style == STYLE_MANIAC) {
-    folder = L".\\add\\";
-    suffix = L"Ｍ";
-    fontFolder = L".\\add\\ハイパーフォントＭ\\";
+void DrawLives() {
+  DrawImage(336, -54, gHudImages.scoreLabel, 1);
+  DrawImage(158, -2, gHudImages.lifeLabel, 1);
+  for (int i = 0; i < gPlayer.lives; ++i) DrawImageRotated(230 + 20 * i, 30, 0.75, 0.0, gHudImages.lifeIcon, 1);
+}
+
+void DrawChainDial() {
+  for (int i = 0; i <= 8; ++i) DrawOnDial(54.0f, kDialStart + 0.25f * i, 1.0, gHudImages.chainScale);
+  const float a = static_cast<float>(gPlayer.chainTimer) / CHAIN_TIMER_FULL * 2.0f + kDialStart;
+  DrawOnDial(32.0f, a, 1.0, gChainTimerRunning == 1 ? gHudImages.chainPointer : gHudImages.chainPointerStopped);
+}
+
+// Nineteen segments around the dial; from the ready level on (the last
+// seven) they use the second pair of pictures, and a lit one adds its glow.
+void DrawHyperRing() {
+  DrawImage(472, -98, gHudImages.hyperGaugeBack, 1);
+  const float gauge = gPlayer.hyperGauge;
+  for (int j = 0; j < kHyperSegments; ++j) {
+    const float t = static_cast<float>(j) / 18.0f;
+    int index = j < kHyperSegmentsBeforeReady ? 1 : 3;
+    const bool lit = gauge >= t * HYPER_GAUGE_MAX && gauge > 0.0f;
+    if (lit) index += 1;
+    const float a = 0.75f + 2.8f * t;
+    DrawOnDial(76.5f, a, 0.24, gHudImages.hyperRing[index]);
+    if (lit) DrawOnDial(76.5f, a, 0.24, gHudImages.hyperRing[index == 2 ? 5 : 6]);
   }
-  gHudImages.hyper = Load(folder + L"ハイパー" + suffix + L".bmp");
-  gHudImages.hyperReady = Load(folder + L"ハイパー準備" + suffix + L".bmp");
-  gHudImages.hyperLimit = Load(folder + L"ハイパーリミット円" + suffix + L".bmp");
-  LoadNumbered(gHudImages.hyperFont, 0, 10, fontFolder, L"hypfont0%d.bmp");
-  LoadNumbered(gHudImages.hyperFont + 10, 10, 12, fontFolder, L"hypfont%d.bmp");
 }
 
-void LoadScorePictures() {
-  const std::wstring score = std::wstring(kSystem) + L"スコア表示\\";
-  LoadNumbered(gHudImages.scoreDigits, 0, 10, score, L"score%d.bmp");
-  gHudImages.scoreFrame = Load(score + L"score.bmp");
-  gHudImages.scoreLabel = Load(score + L"score_point.bmp");
-  gHudImages.lifeLabel = Load(score + L"life.bmp");
-  gHudImages.lifeIcon = Load(score + L"lifePoint.bmp");
-  const std::wstring star = std::wstring(kSystem) + L"星スコア\\";
-  gHudImages.starScoreLabel = Load(star + L"score_point.bmp");
-  LoadNumbered(gHudImages.starScoreDigits, 0, 10, star, L"score%d.bmp");
+// The chain count right-aligned with proportional digit widths, units first.
+void DrawChainCount() {
+  const int chain = gPlayer.chain;
+  const int digits = CountDigits(chain);
+  int x = digits > 3 ? 632 : 584 + 16 * digits;
+  for (int j = 1; j <= digits; ++j) {
+    const int d = DigitAt(chain, j);
+    const int half = kChainDigitWidths[d] / 2;
+    if (j > 1) x -= half;
+    DrawImage(x - 32, -7, gHudImages.chainDigits[d], 1);
+    x -= half;
+  }
+  DrawImage(536, -2, gHudImages.chainLabel, 1);
 }
 
-void LoadGaugePictures() {
-  const std::wstring gauges = std::wstring(kSystem) + L"計器類\\";
-  gHudImages.chainPointer = Load(gauges + L"chainPointer.bmp");
-  gHudImages.chainPointerStopped = Load(gauges + L"chainPointerS.bmp");
-  gHudImages.chainScale = Load(gauges + L"chainScale.bmp");
-  gHudImages.hyperGaugeBack = Load(gauges + L"hypGauge.bmp");
-  LoadNumbered(gHudImages.hyperRing, 0, HYPER_RING_PICTURES, gauges, L"hypScale%02d.bmp");
-  const std::wstring chain = std::wstring(kSystem) + L"チェイン表示\\";
-  LoadNumbered(gHudImages.chainDigits, 0, 10, chain, L"chain_num%d.bmp");
-  gHudImages.chainLabel = Load(chain + L"chain.bmp");
+bool ShowsGauge(const Enemy& e) {
+  return e.hittable && !e.bossPart && e.gauge && (e.gaugeAlways || e.hitFlash > 0);
 }
 
-void LoadTextPictures() {
-  LoadNumbered(gHudImages.balloons, 0, 4, std::wstring(kSystem) + L"吹き出し\\", L"balloon%02d.bmp");
-  const std::wstring telop = std::wstring(kSystem) + L"テロップ\\";
-  LoadNumbered(gHudImages.telopLetters, 0, 10, telop, L"font0%d.bmp");
-  LoadNumbered(gHudImages.telopLetters + 10, 10, TELOP_LETTER_COUNT - 10, telop, L"font%d.bmp");
-  gHudImages.pauseLabels = Load(std::wstring(kSystem) + L"ポーズ.bmp");
-  gHudImages.itemNames = Load(std::wstring(kSystem) + L"項目名.bmp");
-  gHudImages.result = Load(std::wstring(kSystem) + L"リザルト.bmp");
-  gHudImages.result2 = Load(std::wstring(kSystem) + L"リザルト2.bmp");
-  gHudImages.gradation = Load(L".\\model\\MENU\\gradation.bmp");
+// Screen y of the gauge: 50 above or below the enemy.
+int GaugeY(const Enemy& e, int screenY) {
+  if (e.gaugePlace == 1) return screenY - 50;
+  if (e.gaugePlace == 2) return screenY + 50;
+  return screenY > 80 ? screenY - 50 : screenY + 50;
+}
+
+// A bar never runs past its frame nor backwards, whatever the hit points.
+int BarWidth(const Enemy& e, float fullWidth) {
+  float share = static_cast<float>(e.hp) / static_cast<float>(e.maxHp);
+  if (share < 0.0f) share = 0.0f;
+  if (share > 1.0f) share = 1.0f;
+  return static_cast<int>(share * fullWidth);
+}
+
+void DrawGauge(const Enemy& e) {
+  const int sx = static_cast<int>(e.pos.x) - static_cast<int>(gCameraX);
+  const int y = GaugeY(e, gScreenShake.offsetY + 300 + static_cast<int>(e.pos.y));
+  const int x = gScreenShake.offsetX + sx;
+  const bool boss = e.id == ENEMY_ID_BOSS;
+  DrawImagePart(x + 300, y - 25, 0, boss ? 0 : 50, 199, 49, gHudImages.enemyGauge, 1);
+  if (e.maxHp <= 0) return;
+  const int barRow = boss ? (e.armoured ? 112 : 100) : (e.armoured ? 118 : 106);
+  const int barX = x + (boss ? 325 : 350);
+  DrawImagePart(barX, y - 3, 0, barRow, BarWidth(e, boss ? 150.0f : 100.0f), 6, gHudImages.enemyGauge, 1);
 }
 
 }  // namespace
 
-void LoadHudImages(int style) {
-  gHudImages.hitBox = Load(std::wstring(kSystem) + L"当たり判定.bmp");
-  gHudImages.hyperFinal = Load(std::wstring(kSystem) + L"ハイパーＦ.bmp");
-  LoadStyleHyperPictures(style);
-  gHudImages.sideFrame = Load(std::wstring(kSystem) + L"サイド.bmp");
-  gHudImages.sidePattern = Load(std::wstring(kSystem) + L"サイド模様.bmp");
-  gHudImages.sideLogo = Load(std::wstring(kSystem) + L"サイドロゴ.bmp");
-  gHudImages.enemyGauge = Load(std::wstring(kSystem) + L"敵ゲージ.bmp");
-  LoadScorePictures();
-  LoadGaugePictures();
-  LoadTextPictures();
+void DrawHud() {
+  DrawImage(136, -54, gHudImages.scoreFrame, 1);
+  DrawScore();
+  DrawLives();
+  DrawChainDial();
+  DrawHyperRing();
+  DrawChainCount();
 }
 
-void FreeHudImages() {
-  // The record is nothing but handles: release each and mark it empty.
-  int32_t* handles = reinterpret_cast<int32_t*>(&gHudImages);
-  const size_t count = sizeof(HudImages) / sizeof(int32_t);
-  for (size_t i = 0; i < count; ++i) {
-    if (handles[i] != -1) DeleteHandle(handles[i], 0);
-    handles[i] = -1;
+void DrawEnemyGauges() {
+  for (const Enemy& enemy : gEnemies) {
+    if (ShowsGauge(enemy)) DrawGauge(enemy);
   }
 }
-
-void DrawHud() {}
-void DrawEnemyGauges() {}
-void DrawSideColumns() { DrawSidePortraits(); }

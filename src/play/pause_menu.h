@@ -24,8 +24,14 @@ struct PauseMenu {
 
 extern PauseMenu gPauseMenu;
 
+// Opens the menu on a fresh press of the pause key (the game step asks only
+// when no conversation runs and pause is enabled).
 void OpenPauseMenu();
+// The announce line of the cursor item.
+void ShowPauseAnnounce();
+// One frame of the open menu, in place of the game step.
 void UpdatePauseMenu();
+// Draws the menu over the frame while it is open.
 void DrawPauseMenu();
 // Closes the menu at once (stage start).
 void ResetPauseMenu();
