@@ -4,6 +4,7 @@
 // measures one full step from that load.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "app/fade.h"
@@ -171,6 +172,26 @@ void Restore(const FieldSnapshot& s) {
   gHitZones.Clear();
 }
 
+// The bench runs without the picture files: give every picture slot of the
+// pools one blank picture, so drawing goes through the kit as with real ones.
+template <typename Arrays>
+void FillMissingPictures(Arrays* arrays, int picture, size_t slots) {
+  for (std::vector<int>& pictures : *arrays) {
+    pictures.resize(std::max(pictures.size(), slots), picture);
+    for (int& handle : pictures) {
+      if (handle == -1) handle = picture;
+    }
+  }
+}
+
+void GivePicturesToThePools() {
+  const int blank = CreateBlankImage(16, 16, 0);
+  FillMissingPictures(&gBulletImages, blank, 14);
+  FillMissingPictures(&gShotImages, blank, 10);
+  FillMissingPictures(&gStarImages, blank, 6);
+  FillMissingPictures(&gEffectImages, blank, 8);
+}
+
 const FieldSnapshot& HeavyField() {
   static const FieldSnapshot snapshot = [] {
     BuildTables();
@@ -182,6 +203,7 @@ const FieldSnapshot& HeavyField() {
     LoadStars(&rng);
     LoadEffects(&rng);
     gFade.active = 0;
+    GivePicturesToThePools();
     return TakeSnapshot();
   }();
   return snapshot;
@@ -230,7 +252,8 @@ void BM_PoolUpdatesAndCollisions(benchmark::State& state) {
 }
 BENCHMARK(BM_PoolUpdatesAndCollisions)->Unit(benchmark::kMicrosecond);
 
-// Drawing such a frame on the headless backend (the kit's bookkeeping only).
+// Drawing such a frame on the headless backend: the kit's work per sprite
+// without rasterizing (the pools' pictures are blank stand-ins).
 void BM_DrawFrame(benchmark::State& state) {
   const FieldSnapshot& field = HeavyField();
   Restore(field);
