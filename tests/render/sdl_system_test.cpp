@@ -101,6 +101,53 @@ TEST_F(SdlSystemTest, ClosingTheWindowEndsTheMessageLoop) {
   EXPECT_EQ(GetPadButtons(1), 0);
 }
 
+TEST_F(SdlSystemTest, PadsPluggedInAnswerAsXInputAndDirectInputPadsUntilUnplugged) {
+  SDL_VirtualJoystickDesc desc;
+  SDL_zero(desc);
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = "test pad";
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  if (index < 0) GTEST_SKIP() << "SDL cannot make a virtual pad here: " << SDL_GetError();
+  ProcessWindowMessages();
+  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  ASSERT_NE(pad, nullptr);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 1);
+  ProcessWindowMessages();
+
+  XInputPadState state;
+  ASSERT_EQ(ReadXInputPad(1, &state), 0);
+  EXPECT_EQ(state.buttons[12], 1) << "A";
+  EXPECT_EQ(state.buttons[4], 1) << "start";
+  EXPECT_EQ(state.buttons[13], 0) << "B";
+  EXPECT_EQ(state.thumbLX, 32767);
+  EXPECT_EQ(state.thumbLY, 32767) << "up is positive";
+  EXPECT_EQ(state.rightTrigger, 255);
+  EXPECT_EQ(state.leftTrigger, 0);
+  EXPECT_EQ(ReadXInputPad(2, &state), -1);
+
+  // As a DirectInput pad: A is button 1, start button 8; the stick sets
+  // the right and up bits.
+  const int buttons = GetPadButtons(1);
+  EXPECT_EQ(buttons, 0x4 | 0x8 | (16 << 0) | (16 << 7));
+  int x = 0, y = 0;
+  GetPadStick(1, &x, &y);
+  EXPECT_EQ(x, 1000);
+  EXPECT_EQ(y, -1000);
+
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(index);
+  ProcessWindowMessages();
+  EXPECT_EQ(ReadXInputPad(1, &state), -1);
+  EXPECT_EQ(GetPadButtons(1), 0);
+}
+
 TEST_F(SdlSystemTest, ThreeDPassesDrawBetweenTwoDDrawsInOrder) {
   GlRender* render = SdlRenderBackend();
   DrawRectangle(0, 0, 100, 100, MakeColorCode(255, 0, 0), 1);  // still in the batch
