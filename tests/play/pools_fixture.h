@@ -26,6 +26,7 @@
 #include "platform/kit.h"
 #include "platform/kit_handles.h"
 #include "presentation/words.h"
+#include "support/sprite_geometry.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/missiles.h"
 
@@ -106,14 +107,8 @@ class PoolsTest : public ::testing::Test {
     const float dy = draw.sprite.cornerY[1] - draw.sprite.cornerY[0];
     return std::sqrt(dx * dx + dy * dy);
   }
-  static float CentreX(const RecordedDraw& draw) {
-    const float* x = draw.sprite.cornerX;
-    return (x[0] + x[1] + x[2] + x[3]) / 4.0f;
-  }
-  static float CentreY(const RecordedDraw& draw) {
-    const float* y = draw.sprite.cornerY;
-    return (y[0] + y[1] + y[2] + y[3]) / 4.0f;
-  }
+  static float CentreX(const RecordedDraw& draw) { return SpriteCentreX(draw); }
+  static float CentreY(const RecordedDraw& draw) { return SpriteCentreY(draw); }
 
   static EnemyBullet MakeBullet(int type, int color, Point pos, int ownerId = 101) {
     EnemyBullet bullet = {};
