@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "archive/archive_manager.h"
 #include "platform/backend.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit.h"
@@ -62,11 +63,6 @@ bool LoadIcon(ImagePixels* icon) {
 }
 
 }  // namespace
-
-// Hooks that other layers register to run inside start-up and shutdown (the
-// archive routing sets itself up here).
-void (*gKitStartHook)() = nullptr;
-void (*gKitShutdownHook)() = nullptr;
 
 RenderBackend* GetRenderBackend() { return gRender; }
 AudioBackend* GetAudioBackend() { return gAudio; }
@@ -141,8 +137,9 @@ int InitializeKit() {
     return -1;
   }
   gAudio->Start();  // no audio device: the game runs silent
+  // Every file the kit opens from here on goes through the archive routing.
+  StartArchiveAccess();
   gKit.started = true;
-  if (gKitStartHook) gKitStartHook();
   SetDrawTarget(KIT_BACK_BUFFER);
   return 0;
 }
@@ -153,7 +150,7 @@ int ShutdownKit() {
   gAudio->Stop();
   gRender->Stop();
   gSystem->Stop();
-  if (gKitShutdownHook) gKitShutdownHook();
+  StopArchiveAccess();
   ReleaseInstanceLock();
   gKit.started = false;
   return 0;
