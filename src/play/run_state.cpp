@@ -1,42 +1,44 @@
 #include "play/run_state.h"
 
-int32_t gStageIndex = 0;
-int32_t gStageFrame = 0;
-int32_t gStageSection = 0;
-int32_t gSectionFrame = 0;
-int32_t gEndReason = END_NONE;
-float gCameraX = 0.0f;
+// Every value below is set by PrepareRunStart or by each stage start
+// (ResetRunStateForStage); until then they hold zero.
+int32_t gStageIndex;
+int32_t gStageFrame;
+int32_t gStageSection;
+int32_t gSectionFrame;
+int32_t gEndReason;
+float gCameraX;
 
-uint8_t gPlayerMoveEnabled = 1;
-uint8_t gCombatEnabled = 1;
-uint8_t gPlayerHittable = 1;
-uint8_t gPauseEnabled = 1;
-uint8_t gFireEnabled = 1;
-uint8_t gChainTimerRunning = 1;
-int32_t gChainInterval = 1;
+uint8_t gPlayerMoveEnabled;
+uint8_t gCombatEnabled;
+uint8_t gPlayerHittable;
+uint8_t gPauseEnabled;
+uint8_t gFireEnabled;
+uint8_t gChainTimerRunning;
+int32_t gChainInterval;
 
-uint8_t gBossFormBroken = 0;
-uint8_t gBossKilled = 0;
-uint8_t gBossClearRequest = 0;
+uint8_t gBossFormBroken;
+uint8_t gBossKilled;
+uint8_t gBossClearRequest;
 
-uint8_t gBossLinkActive = 0;
-int32_t gLinkDamageLevel = 0;
-float gLinkDamageFactors[LINK_DAMAGE_LEVEL_COUNT] = {0.5f, 0.75f, 1.0f, 1.5f, 2.0f, 3.0f};
-float gLinkDamageFactor = 0.5f;
+uint8_t gBossLinkActive;
+int32_t gLinkDamageLevel;
+float gLinkDamageFactors[LINK_DAMAGE_LEVEL_COUNT];
+float gLinkDamageFactor;
 
-int32_t gEnemyIdCounter = 100;
-int32_t gEnemyIdCounterB = 100;
+int32_t gEnemyIdCounter;
+int32_t gEnemyIdCounterB;
 
-int32_t gRunGameMode = 0;
-int32_t gPlayMode = PLAY_LIVE;
-int32_t gDifficulty = 0;
+int32_t gRunGameMode;
+int32_t gPlayMode;
+int32_t gDifficulty;
 
-uint8_t gFadeFieldOnly = 0;
+uint8_t gFadeFieldOnly;
 
-InputStates gPlayInput = {};
-InputStates gPlayUiInput = {};
+InputStates gPlayInput;
+InputStates gPlayUiInput;
 
-StageTimelineFunction gStageTimelineTable[STAGE_COUNT] = {};
+StageTimelineFunction gStageTimelineTable[STAGE_COUNT];
 
 namespace {
 
@@ -71,7 +73,7 @@ void ResetRunStateForStage() {
   gBossLinkActive = 0;
   gLinkDamageLevel = 0;
   for (int i = 0; i < LINK_DAMAGE_LEVEL_COUNT; ++i) gLinkDamageFactors[i] = kStartLinkDamageFactors[i];
-  gLinkDamageFactor = 0.5f;
+  gLinkDamageFactor = kStartLinkDamageFactors[0];
 }
 
 bool IsPlayableStageIndex(int stageIndex) { return stageIndex >= 0 && stageIndex < STAGE_COUNT; }

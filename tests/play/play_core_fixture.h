@@ -26,6 +26,7 @@
 #include "play/hit_zones.h"
 #include "play/ingame_scene.h"
 #include "play/pause_menu.h"
+#include "play/play_tables.h"
 #include "play/player.h"
 #include "play/popups.h"
 #include "play/run_state.h"
@@ -76,20 +77,6 @@ class PlayCoreTest : public ::testing::Test {
     HeadlessInput().ReleaseAllKeys();
     Headless().SetRecording(false);
     Headless().ClearRecorded();
-  }
-
-  static void BuildPlayTables() {
-    InitFormationTable();
-    InitPlayStyleTable();
-    InitEnemyTables();
-    BuildPartMotionCurves();
-    InitShotKindTable();
-    InitBulletTables();
-    InitMissileTables();
-    InitLaserTables();
-    InitBulletTrailTables();
-    InitBackgroundTables();
-    InitCutinTables();
   }
 
   // A live Arcade run starting at `stage` with formations Front, Ria, Fire,

@@ -13,21 +13,15 @@
 #include "platform/headless/headless_backend.h"
 #include "play/enemies.h"
 #include "play/enemy_bullets.h"
-#include "play/enemy_parts.h"
-#include "play/formations.h"
 #include "play/ingame_scene.h"
+#include "play/formations.h"
+#include "play/play_tables.h"
 #include "play/player.h"
 #include "play/run_state.h"
-#include "play/shots.h"
-#include "presentation/backgrounds.h"
-#include "presentation/cutins.h"
 #include "records/result_screen.h"
 #include "records/run_settings.h"
 #include "stages/stage_tables.h"
 #include "stages/timeline.h"
-#include "weapons/bullet_trails.h"
-#include "weapons/lasers.h"
-#include "weapons/missiles.h"
 
 namespace {
 
@@ -36,17 +30,7 @@ void SetUpPlay() {
   SetDefaultConfig(&gConfig);
   SetDefaultKeyBindings(gConfig.keys);
   InitInput();
-  InitFormationTable();
-  InitPlayStyleTable();
-  InitEnemyTables();
-  BuildPartMotionCurves();
-  InitShotKindTable();
-  InitBulletTables();
-  InitMissileTables();
-  InitLaserTables();
-  InitBulletTrailTables();
-  InitBackgroundTables();
-  InitCutinTables();
+  BuildPlayTables();
   gStartSettings = {0, 6, 2, 1};
   gRunSettings = RunSettings{};
   gRunSettings.mode = MODE_ARCADE;
