@@ -49,10 +49,16 @@ void DrawFieldObjects() {
 
 void DrawWeapons() {
   const int stage = gStageIndex;
-  for (Missile& missile : gMissiles) gMissileDrawTable[stage](&missile);
+  if (gMissileDrawTable[stage]) {
+    for (Missile& missile : gMissiles) gMissileDrawTable[stage](&missile);
+  }
   DrawPlayerShots(gShotImages);
-  for (Laser& laser : gLasers) gLaserDrawTable[stage](&laser);
-  for (BulletTrail& trail : gBulletTrails) gBulletTrailDrawTable[stage](&trail);
+  if (gLaserDrawTable[stage]) {
+    for (Laser& laser : gLasers) gLaserDrawTable[stage](&laser);
+  }
+  if (gBulletTrailDrawTable[stage]) {
+    for (BulletTrail& trail : gBulletTrails) gBulletTrailDrawTable[stage](&trail);
+  }
   DrawBullets(gBulletImages);
 }
 
