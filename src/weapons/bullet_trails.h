@@ -1,5 +1,7 @@
-// Bullet trails: homing snakes of bullets (stage 5 fires them); the pool,
-// its tables and its update run in every stage.
+// Bullet trails: homing snakes of bullets. An invisible head flies, turns
+// toward the heroine for a while and leaves its last 50 positions in a ring;
+// some of them are drawn with the enemy bullet pictures and made harmful
+// through hit zones. Stage 5 fires them; the pool runs in every stage.
 #pragma once
 
 #include <array>
@@ -19,6 +21,7 @@ struct TrailPoint {
 
 constexpr int BULLET_TRAIL_POINTS = 50;
 constexpr int BULLET_TRAIL_STAGE_COUNT = 6;
+constexpr int BULLET_TRAIL_LIFE = 300;   // the update at this age erases the trail
 
 struct BulletTrail {
   int32_t kind;
@@ -34,8 +37,11 @@ struct BulletTrail {
 
 extern std::list<BulletTrail> gBulletTrails;
 
+using BulletTrailSpawnFunction = void (*)(int kind, const Point* position, float angle, const Enemy* owner);
 using BulletTrailUpdateFunction = bool (*)(BulletTrail* trail);
 using BulletTrailDrawFunction = void (*)(BulletTrail* trail);
+// The spawn table is written and never read: stage scripts call SpawnBulletTrail.
+extern BulletTrailSpawnFunction gBulletTrailSpawnTable[BULLET_TRAIL_STAGE_COUNT];
 extern BulletTrailUpdateFunction gBulletTrailUpdateTable[BULLET_TRAIL_STAGE_COUNT];
 extern BulletTrailDrawFunction gBulletTrailDrawTable[BULLET_TRAIL_STAGE_COUNT];
 
@@ -43,7 +49,12 @@ extern BulletTrailDrawFunction gBulletTrailDrawTable[BULLET_TRAIL_STAGE_COUNT];
 extern std::array<std::vector<int>, 2> gBulletTrailImages;
 
 void InitBulletTrailTables();
+// Builds a trail of kind 100 or 900 (any other kind stays still and unseen) and appends it.
+void SpawnBulletTrail(int kind, const Point* position, float angle, const Enemy* owner);
 void UpdateBulletTrails();
+bool UpdateBulletTrail(BulletTrail* trail);
+void DrawBulletTrail(BulletTrail* trail);
+// Erases every active trail whose head touches the circle (no stars).
 void CancelBulletTrailsInCircle(Point centre, float radius);
 void ClearBulletTrailsByOwner(int ownerId);
 void FreeBulletTrailImages();

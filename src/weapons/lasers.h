@@ -1,5 +1,6 @@
-// Lasers: beams fired by enemies whose harm is a row of hit zones pushed on
-// every active frame; one pool moved and drawn through per-stage tables.
+// Lasers: beams fired by enemies. A beam shows a warning line first; its harm
+// is a row of hit zones pushed anew on every active frame. They cannot be shot
+// and pay nothing. One pool, moved and drawn through per-stage tables.
 #pragma once
 
 #include <array>
@@ -21,6 +22,7 @@ struct Laser {
 
 constexpr int LASER_STAGE_COUNT = 6;
 constexpr int LASER_IMAGE_SETS = 10;
+constexpr int LASER_WARNING_FRAMES = 50;   // a beam harms from this age on
 
 extern std::list<Laser> gLasers;
 
@@ -41,3 +43,18 @@ void FreeLaserImages(LaserImageSet* images);
 // Appends {code, owner id, age 0, position, angle}.
 void SpawnLaser(int32_t code, Point position, float angle, const Enemy* owner);
 void UpdateLasers();
+
+// The test stage's beam (code 10); stage 1 fires none and shares these.
+bool TestStageUpdateLaser(Laser* laser);
+void TestStageDrawLaser(Laser* laser);
+// Stage 2: the owner-following beam 2200.
+bool Stage2UpdateLaser(Laser* laser);
+void Stage2DrawLaser(Laser* laser);
+// Stage 3: the sweeping beams 2000 and 2005 and the tether 1300.
+bool Stage3UpdateLaser(Laser* laser);
+void Stage3DrawLaser(Laser* laser);
+// Stages 4 and 5 (still stand-ins until their lasers are written).
+bool Stage4UpdateLaser(Laser* laser);
+void Stage4DrawLaser(Laser* laser);
+bool Stage5UpdateLaser(Laser* laser);
+void Stage5DrawLaser(Laser* laser);

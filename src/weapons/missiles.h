@@ -1,5 +1,7 @@
 // Shootable missiles: the enemies' projectiles with hit points, one pool
-// moved, drawn and destroyed through four per-stage tables.
+// moved, drawn and destroyed through four per-stage tables. A missile shot
+// down (or swept away by a field clear while hittable) pays stars and, while
+// a boss is linked, damages the boss.
 #pragma once
 
 #include <array>
@@ -51,6 +53,7 @@ using MissileUpdateFunction = bool (*)(Missile* missile);
 using MissileDrawFunction = void (*)(Missile* missile);
 using MissileDestroyFunction = bool (*)(Missile* missile, int playerIndex);
 
+// The spawn table is filled but read by nobody: each stage calls its own spawner.
 extern MissileSpawnFunction gMissileSpawnTable[MISSILE_STAGE_COUNT];
 extern MissileUpdateFunction gMissileUpdateTable[MISSILE_STAGE_COUNT];
 extern MissileDrawFunction gMissileDrawTable[MISSILE_STAGE_COUNT];
@@ -59,10 +62,48 @@ extern MissileDestroyFunction gMissileDestroyTable[MISSILE_STAGE_COUNT];
 using MissileImageSet = std::array<std::vector<int>, MISSILE_TYPE_COUNT>;
 extern MissileImageSet gMissileImages;
 
+// Fills the four tables and the fifteen type rows; once at start-up.
 void InitMissileTables();
+// Empties the 16 vectors, then loads the pictures of that stage only.
 void LoadMissileImages(MissileImageSet* images, int stage);
 void FreeMissileImages(MissileImageSet* images);
+// Once per game step: each missile through the stage's update; true ages it, false erases it.
 void UpdateMissiles();
+// Pays every hittable missile's reward (player 0), then empties the pool.
 void ClearMissiles();
+// The kill reward: a circle of stars and, during a boss link, the type's full
+// hit points times the link factor off the first record with the boss id.
+void RewardMissileKill(int playerIndex, const Missile* missile);
+// The record a spawner builds: type row values, position, angles and speed;
+// the caller appends it (stage 1 builds the mirrored feather this way).
+Missile MakeMissile(int32_t type, int32_t patternId, Point position, float angle, float speed,
+                    const Enemy* owner);
 
 void TestStageSpawnMissile(int32_t patternId, Point position, float angle, const Enemy* owner);
+bool TestStageUpdateMissile(Missile* missile);
+void TestStageDrawMissile(Missile* missile);
+bool TestStageDestroyMissile(Missile* missile, int playerIndex);
+
+void Stage1SpawnMissile(int32_t patternId, Point position, float angle, const Enemy* owner);
+bool Stage1UpdateMissile(Missile* missile);
+void Stage1DrawMissile(Missile* missile);
+bool Stage1DestroyMissile(Missile* missile, int playerIndex);
+
+void Stage2SpawnMissile(int32_t patternId, Point position, float angle, const Enemy* owner);
+bool Stage2UpdateMissile(Missile* missile);
+void Stage2DrawMissile(Missile* missile);
+bool Stage2DestroyMissile(Missile* missile, int playerIndex);
+
+// Stages 3 to 5 (still stand-ins until their missiles are written).
+void Stage3SpawnMissile(int32_t patternId, Point position, float angle, const Enemy* owner);
+bool Stage3UpdateMissile(Missile* missile);
+void Stage3DrawMissile(Missile* missile);
+bool Stage3DestroyMissile(Missile* missile, int playerIndex);
+void Stage4SpawnMissile(int32_t patternId, Point position, float angle, const Enemy* owner);
+bool Stage4UpdateMissile(Missile* missile);
+void Stage4DrawMissile(Missile* missile);
+bool Stage4DestroyMissile(Missile* missile, int playerIndex);
+void Stage5SpawnMissile(int32_t patternId, Point position, float angle, const Enemy* owner);
+bool Stage5UpdateMissile(Missile* missile);
+void Stage5DrawMissile(Missile* missile);
+bool Stage5DestroyMissile(Missile* missile, int playerIndex);
