@@ -1,7 +1,8 @@
 // The scene table and the current scene.
 #include "app/scene.h"
 
-#include "app/placeholder_scene.h"
+#include "frontend/logo_scene.h"
+#include "frontend/menu.h"
 #include "play/ingame_scene.h"
 #include "play/ingame_scene.h"
 
@@ -12,10 +13,8 @@ uint8_t gSceneInitRequest = 0;
 
 void InitSceneTable() {
   for (SceneFunction& slot : gSceneTable) slot = nullptr;
-  // PLACEHOLDER SCENES: the logo and menu scenes (front end) take these
-  // slots once they exist.
-  gSceneTable[SCENE_LOGO] = PlaceholderScene;
-  gSceneTable[SCENE_MENU] = PlaceholderScene;
+  gSceneTable[SCENE_LOGO] = LogoScene;
+  gSceneTable[SCENE_MENU] = MenuScene;
   gSceneTable[SCENE_GAME] = RunInGameScene;
   gSceneInitRequest = 1;
   gSceneIndex = SCENE_LOGO;
