@@ -1,10 +1,15 @@
-// The missile pool with its per-stage tables. Only what the play field and the
-// test stage reach is here so far: the pool, its update loop and field clear,
-// and stand-in stage callbacks (the test stage's spawner adds nothing yet).
+// The missile pool: the type rows, the per-stage tables, the update loop, the
+// picture sets, the kill reward and the field clear.
 #include "weapons/missiles.h"
 
+#include <string>
+
+#include "play/enemies.h"
+#include "play/formations.h"
 #include "play/picture_lists.h"
+#include "play/player.h"
 #include "play/run_state.h"
+#include "play/stars.h"
 
 std::list<Missile> gMissiles;
 MissileType gMissileTypes[MISSILE_TYPE_COUNT];
@@ -16,23 +21,89 @@ MissileImageSet gMissileImages;
 
 namespace {
 
-bool KeepMissile(Missile*) { return true; }
-void DrawNoMissile(Missile*) {}
-bool EraseMissile(Missile*, int) { return true; }
+// hp, stars, reserved, heroine circle radius, shot circle radius; row 0 stays zero.
+struct MissileTypeRow {
+  int32_t hp;
+  int32_t stars;
+  float reserved;
+  float playerRadius;
+  float shotRadius;
+};
+const MissileTypeRow kTypeRows[MISSILE_TYPE_COUNT] = {
+    {0, 0, 0.0f, 0, 0},        // 0
+    {50, 1, 0.0f, 10, 10},     // 1 test stage: feather
+    {25, 1, 0.0f, 10, 10},     // 2 stage 1: feather
+    {40, 1, 0.0f, 10, 10},     // 3 stage 1: second feather
+    {25, 1, 0.0f, 10, 10},     // 4 stage 2: black feather
+    {40, 3, 0.0f, 10, 10},     // 5 stage 2: apple
+    {30, 1, 0.0f, 10, 10},     // 6 stage 3: knife
+    {20, 1, 0.0f, 8, 10},      // 7 stage 3: flame
+    {40, 5, 15.0f, 16, 20},    // 8 stage 3: rocket
+    {40, 1, 0.0f, 10, 16},     // 9 stage 3: large rocket
+    {25, 1, 0.0f, 10, 10},     // 10 stage 3: feather
+    {25, 1, 0.0f, 10, 10},     // 11 stage 4: arm
+    {9999, 0, 0.0f, 0, 0},     // 12 stage 4: invisible carrier, no shapes
+    {70, 1, 0.0f, 12, 20},     // 13 stage 4: homing missile
+    {20, 1, 0.0f, 8, 10},      // 14 stage 5: flame
+    {150, 3, 10.0f, 10, 10},   // 15 stage 5: aura ball
+};
+
+const MissileSpawnFunction kSpawners[MISSILE_STAGE_COUNT] = {
+    TestStageSpawnMissile, Stage1SpawnMissile, Stage2SpawnMissile,
+    Stage3SpawnMissile,    Stage4SpawnMissile, Stage5SpawnMissile};
+const MissileUpdateFunction kUpdates[MISSILE_STAGE_COUNT] = {
+    TestStageUpdateMissile, Stage1UpdateMissile, Stage2UpdateMissile,
+    Stage3UpdateMissile,    Stage4UpdateMissile, Stage5UpdateMissile};
+const MissileDrawFunction kDraws[MISSILE_STAGE_COUNT] = {
+    TestStageDrawMissile, Stage1DrawMissile, Stage2DrawMissile,
+    Stage3DrawMissile,    Stage4DrawMissile, Stage5DrawMissile};
+const MissileDestroyFunction kDestroys[MISSILE_STAGE_COUNT] = {
+    TestStageDestroyMissile, Stage1DestroyMissile, Stage2DestroyMissile,
+    Stage3DestroyMissile,    Stage4DestroyMissile, Stage5DestroyMissile};
+
+// The pictures of each stage under ".\model\MISSILE\": a vector and the
+// frames 0..frames-1 of a file name holding one "%d".
+struct MissilePictures {
+  int stage;
+  int vector;
+  const wchar_t* name;
+  int frames;
+};
+const MissilePictures kPictures[] = {
+    {0, 1, L"feather%d.bmp", 2},   {1, 2, L"feather%d.bmp", 2},   {1, 3, L"featherBr%d.bmp", 2},
+    {2, 4, L"featherBk%d.bmp", 2}, {2, 5, L"apple0%d.bmp", 9},    {3, 6, L"knife%d.bmp", 2},
+    {3, 8, L"rocket0%d.bmp", 4},   {3, 9, L"rocketL0%d.bmp", 5},  {3, 10, L"feather%d.bmp", 2},
+    {4, 11, L"arm0%d.bmp", 7},     {4, 13, L"sr_missile0%d.bmp", 5}, {5, 15, L"auraball0%d.bmp", 2},
+};
+
+const MissileType& TypeRow(int type) {
+  static const MissileType kNone = {};
+  if (type < 0 || type >= MISSILE_TYPE_COUNT) return kNone;
+  return gMissileTypes[type];
+}
 
 }  // namespace
 
 void InitMissileTables() {
   for (int stage = 0; stage < MISSILE_STAGE_COUNT; ++stage) {
-    gMissileSpawnTable[stage] = TestStageSpawnMissile;
-    gMissileUpdateTable[stage] = KeepMissile;
-    gMissileDrawTable[stage] = DrawNoMissile;
-    gMissileDestroyTable[stage] = EraseMissile;
+    gMissileSpawnTable[stage] = kSpawners[stage];
+    gMissileUpdateTable[stage] = kUpdates[stage];
+    gMissileDrawTable[stage] = kDraws[stage];
+    gMissileDestroyTable[stage] = kDestroys[stage];
+  }
+  for (int type = 0; type < MISSILE_TYPE_COUNT; ++type) {
+    const MissileTypeRow& row = kTypeRows[type];
+    gMissileTypes[type] = {row.hp, row.stars, row.reserved, {0, 0, row.playerRadius}, {0, 0, row.shotRadius}};
   }
 }
 
-void LoadMissileImages(MissileImageSet* images, int) {
+void LoadMissileImages(MissileImageSet* images, int stage) {
   for (std::vector<int>& pictures : *images) pictures.clear();
+  const std::wstring folder = L".\\model\\MISSILE\\";
+  for (const MissilePictures& set : kPictures) {
+    if (set.stage != stage) continue;
+    AppendPictureFrames(&(*images)[static_cast<size_t>(set.vector)], (folder + set.name).c_str(), set.frames);
+  }
 }
 
 void FreeMissileImages(MissileImageSet* images) { FreePictureArrays(images); }
@@ -50,6 +121,40 @@ void UpdateMissiles() {
   }
 }
 
-void ClearMissiles() { gMissiles.clear(); }
+void RewardMissileKill(int, const Missile* missile) {
+  const MissileType& row = TypeRow(missile->type);
+  const int stars = FormationRow(gPlayer.currentFormation).extraKillStars +
+                    PlayStyleRow(gPlayer.style).extraKillStars + row.stars;
+  SpawnStarCircle(&missile->pos, stars, gPlayer.hyper);
+  if (gBossLinkActive != 1) return;
+  // The type's full hit points, whatever the shots dealt; armour and the
+  // boss's hittable flag do not matter here.
+  Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
+  if (boss != nullptr) boss->hp -= static_cast<int>(static_cast<float>(row.hp) * gLinkDamageFactor);
+}
 
-void TestStageSpawnMissile(int32_t, Point, float, const Enemy*) {}
+void ClearMissiles() {
+  for (const Missile& missile : gMissiles) {
+    if (missile.hittable == 1) RewardMissileKill(0, &missile);
+  }
+  gMissiles.clear();
+}
+
+Missile MakeMissile(int32_t type, int32_t patternId, Point position, float angle, float speed,
+                    const Enemy* owner) {
+  const MissileType& row = TypeRow(type);
+  Missile missile = {};
+  missile.type = type;
+  missile.patternId = patternId;
+  missile.ownerId = owner != nullptr ? owner->id : 0;
+  missile.hp = row.hp;
+  missile.hittable = 1;
+  missile.playerShape = row.playerShape;
+  missile.shotShape = row.shotShape;
+  missile.pos = position;
+  missile.origin = position;
+  missile.displayAngle = angle;
+  missile.moveAngle = angle;
+  missile.speed = speed;
+  return missile;
+}

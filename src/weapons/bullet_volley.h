@@ -1,0 +1,62 @@
+// What every stage's pattern generator and bullet mover share: one bullet
+// template filled per request and copied into the pool once per bullet, the
+// shapes the catalogues are written in (lines, fans, rings, elliptical
+// rings), and the steps the movers are built from.
+#pragma once
+
+#include <cstdint>
+
+#include "app/maths.h"
+#include "play/enemy_bullets.h"
+
+struct Enemy;
+
+// A window of frames in which a bullet's speed is multiplied by a factor:
+// ages 0 to lastAge (inclusive). lastAge below 0 means no window.
+struct SpeedWindow {
+  int lastAge;
+  float factor;
+};
+constexpr SpeedWindow NO_WINDOW = {-1, 1.0f};
+
+// The difficulty the generators and movers branch on, kept inside 0..3.
+int PatternDifficulty();
+
+// One request's bullets: the template and how its display angle is chosen.
+class BulletVolley {
+ public:
+  // Type, colour, the stored pattern id, position and origin, owner id and
+  // the stage's behaviour index; every other field zero.
+  BulletVolley(int type, int color, int storedId, const Point* position, const Enemy* owner, int stage);
+
+  // Every bullet pushed from now on shows this angle instead of its move angle.
+  void FixDisplayAngle(float angle);
+  void SetColor(int color) { bullet_.color = color; }
+  void SetType(int type) { bullet_.type = type; }
+
+  // One bullet to the back of the pool.
+  void Push(float moveAngle, float speed);
+  // k bullets along the angle at s0, s0 + d, ... (slowest first).
+  void PushLine(float angle, int k, float s0, float d);
+  // k bullets along the angle at s0*r, s0*r^2, ... s0*r^k.
+  void PushGeometric(float angle, int k, float s0, float r);
+  // Bullets at angle + delta*i for i = first..last, i = 0 left out when skipCentre.
+  void PushFan(float angle, float delta, int first, int last, float speed, bool skipCentre);
+  // n bullets at angle + i*2pi/n for i = -n/2 .. n/2-1, leaving out
+  // gapFirst..gapLast (pass gapFirst > gapLast for a full ring).
+  void PushRing(float angle, int n, float speed, int gapFirst = 1, int gapLast = 0);
+  // n bullets whose velocities k*(a cos t, b sin t), t = i*2pi/n + phase,
+  // lie on an ellipse in field axes (the base angle plays no part).
+  void PushEllipticalRing(float a, float b, int n, float k, float phase);
+
+ private:
+  EnemyBullet bullet_;
+  bool displayFixed_ = false;
+};
+
+// x += cos(move angle)*speed, y += sin(move angle)*speed.
+void AdvanceBullet(EnemyBullet* bullet);
+// Multiplies the speed while the bullet's age lies in the window.
+void ApplySpeedWindow(EnemyBullet* bullet, const SpeedWindow& window);
+// The bullet stays while it lies on the field (margin 0).
+bool BulletOnField(const EnemyBullet* bullet);

@@ -1,0 +1,40 @@
+// Stage 2's beam (code 2200): fired straight down, it follows its owner, warns
+// for 50 frames, then burns with a sound, a flickering muzzle and sparks
+// until age 200.
+#include "app/sound.h"
+#include "weapons/laser_steps.h"
+
+namespace {
+
+constexpr int kBeam = 2200;
+constexpr int kBeamLife = 200;
+constexpr int kBeamZones = 30;
+constexpr int kPictureSet = 2;
+constexpr int kSparkVariant = 3;
+// The drawn pieces: d = 32, 48, ..., 544.
+constexpr float kFirstPiece = 32.0f;
+constexpr float kPieceSpacing = 16.0f;
+constexpr int kPieces = 33;
+
+}  // namespace
+
+bool Stage2UpdateLaser(Laser* laser) {
+  if (laser->code != kBeam) return true;
+  const Enemy* owner = FindEnemyById(laser->ownerId);
+  if (owner == nullptr || laser->age >= kBeamLife) return false;
+  laser->pos = owner->pos;
+  if (!LaserActive(laser)) return true;
+  if (laser->age == LASER_WARNING_FRAMES) PlaySe(SE_LASER);
+  PushBeamZones(laser, kBeamZones);
+  if (LaserEvenFrame(laser)) SpawnLaserSpark(laser, kSparkVariant);
+  return true;
+}
+
+void Stage2DrawLaser(Laser* laser) {
+  if (laser->code != kBeam) return;
+  if (LaserActive(laser)) DrawLaserMuzzle(laser, kPictureSet);
+  for (int i = 0; i < kPieces; ++i) {
+    DrawBeamPiece(laser, kPictureSet, BeamPoint(laser, kFirstPiece + kPieceSpacing * static_cast<float>(i)));
+  }
+  EndLaserDraw();
+}
