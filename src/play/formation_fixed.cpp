@@ -23,8 +23,9 @@ RbitPlace PlaceRia(const Player* p, int i) {
 }
 
 // Obit: a ring of 60 turning once every 360 frames; odd slots 0.2 ahead.
+// Rbit counts are even in play; a lone unit still gets a place, not a NaN.
 RbitPlace PlaceObit(const Player* p, int i) {
-  const float pairs = static_cast<float>(p->rbitCount / 2);
+  const float pairs = static_cast<float>(p->rbitCount >= 2 ? p->rbitCount / 2 : 1);
   const float theta = static_cast<float>(Row(i)) / pairs * kTwoPi + (IsEven(i) ? 0.0f : 0.2f) + FramePhase(360);
   return {OnCircle(Centre(p), 60.0f, theta), theta + kHalfPi};
 }
