@@ -1,0 +1,182 @@
+// A menu scene driven frame by frame with the headless keyboard: a temporary
+// save folder, the formation table, default save data, the default key
+// bindings, sound-effect slots that report what played, and the announce
+// texts.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <set>
+#include <string>
+
+#include "app/announce.h"
+#include "app/config.h"
+#include "app/fade.h"
+#include "app/input.h"
+#include "app/save_folder.h"
+#include "app/scene.h"
+#include "app/sound.h"
+#include "app/startup.h"
+#include "frontend/menu.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/kit.h"
+#include "platform/paths.h"
+#include "platform/text_codec.h"
+#include "play/formations.h"
+#include "play/run_state.h"
+#include "presentation/conversation.h"
+#include "records/replay_file.h"
+#include "records/run_settings.h"
+#include "records/save_files.h"
+#include "records/steam_services.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
+
+// DirectInput codes of the default bindings.
+constexpr int KEY_UP = 200;
+constexpr int KEY_DOWN = 208;
+constexpr int KEY_LEFT = 203;
+constexpr int KEY_RIGHT = 205;
+constexpr int KEY_ACCEPT = 44;   // Z: accept and shot
+constexpr int KEY_CANCEL = 45;   // X
+constexpr int KEY_PAUSE = 1;     // Esc
+
+// A 24-bit picture of one grey.
+inline std::vector<uint8_t> GreyBmp(int width, int height) {
+  const uint32_t rowBytes = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
+  const uint32_t dataBytes = rowBytes * static_cast<uint32_t>(height);
+  std::vector<uint8_t> out = {'B', 'M'};
+  auto put = [&out](uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+  };
+  put(54 + dataBytes, 4);
+  put(0, 4);
+  put(54, 4);
+  put(40, 4);
+  put(static_cast<uint32_t>(width), 4);
+  put(static_cast<uint32_t>(height), 4);
+  put(1, 2);
+  put(24, 2);
+  put(0, 4);
+  put(dataBytes, 4);
+  put(0, 16);
+  out.insert(out.end(), dataBytes, 0x80);
+  return out;
+}
+
+class MenuFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallHeadlessBackends();
+    // Pictures and scripts a test writes are found through the game's relative paths.
+    previousFolder_ = GetWorkingFolder();
+    SetWorkingFolder(assets_.WidePath());
+    gSaveDir = folder_.WidePath();
+    mkdir((folder_.Path() + "/replay").c_str(), 0755);
+    gStartSettings = StartSettings{0, 6, 2, 1};
+    gConfig = GameConfig{};
+    SetDefaultKeyBindings(gConfig.keys);
+    gConfig.seVolume = 10;
+    InitInput();
+    InitFormationTable();
+    SetSystemDataDefaults(&gSystemData);
+    gSettingSlots.assign(SAVE_LIST_MIN_ENTRIES, SettingSlot{});
+    gConquestSaves.assign(SAVE_LIST_MIN_ENTRIES, ConquestSave{});
+    gSteam = nullptr;
+    gRunSettings = RunSettings{};
+    gEndReason = END_NONE;
+    gFade = Fade{};
+    gBgm = BgmState{0, 0, 0, 0, -1};
+    for (int id = 0; id < SE_COUNT; ++id) gSeHandles[id] = 1000 + id;  // any handle: plays nothing
+    OpenSeGates();
+    if (gAnnounce.texts.empty()) LoadAnnounceTexts();
+    gMenu.input = InputStates{};
+    gLiveTexturesBefore = Headless().LiveTextures();
+  }
+
+  void TearDown() override {
+    EndConversation();
+    for (int id = 0; id < SE_COUNT; ++id) gSeHandles[id] = -1;
+    gSaveDir.clear();
+    HeadlessInput().ReleaseAllKeys();
+    SetWorkingFolder(previousFolder_);
+  }
+
+  // A picture at a path relative to the working folder ("model/MENU/x.bmp").
+  void WritePicture(const std::string& relativePath, int width, int height) {
+    const std::string full = assets_.Path() + "/" + relativePath;
+    ASSERT_EQ(std::system(("mkdir -p '" + full.substr(0, full.rfind('/')) + "'").c_str()), 0);
+    WriteFileBytes(full, GreyBmp(width, height));
+  }
+
+  // A conversation script "conv/<name>", UTF-16LE with a byte order mark.
+  void WriteScript(const std::string& name, const std::wstring& text) {
+    std::vector<uint8_t> bytes = {0xFF, 0xFE};
+    const std::vector<uint8_t> body = WideToUtf16Le(text);
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    ASSERT_EQ(std::system(("mkdir -p '" + assets_.Path() + "/conv'").c_str()), 0);
+    WriteFileBytes(assets_.Path() + "/conv/" + name, bytes);
+  }
+
+  // One pass of the scene loop as far as the menu sees it: the scene, then
+  // the fade step; the sound gates reopen for the next frame.
+  void Frame() {
+    played_.clear();
+    RunCurrentScene();
+    for (int id = 0; id < SE_COUNT; ++id) {
+      if (gSeReady[id] == 0) played_.insert(id);
+    }
+    StepFade();
+    OpenSeGates();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+
+  // Down for one frame, up for the next: the down frame reads KEY_PRESSED.
+  void Press(int key) {
+    HeadlessInput().SetKey(key, true);
+    Frame();
+    pressPlayed_ = played_;
+    HeadlessInput().SetKey(key, false);
+    Frame();
+  }
+  bool Played(int id) const { return pressPlayed_.count(id) != 0; }
+
+  // Enters the menu scene as after the logos, and waits out the fade-in.
+  void EnterMenu(int fromScene = SCENE_LOGO) {
+    gSceneTable[SCENE_MENU] = MenuScene;
+    gSceneIndex = SCENE_MENU;
+    gPrevSceneIndex = fromScene;
+    gSceneInitRequest = 1;
+    Frames(22);
+  }
+
+  // From the title to the main menu, past the carousel's input gate.
+  void ToMainMenu() {
+    EnterMenu();
+    Press(KEY_ACCEPT);
+    Frames(21);
+  }
+
+  // Moves the carousel to the item and accepts it.
+  void ChooseMainItem(int item) {
+    while (gMenu.mainCursor != item) Press(KEY_RIGHT);
+    Press(KEY_ACCEPT);
+  }
+
+  void TypeLetter(int cell) {
+    gMenu.letterCursor = cell;
+    Press(KEY_ACCEPT);
+  }
+
+  std::string SavePath(const char* name) const { return folder_.Path() + "/" + name; }
+
+  TempFolder folder_;   // the save folder
+  TempFolder assets_;   // the working folder
+  std::wstring previousFolder_;
+  std::set<int> played_;
+  std::set<int> pressPlayed_;
+  int gLiveTexturesBefore = 0;
+};
