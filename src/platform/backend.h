@@ -124,6 +124,11 @@ void InstallBackends(RenderBackend* render, AudioBackend* audio, SystemBackend* 
 // Puts the headless backends back and resets their state (for tests).
 void InstallHeadlessBackends();
 
+// The 3D backend (platform/backend3d.h); headless until one is installed.
+class Render3DBackend;
+Render3DBackend* GetRender3DBackend();
+void InstallRender3DBackend(Render3DBackend* backend);
+
 // Decodes a BMP file (1, 4, 8, 16, 24 or 32 bits). False for anything else.
 bool DecodeBmp(const std::vector<uint8_t>& bytes, ImagePixels* out);
 // Writes a 24-bit BMP file; false on failure.

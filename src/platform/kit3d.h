@@ -32,7 +32,7 @@ struct ColorF {
   float r, g, b, a;
 };
 
-// One vertex of DrawTriangles3D, in the kit's 3D vertex layout (52 bytes).
+// One vertex of DrawTriangles3D, in the kit's 3D vertex layout (48 bytes).
 // su and sv are a second texture coordinate that the kit does not use.
 struct KitVertex3D {
   float x, y, z;

@@ -8,6 +8,7 @@
 
 #include "archive/archive_manager.h"
 #include "platform/backend.h"
+#include "platform/backend3d.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit.h"
 #include "platform/kit_handles.h"
@@ -86,6 +87,7 @@ void InstallHeadlessBackends() {
   gAudio = gHeadlessAudio;
   gSystem = gHeadlessSystem;
   gKit = KitSettings();
+  InstallHeadlessRender3D();
   CurrentDrawState() = KitDrawState();
   SetTransparentColor(0, 0, 0);
   SetDrawTarget(KIT_BACK_BUFFER);
@@ -146,6 +148,7 @@ int InitializeKit() {
 
 int ShutdownKit() {
   if (!gKit.started) return 0;
+  StopKit3D();
   ReleaseAllHandles();
   gAudio->Stop();
   gRender->Stop();

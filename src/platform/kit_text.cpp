@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/backend3d.h"
 #include "platform/file_access.h"
 #include "platform/kit.h"
 #include "platform/kit_handles.h"
@@ -236,6 +237,9 @@ int DeleteHandle(int handle, int) {
       break;
     case HandleKind::Font:
       GetRenderBackend()->DestroyFont(entry->backendId);
+      break;
+    case HandleKind::Model:
+      ReleaseKitModel(handle);
       break;
     default:
       break;

@@ -77,7 +77,19 @@
   X(PFNGLGENSAMPLERSPROC, GenSamplers)                                      \
   X(PFNGLDELETESAMPLERSPROC, DeleteSamplers)                                \
   X(PFNGLBINDSAMPLERPROC, BindSampler)                                      \
-  X(PFNGLSAMPLERPARAMETERIPROC, SamplerParameteri)
+  X(PFNGLSAMPLERPARAMETERIPROC, SamplerParameteri)                          \
+  X(PFNGLDEPTHFUNCPROC, DepthFunc)                                          \
+  X(PFNGLCULLFACEPROC, CullFace)                                            \
+  X(PFNGLFRONTFACEPROC, FrontFace)                                          \
+  X(PFNGLDRAWARRAYSPROC, DrawArrays)                                        \
+  X(PFNGLVERTEXATTRIB4FPROC, VertexAttrib4f)                                \
+  X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray)            \
+  X(PFNGLUNIFORM1FPROC, Uniform1f)                                          \
+  X(PFNGLUNIFORM2FPROC, Uniform2f)                                          \
+  X(PFNGLUNIFORM3FVPROC, Uniform3fv)                                        \
+  X(PFNGLUNIFORM4FVPROC, Uniform4fv)                                        \
+  X(PFNGLUNIFORMMATRIX3FVPROC, UniformMatrix3fv)                            \
+  X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)
 
 struct GlApi {
 #define SKYVELLE_GL_MEMBER(type, name) type name = nullptr;

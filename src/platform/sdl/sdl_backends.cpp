@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_backends.h"
 
 #include "platform/backend.h"
+#include "platform/sdl/gl_3d.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_system.h"
@@ -8,6 +9,7 @@
 namespace {
 // Live for the whole process: the kit keeps pointers to them.
 GlRender* gSdlRender = nullptr;
+Gl3DRender* gSdlRender3D = nullptr;
 SdlAudio* gSdlAudio = nullptr;
 SdlSystem* gSdlSystem = nullptr;
 }  // namespace
@@ -17,8 +19,10 @@ void InstallSdlBackends() {
     gSdlRender = new GlRender();
     gSdlAudio = new SdlAudio();
     gSdlSystem = new SdlSystem();
+    gSdlRender3D = new Gl3DRender(gSdlRender);
   }
   InstallBackends(gSdlRender, gSdlAudio, gSdlSystem);
+  InstallRender3DBackend(gSdlRender3D);
 }
 
 GlRender* SdlRenderBackend() { return gSdlRender; }

@@ -1,0 +1,169 @@
+#include "platform/model_import.h"
+
+#include <assimp/IOStream.hpp>
+#include <assimp/IOSystem.hpp>
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "platform/file_access.h"
+#include "platform/text_codec.h"
+
+namespace {
+
+// A file already read whole, handed to the importer as a stream.
+class MemoryStream : public Assimp::IOStream {
+ public:
+  explicit MemoryStream(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+  size_t Read(void* buffer, size_t size, size_t count) override {
+    if (size == 0) return 0;
+    const size_t items = std::min(count, (bytes_.size() - pos_) / size);
+    std::memcpy(buffer, bytes_.data() + pos_, items * size);
+    pos_ += items * size;
+    return items;
+  }
+  size_t Write(const void*, size_t, size_t) override { return 0; }
+  aiReturn Seek(size_t offset, aiOrigin origin) override {
+    const size_t base = origin == aiOrigin_SET ? 0 : (origin == aiOrigin_CUR ? pos_ : bytes_.size());
+    if (offset > bytes_.size() - base) return aiReturn_FAILURE;
+    pos_ = base + offset;
+    return aiReturn_SUCCESS;
+  }
+  size_t Tell() const override { return pos_; }
+  size_t FileSize() const override { return bytes_.size(); }
+  void Flush() override {}
+
+ private:
+  std::vector<uint8_t> bytes_;
+  size_t pos_ = 0;
+};
+
+// Every file the importer asks for is read through the kit, so models and
+// their companions come out of the archives like any other asset. Names
+// reach the importer as UTF-8 of the game path.
+class KitFileSystem : public Assimp::IOSystem {
+ public:
+  bool Exists(const char* file) const override { return Load(file) != nullptr; }
+  char getOsSeparator() const override { return '\\'; }
+  Assimp::IOStream* Open(const char* file, const char* mode) override {
+    if (!mode || std::strchr(mode, 'w') || std::strchr(mode, 'a')) return nullptr;
+    const std::vector<uint8_t>* bytes = Load(file);
+    return bytes ? new MemoryStream(*bytes) : nullptr;
+  }
+  void Close(Assimp::IOStream* stream) override { delete stream; }
+
+ private:
+  const std::vector<uint8_t>* Load(const char* file) const {
+    if (!file) return nullptr;
+    auto it = cache_.find(file);
+    if (it != cache_.end()) return it->second.empty() ? nullptr : &it->second;
+    std::vector<uint8_t>& bytes = cache_[file];
+    if (!KitReadWholeFile(Utf8ToWide(file), &bytes)) bytes.clear();
+    return bytes.empty() ? nullptr : &bytes;
+  }
+  mutable std::map<std::string, std::vector<uint8_t>> cache_;
+};
+
+bool IsValidUtf8(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const int follow = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (follow < 0) return false;
+    for (int k = 1; k <= follow; ++k) {
+      if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) >> 6) != 2) return false;
+    }
+    i += static_cast<size_t>(follow) + 1;
+  }
+  return true;
+}
+
+// Texture names in older files are in the Japanese code page.
+std::wstring TextureName(const aiString& name) {
+  std::string bytes(name.C_Str(), name.length);
+  return IsValidUtf8(bytes) ? Utf8ToWide(bytes) : Cp932ToWide(bytes);
+}
+
+ColorF ColorOf(const aiMaterial* material, const char* key, unsigned type, unsigned index, ColorF fallback) {
+  aiColor4D color;
+  if (material->Get(key, type, index, color) != AI_SUCCESS) return fallback;
+  return {color.r, color.g, color.b, color.a};
+}
+
+ModelMaterial ConvertMaterial(const aiMaterial* material, std::vector<std::wstring>* textures) {
+  ModelMaterial out;
+  out.diffuse = ColorOf(material, AI_MATKEY_COLOR_DIFFUSE, {1, 1, 1, 1});
+  // The file format has no ambient colour: ambient light tints the diffuse one.
+  out.ambient = ColorOf(material, AI_MATKEY_COLOR_AMBIENT, out.diffuse);
+  out.ambient.a = out.diffuse.a;
+  out.specular = ColorOf(material, AI_MATKEY_COLOR_SPECULAR, {0, 0, 0, 0});
+  out.emissive = ColorOf(material, AI_MATKEY_COLOR_EMISSIVE, {0, 0, 0, 0});
+  float power = 0;
+  if (material->Get(AI_MATKEY_SHININESS, power) == AI_SUCCESS) out.power = power;
+  aiString file;
+  if (material->GetTexture(aiTextureType_DIFFUSE, 0, &file) == AI_SUCCESS && file.length > 0) {
+    const std::wstring name = TextureName(file);
+    auto it = std::find(textures->begin(), textures->end(), name);
+    out.texture = static_cast<int>(it - textures->begin());
+    if (it == textures->end()) textures->push_back(name);
+  }
+  return out;
+}
+
+ModelMesh ConvertMesh(const aiMesh* mesh) {
+  ModelMesh out;
+  out.material = static_cast<int>(mesh->mMaterialIndex);
+  out.vertices.resize(mesh->mNumVertices);
+  for (unsigned i = 0; i < mesh->mNumVertices; ++i) {
+    ModelVertex& v = out.vertices[i];
+    v = ModelVertex{mesh->mVertices[i].x, mesh->mVertices[i].y, mesh->mVertices[i].z, 0, 1, 0, 0, 0};
+    if (mesh->HasNormals()) {
+      v.nx = mesh->mNormals[i].x;
+      v.ny = mesh->mNormals[i].y;
+      v.nz = mesh->mNormals[i].z;
+    }
+    if (mesh->HasTextureCoords(0)) {
+      v.u = mesh->mTextureCoords[0][i].x;
+      v.v = mesh->mTextureCoords[0][i].y;
+    }
+  }
+  for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+    const aiFace& face = mesh->mFaces[f];
+    if (face.mNumIndices != 3) continue;  // points and lines left by triangulation
+    out.indices.insert(out.indices.end(), face.mIndices, face.mIndices + 3);
+  }
+  return out;
+}
+
+}  // namespace
+
+bool ImportModelFile(const std::wstring& gamePath, ImportedModel* out) {
+  if (!out) return false;
+  *out = ImportedModel();
+  Assimp::Importer importer;
+  importer.SetIOHandler(new KitFileSystem());  // owned by the importer
+  // The importer turns the file's left-handed world right-handed; converting
+  // back gives the positions, winding and texture coordinates the file holds.
+  const unsigned flags = aiProcess_Triangulate | aiProcess_PreTransformVertices | aiProcess_GenNormals |
+                         aiProcess_ConvertToLeftHanded | aiProcess_SortByPType;
+  const aiScene* scene = importer.ReadFile(WideToUtf8(gamePath), flags);
+  if (!scene || !scene->HasMeshes()) return false;
+  for (unsigned i = 0; i < scene->mNumMaterials; ++i) {
+    out->geometry.materials.push_back(ConvertMaterial(scene->mMaterials[i], &out->textureFiles));
+  }
+  size_t triangles = 0;
+  for (unsigned i = 0; i < scene->mNumMeshes; ++i) {
+    ModelMesh mesh = ConvertMesh(scene->mMeshes[i]);
+    if (mesh.indices.empty() || mesh.material < 0 ||
+        mesh.material >= static_cast<int>(out->geometry.materials.size())) {
+      continue;
+    }
+    triangles += mesh.indices.size() / 3;
+    out->geometry.meshes.push_back(std::move(mesh));
+  }
+  return triangles > 0;
+}

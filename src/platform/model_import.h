@@ -1,0 +1,19 @@
+// Reads a DirectX .x model (text, binary or compressed) through the kit's
+// file access into plain geometry, as the file gives it: left-handed
+// positions, clockwise front faces, texture v running down the picture.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/backend3d.h"
+
+struct ImportedModel {
+  ModelGeometry geometry;
+  // Texture file names as the materials name them (ModelMaterial::texture
+  // indexes this list), relative to the model's folder.
+  std::vector<std::wstring> textureFiles;
+};
+
+// False when the file cannot be read or holds no triangles.
+bool ImportModelFile(const std::wstring& gamePath, ImportedModel* out);

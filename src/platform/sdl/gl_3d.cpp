@@ -1,0 +1,416 @@
+#include "platform/sdl/gl_3d.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+
+#include "platform/sdl/gl_renderer.h"
+
+namespace {
+
+// Matrices are uploaded as the row-vector arrays they are; GLSL reads them
+// transposed, so `M * v` there is `v * M` here.
+const char* const kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uWorld;
+uniform mat4 uView;
+uniform mat4 uProjection;
+uniform mat3 uNormalMatrix;
+uniform vec3 uCameraPos;
+uniform bool uLit;
+uniform vec3 uLightDir;
+uniform vec4 uLightDiffuse;
+uniform vec4 uLightSpecular;
+uniform vec4 uLightAmbient;
+uniform bool uVertexColor;
+uniform vec4 uMatDiffuse;
+uniform vec4 uMatAmbient;
+uniform vec4 uMatSpecular;
+uniform vec4 uMatEmissive;
+uniform float uMatPower;
+uniform vec3 uTexU;
+uniform vec3 uTexV;
+uniform bool uFogOn;
+uniform vec2 uFogRange;
+out vec4 vColor;
+out vec3 vSpecular;
+out vec2 vUv;
+out float vFog;
+void main() {
+  vec4 world = uWorld * vec4(aPos, 1.0);
+  vec4 seen = uView * world;
+  gl_Position = uProjection * seen;
+  vec4 diffuse = uVertexColor ? aColor : uMatDiffuse;
+  vSpecular = vec3(0.0);
+  if (uLit) {
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    float facing = max(dot(n, -uLightDir), 0.0);
+    vec3 ambient = uVertexColor ? diffuse.rgb : uMatAmbient.rgb;
+    vec3 c = uMatEmissive.rgb + uLightAmbient.rgb * ambient + uLightDiffuse.rgb * diffuse.rgb * facing;
+    vColor = vec4(min(c, vec3(1.0)), diffuse.a);
+    if (facing > 0.0 && uMatPower > 0.0 && !uVertexColor) {
+      vec3 h = normalize(normalize(uCameraPos - world.xyz) - uLightDir);
+      vSpecular = uLightSpecular.rgb * uMatSpecular.rgb * pow(max(dot(n, h), 0.0), uMatPower);
+    }
+  } else {
+    vColor = diffuse;
+  }
+  vUv = vec2(dot(uTexU, vec3(aUv, 1.0)), dot(uTexV, vec3(aUv, 1.0)));
+  float span = uFogRange.y - uFogRange.x;
+  vFog = !uFogOn ? 1.0 : (span > 0.0 ? clamp((uFogRange.y - seen.z) / span, 0.0, 1.0) : (seen.z < uFogRange.y ? 1.0 : 0.0));
+}
+)";
+
+// Textures hold premultiplied texels; colours are worked out straight and
+// premultiplied at the end for the blend (one, 1 - source alpha) or (one, one).
+const char* const kFragmentShader = R"(#version 330 core
+in vec4 vColor;
+in vec3 vSpecular;
+in vec2 vUv;
+in float vFog;
+uniform sampler2D uTexture;
+uniform bool uTextured;
+uniform bool uKeyOff;
+uniform vec3 uKeyColor;
+uniform vec3 uBrightness;
+uniform float uOpacity;
+uniform bool uAdditive;
+uniform vec3 uFogColor;
+out vec4 outColor;
+void main() {
+  vec4 t = vec4(1.0);
+  if (uTextured) {
+    t = texture(uTexture, vUv);
+    if (uKeyOff) t = vec4(t.rgb + (1.0 - t.a) * uKeyColor, 1.0);
+  }
+  float a = clamp(vColor.a * t.a * uOpacity, 0.0, 1.0);
+  if (a < 0.5 / 255.0) discard;
+  vec3 straight = t.a > 0.0 ? t.rgb / t.a : vec3(0.0);
+  vec3 c = min(vColor.rgb * straight + vSpecular, vec3(1.0)) * uBrightness;
+  if (uAdditive) {
+    outColor = vec4(c * vFog * a, a);
+  } else {
+    outColor = vec4(mix(uFogColor, c, vFog) * a, a);
+  }
+}
+)";
+
+GLuint Compile(GLenum kind, const char* source) {
+  GLuint shader = gGl.CreateShader(kind);
+  gGl.ShaderSource(shader, 1, &source, nullptr);
+  gGl.CompileShader(shader);
+  GLint ok = 0;
+  gGl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok) return shader;
+  char log[1024] = {};
+  gGl.GetShaderInfoLog(shader, sizeof(log), nullptr, log);
+  std::fprintf(stderr, "3D: shader does not compile: %s\n", log);
+  gGl.DeleteShader(shader);
+  return 0;
+}
+
+// GL wants depth from -1 to 1 and the target's rows run top down: turn
+// the kit's projection (depth 0 to 1, y up) into that.
+Matrix4 ForGl(const Matrix4& projection) {
+  const Matrix4 convert = {{1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 2, 0, 0, 0, -1, 1}};
+  return MultiplyMatrix(projection, convert);
+}
+
+// Normals go through the inverse transpose of the world's 3x3 part.
+void NormalMatrix(const Matrix4& w, float out[9]) {
+  const float a = w.m[0], b = w.m[1], c = w.m[2], d = w.m[4], e = w.m[5], f = w.m[6], g = w.m[8], h = w.m[9],
+              i = w.m[10];
+  const float cofactor[9] = {e * i - f * h, f * g - d * i, d * h - e * g, c * h - b * i, a * i - c * g,
+                             b * g - a * h, b * f - c * e, c * d - a * f, a * e - b * d};
+  const float det = a * cofactor[0] + b * cofactor[1] + c * cofactor[2];
+  const float scale = det != 0 ? 1.0f / det : 1.0f;
+  for (int k = 0; k < 9; ++k) out[k] = cofactor[k] * scale;
+}
+
+void Color4(GLint location, const ColorF& c) { gGl.Uniform4f(location, c.r, c.g, c.b, c.a); }
+
+}  // namespace
+
+bool Gl3DRender::EnsureStarted() {
+  unsigned framebuffer = 0;
+  if (!picture_ || !picture_->CurrentTarget(&framebuffer, nullptr, nullptr)) return false;
+  if (started_) return true;
+  if (!CreateProgram()) return false;
+  gGl.GenSamplers(3, samplers_);
+  const GLint modes[3] = {GL_REPEAT, GL_MIRRORED_REPEAT, GL_CLAMP_TO_EDGE};
+  for (int k = 0; k < 3; ++k) {
+    gGl.SamplerParameteri(samplers_[k], GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gGl.SamplerParameteri(samplers_[k], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gGl.SamplerParameteri(samplers_[k], GL_TEXTURE_WRAP_S, modes[k]);
+    gGl.SamplerParameteri(samplers_[k], GL_TEXTURE_WRAP_T, modes[k]);
+  }
+  gGl.GenVertexArrays(1, &streamVao_);
+  gGl.GenBuffers(1, &streamBuffer_);
+  gGl.BindVertexArray(streamVao_);
+  gGl.BindBuffer(GL_ARRAY_BUFFER, streamBuffer_);
+  const GLsizei stride = sizeof(KitVertex3D);
+  gGl.EnableVertexAttribArray(0);
+  gGl.EnableVertexAttribArray(1);
+  gGl.EnableVertexAttribArray(2);
+  gGl.EnableVertexAttribArray(3);
+  gGl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(KitVertex3D, x)));
+  gGl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(KitVertex3D, nx)));
+  gGl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(KitVertex3D, u)));
+  gGl.VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(KitVertex3D, diffuse)));
+  gGl.BindVertexArray(0);
+  models_.assign(1, Model());  // id 0 stays unused
+  started_ = true;
+  return true;
+}
+
+bool Gl3DRender::CreateProgram() {
+  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+  if (!vs || !fs) return false;
+  program_ = gGl.CreateProgram();
+  gGl.AttachShader(program_, vs);
+  gGl.AttachShader(program_, fs);
+  gGl.LinkProgram(program_);
+  gGl.DeleteShader(vs);
+  gGl.DeleteShader(fs);
+  GLint ok = 0;
+  gGl.GetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    std::fprintf(stderr, "3D: shaders do not link\n");
+    gGl.DeleteProgram(program_);
+    program_ = 0;
+    return false;
+  }
+  auto at = [this](const char* name) { return gGl.GetUniformLocation(program_, name); };
+  u_ = Uniforms{at("uWorld"), at("uView"), at("uProjection"), at("uNormalMatrix"), at("uCameraPos"),
+                at("uLit"), at("uLightDir"), at("uLightDiffuse"), at("uLightSpecular"), at("uLightAmbient"),
+                at("uVertexColor"), at("uMatDiffuse"), at("uMatAmbient"), at("uMatSpecular"), at("uMatEmissive"),
+                at("uMatPower"), at("uTexU"), at("uTexV"), at("uFogOn"), at("uFogRange"), at("uFogColor"),
+                at("uTextured"), at("uKeyOff"), at("uKeyColor"), at("uBrightness"), at("uOpacity"),
+                at("uAdditive")};
+  gGl.UseProgram(program_);
+  gGl.Uniform1i(at("uTexture"), 0);
+  return true;
+}
+
+void Gl3DRender::Stop() {
+  if (!started_) return;
+  for (Model& model : models_) {
+    if (!model.live) continue;
+    gGl.DeleteVertexArrays(1, &model.vao);
+    gGl.DeleteBuffers(1, &model.vertexBuffer);
+    gGl.DeleteBuffers(1, &model.indexBuffer);
+  }
+  models_.clear();
+  freeModels_.clear();
+  gGl.DeleteSamplers(3, samplers_);
+  gGl.DeleteVertexArrays(1, &streamVao_);
+  gGl.DeleteBuffers(1, &streamBuffer_);
+  gGl.DeleteProgram(program_);
+  program_ = streamVao_ = streamBuffer_ = 0;
+  started_ = false;
+}
+
+// ---- models ---------------------------------------------------------------------------
+
+int Gl3DRender::CreateModel(const ModelGeometry& geometry) {
+  if (!EnsureStarted()) return -1;
+  Model model;
+  model.live = true;
+  std::vector<ModelVertex> vertices;
+  std::vector<uint32_t> indices;
+  for (const ModelMesh& mesh : geometry.meshes) {
+    const uint32_t base = static_cast<uint32_t>(vertices.size());
+    vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+    MeshRange range;
+    range.firstIndex = static_cast<int>(indices.size());
+    range.indexCount = static_cast<int>(mesh.indices.size());
+    range.material = mesh.material;
+    for (uint32_t index : mesh.indices) indices.push_back(index < mesh.vertices.size() ? base + index : base);
+    model.meshes.push_back(range);
+  }
+  gGl.GenVertexArrays(1, &model.vao);
+  gGl.GenBuffers(1, &model.vertexBuffer);
+  gGl.GenBuffers(1, &model.indexBuffer);
+  gGl.BindVertexArray(model.vao);
+  gGl.BindBuffer(GL_ARRAY_BUFFER, model.vertexBuffer);
+  gGl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ModelVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+  gGl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, model.indexBuffer);
+  gGl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+  const GLsizei stride = sizeof(ModelVertex);
+  gGl.EnableVertexAttribArray(0);
+  gGl.EnableVertexAttribArray(1);
+  gGl.EnableVertexAttribArray(2);
+  gGl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ModelVertex, x)));
+  gGl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ModelVertex, nx)));
+  gGl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ModelVertex, u)));
+  gGl.DisableVertexAttribArray(3);
+  gGl.BindVertexArray(0);
+  int id;
+  if (!freeModels_.empty()) {
+    id = freeModels_.back();
+    freeModels_.pop_back();
+    models_[static_cast<size_t>(id)] = std::move(model);
+  } else {
+    id = static_cast<int>(models_.size());
+    models_.push_back(std::move(model));
+  }
+  return id;
+}
+
+void Gl3DRender::DestroyModel(int id) {
+  if (!started_ || id <= 0 || id >= static_cast<int>(models_.size()) || !models_[id].live) return;
+  Model& model = models_[static_cast<size_t>(id)];
+  gGl.DeleteVertexArrays(1, &model.vao);
+  gGl.DeleteBuffers(1, &model.vertexBuffer);
+  gGl.DeleteBuffers(1, &model.indexBuffer);
+  model = Model();
+  freeModels_.push_back(id);
+}
+
+// ---- drawing --------------------------------------------------------------------------
+
+bool Gl3DRender::BeginPass(const Kit3DState& state, const Kit3DView& view, const KitDrawState& drawState,
+                           const Matrix4& world, bool lit) {
+  unsigned framebuffer = 0;
+  int width = 0, height = 0;
+  if (!EnsureStarted() || !picture_->CurrentTarget(&framebuffer, &width, &height)) return false;
+  gGl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  gGl.Viewport(0, 0, width, height);
+  if (drawState.clipOn) {
+    const int x = std::max(0, std::min(drawState.clipX1, drawState.clipX2));
+    const int y = std::max(0, std::min(drawState.clipY1, drawState.clipY2));
+    gGl.Enable(GL_SCISSOR_TEST);
+    gGl.Scissor(x, y, std::max(0, std::max(drawState.clipX1, drawState.clipX2) - x),
+                std::max(0, std::max(drawState.clipY1, drawState.clipY2) - y));
+  } else {
+    gGl.Disable(GL_SCISSOR_TEST);
+  }
+  gGl.FrontFace(GL_CCW);
+  if (state.cullMode == CULL_NONE) {
+    gGl.Disable(GL_CULL_FACE);
+  } else {
+    gGl.Enable(GL_CULL_FACE);
+    gGl.CullFace(state.cullMode == CULL_BACK ? GL_BACK : GL_FRONT);
+  }
+  gGl.Enable(GL_BLEND);
+  gGl.BlendEquation(GL_FUNC_ADD);
+  gGl.UseProgram(program_);
+  gGl.UniformMatrix4fv(u_.world, 1, GL_FALSE, world.m);
+  gGl.UniformMatrix4fv(u_.view, 1, GL_FALSE, view.view.m);
+  gGl.UniformMatrix4fv(u_.projection, 1, GL_FALSE, ForGl(view.projection).m);
+  float normal[9];
+  NormalMatrix(world, normal);
+  gGl.UniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, normal);
+  gGl.Uniform3f(u_.cameraPos, state.cameraX, state.cameraY, state.cameraZ);
+  gGl.Uniform1i(u_.lit, lit && state.lightingOn ? 1 : 0);
+  gGl.Uniform3fv(u_.lightDir, 1, state.lightDir);
+  Color4(u_.lightDiffuse, state.lightDiffuse);
+  Color4(u_.lightSpecular, state.lightSpecular);
+  Color4(u_.lightAmbient, state.lightAmbient);
+  gGl.Uniform1i(u_.fogOn, state.fogOn ? 1 : 0);
+  gGl.Uniform2f(u_.fogRange, state.fogStart, state.fogEnd);
+  gGl.Uniform3f(u_.fogColor, state.fogR / 255.0f, state.fogG / 255.0f, state.fogB / 255.0f);
+  gGl.Uniform3f(u_.brightness, drawState.brightR / 255.0f, drawState.brightG / 255.0f, drawState.brightB / 255.0f);
+  gGl.ActiveTexture(GL_TEXTURE0);
+  return true;
+}
+
+// Depth is tested only when the global and the model's switch both say so,
+// and written likewise; writing without testing compares with "always".
+void Gl3DRender::ApplyDepth(const Kit3DState& state, bool modelTest, bool modelWrite) {
+  const bool test = state.depthTest && modelTest, write = state.depthWrite && modelWrite;
+  if (!test && !write) {
+    gGl.Disable(GL_DEPTH_TEST);
+  } else {
+    gGl.Enable(GL_DEPTH_TEST);
+    gGl.DepthFunc(test ? GL_LEQUAL : GL_ALWAYS);
+  }
+  gGl.DepthMask(write ? GL_TRUE : GL_FALSE);
+}
+
+void Gl3DRender::ApplySurface(const Surface& surface, int addressMode) {
+  const bool vertexColor = surface.colors == nullptr;
+  gGl.Uniform1i(u_.vertexColor, vertexColor ? 1 : 0);
+  if (!vertexColor) {
+    Color4(u_.matDiffuse, surface.colors->diffuse);
+    Color4(u_.matAmbient, surface.colors->ambient);
+    Color4(u_.matSpecular, surface.colors->specular);
+    Color4(u_.matEmissive, surface.colors->emissive);
+    gGl.Uniform1f(u_.matPower, surface.colors->power);
+  }
+  static const float kIdentity[6] = {1, 0, 0, 1, 0, 0};
+  const float* t = surface.texTransform ? surface.texTransform : kIdentity;
+  gGl.Uniform3f(u_.texU, t[0], t[2], t[4]);
+  gGl.Uniform3f(u_.texV, t[1], t[3], t[5]);
+  float key[3] = {0, 0, 0};
+  const GLuint texture = surface.texture >= 0 ? picture_->TextureObject(surface.texture, key) : 0;
+  gGl.Uniform1i(u_.textured, texture ? 1 : 0);
+  gGl.Uniform1i(u_.keyOff, surface.colorKey ? 0 : 1);
+  gGl.Uniform3f(u_.keyColor, key[0], key[1], key[2]);
+  if (texture) {
+    gGl.BindTexture(GL_TEXTURE_2D, texture);
+    const int sampler = addressMode == TEXTURE_ADDRESS_WRAP ? 0 : (addressMode == TEXTURE_ADDRESS_MIRROR ? 1 : 2);
+    gGl.BindSampler(0, samplers_[sampler]);
+  }
+  const bool additive = surface.blendMode == MATERIAL_BLEND_ADD;
+  gGl.Uniform1i(u_.additive, additive ? 1 : 0);
+  gGl.Uniform1f(u_.opacity, surface.opacity);
+  if (additive) {
+    gGl.BlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+  } else {
+    gGl.BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
+}
+
+void Gl3DRender::DrawModel(const ModelDraw& draw, const Kit3DState& state, const Kit3DView& view,
+                           const KitDrawState& drawState) {
+  if (draw.model <= 0 || draw.model >= static_cast<int>(models_.size()) || !models_[draw.model].live) return;
+  if (!BeginPass(state, view, drawState, draw.world, true)) return;
+  const Model& model = models_[static_cast<size_t>(draw.model)];
+  ApplyDepth(state, draw.depthTest, draw.depthWrite);
+  gGl.BindVertexArray(model.vao);
+  gGl.VertexAttrib4f(3, 1, 1, 1, 1);
+  for (const MeshRange& mesh : model.meshes) {
+    if (mesh.material < 0 || mesh.material >= static_cast<int>(draw.materials.size())) continue;
+    const MaterialDraw& material = draw.materials[static_cast<size_t>(mesh.material)];
+    Surface surface;
+    surface.colors = &material.colors;
+    surface.texture = material.texture;
+    surface.texTransform = material.texTransform;
+    surface.blendMode = material.blendMode;
+    surface.opacity = draw.opacity;
+    // Models repeat their textures as their files lay them out.
+    ApplySurface(surface, TEXTURE_ADDRESS_WRAP);
+    gGl.DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<size_t>(mesh.firstIndex) * sizeof(uint32_t)));
+    ++drawCalls_;
+  }
+  gGl.BindVertexArray(0);
+}
+
+void Gl3DRender::DrawTriangles(const KitVertex3D* vertices, int triangleCount, int texture, bool colorKey, bool lit,
+                               const Kit3DState& state, const Kit3DView& view, const KitDrawState& drawState) {
+  if (!vertices || triangleCount <= 0) return;
+  if (!BeginPass(state, view, drawState, IdentityMatrix(), lit)) return;
+  ApplyDepth(state, true, true);
+  Surface surface;
+  surface.texture = texture;
+  surface.colorKey = colorKey;
+  surface.blendMode = drawState.blendMode == BLEND_ADD ? MATERIAL_BLEND_ADD : MATERIAL_BLEND_ALPHA;
+  surface.opacity = drawState.blendMode == BLEND_NONE ? 1.0f : drawState.blendValue / 255.0f;
+  ApplySurface(surface, state.addressMode);
+  gGl.BindVertexArray(streamVao_);
+  gGl.BindBuffer(GL_ARRAY_BUFFER, streamBuffer_);
+  const size_t count = static_cast<size_t>(triangleCount) * 3;
+  gGl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(KitVertex3D)), vertices, GL_STREAM_DRAW);
+  gGl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+  ++drawCalls_;
+  gGl.BindVertexArray(0);
+}
