@@ -36,9 +36,11 @@ class ReplayRunTest : public PlayCoreTest, public ::testing::WithParamInterface<
   }
 
   // Runs the stage from its start, taking the run-state hash after every
-  // frame; in live play only the frames that recorded their word.
+  // frame; in live play only the frames that recorded their word. The field
+  // starts empty, as stage exit leaves it (stage start keeps the missiles).
   std::vector<uint64_t> PlayStage(bool live, size_t frames = kFrames) {
     std::vector<uint64_t> hashes;
+    EmptyFieldObjects(1);
     gSceneIndex = SCENE_GAME;
     gSceneInitRequest = 1;
     uint32_t seed = 2024;
