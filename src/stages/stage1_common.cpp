@@ -1,0 +1,57 @@
+// The small steps stage 1's behaviours share.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/kit.h"
+#include "play/effects.h"
+#include "play/field.h"
+#include "play/player.h"
+#include "play/run_state.h"
+#include "records/run_settings.h"
+#include "stages/stage1.h"
+#include "stages/stage_tables.h"
+
+float AimAtHeroine(const Enemy* e) { return AngleToPlayer(&e->pos); }
+
+void FaceHeroine(Enemy* e) {
+  if (gPlayer.x - e->pos.x > 100.0f) {
+    e->angle = -MATH_PI_F;
+  } else if (e->pos.x - gPlayer.x > 100.0f) {
+    e->angle = MATH_PI_F;
+  } else {
+    e->angle = 0.0f;
+  }
+}
+
+void SetLegTarget(Enemy* e, Point target, int frames) {
+  const float dx = target.x - e->pos.x;
+  const float dy = target.y - e->pos.y;
+  e->speed = std::sqrt(dx * dx + dy * dy) / static_cast<float>(frames);
+  e->baseAngle = static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)));
+}
+
+void MoveAlongLeg(Enemy* e) {
+  const double heading = static_cast<double>(e->baseAngle);
+  e->pos.x += e->speed * static_cast<float>(std::cos(heading));
+  e->pos.y += e->speed * static_cast<float>(std::sin(heading));
+}
+
+// The angle of each sparkle is drawn before its type.
+void SparkleBurst(const Point& at, int n) {
+  for (int i = 0; i < n; ++i) {
+    const float angle = MATH_TWO_PI_F * static_cast<float>(i) / static_cast<float>(n) -
+                        0.01f * static_cast<float>(RandomInt(30));
+    const int type = EFFECT_SPARKLE_FIRST + RandomInt(100) % 6;
+    SpawnEffect(type, 7, angle, &at, 0, -1);
+  }
+}
+
+void SmokePuff(const Point& at, int layer) { SpawnEffect(EFFECT_SMOKE_SMALL, 7, 0.0f, &at, 0, layer); }
+
+int Stage1Difficulty() { return std::clamp(static_cast<int>(gDifficulty), 0, DIFFICULTY_COUNT - 1); }
+
+Enemy* SpawnStage1Enemy(int code) {
+  const int index = Stage1SpawnEnemy(code);
+  if (index < 0 || index >= static_cast<int>(gEnemies.size())) return nullptr;
+  return &gEnemies[static_cast<size_t>(index)];
+}
