@@ -122,6 +122,9 @@ class Render3DBackend {
                              const Kit3DState& state, const Kit3DView& view, const KitDrawState& drawState) = 0;
 };
 
+// The 3D state the next draw is made under (tests read it).
+const Kit3DState& CurrentKit3DState();
+
 // GetRender3DBackend and InstallRender3DBackend are declared in backend.h.
 // Puts a fresh headless 3D backend back and resets the 3D state (for tests).
 void InstallHeadlessRender3D();

@@ -142,6 +142,8 @@ void InstallRender3DBackend(Render3DBackend* backend) {
 
 HeadlessRender3D& Headless3D() { return *gHeadless3D; }
 
+const Kit3DState& CurrentKit3DState() { return g3D; }
+
 void InstallHeadlessRender3D() {
   // The handle table was emptied with the other backends: the records go too.
   gModels.clear();

@@ -1,7 +1,9 @@
-// The stage backgrounds are not drawn yet: every slot of the four tables holds
-// a function that does nothing, so the in-game scene may call any of them
-// (even before start-up has filled the tables).
+// The four background tables, indexed by the stage index. Stages 2 to 5
+// have no background yet: their slots hold a function that does nothing, so
+// the in-game scene may call any slot (even before start-up filled them).
 #include "presentation/backgrounds.h"
+
+#include "presentation/background_stages.h"
 
 namespace {
 void NoBackgroundStep() {}
@@ -24,4 +26,10 @@ void InitBackgroundTables() {
     gBackgroundUpdateTable[stage] = NoBackgroundStep;
     gBackgroundDrawTable[stage] = NoBackgroundStep;
   }
+  gBackgroundLoadTable[0] = TestStageLoadBackground;
+  gBackgroundFreeTable[0] = TestStageFreeBackground;
+  gBackgroundDrawTable[0] = TestStageDrawBackground;
+  gBackgroundLoadTable[1] = Stage1LoadBackground;
+  gBackgroundFreeTable[1] = Stage1FreeBackground;
+  gBackgroundDrawTable[1] = Stage1DrawBackground;
 }

@@ -1,0 +1,325 @@
+// The background tables and the backgrounds of the test stage and stage 1,
+// drawn through the headless backends: the models they load from the
+// stand-in set, the 3D draws and state they record, and the 2D drawn around
+// them; then stage 1 played through the in-game scene.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "../play/play_core_fixture.h"
+#include "app/config.h"
+#include "assets/asset_manifest.h"
+#include "platform/backend3d.h"
+#include "platform/headless/headless_3d.h"
+#include "platform/kit_handles.h"
+#include "platform/paths.h"
+#include "presentation/background_stages.h"
+#include "presentation/backgrounds.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+std::vector<const RecordedDraw3D*> ModelDraws(int handle) {
+  std::vector<const RecordedDraw3D*> out;
+  for (const RecordedDraw3D& draw : Headless3D().Recorded()) {
+    if (draw.kind == RecordedDraw3D::Kind::Model && draw.model.handle == handle) out.push_back(&draw);
+  }
+  return out;
+}
+
+float X(const RecordedDraw3D* d) { return d->model.world.m[12]; }
+float Y(const RecordedDraw3D* d) { return d->model.world.m[13]; }
+float Z(const RecordedDraw3D* d) { return d->model.world.m[14]; }
+
+// The stand-in models are read from the generated asset folder, as the game
+// reads them beside the program.
+class BackgroundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallHeadlessBackends();
+    previousFolder_ = GetWorkingFolder();
+    ASSERT_TRUE(SetWorkingFolder(Utf8ToWide(AssetStagingDir())));
+    InitBackgroundTables();
+    gConfig.darkenBackground = 0;
+  }
+
+  void TearDown() override {
+    for (int stage = 0; stage < 2; ++stage) gBackgroundFreeTable[stage]();
+    Headless().SetRecording(false);
+    Headless3D().SetRecording(false);
+    SetWorkingFolder(previousFolder_);
+    gStageFrame = 0;
+    gConfig.darkenBackground = 0;
+  }
+
+  // Draws stage `stage`'s background at stage frame `frame` into fresh records.
+  static void DrawAt(int stage, int32_t frame) {
+    gStageFrame = frame;
+    Headless().ClearRecorded();
+    Headless3D().ClearRecorded();
+    Headless().SetRecording(true);
+    Headless3D().SetRecording(true);
+    gBackgroundDrawTable[stage]();
+  }
+
+  std::wstring previousFolder_;
+};
+
+TEST_F(BackgroundTest, TheTablesHoldTheTestStageAndStage1AndNothingThatActsElsewhere) {
+  EXPECT_EQ(gBackgroundLoadTable[0], TestStageLoadBackground);
+  EXPECT_EQ(gBackgroundFreeTable[0], TestStageFreeBackground);
+  EXPECT_EQ(gBackgroundDrawTable[0], TestStageDrawBackground);
+  EXPECT_EQ(gBackgroundLoadTable[1], Stage1LoadBackground);
+  EXPECT_EQ(gBackgroundFreeTable[1], Stage1FreeBackground);
+  EXPECT_EQ(gBackgroundDrawTable[1], Stage1DrawBackground);
+  // The update slots of both, and every slot of stages 2 to 5, do nothing.
+  Headless().SetRecording(true);
+  Headless3D().SetRecording(true);
+  for (int stage = 0; stage < BACKGROUND_STAGE_COUNT; ++stage) {
+    ASSERT_NE(gBackgroundUpdateTable[stage], nullptr);
+    gBackgroundUpdateTable[stage]();
+    if (stage < 2) continue;
+    gBackgroundLoadTable[stage]();
+    gBackgroundDrawTable[stage]();
+    gBackgroundFreeTable[stage]();
+  }
+  EXPECT_TRUE(Headless().Recorded().empty());
+  EXPECT_TRUE(Headless3D().Recorded().empty());
+  EXPECT_EQ(Headless3D().LiveModels(), 0);
+}
+
+TEST_F(BackgroundTest, LoadAndFreeKeepTheModelsOfTheStage) {
+  TestStageLoadBackground();
+  EXPECT_NE(gTestStageForestModel, -1);
+  EXPECT_EQ(Headless3D().LiveModels(), 1);
+  TestStageFreeBackground();
+  EXPECT_EQ(gTestStageForestModel, -1);
+  EXPECT_EQ(Headless3D().LiveModels(), 0);
+
+  Stage1LoadBackground();
+  const Stage1BackgroundModels& m = gStage1BackgroundModels;
+  for (int handle : {m.road, m.tree, m.lowTree, m.treeShade}) EXPECT_NE(handle, -1);
+  EXPECT_LT(m.road, m.tree) << "loaded in the order road, tree, low tree, shade";
+  EXPECT_LT(m.tree, m.lowTree);
+  EXPECT_LT(m.lowTree, m.treeShade);
+  EXPECT_EQ(Headless3D().LiveModels(), 4);
+  Stage1FreeBackground();
+  for (int handle : {m.road, m.tree, m.lowTree, m.treeShade}) EXPECT_EQ(handle, -1);
+  EXPECT_EQ(Headless3D().LiveModels(), 0);
+  Stage1FreeBackground();  // a second free finds nothing left to release
+}
+
+TEST_F(BackgroundTest, ModelsThatFailToLoadDrawNothingAndTheStagePlaysOn) {
+  ASSERT_TRUE(SetWorkingFolder(L"/"));
+  Stage1LoadBackground();
+  EXPECT_EQ(gStage1BackgroundModels.road, -1);
+  DrawAt(1, 10);
+  EXPECT_TRUE(Headless3D().Recorded().empty());
+  ASSERT_FALSE(Headless().Recorded().empty()) << "the clear colour is still drawn";
+}
+
+TEST_F(BackgroundTest, TheCameraRollSwaysOnceEveryThousandFrames) {
+  EXPECT_NEAR(BackgroundRollSway(0), 0.0f, 1e-6f);
+  EXPECT_NEAR(BackgroundRollSway(250), 0.2f, 1e-6f);
+  EXPECT_NEAR(BackgroundRollSway(750), -0.2f, 1e-6f);
+  EXPECT_NEAR(BackgroundRollSway(1250), 0.2f, 1e-6f);
+}
+
+TEST_F(BackgroundTest, TheTestStageForestIsDrawnTwiceOneTileApartInFog) {
+  gConfig.darkenBackground = 1;  // the test stage has no darken overlay
+  TestStageLoadBackground();
+  for (int32_t t : {0, 37, 99, 100, 250}) {
+    SCOPED_TRACE(t);
+    DrawAt(0, t);
+    const std::vector<const RecordedDraw3D*> draws = ModelDraws(gTestStageForestModel);
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_FLOAT_EQ(Z(draws[0]), -static_cast<float>(t % 100));
+    EXPECT_FLOAT_EQ(Z(draws[1]), 100.0f - static_cast<float>(t % 100));
+    EXPECT_FLOAT_EQ(Z(draws[1]) - Z(draws[0]), 100.0f) << "the tiles meet without a gap";
+    const Kit3DState& s = draws[0]->state;
+    EXPECT_TRUE(s.depthTest);
+    EXPECT_TRUE(s.depthWrite);
+    EXPECT_EQ(s.cullMode, CULL_BACK);
+    EXPECT_TRUE(s.fogOn);
+    EXPECT_EQ((std::vector<int>{s.fogR, s.fogG, s.fogB}), (std::vector<int>{0, 32, 64}));
+    EXPECT_FLOAT_EQ(s.fogStart, 50);
+    EXPECT_FLOAT_EQ(s.fogEnd, 120);
+    EXPECT_FLOAT_EQ(s.farDistance, 1000);
+    EXPECT_FLOAT_EQ(s.nearDistance, 1);
+    EXPECT_NEAR(s.fov, kPi / 4, 1e-5f);
+    EXPECT_EQ((std::vector<float>{s.cameraX, s.cameraY, s.cameraZ, s.pitch, s.yaw}),
+              (std::vector<float>{0, 75, -50, 1.0f, 0}));
+    EXPECT_FLOAT_EQ(s.roll, BackgroundRollSway(t));
+    // The clear colour first; nothing 2D after the 3D.
+    ASSERT_EQ(Headless().Recorded().size(), 1u);
+    const ShapeDraw& fill = Headless().Recorded()[0].shape;
+    EXPECT_EQ(fill.color, MakeColorCode(0, 32, 64));
+    EXPECT_EQ((std::vector<int>{fill.x1, fill.y1, fill.x2, fill.y2}), (std::vector<int>{0, 0, 800, 600}));
+    EXPECT_EQ(draws[0]->drawsBefore, 1u);
+    EXPECT_FALSE(CurrentKit3DState().depthTest);
+    EXPECT_FALSE(CurrentKit3DState().depthWrite);
+    EXPECT_EQ(CurrentKit3DState().cullMode, CULL_NONE);
+  }
+}
+
+TEST_F(BackgroundTest, Stage1RoadTilesRepeatEveryFiftyFrames) {
+  Stage1LoadBackground();
+  struct Case {
+    int32_t t;
+    std::vector<float> z;
+  };
+  for (const Case& c : {Case{49, {-196, 4, -396, 204, -596}}, Case{50, {0, 200, -200, 400, -400}},
+                        Case{1049, {-196, 4, -396, 204, -596}}}) {
+    SCOPED_TRACE(c.t);
+    DrawAt(1, c.t);
+    std::vector<float> z;
+    for (const RecordedDraw3D* d : ModelDraws(gStage1BackgroundModels.road)) {
+      z.push_back(Z(d));
+      EXPECT_EQ(X(d), 0);
+      EXPECT_EQ(Y(d), 0);
+    }
+    EXPECT_EQ(z, c.z);
+  }
+}
+
+TEST_F(BackgroundTest, Stage1DrawsRoadLowTreesShadesAndTreesInThatOrderWithoutDepth) {
+  Stage1LoadBackground();
+  const Stage1BackgroundModels& m = gStage1BackgroundModels;
+  const int32_t t = 260;
+  const float k = 4 * (t % 50);
+  DrawAt(1, t);
+  const std::vector<RecordedDraw3D>& all = Headless3D().Recorded();
+  ASSERT_EQ(all.size(), 5u + 16 + 16 + 16);
+  struct Row {
+    int model;
+    size_t first;
+    float x, y, zBase;
+  };
+  for (const Row& row : {Row{m.lowTree, 5, 180, 15, 300}, Row{m.treeShade, 21, 200, 0, 300},
+                         Row{m.tree, 37, 200, 0, 200}}) {
+    for (int i = 0; i < 8; ++i) {
+      for (int side = 0; side < 2; ++side) {
+        const RecordedDraw3D& d = all[row.first + static_cast<size_t>(i * 2 + side)];
+        SCOPED_TRACE(testing::Message() << "model " << row.model << " row " << i << " side " << side);
+        EXPECT_EQ(d.model.handle, row.model);
+        EXPECT_FLOAT_EQ(d.model.world.m[12], side == 0 ? row.x : -row.x);
+        EXPECT_FLOAT_EQ(d.model.world.m[13], row.y);
+        EXPECT_FLOAT_EQ(d.model.world.m[14], row.zBase - k - 100 * i);
+      }
+    }
+  }
+  for (const RecordedDraw3D& d : all) {
+    EXPECT_FALSE(d.state.depthTest);
+    EXPECT_FALSE(d.state.depthWrite);
+    EXPECT_FALSE(d.state.lightingOn);
+    EXPECT_EQ(d.state.cullMode, CULL_NONE) << "culling 1 is set, then 0 before the road";
+    EXPECT_TRUE(d.state.fogOn);
+    EXPECT_EQ((std::vector<int>{d.state.fogR, d.state.fogG, d.state.fogB}), (std::vector<int>{235, 250, 255}));
+    EXPECT_FLOAT_EQ(d.state.fogStart, 550);
+    EXPECT_FLOAT_EQ(d.state.fogEnd, 900);
+    EXPECT_EQ((std::vector<float>{d.state.cameraX, d.state.cameraY, d.state.cameraZ, d.state.pitch}),
+              (std::vector<float>{0, 450, -550, 0.95f}));
+    EXPECT_FLOAT_EQ(d.state.roll, BackgroundRollSway(t));
+  }
+  const RecordedDraw3D& shade = all[21];
+  EXPECT_FLOAT_EQ(shade.model.opacity, 0.75f);
+  EXPECT_FALSE(shade.model.depthTest);
+  const RecordedDraw3D& tree = all[37];
+  EXPECT_FALSE(tree.model.depthTest);
+  EXPECT_NEAR(tree.model.world.m[0], std::cos(kPi / 4), 1e-6f) << "trees turned by pi/4 about the vertical";
+  EXPECT_NEAR(tree.model.world.m[2], -std::sin(kPi / 4), 1e-6f);
+  EXPECT_FLOAT_EQ(all[0].model.opacity, 1.0f);
+  EXPECT_TRUE(all[0].model.depthTest) << "the road keeps its own switch; the global one is off";
+}
+
+TEST_F(BackgroundTest, Stage1DarkensItsPictureWhenTheConfigurationAsks) {
+  Stage1LoadBackground();
+  for (uint8_t darken : {0, 1}) {
+    SCOPED_TRACE(static_cast<int>(darken));
+    gConfig.darkenBackground = darken;
+    SetBlendMode(BLEND_ADD, 40);  // whatever the drawing before left
+    DrawAt(1, 5);
+    const std::vector<RecordedDraw>& flat = Headless().Recorded();
+    ASSERT_EQ(flat.size(), darken ? 2u : 1u);
+    EXPECT_EQ(flat[0].shape.color, MakeColorCode(0, 32, 64));
+    EXPECT_EQ(Headless3D().Recorded().front().drawsBefore, 1u) << "the clear colour comes before the 3D";
+    if (darken) {
+      const RecordedDraw& overlay = flat[1];
+      EXPECT_EQ(overlay.shape.kind, ShapeKind::FilledRect);
+      EXPECT_EQ(overlay.shape.color, MakeColorCode(0, 0, 0));
+      EXPECT_EQ((std::vector<int>{overlay.shape.x1, overlay.shape.y1, overlay.shape.x2, overlay.shape.y2}),
+                (std::vector<int>{0, 0, 800, 600}));
+      EXPECT_EQ(overlay.state.blendMode, BLEND_ALPHA);
+      EXPECT_EQ(overlay.state.blendValue, 96);
+      EXPECT_EQ(Headless3D().Recorded().back().drawsBefore, 1u) << "the overlay comes after every model";
+      EXPECT_EQ(CurrentDrawState().blendMode, BLEND_NONE);
+      EXPECT_EQ(CurrentDrawState().blendValue, 255);
+    }
+  }
+  SetBlendMode(BLEND_NONE, 255);
+}
+
+// ---- stage 1 through the in-game scene --------------------------------------------
+
+class Stage1BackgroundRun : public PlayCoreTest {
+ protected:
+  void SetUp() override {
+    PlayCoreTest::SetUp();
+    previousFolder_ = GetWorkingFolder();
+    ASSERT_TRUE(SetWorkingFolder(Utf8ToWide(AssetStagingDir())));
+    SetUpLiveRun(1, STYLE_ORTHODOX, DIFFICULTY_NORMAL);
+    gStageIndex = 1;
+    savedUpdate_ = gBackgroundUpdateTable[1];
+    gBackgroundUpdateTable[1] = CountUpdate;
+    updates_ = 0;
+  }
+  void TearDown() override {
+    gBackgroundUpdateTable[1] = savedUpdate_;
+    Headless3D().SetRecording(false);
+    Headless3D().ClearRecorded();
+    gStageIndex = 0;
+    SetWorkingFolder(previousFolder_);
+    PlayCoreTest::TearDown();
+  }
+  static void CountUpdate() {
+    ++updates_;
+    savedUpdate_();
+  }
+  static int updates_;
+  static BackgroundFunction savedUpdate_;
+  std::wstring previousFolder_;
+};
+int Stage1BackgroundRun::updates_ = 0;
+BackgroundFunction Stage1BackgroundRun::savedUpdate_ = nullptr;
+
+TEST_F(Stage1BackgroundRun, TheSceneLoadsUpdatesDrawsAndFreesTheBackground) {
+  StartStage();
+  const Stage1BackgroundModels loaded = gStage1BackgroundModels;
+  ASSERT_NE(loaded.road, -1) << "stage start loads the background";
+  EXPECT_EQ(Headless3D().LiveModels(), 4);
+  Headless3D().SetRecording(true);
+  std::vector<int32_t> framesDrawn;
+  for (int frame = 0; frame < 120; ++frame) {
+    const size_t before = Headless3D().Recorded().size();
+    RunFrame();
+    const size_t drawn = Headless3D().Recorded().size() - before;
+    ASSERT_EQ(drawn, 53u) << "one whole background per drawn frame, at frame " << frame;
+    framesDrawn.push_back(gStageFrame);
+  }
+  EXPECT_GT(gStageFrame, 0);
+  EXPECT_EQ(updates_, gStageFrame) << "one update per game step";
+  // Each frame's road follows the stage frame it was drawn at.
+  const std::vector<RecordedDraw3D>& all = Headless3D().Recorded();
+  for (size_t f = 0; f < framesDrawn.size(); f += 17) {
+    const float k = static_cast<float>(4 * (framesDrawn[f] % 50));
+    EXPECT_FLOAT_EQ(all[f * 53].model.world.m[14], -k) << "frame " << f;
+  }
+  gEndReason = END_QUIT;
+  ExitStage();
+  EXPECT_EQ(gStage1BackgroundModels.road, -1) << "stage exit frees the background";
+  EXPECT_EQ(Headless3D().LiveModels(), 0);
+}
+
+}  // namespace

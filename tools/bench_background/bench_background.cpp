@@ -1,0 +1,175 @@
+// Frame cost of the stage backgrounds through the real picture and 3D
+// backends, every frame waited out on the GPU (glFinish):
+//   1. the background alone (clear colour, 3D, darken overlay) of the test
+//      stage and stage 1, over 1000 stage frames;
+//   2. whole in-game frames (game step and drawing) of a stage played from
+//      its start with nobody at the keys, and the frame at its busiest
+//      moment (most enemies, bullets, shots, stars and effects).
+//
+//   SDL_VIDEODRIVER=offscreen ./bench_background [stage] [frames]
+// SKYVELLE_BENCH_SNAPSHOTS=<folder> also saves each background's last frame.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/config.h"
+#include "app/fade.h"
+#include "app/input.h"
+#include "app/scene.h"
+#include "app/sound.h"
+#include "app/startup.h"
+#include "archive/file_access_table.h"
+#include "platform/kit.h"
+#include "platform/paths.h"
+#include "platform/sdl/gl_renderer.h"
+#include "platform/sdl/sdl_backends.h"
+#include "play/effects.h"
+#include "play/enemies.h"
+#include "play/enemy_bullets.h"
+#include "play/formations.h"
+#include "play/ingame_scene.h"
+#include "play/play_tables.h"
+#include "play/run_state.h"
+#include "play/shots.h"
+#include "play/stars.h"
+#include "presentation/backgrounds.h"
+#include "records/run_settings.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Stats {
+  std::vector<double> ms;
+  void Add(double value) { ms.push_back(value); }
+  void Print(const char* label) const {
+    if (ms.empty()) return;
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    double sum = 0;
+    for (double v : sorted) sum += v;
+    std::printf("%-44s frames %5zu  mean %6.3f ms  median %6.3f  p99 %6.3f  max %6.3f\n", label, sorted.size(),
+                sum / sorted.size(), sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], sorted.back());
+  }
+};
+
+double Since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+bool StartKit() {
+  if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const std::string game = SKYVELLE_GAME_DIR;
+  if (!SetWorkingFolder(std::wstring(game.begin(), game.end()))) return false;
+  SetUseArchiveFiles(1);
+  SetArchiveKey(L"vomrek");
+  SetArchiveExtension(L"dat");
+  InstallSdlBackends();
+  SetScreenMode(800, 600, 32, 60);
+  ChangeWindowMode(1);
+  if (InitializeKit() != 0) return false;
+  const int target = CreateOffscreenImage(800, 600, 0);
+  SetDrawTarget(target);
+  SetTransparentColor(32, 144, 144);
+  SetFilterMode(FILTER_BILINEAR);
+  return target != -1;
+}
+
+void BackgroundAlone(int stage, int darken, const char* label) {
+  gConfig.darkenBackground = static_cast<uint8_t>(darken);
+  gBackgroundLoadTable[stage]();
+  Stats stats;
+  for (int frame = 0; frame < 1000; ++frame) {
+    gStageFrame = frame;
+    const Clock::time_point start = Clock::now();
+    ClearScreen();
+    SetClipRect(150, 0, 650, 600);
+    gBackgroundDrawTable[stage]();
+    ResetClipRect();
+    SdlRenderBackend()->Finish();
+    stats.Add(Since(start));
+  }
+  // A picture of the last frame, for a person to look at.
+  if (const char* folder = std::getenv("SKYVELLE_BENCH_SNAPSHOTS")) {
+    const std::string path = std::string(folder) + "/background" + std::to_string(stage) + "_" +
+                             std::to_string(darken) + ".bmp";
+    SaveDrawScreen(0, 0, 800, 600, std::wstring(path.begin(), path.end()).c_str(), SAVE_TYPE_BMP, 0, 0, 0);
+  }
+  gBackgroundFreeTable[stage]();
+  stats.Print(label);
+}
+
+size_t FieldObjects() {
+  return gEnemies.size() + gEnemyBullets.Count() + gPlayerShots.Count() + gStars.Count() + gEffects.Count();
+}
+
+void PlayedStage(int stage, int frames) {
+  SetDefaultConfig(&gConfig);
+  SetDefaultKeyBindings(gConfig.keys);
+  gConfig.darkenBackground = 1;
+  InitInput();
+  gStartSettings = {0, 6, 2, 1};
+  gRunSettings = RunSettings{};
+  gRunSettings.mode = MODE_ARCADE;
+  gRunSettings.playMode = PLAY_LIVE;
+  gRunSettings.difficulty = DIFFICULTY_HARD;
+  gRunSettings.startStage = stage;
+  gRunSettings.style = STYLE_ORTHODOX;
+  gRunSettings.formations[0] = FORMATION_FRONT;
+  gRunSettings.formations[1] = FORMATION_RIA;
+  gRunSettings.formations[2] = FORMATION_FIRE;
+  PrepareRunStart();
+  gStageIndex = stage;
+  gSceneIndex = SCENE_GAME;
+  gPrevSceneIndex = SCENE_MENU;
+  gSceneInitRequest = 1;
+  gFade = Fade{};
+  Stats stats;
+  size_t busiest = 0;
+  int busiestFrame = -1;
+  double busiestMs = 0;
+  for (int frame = 0; frame < frames; ++frame) {
+    const Clock::time_point start = Clock::now();
+    RunInGameScene();
+    SdlRenderBackend()->Finish();
+    const double ms = Since(start);
+    StepFade();
+    OpenSeGates();
+    if (gSceneIndex != SCENE_GAME || (gSceneInitRequest == 1 && frame > 0)) break;
+    if (frame == 0) continue;  // the stage start loads pictures and models
+    stats.Add(ms);
+    if (FieldObjects() > busiest) {
+      busiest = FieldObjects();
+      busiestFrame = gStageFrame;
+      busiestMs = ms;
+    }
+  }
+  char label[64];
+  std::snprintf(label, sizeof label, "stage %d whole frames (darken on)", stage);
+  stats.Print(label);
+  std::printf("%-44s stage frame %5d  objects %5zu  frame %6.3f ms\n", "  busiest moment", busiestFrame, busiest,
+              busiestMs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int stage = argc > 1 ? std::atoi(argv[1]) : 1;
+  const int frames = argc > 2 ? std::atoi(argv[2]) : 3000;
+  if (!StartKit()) {
+    std::fprintf(stderr, "no OpenGL 3.3 context or no game folder (%s)\n", SKYVELLE_GAME_DIR);
+    return 1;
+  }
+  BuildPlayTables();
+  std::printf("renderer: Mesa offscreen, 800x600 target, field clip 150..650\n");
+  BackgroundAlone(0, 0, "test stage background alone");
+  BackgroundAlone(1, 0, "stage 1 background alone");
+  BackgroundAlone(1, 1, "stage 1 background alone, darken on");
+  PlayedStage(stage, frames);
+  ShutdownKit();
+  return 0;
+}
