@@ -31,9 +31,11 @@ class PauseReplayTest : public PlayCoreTest {
 
   // Runs the stage from its start; one run-state hash per game step (paused
   // frames add none). Counts the frames the pause menu was open while the
-  // hyper ran.
+  // hyper ran. The field starts empty, as stage exit leaves it (stage start
+  // keeps the missiles).
   static std::vector<uint64_t> PlayStage(bool live, int* pausedHyperFrames) {
     std::vector<uint64_t> hashes;
+    EmptyFieldObjects(1);
     gSceneIndex = SCENE_GAME;
     gSceneInitRequest = 1;
     int steps = 0;
