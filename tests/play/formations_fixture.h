@@ -11,6 +11,18 @@
 #include "play/formation_behaviours.h"
 #include "play/hud.h"
 #include "play_core_fixture.h"
+#include "support/sprite_geometry.h"
+
+// The action bits the scripted inputs hold.
+constexpr ActionMask kUp = ACTION_BIT_UP;
+constexpr ActionMask kDown = ACTION_BIT_DOWN;
+constexpr ActionMask kLeft = ACTION_BIT_LEFT;
+constexpr ActionMask kRight = ACTION_BIT_RIGHT;
+constexpr ActionMask kShot = ACTION_BIT_SHOT;
+constexpr ActionMask kSlow = ACTION_BIT_SLOW;
+constexpr ActionMask kPause = ACTION_BIT_PAUSE;
+constexpr ActionMask kAccept = ACTION_BIT_ACCEPT;
+constexpr ActionMask kCancel = ACTION_BIT_CANCEL;
 
 class FormationsTest : public PlayCoreTest {
  protected:
@@ -52,12 +64,8 @@ class FormationsTest : public PlayCoreTest {
     return found;
   }
 
-  static float CentreX(const RecordedDraw& d) {
-    return (d.sprite.cornerX[0] + d.sprite.cornerX[1] + d.sprite.cornerX[2] + d.sprite.cornerX[3]) / 4.0f;
-  }
-  static float CentreY(const RecordedDraw& d) {
-    return (d.sprite.cornerY[0] + d.sprite.cornerY[1] + d.sprite.cornerY[2] + d.sprite.cornerY[3]) / 4.0f;
-  }
+  static float CentreX(const RecordedDraw& d) { return SpriteCentreX(d); }
+  static float CentreY(const RecordedDraw& d) { return SpriteCentreY(d); }
   // Left and top of the drawn quad.
   static float Left(const RecordedDraw& d) {
     return *std::min_element(d.sprite.cornerX, d.sprite.cornerX + 4);

@@ -11,12 +11,6 @@
 namespace {
 
 constexpr float kPi = MATH_PI_F;
-constexpr ActionMask kUp = ACTION_BIT_UP;
-constexpr ActionMask kDown = ACTION_BIT_DOWN;
-constexpr ActionMask kLeft = ACTION_BIT_LEFT;
-constexpr ActionMask kRight = ACTION_BIT_RIGHT;
-constexpr ActionMask kShot = ACTION_BIT_SHOT;
-constexpr ActionMask kSlow = ACTION_BIT_SLOW;
 
 // ---- the table -------------------------------------------------------------------
 

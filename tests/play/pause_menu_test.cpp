@@ -12,12 +12,6 @@
 
 namespace {
 
-constexpr ActionMask kPause = ACTION_BIT_PAUSE;
-constexpr ActionMask kDown = ACTION_BIT_DOWN;
-constexpr ActionMask kUp = ACTION_BIT_UP;
-constexpr ActionMask kAccept = ACTION_BIT_ACCEPT;
-constexpr ActionMask kCancel = ACTION_BIT_CANCEL;
-
 class PauseMenuTest : public FormationsTest {
  protected:
   void SetUp() override {
