@@ -1,7 +1,6 @@
 #include "app/save_folder.h"
 
-#include <cstdio>
-
+#include "platform/new_file.h"
 #include "platform/paths.h"
 
 std::wstring gSaveDir;
@@ -27,16 +26,5 @@ void CreateSaveFolders(const std::wstring& documents) {
 
 bool WriteFileReplacing(const std::wstring& gamePath, const void* data, size_t size) {
   if (gamePath.empty()) return false;
-  const std::string finalPath = MapGamePath(gamePath);
-  const std::string tempPath = finalPath + ".tmp";
-  std::FILE* file = std::fopen(tempPath.c_str(), "wb");
-  if (!file) return false;
-  bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
-  ok = std::fflush(file) == 0 && ok;
-  ok = std::fclose(file) == 0 && ok;
-  if (!ok || std::rename(tempPath.c_str(), finalPath.c_str()) != 0) {
-    std::remove(tempPath.c_str());
-    return false;
-  }
-  return true;
+  return WriteFileReplacingOld(gamePath, data, size);
 }

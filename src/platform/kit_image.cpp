@@ -1,12 +1,11 @@
 // Images, render targets, draw state and 2D drawing.
 #include <cmath>
-#include <cstdio>
 
 #include "platform/backend.h"
 #include "platform/file_access.h"
 #include "platform/kit.h"
 #include "platform/kit_handles.h"
-#include "platform/paths.h"
+#include "platform/new_file.h"
 
 namespace {
 
@@ -168,19 +167,8 @@ int SaveDrawScreen(int x1, int y1, int x2, int y2, const wchar_t* path, int save
   if (!GetRenderBackend()->ReadTargetPixels(x1, y1, x2, y2, &pixels)) return -1;
   std::vector<uint8_t> bytes;
   if (!EncodeBmp(pixels, &bytes)) return -1;
-  // Written beside the final name and renamed over it, so a full disk never
-  // leaves half a picture under the real name.
-  std::string finalPath = MapGamePath(path);
-  std::string tempPath = finalPath + ".tmp";
-  FILE* file = std::fopen(tempPath.c_str(), "wb");
-  if (!file) return -1;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  ok = (std::fclose(file) == 0) && ok;
-  if (!ok || std::rename(tempPath.c_str(), finalPath.c_str()) != 0) {
-    std::remove(tempPath.c_str());
-    return -1;
-  }
-  return 0;
+  // A full disk never leaves half a picture under the real name.
+  return WriteFileReplacingOld(path, bytes.data(), bytes.size()) ? 0 : -1;
 }
 
 int SetTransparentColor(int r, int g, int b) {

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 
 #include "platform/paths.h"
 
@@ -22,19 +23,41 @@ bool WriteAll(int fd, const void* data, size_t size) {
   return true;
 }
 
+// Writes the bytes to a fresh temporary file beside `finalPath` and flushes
+// them to disk; the temporary name is returned in `tempPath`.
+bool WriteTemporary(const std::string& finalPath, const void* data, size_t size, std::string* tempPath) {
+  *tempPath = finalPath + ".tmp-XXXXXX";
+  int fd = mkstemp(&(*tempPath)[0]);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, data, size) && fsync(fd) == 0;
+  ok = (close(fd) == 0) && ok;
+  if (!ok) unlink(tempPath->c_str());
+  return ok;
+}
+
 }  // namespace
 
 bool WriteNewFile(const std::wstring& gamePath, const void* data, size_t size) {
   std::string finalPath = MapGamePath(gamePath);
   if (finalPath.empty()) return false;
-  std::string tempPath = finalPath + ".tmp-XXXXXX";
-  int fd = mkstemp(&tempPath[0]);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, data, size) && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
+  std::string tempPath;
+  bool ok = WriteTemporary(finalPath, data, size, &tempPath);
+  if (!ok) return false;
   // link() refuses an existing name, so a file that appeared since the
   // caller chose the name is never replaced.
   ok = ok && link(tempPath.c_str(), finalPath.c_str()) == 0;
   unlink(tempPath.c_str());
   return ok;
+}
+
+bool WriteFileReplacingOld(const std::wstring& gamePath, const void* data, size_t size) {
+  std::string finalPath = MapGamePath(gamePath);
+  if (finalPath.empty()) return false;
+  std::string tempPath;
+  if (!WriteTemporary(finalPath, data, size, &tempPath)) return false;
+  if (rename(tempPath.c_str(), finalPath.c_str()) != 0) {
+    unlink(tempPath.c_str());
+    return false;
+  }
+  return true;
 }
