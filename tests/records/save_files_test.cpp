@@ -1,4 +1,7 @@
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 #include <unistd.h>
 
 #include "records/save_files.h"
@@ -123,10 +126,18 @@ TEST_F(SaveFilesTest, FailedWriteKeepsThePreviousFile) {
   gSystemData.rPoints = 777;
   SaveSystemData();
   std::vector<uint8_t> before = SystemFile();
-  // The temporary file beside it cannot be created: the write fails.
-  ASSERT_EQ(mkdir(FilePath("game.sys.tmp").c_str(), 0755), 0);
+  // A file-size limit stands in for a full disk: the new bytes cannot all be
+  // written, and the old file must survive whole.
+  struct rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tiny = old;
+  tiny.rlim_cur = 16;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
   gSystemData.rPoints = 1;
   SaveSystemData();
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(SystemFile(), before);
 }
 
