@@ -2,6 +2,7 @@
 // bar above the bottom edge, centred, with the icons of the keys it takes.
 #include "app/announce.h"
 #include "frontend/menu.h"
+#include "frontend/page_helpers.h"
 #include "records/run_settings.h"
 
 namespace {
@@ -39,8 +40,6 @@ const char* const kManualKeys[MANUAL_PAGE_COUNT] = {
     "ANNOUNCE_MANUAL_1", "ANNOUNCE_MANUAL_2", "ANNOUNCE_MANUAL_3", "ANNOUNCE_MANUAL_4",
     "ANNOUNCE_MANUAL_5",
 };
-
-bool IsConquest() { return gRunSettings.mode == MODE_CONQUEST; }
 
 }  // namespace
 

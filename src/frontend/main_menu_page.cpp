@@ -5,6 +5,7 @@
 #include "app/sound.h"
 #include "app/startup.h"
 #include "frontend/menu.h"
+#include "frontend/page_helpers.h"
 #include "platform/kit.h"
 #include "play/run_state.h"
 #include "presentation/conversation.h"
@@ -31,8 +32,6 @@ constexpr int kFormationBought = 21;
 constexpr int kBoughtAchievement = 20;
 constexpr int kCarouselSpacing = 250;
 constexpr int kRestartLoop = BGM_FLAG_RESTART | BGM_FLAG_LOOP;
-
-bool Pressed(int input) { return gMenu.input[input] == KEY_PRESSED; }
 
 void StartSteamWhenIdle() {
   if (gSteam && !gSteam->initialised) gSteam->Initialize();

@@ -4,6 +4,7 @@
 #include "app/announce.h"
 #include "app/sound.h"
 #include "frontend/menu.h"
+#include "frontend/page_helpers.h"
 #include "frontend/setup_lists.h"
 #include "play/formations.h"
 #include "records/run_settings.h"
@@ -12,10 +13,6 @@
 namespace {
 
 constexpr int kControlModes = 3;
-
-bool Pressed(int input) { return gMenu.input[input] == KEY_PRESSED; }
-bool IsConquest() { return gRunSettings.mode == MODE_CONQUEST; }
-int Wrap(int value, int count) { return (value % count + count) % count; }
 
 ConquestSave* ChosenSave() { return ListEntryAt(&gConquestSaves, gMenu.saveCursor); }
 SettingSlot* ChosenSlot() { return ListEntryAt(&gSettingSlots, gMenu.slotCursor); }

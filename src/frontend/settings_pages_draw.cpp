@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "frontend/menu.h"
+#include "frontend/page_helpers.h"
 #include "frontend/menu_drawing.h"
 #include "frontend/setup_lists.h"
 #include "platform/kit.h"
@@ -16,7 +17,6 @@ constexpr int kCarouselHalf = 3;
 constexpr int kCarouselPitch = 170;
 
 int Square(int v) { return v * v; }
-int Wrap(int value, int count) { return (value % count + count) % count; }
 
 void DrawSettingsValue(int item, int y) {
   const int sheet = gMenu.images.settingItem;
@@ -44,12 +44,12 @@ void DrawSettingsValue(int item, int y) {
   }
 }
 
-// The dark box behind the style and formation pages, with its strips.
-void DrawChoiceBackdrop(float alpha) {
+// The half-dark band behind a prompt page, with the gradation strips above and below it.
+void DrawChoiceBackdrop(float alpha, int top, int bottom) {
   SetPanelBlend(alpha, 0.5f);
-  DrawRectangle(0, 150, 800, 450, MakeColorCode(0, 0, 0), 1);
+  DrawRectangle(0, top, 800, bottom, MakeColorCode(0, 0, 0), 1);
   SetPanelBlend(alpha);
-  DrawGradationStrips(86, 450);
+  DrawGradationStrips(top - 64, bottom);
 }
 
 void DrawFormationPlate(int id, int e) {
@@ -100,7 +100,7 @@ void DrawSettingsPage() {
 
 void DrawStylePage() {
   const float alpha = gMenu.styleAlpha;
-  DrawChoiceBackdrop(alpha);
+  DrawChoiceBackdrop(alpha, 150, 450);
   const int cards = gSystemData.maniacUnlocked == 1 ? 4 : 3;
   const int left = cards == 4 ? 60 : 140;
   for (int i = 0; i < cards; ++i) {
@@ -113,7 +113,7 @@ void DrawStylePage() {
 
 void DrawFormationPage() {
   const float alpha = gMenu.formationAlpha;
-  DrawChoiceBackdrop(alpha);
+  DrawChoiceBackdrop(alpha, 150, 450);
   const int count = static_cast<int>(gMenu.formationChoices.size());
   if (count == 0) {
     EndPageDrawing();
@@ -135,10 +135,7 @@ void DrawFormationPage() {
 
 void DrawDeletePage() {
   const float alpha = gMenu.deleteAlpha;
-  SetPanelBlend(alpha, 0.5f);
-  DrawRectangle(0, 250, 800, 350, MakeColorCode(0, 0, 0), 1);
-  SetPanelBlend(alpha);
-  DrawGradationStrips(186, 350);
+  DrawChoiceBackdrop(alpha, 250, 350);
   const int s = Square(gMenu.deleteSlide);
   const int yes = gMenu.deleteChoice == 0 ? 255 : 128;
   const int no = gMenu.deleteChoice == 1 ? 255 : 128;
@@ -151,10 +148,7 @@ void DrawDeletePage() {
 
 void DrawConquestStagePage() {
   const float alpha = gMenu.stageAlpha;
-  SetPanelBlend(alpha, 0.5f);
-  DrawRectangle(0, 120, 800, 480, MakeColorCode(0, 0, 0), 1);
-  SetPanelBlend(alpha);
-  DrawGradationStrips(56, 480);
+  DrawChoiceBackdrop(alpha, 120, 480);
   DrawImageRotated(640, 400, 1.0, 0.0, gMenu.images.stageZuli, 1);
   DrawImagePart(520, 190, 180, 240, 239, 99, gMenu.images.slotItem, 1);
   const ConquestSave* save = ListEntryAt(&gConquestSaves, gMenu.saveCursor);

@@ -3,6 +3,7 @@
 // pages change only the lists in memory; the settings page stores them.
 #include "app/sound.h"
 #include "frontend/menu.h"
+#include "frontend/page_helpers.h"
 #include "frontend/setup_lists.h"
 #include "records/run_settings.h"
 #include "records/save_files.h"
@@ -12,11 +13,6 @@ namespace {
 constexpr int kLastNamePosition = NAME_LENGTH - 1;
 constexpr int kDifficultyRows = 4;
 const int32_t kNewRunFormations[3] = {1, 2, 4};
-
-bool Pressed(int input) { return gMenu.input[input] == KEY_PRESSED; }
-bool IsConquest() { return gRunSettings.mode == MODE_CONQUEST; }
-
-int Wrap(int value, int count) { return (value % count + count) % count; }
 
 void SetSlides(int32_t* slides, int count) {
   for (int i = 0; i < count; ++i) slides[i] = SLIDE_START;

@@ -36,6 +36,14 @@ void DrawScrollArrows(int first, int count) {
   if (first + kVisibleRows < count) DrawImagePart(755, 455 + 5 * p, 420, 290, 49, 49, gMenu.images.slotItem, 1);
 }
 
+// The A, B, C labels and the formation names of a used entry.
+void DrawEntryFormations(const int32_t formations[3], int labelX, int nameX, int bottom) {
+  for (int j = 0; j < 3; ++j) {
+    DrawImagePart(labelX + 130 * j, bottom - 52, 160, 32 + 16 * j, 99, 15, gMenu.images.slotItem, 1);
+    DrawFormationNameCell(formations[j], nameX + 130 * j, bottom - 35);
+  }
+}
+
 void DrawUsedSlot(const SettingSlot& slot, int index, int bottom) {
   const int sheet = gMenu.images.slotItem;
   DrawImagePart(50, bottom - 48, 0, 0, 79, 31, sheet, 1);
@@ -43,10 +51,7 @@ void DrawUsedSlot(const SettingSlot& slot, int index, int bottom) {
   DrawImagePart(212, bottom - 46, 224, 80, 49, 31, sheet, 1);
   DrawName(slot.name, 270, bottom - 42, 14, 0.6);
   DrawImagePart(260, bottom - 30, 280, 16 * (slot.style + 3), 99, 15, sheet, 1);
-  for (int j = 0; j < 3; ++j) {
-    DrawImagePart(380 + 130 * j, bottom - 52, 160, 32 + 16 * j, 99, 15, sheet, 1);
-    DrawFormationNameCell(slot.formations[j], 350 + 130 * j, bottom - 35);
-  }
+  DrawEntryFormations(slot.formations, 380, 350, bottom);
 }
 
 void DrawUsedSave(const ConquestSave& save, int index, int bottom) {
@@ -57,10 +62,7 @@ void DrawUsedSave(const ConquestSave& save, int index, int bottom) {
   DrawName(save.name, 240, bottom - 41, 14, 0.6);
   DrawImagePart(234, bottom - 31, 280, 16 * (save.difficulty + 8), 79, 15, sheet, 1);
   DrawImagePart(299, bottom - 31, 380, 16 * (save.stagesReached + 5), 49, 15, sheet, 1);
-  for (int j = 0; j < 3; ++j) {
-    DrawImagePart(360 + 130 * j, bottom - 52, 160, 32 + 16 * j, 99, 15, sheet, 1);
-    DrawFormationNameCell(save.formations[j], 330 + 130 * j, bottom - 35);
-  }
+  DrawEntryFormations(save.formations, 360, 330, bottom);
 }
 
 // The rows of a slot or save list; `emptyCaptionY` is the caption row of an
