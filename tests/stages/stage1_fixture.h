@@ -1,0 +1,116 @@
+// A fixture for stage 1: a live run from stage 1 on the play-core fixture,
+// a scripted heroine who hunts whatever can be hit, and a player loop that
+// records what the stage went through. Tests may make the heroine
+// invincible (the run's hittable switch held off from the stage's first
+// frame), so a run always reaches the stage's end.
+#pragma once
+
+#include <cmath>
+#include <functional>
+#include <set>
+#include <vector>
+
+#include "../play/play_core_fixture.h"
+#include "play/run_hash.h"
+#include "stages/stage1.h"
+
+struct Stage1Run {
+  std::vector<int> sections;             // in the order entered
+  std::vector<uint64_t> stepHashes;      // run state after every game step
+  std::set<int> bossCodes;               // the boss forms seen
+  bool sawGiantChick = false;
+  bool sawCutin = false;
+  bool sawThirdFormTalk = false;         // the third form waited out its own talk
+  size_t mostBullets = 0;
+  int endReason = END_NONE;
+  int resultFrame = -1;                  // stage frame at which the result opened
+  int frames = 0;
+  bool exited = false;                   // the stage ended and the scene moved on
+};
+
+class Stage1Test : public PlayCoreTest {
+ protected:
+  using Script = std::function<ActionMask(int frame)>;
+
+  void SetUp() override {
+    PlayCoreTest::SetUp();
+    SetUpLiveRun(1, STYLE_ORTHODOX, DIFFICULTY_NORMAL);
+  }
+
+  // The stage started without going through the scene (for unit tests of behaviours).
+  static void StartStage1(int difficulty) {
+    SetUpLiveRun(1, STYLE_ORTHODOX, difficulty);
+    StartStage();
+    gFade = Fade{};
+  }
+
+  // Plays from the stage's first frame until it has exited or `maxFrames`.
+  static Stage1Run Play(const Script& script, bool invincible, int maxFrames = 40000) {
+    Stage1Run run;
+    int lastStep = -1;
+    gSceneIndex = SCENE_GAME;
+    gSceneInitRequest = 1;
+    for (int frame = 0; frame < maxFrames; ++frame) {
+      HoldKeys(script(frame));
+      RunFrame();
+      if (invincible) gPlayerHittable = 0;
+      run.frames = frame + 1;
+      if (gSceneIndex != SCENE_GAME || gSceneInitRequest == 1) {
+        run.exited = true;
+        break;
+      }
+      Observe(&run, &lastStep);
+    }
+    HeadlessInput().ReleaseAllKeys();
+    return run;
+  }
+
+  static void Observe(Stage1Run* run, int* lastStep) {
+    if (run->sections.empty() || run->sections.back() != gStageSection) run->sections.push_back(gStageSection);
+    if (gStageFrame != *lastStep) {
+      *lastStep = gStageFrame;
+      run->stepHashes.push_back(HashRunState());
+    }
+    run->sawGiantChick = run->sawGiantChick || FindEnemyByType(S1_ROW_GIANT_BODY) != nullptr;
+    run->sawCutin = run->sawCutin || gCutinRunning;
+    const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
+    run->sawThirdFormTalk = run->sawThirdFormTalk || (boss != nullptr && boss->code == S1_BOSS_THIRD && boss->state == 95);
+    if (boss != nullptr) run->bossCodes.insert(boss->code);
+    run->mostBullets = std::max(run->mostBullets, gEnemyBullets.Count());
+    if (gResultScreen.active && run->resultFrame < 0) run->resultFrame = gStageFrame;
+    run->endReason = gEndReason;
+  }
+
+  // The x the heroine lines up under: the boss while it can be hit, else
+  // the lowest enemy that can, else the centre.
+  static float TargetX() {
+    const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
+    if (boss != nullptr && boss->hittable) return boss->pos.x;
+    const Enemy* lowest = nullptr;
+    for (const Enemy& e : gEnemies) {
+      if (!e.hittable || std::fabs(e.pos.x) > 240.0f || e.pos.y < -300.0f || e.pos.y > gPlayer.y - 40.0f) continue;
+      if (lowest == nullptr || e.pos.y > lowest->pos.y) lowest = &e;
+    }
+    return lowest != nullptr ? lowest->pos.x : 0.0f;
+  }
+
+  // Taps through the result screen: the shot key (also the accept key),
+  // and right to answer "no" when it asks about a replay.
+  static ActionMask PassResult(int frame) {
+    if (frame % 8 < 2) return ACTION_BIT_SHOT;
+    return frame % 8 >= 4 && frame % 8 < 6 ? ACTION_BIT_RIGHT : 0;
+  }
+
+  // Shoots all the time, steers under its target, starts the hyper when it
+  // is ready, and taps the shot key through conversations and the result.
+  static ActionMask Hunter(int frame) {
+    if (gStageSection == SECTION_RESULT) return PassResult(frame);
+    if (gConversationActive) return frame % 4 < 2 ? ACTION_BIT_SHOT : 0;
+    ActionMask word = ACTION_BIT_SHOT;
+    const float target = TargetX();
+    if (gPlayer.x < target - 6.0f) word |= ACTION_BIT_RIGHT;
+    if (gPlayer.x > target + 6.0f) word |= ACTION_BIT_LEFT;
+    if (gPlayer.hyperGauge >= HYPER_READY_GAUGE && !gPlayer.hyper && frame % 2 == 0) word |= ACTION_BIT_HYPER;
+    return word;
+  }
+};
