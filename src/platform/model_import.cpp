@@ -7,6 +7,8 @@
 #include <assimp/scene.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -55,8 +57,7 @@ class KitFileSystem : public Assimp::IOSystem {
     return bytes ? new MemoryStream(*bytes) : nullptr;
   }
   void Close(Assimp::IOStream* stream) override { delete stream; }
-
- private:
+  // The bytes of a file (read once), or null.
   const std::vector<uint8_t>* Load(const char* file) const {
     if (!file) return nullptr;
     auto it = cache_.find(file);
@@ -65,8 +66,79 @@ class KitFileSystem : public Assimp::IOSystem {
     if (!KitReadWholeFile(Utf8ToWide(file), &bytes)) bytes.clear();
     return bytes.empty() ? nullptr : &bytes;
   }
+
+ private:
   mutable std::map<std::string, std::vector<uint8_t>> cache_;
 };
+
+// The importer sets aside room for as many items as a count says before it
+// reads them, so a damaged or hostile count costs gigabytes. No count can be
+// larger than the file holds items; numbers above this bound refuse the file.
+uint64_t CountBound(size_t fileSize) { return std::max<uint64_t>(fileSize, 1u << 20); }
+
+bool TextCountsFit(const std::vector<uint8_t>& bytes) {
+  const uint64_t bound = CountBound(bytes.size());
+  auto isWordChar = [](uint8_t c) { return std::isalnum(c) || c == '_' || c == '.' || c == '-'; };
+  for (size_t i = 16; i < bytes.size(); ++i) {
+    const uint8_t c = bytes[i];
+    if (c == '#' || (c == '/' && i + 1 < bytes.size() && bytes[i + 1] == '/')) {
+      while (i < bytes.size() && bytes[i] != '\n') ++i;
+    } else if (c == '<') {
+      while (i < bytes.size() && bytes[i] != '>') ++i;  // template ids
+    } else if (std::isdigit(c) && !isWordChar(bytes[i - 1])) {
+      size_t end = i;
+      uint64_t value = 0;
+      while (end < bytes.size() && std::isdigit(bytes[end]) && value <= bound) value = value * 10 + (bytes[end++] - '0');
+      if (end < bytes.size() && isWordChar(bytes[end]) && !std::isdigit(bytes[end])) {
+        i = end;  // part of a name or a real number
+        continue;
+      }
+      if (value > bound) return false;
+      i = end - 1;
+    }
+  }
+  return true;
+}
+
+// The binary form: tokens of a 16-bit kind, lists with a 32-bit length.
+bool BinaryCountsFit(const std::vector<uint8_t>& bytes, size_t floatSize) {
+  const uint64_t bound = CountBound(bytes.size());
+  auto dword = [&bytes](size_t at) {
+    return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
+           static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+  };
+  size_t at = 16;
+  while (at + 2 <= bytes.size()) {
+    const unsigned kind = bytes[at] | bytes[at + 1] << 8;
+    at += 2;
+    if (kind == 1 || kind == 2 || kind == 6 || kind == 7) {  // name, string, integer list, real list
+      if (at + 4 > bytes.size()) return true;  // cut short: the importer refuses it cheaply
+      const uint64_t count = dword(at);
+      at += 4;
+      if (kind == 6) {
+        for (uint64_t k = 0; k < count && at + 4 <= bytes.size(); ++k, at += 4) {
+          if (dword(at) > bound) return false;
+        }
+      } else {
+        at += count * (kind == 7 ? floatSize : 1) + (kind == 2 ? 2 : 0);
+      }
+    } else if (kind == 3) {
+      if (at + 4 <= bytes.size() && dword(at) > bound) return false;
+      at += 4;
+    } else if (kind == 5) {
+      at += 16;  // a template id
+    }
+  }
+  return true;
+}
+
+bool DeclaredCountsFit(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() < 16) return true;
+  const std::string header(bytes.begin(), bytes.begin() + 16);
+  if (header.compare(8, 4, "txt ") == 0) return TextCountsFit(bytes);
+  if (header.compare(8, 4, "bin ") == 0) return BinaryCountsFit(bytes, header.compare(12, 4, "0064") == 0 ? 8 : 4);
+  return true;  // compressed forms are checked by the importer alone
+}
 
 bool IsValidUtf8(const std::string& text) {
   size_t i = 0;
@@ -114,6 +186,35 @@ ModelMaterial ConvertMaterial(const aiMaterial* material, std::vector<std::wstri
   return out;
 }
 
+// A file without normals gets each vertex the sum of its triangles' front
+// normals; the front of a clockwise triangle in a left-handed world is
+// (b - a) x (c - a).
+void AddFaceNormals(ModelMesh* mesh) {
+  for (ModelVertex& v : mesh->vertices) v.nx = v.ny = v.nz = 0;
+  for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+    ModelVertex* corner[3];
+    for (int k = 0; k < 3; ++k) corner[k] = &mesh->vertices[mesh->indices[i + static_cast<size_t>(k)]];
+    const float e1[3] = {corner[1]->x - corner[0]->x, corner[1]->y - corner[0]->y, corner[1]->z - corner[0]->z};
+    const float e2[3] = {corner[2]->x - corner[0]->x, corner[2]->y - corner[0]->y, corner[2]->z - corner[0]->z};
+    const float n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+    for (ModelVertex* v : corner) {
+      v->nx += n[0];
+      v->ny += n[1];
+      v->nz += n[2];
+    }
+  }
+  for (ModelVertex& v : mesh->vertices) {
+    const float length = std::sqrt(v.nx * v.nx + v.ny * v.ny + v.nz * v.nz);
+    if (length > 0) {
+      v.nx /= length;
+      v.ny /= length;
+      v.nz /= length;
+    } else {
+      v.ny = 1;
+    }
+  }
+}
+
 ModelMesh ConvertMesh(const aiMesh* mesh) {
   ModelMesh out;
   out.material = static_cast<int>(mesh->mMaterialIndex);
@@ -136,6 +237,7 @@ ModelMesh ConvertMesh(const aiMesh* mesh) {
     if (face.mNumIndices != 3) continue;  // points and lines left by triangulation
     out.indices.insert(out.indices.end(), face.mIndices, face.mIndices + 3);
   }
+  if (!mesh->HasNormals()) AddFaceNormals(&out);
   return out;
 }
 
@@ -145,12 +247,16 @@ bool ImportModelFile(const std::wstring& gamePath, ImportedModel* out) {
   if (!out) return false;
   *out = ImportedModel();
   Assimp::Importer importer;
-  importer.SetIOHandler(new KitFileSystem());  // owned by the importer
+  KitFileSystem* files = new KitFileSystem();
+  importer.SetIOHandler(files);  // owned by the importer
+  const std::string name = WideToUtf8(gamePath);
+  const std::vector<uint8_t>* bytes = files->Load(name.c_str());
+  if (!bytes || !DeclaredCountsFit(*bytes)) return false;
   // The importer turns the file's left-handed world right-handed; converting
   // back gives the positions, winding and texture coordinates the file holds.
-  const unsigned flags = aiProcess_Triangulate | aiProcess_PreTransformVertices | aiProcess_GenNormals |
-                         aiProcess_ConvertToLeftHanded | aiProcess_SortByPType;
-  const aiScene* scene = importer.ReadFile(WideToUtf8(gamePath), flags);
+  const unsigned flags =
+      aiProcess_Triangulate | aiProcess_PreTransformVertices | aiProcess_ConvertToLeftHanded | aiProcess_SortByPType;
+  const aiScene* scene = importer.ReadFile(name, flags);
   if (!scene || !scene->HasMeshes()) return false;
   for (unsigned i = 0; i < scene->mNumMaterials; ++i) {
     out->geometry.materials.push_back(ConvertMaterial(scene->mMaterials[i], &out->textureFiles));

@@ -50,25 +50,13 @@ void Stage1DrawBackground() {
   const int32_t t = gStageFrame;
   // The road moves 4 units per step and repeats every 50 steps.
   const float k = static_cast<float>(4 * (t % 50));
-  BackgroundScene scene{};
-  scene.clearR = 0;
-  scene.clearG = 32;
-  scene.clearB = 64;
-  scene.depthTest = 0;
-  scene.depthWrite = 0;
-  scene.cullMode = CULL_BACK;
-  scene.lighting = 0;
-  scene.fogR = 235;
-  scene.fogG = 250;
-  scene.fogB = 255;
-  scene.fogStart = 550;
-  scene.fogEnd = 900;
-  scene.farDistance = 1000;
-  scene.cameraX = 0;
-  scene.cameraY = 450;
-  scene.cameraZ = -550;
-  scene.cameraPitch = 0.95f;
-  scene.cameraRoll = BackgroundRollSway(t);
+  const BackgroundScene scene = {
+      0,   32,  64,                    // clear colour
+      0,   0,   CULL_BACK, 0,          // depth test, depth write, culling, lighting
+      235, 250, 255, 550, 900,         // fog colour, start, end
+      1000,                            // far distance
+      0,   450, -550, 0.95f, BackgroundRollSway(t),  // camera position, pitch, roll
+  };
   BeginBackgroundScene(scene);
   SetCullMode(CULL_NONE);
   DrawRoad(m.road, k);

@@ -17,25 +17,13 @@ void TestStageFreeBackground() { ReleaseBackgroundModel(&gTestStageForestModel);
 
 void TestStageDrawBackground() {
   const int32_t t = gStageFrame;
-  BackgroundScene scene{};
-  scene.clearR = 0;
-  scene.clearG = 32;
-  scene.clearB = 64;
-  scene.depthTest = 1;
-  scene.depthWrite = 1;
-  scene.cullMode = CULL_BACK;
-  scene.lighting = -1;
-  scene.fogR = 0;
-  scene.fogG = 32;
-  scene.fogB = 64;
-  scene.fogStart = 50;
-  scene.fogEnd = 120;
-  scene.farDistance = 1000;
-  scene.cameraX = 0;
-  scene.cameraY = 75;
-  scene.cameraZ = -50;
-  scene.cameraPitch = 1.0f;
-  scene.cameraRoll = BackgroundRollSway(t);
+  const BackgroundScene scene = {
+      0,   32,  64,                    // clear colour
+      1,   1,   CULL_BACK, -1,         // depth test, depth write, culling; lighting left as it is
+      0,   32,  64,  50,  120,         // fog colour, start, end
+      1000,                            // far distance
+      0,   75,  -50, 1.0f, BackgroundRollSway(t),  // camera position, pitch, roll
+  };
   BeginBackgroundScene(scene);
   const float offset = static_cast<float>(t % kForestLength);
   SetModelPosition(gTestStageForestModel, 0, 0, -offset);

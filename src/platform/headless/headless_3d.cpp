@@ -11,6 +11,19 @@ int HeadlessRender3D::CreateModel(const ModelGeometry& geometry) {
   return id;
 }
 
+namespace {
+RecordedDraw3D NewRecord(RecordedDraw3D::Kind kind, const Kit3DState& state, const Kit3DView& view,
+                         const KitDrawState& drawState) {
+  RecordedDraw3D record;
+  record.kind = kind;
+  record.state = state;
+  record.view = view;
+  record.drawState = drawState;
+  record.drawsBefore = Headless().Recorded().size();
+  return record;
+}
+}  // namespace
+
 const HeadlessRender3D::Model* HeadlessRender3D::FindModel(int id) const {
   auto it = models_.find(id);
   return it == models_.end() ? nullptr : &it->second;
@@ -19,13 +32,8 @@ const HeadlessRender3D::Model* HeadlessRender3D::FindModel(int id) const {
 void HeadlessRender3D::DrawModel(const ModelDraw& draw, const Kit3DState& state, const Kit3DView& view,
                                  const KitDrawState& drawState) {
   if (!recording_ || !FindModel(draw.model)) return;
-  RecordedDraw3D record;
-  record.kind = RecordedDraw3D::Kind::Model;
+  RecordedDraw3D record = NewRecord(RecordedDraw3D::Kind::Model, state, view, drawState);
   record.model = draw;
-  record.state = state;
-  record.view = view;
-  record.drawState = drawState;
-  record.drawsBefore = Headless().Recorded().size();
   recorded_.push_back(std::move(record));
 }
 
@@ -33,15 +41,10 @@ void HeadlessRender3D::DrawTriangles(const KitVertex3D* vertices, int triangleCo
                                      bool lit, const Kit3DState& state, const Kit3DView& view,
                                      const KitDrawState& drawState) {
   if (!recording_) return;
-  RecordedDraw3D record;
-  record.kind = RecordedDraw3D::Kind::Triangles;
+  RecordedDraw3D record = NewRecord(RecordedDraw3D::Kind::Triangles, state, view, drawState);
   record.vertices.assign(vertices, vertices + static_cast<size_t>(triangleCount) * 3);
   record.texture = texture;
   record.colorKey = colorKey;
   record.lit = lit;
-  record.state = state;
-  record.view = view;
-  record.drawState = drawState;
-  record.drawsBefore = Headless().Recorded().size();
   recorded_.push_back(std::move(record));
 }

@@ -1,0 +1,389 @@
+// The kit's 3D layer on the headless backend: .x models read as the file
+// gives them (text and binary, textures beside them, damaged files refused),
+// the settings a model carries into its draws, the camera's matrices, and
+// handles released with DeleteHandle and at shutdown.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archive/archive_routing_fixture.h"
+#include "assets/asset_manifest.h"
+#include "platform/backend3d.h"
+#include "platform/headless/headless_3d.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/kit.h"
+#include "platform/kit3d.h"
+#include "platform/kit_handles.h"
+#include "platform/model_import.h"
+#include "support/bmp_writer.h"
+#include "support/temp_folder.h"
+#include "support/x_model.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+const std::vector<XCard> kTwoCards = {{0, 0, 10, 1, 2, 1, 0, 0, 1, ""},
+                                      {3, -1, 20, 2, 1, 0, 0.5f, 1, 0.25f, "stripes.bmp"}};
+
+class Kit3DTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallHeadlessBackends();
+    Headless3D().SetRecording(true);
+  }
+  void TearDown() override { InstallHeadlessBackends(); }
+
+  std::wstring Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+    WriteFileBytes(folder_.Path() + "/" + name, bytes);
+    return folder_.WidePath() + L"/" + std::wstring(name.begin(), name.end());
+  }
+  std::wstring WriteText(const std::string& name, const std::string& text) {
+    return Write(name, std::vector<uint8_t>(text.begin(), text.end()));
+  }
+  int LoadCards(const std::vector<XCard>& cards) {
+    return LoadModelFile(WriteText("cards.x", CardsModelText(cards)).c_str());
+  }
+  static const RecordedDraw3D& LastDraw() { return Headless3D().Recorded().back(); }
+
+  TempFolder folder_;
+};
+
+// Where a point of the model lands in the world for the last draw.
+std::vector<float> WorldPoint(const RecordedDraw3D& draw, float x, float y, float z) {
+  const float in[3] = {x, y, z};
+  float out[4];
+  TransformPoint(draw.model.world, in, out);
+  return {out[0], out[1], out[2]};
+}
+
+void ExpectNear(const std::vector<float>& actual, const std::vector<float>& expected, float tolerance = 1e-4f) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << "component " << i;
+}
+
+// ---- reading models ------------------------------------------------------------
+
+TEST_F(Kit3DTest, TextAndBinaryFilesReadAsTheFileGivesThem) {
+  const std::string text = CardsModelText(kTwoCards);
+  const std::vector<std::wstring> paths = {WriteText("text.x", text), Write("binary.x", CardsModelBinary(kTwoCards))};
+  for (const std::wstring& path : paths) {
+    SCOPED_TRACE(std::string(path.begin(), path.end()));
+    ImportedModel model;
+    ASSERT_TRUE(ImportModelFile(path, &model));
+    ASSERT_EQ(model.geometry.materials.size(), 2u);
+    EXPECT_FLOAT_EQ(model.geometry.materials[1].diffuse.g, 0.5f);
+    EXPECT_FLOAT_EQ(model.geometry.materials[1].diffuse.a, 0.25f);
+    EXPECT_EQ(model.geometry.materials[0].texture, -1);
+    EXPECT_EQ(model.geometry.materials[1].texture, 0);
+    EXPECT_EQ(model.textureFiles, std::vector<std::wstring>{L"stripes.bmp"});
+    ASSERT_EQ(model.geometry.meshes.size(), 2u);
+    for (const ModelMesh& mesh : model.geometry.meshes) {
+      const XCard& card = kTwoCards[static_cast<size_t>(mesh.material)];
+      ASSERT_EQ(mesh.indices.size(), 6u);
+      // The first triangle keeps its corners and their order: top-left,
+      // top-right, bottom-right, clockwise as the camera sees it.
+      const ModelVertex& a = mesh.vertices[mesh.indices[0]];
+      const ModelVertex& b = mesh.vertices[mesh.indices[1]];
+      const ModelVertex& c = mesh.vertices[mesh.indices[2]];
+      ExpectNear({a.x, a.y, a.z, a.u, a.v}, {card.x - card.halfWidth, card.y + card.halfHeight, card.z, 0, 0});
+      ExpectNear({b.x, b.y, b.z, b.u, b.v}, {card.x + card.halfWidth, card.y + card.halfHeight, card.z, 1, 0});
+      ExpectNear({c.x, c.y, c.z, c.u, c.v}, {card.x + card.halfWidth, card.y - card.halfHeight, card.z, 1, 1});
+      ExpectNear({a.nx, a.ny, a.nz}, {0, 0, -1});
+    }
+  }
+}
+
+TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
+  const std::string good = CardsModelText(kTwoCards);
+  const std::vector<uint8_t> binary = CardsModelBinary(kTwoCards);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  const std::vector<Case> cases = {
+      {"empty", {}},
+      {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 17)},
+      {"text cut in the vertices", std::vector<uint8_t>(good.begin(), good.begin() + good.find("MeshNormals") / 2)},
+      {"binary cut short", std::vector<uint8_t>(binary.begin(), binary.begin() + binary.size() / 3)},
+      {"not a model", std::vector<uint8_t>(300, 0xAB)},
+      {"binary with a huge count", [] {
+         XBinaryWriter w;
+         w.Name("Mesh");
+         w.Open();
+         w.Ints({99999999});
+         w.Floats({0, 0, 0});
+         w.Close();
+         return w.bytes;
+       }()},
+      {"huge counts", std::vector<uint8_t>{'x', 'o', 'f', ' ', '0', '3', '0', '3', 't', 'x', 't', ' ', '0', '0', '3',
+                                           '2', '\n', 'M', 'e', 's', 'h', '{', '9', '9', '9', '9', '9', '9', '9',
+                                           '9', ';', '}'}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LoadModelFile(Write("bad.x", c.bytes).c_str()), -1);
+  }
+  EXPECT_EQ(LoadModelFile((folder_.WidePath() + L"/missing.x").c_str()), -1);
+  EXPECT_EQ(LoadModelFile(nullptr), -1);
+  EXPECT_EQ(Headless3D().LiveModels(), 0);
+}
+
+TEST_F(Kit3DTest, TexturesAreReadFromTheModelsFolderAndReleasedWithIt) {
+  Write("stripes.bmp", MakeBmp(4, 4, 24, 0x00FF00, 0x00FF00));
+  const int before = Headless().LiveTextures();
+  const int model = LoadCards(kTwoCards);
+  ASSERT_NE(model, -1);
+  EXPECT_EQ(Headless().LiveTextures(), before + 1);
+  EXPECT_EQ(GetModelMaterialCount(model), 2);
+  DrawModel(model);
+  const RecordedDraw3D& draw = LastDraw();
+  ASSERT_EQ(draw.model.materials.size(), 2u);
+  EXPECT_EQ(draw.model.materials[0].texture, -1);
+  EXPECT_GE(draw.model.materials[1].texture, 0);
+  EXPECT_EQ(DeleteHandle(model), 0);
+  EXPECT_EQ(Headless3D().LiveModels(), 0);
+  EXPECT_EQ(Headless().LiveTextures(), before);
+  EXPECT_EQ(DeleteHandle(model), -1) << "a released handle is gone";
+  EXPECT_EQ(DrawModel(model), -1);
+}
+
+TEST_F(Kit3DTest, AModelWhoseTextureIsMissingStillLoadsAndDrawsUntextured) {
+  const int model = LoadCards(kTwoCards);
+  ASSERT_NE(model, -1);
+  DrawModel(model);
+  EXPECT_EQ(LastDraw().model.materials[1].texture, -1);
+}
+
+// ---- the settings a model carries ---------------------------------------------------
+
+TEST_F(Kit3DTest, ScaleThenTurnThenMovePlaceTheModel) {
+  const int model = LoadCards(kTwoCards);
+  SetModelScale(model, 2, 3, 4);
+  SetModelRotation(model, 0, kPi / 2, 0);  // +z turns to +x
+  SetModelPosition(model, 10, 20, 30);
+  DrawModel(model);
+  ExpectNear(WorldPoint(LastDraw(), 0, 0, 1), {14, 20, 30});
+  ExpectNear(WorldPoint(LastDraw(), 1, 0, 0), {10, 20, 28});
+  ExpectNear(WorldPoint(LastDraw(), 0, 1, 0), {10, 23, 30});
+  // Turns about x, then y, then z.
+  SetModelScale(model, 1, 1, 1);
+  SetModelPosition(model, 0, 0, 0);
+  SetModelRotation(model, kPi / 2, kPi / 2, 0);
+  DrawModel(model);
+  ExpectNear(WorldPoint(LastDraw(), 0, 1, 0), {1, 0, 0});  // y to z by x, then z to x by y
+}
+
+TEST_F(Kit3DTest, AxesPointTheModelsZAlongADirectionAndItsYTowardAnother) {
+  const int model = LoadCards(kTwoCards);
+  SetModelAxes(model, 0, 0, 5, 0, 3, 0, 0);  // the unturned orientation
+  DrawModel(model);
+  ExpectNear(WorldPoint(LastDraw(), 1, 2, 3), {1, 2, 3});
+  SetModelAxes(model, 1, 0, 0, 0, 1, 1, 0);  // z along +x; y as near +y+z as square to it allows
+  DrawModel(model);
+  ExpectNear(WorldPoint(LastDraw(), 0, 0, 1), {1, 0, 0});
+  ExpectNear(WorldPoint(LastDraw(), 0, 1, 0), {0, 0.70710678f, 0.70710678f});
+  SetModelAxes(model, 0, 0, 1, 0, 1, 0, kPi / 2);  // twisted a quarter about its z
+  DrawModel(model);
+  ExpectNear(WorldPoint(LastDraw(), 1, 0, 0), {0, 1, 0});
+  SetModelRotation(model, 0, 0, 0);  // a rotation replaces the axes
+  DrawModel(model);
+  ExpectNear(WorldPoint(LastDraw(), 1, 0, 0), {1, 0, 0});
+}
+
+TEST_F(Kit3DTest, MaterialsAndSwitchesReachTheDraw) {
+  const int model = LoadCards(kTwoCards);
+  EXPECT_EQ(SetModelMaterialBlendMode(model, 0, MATERIAL_BLEND_ADD), 0);
+  EXPECT_EQ(SetModelMaterialBlendMode(model, 2, MATERIAL_BLEND_ADD), -1) << "no material 2";
+  EXPECT_EQ(SetModelMaterialColors(model, 1, {1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}), 0);
+  EXPECT_EQ(SetModelMaterialColors(model, -1, {1, 1, 1, 1}, {1, 1, 1, 1}), -1);
+  SetModelDepthTest(model, 0);
+  SetModelOpacity(model, 0.75f);
+  EXPECT_EQ(SetModelTextureTransform(model, 0, 0, -0.5f, 1, 1, 0), 0);
+  EXPECT_EQ(SetModelTextureTransform(model, 1, 0, 0, 1, 1, 0), -1) << "the model has one texture";
+  SetBlendMode(BLEND_ALPHA, 128);
+  DrawModel(model);
+  const ModelDraw& draw = LastDraw().model;
+  EXPECT_EQ(draw.materials[0].blendMode, MATERIAL_BLEND_ADD);
+  EXPECT_EQ(draw.materials[1].blendMode, MATERIAL_BLEND_ALPHA) << "a normal material follows the global blend";
+  EXPECT_FLOAT_EQ(draw.materials[1].colors.diffuse.g, 1);
+  EXPECT_FLOAT_EQ(draw.materials[1].colors.ambient.r, 0.5f);
+  EXPECT_FLOAT_EQ(draw.opacity, 0.75f * 128 / 255);
+  EXPECT_FALSE(draw.depthTest);
+  EXPECT_TRUE(draw.depthWrite);
+  EXPECT_FLOAT_EQ(draw.materials[1].texTransform[5], -0.5f);
+  SetBlendMode(BLEND_ADD, 255);
+  DrawModel(model);
+  EXPECT_EQ(LastDraw().model.materials[1].blendMode, MATERIAL_BLEND_ADD);
+  SetBlendMode(BLEND_NONE, 255);
+  const size_t drawn = Headless3D().Recorded().size();
+  SetModelOpacity(model, 0);
+  DrawModel(model);
+  EXPECT_EQ(Headless3D().Recorded().size(), drawn) << "an invisible model is not drawn";
+}
+
+TEST_F(Kit3DTest, TheFailedHandleIsAcceptedEverywhereAndDoesNothing) {
+  EXPECT_EQ(DrawModel(-1), -1);
+  EXPECT_EQ(SetModelPosition(-1, 1, 2, 3), -1);
+  EXPECT_EQ(SetModelRotation(-1, 1, 2, 3), -1);
+  EXPECT_EQ(SetModelAxes(-1, 0, 0, 1, 0, 1, 0, 0), -1);
+  EXPECT_EQ(SetModelScale(-1, 1, 2, 3), -1);
+  EXPECT_EQ(SetModelOpacity(-1, 1), -1);
+  EXPECT_EQ(SetModelMaterialBlendMode(-1, 0, 2), -1);
+  EXPECT_EQ(SetModelMaterialColors(-1, 0, {1, 1, 1, 1}, {1, 1, 1, 1}), -1);
+  EXPECT_EQ(SetModelDepthTest(-1, 0), -1);
+  EXPECT_EQ(SetModelDepthWrite(-1, 0), -1);
+  EXPECT_EQ(SetModelTextureTransform(-1, 0, 0, 0, 1, 1, 0), -1);
+  EXPECT_EQ(GetModelMaterialCount(-1), 0);
+  const int image = LoadImageFile(Write("pic.bmp", MakeBmp(4, 4, 24, 0xFF0000, 0xFF0000)).c_str(), 0);
+  EXPECT_EQ(DrawModel(image), -1) << "a picture is not a model";
+  EXPECT_TRUE(Headless3D().Recorded().empty());
+}
+
+// ---- camera and free drawing ------------------------------------------------------------
+
+// Where a world point lands on the 800x600 picture for the current camera.
+std::vector<float> ScreenPoint(const Kit3DView& view, float x, float y, float z) {
+  const float in[3] = {x, y, z};
+  float seen[4], clip[4];
+  TransformPoint(view.view, in, seen);
+  TransformPoint(view.projection, seen, clip);
+  return {400 + clip[0] / clip[3] * 400, 300 - clip[1] / clip[3] * 300, clip[2] / clip[3]};
+}
+
+TEST_F(Kit3DTest, TheCameraPoseLooksDownWithPitchAndRightWithYaw) {
+  const int model = LoadCards(kTwoCards);
+  SetPerspectiveFov(kPi / 4);
+  SetCameraClipRange(1, 1000);
+  struct Case {
+    float pose[6];
+    float point[3];
+    std::vector<float> screen;
+  };
+  const float down = std::atan(0.5f);
+  for (const Case& c : {Case{{0, 0, 0, 0, 0, 0}, {0, 0, 10}, {400, 300}},
+                        Case{{0, 10, -20, down, 0, 0}, {0, 0, 0}, {400, 300}},       // pitch above 0 looks down
+                        Case{{0, 0, 0, 0, kPi / 2, 0}, {10, 0, 0}, {400, 300}},      // yaw turns to +x
+                        Case{{0, 0, 0, 0, 0, kPi / 2}, {0, 1, 10}, {400 + 72.4f, 300}},  // roll turns the picture
+                        Case{{5, 0, 0, 0, 0, 0}, {5, 1, 10}, {400, 300 - 72.4f}}}) {
+    SetCameraPose(c.pose[0], c.pose[1], c.pose[2], c.pose[3], c.pose[4], c.pose[5]);
+    DrawModel(model);
+    std::vector<float> at = ScreenPoint(LastDraw().view, c.point[0], c.point[1], c.point[2]);
+    at.resize(2);
+    ExpectNear(at, c.screen, 0.1f);
+  }
+  // Depth runs from 0 at the near plane to 1 at the far one.
+  SetCameraPose(0, 0, 0, 0, 0, 0);
+  DrawModel(model);
+  EXPECT_NEAR(ScreenPoint(LastDraw().view, 0, 0, 1)[2], 0, 1e-5f);
+  EXPECT_NEAR(ScreenPoint(LastDraw().view, 0, 0, 1000)[2], 1, 1e-5f);
+  EXPECT_EQ(SetCameraClipRange(10, 5), -1) << "an empty range is refused";
+  EXPECT_EQ(SetPerspectiveFov(0), -1);
+}
+
+TEST_F(Kit3DTest, ABillboardFacesTheCameraAtItsSizeAndCentre) {
+  const int image = LoadImageFile(Write("pic.bmp", MakeBmp(8, 4, 24, 0xFF0000, 0xFF0000)).c_str(), 0);
+  SetCameraPose(0, 50, -50, 0.6f, 0.3f, 0.1f);
+  SetBlendMode(BLEND_ADD, 192);
+  ASSERT_EQ(DrawBillboard3D(3, 4, 5, 0.5f, 1.0f, 30, 0, image, 1), 0);
+  SetBlendMode(BLEND_NONE, 255);
+  const RecordedDraw3D& draw = LastDraw();
+  ASSERT_EQ(draw.kind, RecordedDraw3D::Kind::Triangles);
+  ASSERT_EQ(draw.vertices.size(), 6u);
+  EXPECT_FALSE(draw.lit);
+  EXPECT_EQ(draw.drawState.blendMode, BLEND_ADD);
+  // In the camera's space the corners share one depth: the picture faces it.
+  std::vector<std::vector<float>> seen;
+  for (const KitVertex3D& v : draw.vertices) {
+    const float in[3] = {v.x, v.y, v.z};
+    float out[4];
+    TransformPoint(draw.view.view, in, out);
+    seen.push_back({out[0], out[1], out[2]});
+  }
+  const float in[3] = {3, 4, 5};
+  float centre[4];
+  TransformPoint(draw.view.view, in, centre);
+  for (const std::vector<float>& p : seen) EXPECT_NEAR(p[2], centre[2], 1e-3f);
+  // Top-left, top-right, bottom-right: 30 wide, 15 high, the bottom edge's
+  // middle on the position (centre point (0.5, 1)).
+  ExpectNear({seen[0][0] - centre[0], seen[0][1] - centre[1]}, {-15, 15}, 1e-3f);
+  ExpectNear({seen[1][0] - centre[0], seen[1][1] - centre[1]}, {15, 15}, 1e-3f);
+  ExpectNear({seen[2][0] - centre[0], seen[2][1] - centre[1]}, {15, 0}, 1e-3f);
+  EXPECT_EQ(DrawBillboard3D(0, 0, 0, 0.5f, 0.5f, 1, 0, -1, 1), -1);
+}
+
+TEST_F(Kit3DTest, StateSettersKeepValuesInRange) {
+  SetFogColorRgb(-5, 300, 128);
+  SetCullMode(7);
+  EXPECT_EQ(SetTextureAddressMode(9), -1);
+  EXPECT_EQ(SetLightDirection(0, 0, 0), -1);
+  SetLightDirection(0, -2, 0);
+  const Kit3DState& s = CurrentKit3DState();
+  EXPECT_EQ((std::vector<int>{s.fogR, s.fogG, s.fogB}), (std::vector<int>{0, 255, 128}));
+  EXPECT_EQ(s.cullMode, CULL_NONE);
+  EXPECT_EQ(s.addressMode, TEXTURE_ADDRESS_CLAMP);
+  ExpectNear({s.lightDir[0], s.lightDir[1], s.lightDir[2]}, {0, -1, 0});
+}
+
+TEST_F(Kit3DTest, ShutdownReleasesEveryModel) {
+  ASSERT_EQ(InitializeKit(), 0);
+  const int model = LoadCards(kTwoCards);
+  ASSERT_NE(model, -1);
+  SetFogEnabled(1);
+  ShutdownKit();
+  EXPECT_EQ(Headless3D().LiveModels(), 0);
+  EXPECT_EQ(DrawModel(model), -1);
+  EXPECT_FALSE(CurrentKit3DState().fogOn) << "the 3D state starts afresh";
+}
+
+// ---- through the archives ------------------------------------------------------------------
+
+class Kit3DArchiveTest : public ArchiveRoutingTest {
+ protected:
+  void SetUp() override {
+    ArchiveRoutingTest::SetUp();
+    InstallHeadlessBackends();
+    scope_.reset();
+    scope_ = std::make_unique<archive_test::WorkingFolderScope>(GameDir());
+    StartArchiveAccess();
+  }
+  void TearDown() override {
+    StopArchiveAccess();
+    InstallHeadlessBackends();
+    ArchiveRoutingTest::TearDown();
+  }
+};
+
+TEST_F(Kit3DArchiveTest, StandInModelsAndTheirTexturesComeOutOfTheArchive) {
+  const int before = Headless().LiveTextures();
+  const int water = LoadModelFile(L".\\model\\3D\\water.x");
+  ASSERT_NE(water, -1);
+  EXPECT_EQ(Headless().LiveTextures(), before + 1) << "water_surface.bmp read beside the model";
+  const int forest = LoadModelFile(L".\\MODEL\\3d\\Forest.X");
+  EXPECT_NE(forest, -1) << "names match without regard to case, as in the archive";
+  EXPECT_EQ(GetModelMaterialCount(forest), 4);
+  DeleteHandle(water);
+  DeleteHandle(forest);
+}
+
+TEST_F(Kit3DArchiveTest, EveryStandInModelLoads) {
+  std::vector<AssetEntry> files;
+  std::string error;
+  ASSERT_TRUE(LoadManifest(files, error)) << error;
+  int models = 0;
+  for (const AssetEntry& file : files) {
+    if (file.kind != "model") continue;
+    const int handle = LoadModelFile(Utf8ToWide(file.path).c_str());
+    EXPECT_NE(handle, -1) << file.path;
+    EXPECT_EQ(GetModelMaterialCount(handle), static_cast<int>(file.details.size())) << "one material per part";
+    DeleteHandle(handle);
+    ++models;
+  }
+  EXPECT_GT(models, 30);
+  EXPECT_EQ(Headless3D().LiveModels(), 0);
+}
+
+}  // namespace
