@@ -94,12 +94,14 @@ TEST_F(MenuSceneTest, EachMainItemLeadsToItsPage) {
     SCOPED_TRACE(c.item);
     ToMainMenu();
     while (gMenu.mainCursor != c.item) Press(KEY_RIGHT);
+    gBgm.current = c.bgm;  // already playing: the page starts it again from its beginning
     HeadlessInput().SetKey(KEY_ACCEPT, true);
     Frame();
     HeadlessInput().SetKey(KEY_ACCEPT, false);
     EXPECT_EQ(gMenu.state, c.state);
     EXPECT_EQ(played_.count(SE_DECIDE), 1u);
     if (c.item != 6) EXPECT_EQ(gBgm.requested, c.bgm);
+    if (c.item != 6 && c.bgm != BGM_NONE) EXPECT_EQ(gBgm.current, 0);
     Frame();
     EXPECT_EQ(gMenu.state, c.backToMain ? MENU_MAIN : c.state);
   }
