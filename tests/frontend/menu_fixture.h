@@ -22,7 +22,6 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/kit.h"
 #include "platform/paths.h"
-#include "platform/text_codec.h"
 #include "play/formations.h"
 #include "play/run_state.h"
 #include "presentation/conversation.h"
@@ -31,6 +30,7 @@
 #include "records/save_files.h"
 #include "records/steam_services.h"
 #include "support/file_bytes.h"
+#include "support/script_bytes.h"
 #include "support/temp_folder.h"
 
 // DirectInput codes of the default bindings.
@@ -112,11 +112,8 @@ class MenuFixture : public ::testing::Test {
 
   // A conversation script "conv/<name>", UTF-16LE with a byte order mark.
   void WriteScript(const std::string& name, const std::wstring& text) {
-    std::vector<uint8_t> bytes = {0xFF, 0xFE};
-    const std::vector<uint8_t> body = WideToUtf16Le(text);
-    bytes.insert(bytes.end(), body.begin(), body.end());
     ASSERT_EQ(std::system(("mkdir -p '" + assets_.Path() + "/conv'").c_str()), 0);
-    WriteFileBytes(assets_.Path() + "/conv/" + name, bytes);
+    WriteFileBytes(assets_.Path() + "/conv/" + name, ScriptBytes(text));
   }
 
   // One pass of the scene loop as far as the menu sees it: the scene, then

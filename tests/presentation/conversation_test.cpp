@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/input.h"
-#include "platform/text_codec.h"
 #include "presentation_fixture.h"
+#include "support/script_bytes.h"
 
 namespace {
 
@@ -40,11 +40,8 @@ class ConversationTest : public PresentationTest {
 
   // Writes "conv/<name>" as the game stores scripts: UTF-16LE with a BOM.
   void WriteScript(const std::string& name, const std::wstring& text) {
-    std::vector<uint8_t> bytes = {0xFF, 0xFE};
-    std::vector<uint8_t> body = WideToUtf16Le(text);
-    bytes.insert(bytes.end(), body.begin(), body.end());
     ASSERT_EQ(std::system(("mkdir -p '" + folder_.Path() + "/conv'").c_str()), 0);
-    WriteFileBytes(folder_.Path() + "/conv/" + name, bytes);
+    WriteFileBytes(folder_.Path() + "/conv/" + name, ScriptBytes(text));
   }
 
   // Reads a script into an empty action list, as the start does.
