@@ -1,0 +1,279 @@
+// The bullet pattern generators of stages 1 and 2: for every pattern and
+// difficulty, the bullets a request pushes on the frame it is made (count,
+// spread of directions around the base angle, slowest and fastest speed),
+// and the rules all patterns share (the template, stored ids and colour
+// families, display angles, push order, elliptical rings, random draws).
+#include <cmath>
+#include <vector>
+
+#include "../play/play_core_fixture.h"
+#include "weapons/bullet_patterns.h"
+
+namespace {
+
+constexpr float kTheta = 0.3f;          // the base angle of every request
+constexpr float kSpeedParam = 4.25f;    // stage 2's speed parameter
+constexpr float kPi = 3.14159265f;
+constexpr float kSkip = -1.0f;          // a column the case does not check
+
+constexpr float Pow(float r, int k) { return k == 0 ? 1.0f : r * Pow(r, k - 1); }
+// The angle between the outermost bullets of a ring of n from i = first to last.
+constexpr float RingSpread(int n, int steps) { return 2.0f * kPi * static_cast<float>(steps) / static_cast<float>(n); }
+
+struct PatternCase {
+  int stage;
+  int id;
+  int difficulty;
+  int count;
+  float minSpeed;
+  float maxSpeed;
+  float spread;   // largest minus smallest move angle offset from the base angle
+};
+
+constexpr int E = DIFFICULTY_EASY, N = DIFFICULTY_NORMAL, H = DIFFICULTY_HARD, S = DIFFICULTY_SUPER;
+
+const PatternCase kCases[] = {
+    // Stage 1.
+    {1, 100, E, 4, 2.5f, 2.5f, 3.8f},  {1, 100, N, 4, 2.5f, 2.5f, 3.0f},
+    {1, 100, H, 6, 3.0f, 3.0f, 3.9f},  {1, 100, S, 10, 3.5f, 3.5f, 4.0f},
+    {1, 200, E, 7, 5.1f, 6.0f, 0.3f},  {1, 200, N, 7, 5.95f, 7.0f, 0.3f},
+    {1, 200, H, 7, 6.5f, 8.0f, 0.3f},  {1, 200, S, 7, 6.5f, 8.0f, 0.3f},
+    {1, 400, E, 5, 3.0f * Pow(0.975f, 5), 3.0f * 0.975f, 0.0f},
+    {1, 400, N, 25, 2.0f, 3.0f * 0.975f, RingSpread(24, 23)},
+    {1, 400, H, 28, 2.0f, 3.5f * 0.95f, RingSpread(24, 23)},
+    {1, 400, S, 40, 2.5f, 3.5f * 0.975f, RingSpread(32, 31)},
+    {1, 410, E, 5, 2.0f * Pow(0.975f, 5), 2.0f * 0.975f, 0.0f},
+    {1, 410, N, 5, 2.5f * Pow(0.95f, 5), 2.5f * 0.95f, 0.0f},
+    {1, 410, H, 7, 2.5f * Pow(0.95f, 7), 2.5f * 0.95f, 0.0f},
+    {1, 410, S, 12, 2.5f * Pow(0.95f, 6), 2.5f * 0.95f, 0.1f},
+    {1, 500, E, 20, 6.0f, 7.2f, 1.5f * kPi},  {1, 500, N, 20, 7.5f, 8.9f, 1.5f * kPi},
+    {1, 500, H, 20, 9.0f, 10.6f, 1.5f * kPi}, {1, 500, S, 32, 10.0f, 12.8f, 1.5f * kPi},
+    {1, 510, E, 36, 7.5f, 7.5f, RingSpread(36, 35)}, {1, 510, S, 36, 7.5f, 7.5f, RingSpread(36, 35)},
+    {1, 1000, E, 30, 6.0f, 7.0f, RingSpread(80, 74)}, {1, 1000, N, 30, 6.0f, 7.0f, RingSpread(70, 65)},
+    {1, 1000, H, 40, 7.5f, 9.0f, RingSpread(70, 66)}, {1, 1000, S, 48, 6.0f, 9.0f, RingSpread(72, 69)},
+    {1, 1001, E, 30, 6.0f, 7.0f, RingSpread(80, 74)}, {1, 1001, N, 30, 6.0f, 7.0f, RingSpread(70, 65)},
+    {1, 1001, H, 40, 7.5f, 9.0f, RingSpread(70, 66)}, {1, 1001, S, 48, 6.0f, 9.0f, RingSpread(72, 69)},
+    {1, 2200, E, 1, 5.0f, 5.0f, 0.0f}, {1, 2203, S, 1, 5.0f, 5.0f, 0.0f},
+    {1, 2500, E, 0, kSkip, kSkip, kSkip}, {1, 2500, N, 32, 10.0f, 15.0f, kSkip},
+    {1, 2500, H, 40, 15.0f, 22.5f, kSkip}, {1, 2500, S, 48, 20.0f, 30.0f, kSkip},
+    {1, 3000, E, 16, 2.5f, 7.5f, kSkip}, {1, 3000, S, 16, 2.5f, 7.5f, kSkip},
+    {1, 3100, E, 2, 7.5f, 7.5f, kPi},  {1, 3100, N, 2, 7.5f, 7.5f, kPi},
+    {1, 3100, H, 4, 7.5f, 7.5f, kPi + 0.2f}, {1, 3100, S, 6, 7.5f, 7.5f, kPi + 0.2f},
+    {1, 3200, E, 8, kSkip, kSkip, kSkip}, {1, 3201, N, 10, kSkip, kSkip, kSkip},
+    {1, 3202, H, 12, kSkip, kSkip, kSkip}, {1, 3203, S, 12, kSkip, kSkip, kSkip},
+    // Stage 2.
+    {2, 100, E, 3, 6.0f, 6.0f, 0.6f},  {2, 100, N, 3, 8.0f, 8.0f, 0.7f},
+    {2, 100, H, 9, 8.0f, 8.5f, 0.7f},  {2, 100, S, 15, 9.0f, 9.7f, 1.2f},
+    {2, 200, E, 3, 6.0f, 6.3f, 0.0f},  {2, 201, N, 3, 6.0f, 6.4f, 0.0f},
+    {2, 202, H, 5, 7.0f, 8.0f, 0.0f},  {2, 203, S, 6, 7.0f, 8.25f, 0.0f},
+    {2, 550, E, 0, kSkip, kSkip, kSkip}, {2, 550, N, 0, kSkip, kSkip, kSkip},
+    {2, 550, H, 3, 2.0f, 2.3f, 0.0f},  {2, 550, S, 3, 3.0f, 3.3f, 0.0f},
+    {2, 900, E, 12, 6.0f, 6.0f, RingSpread(12, 11)},  {2, 900, N, 16, 8.5f, 8.5f, RingSpread(16, 15)},
+    {2, 900, H, 24, 12.0f, 12.0f, RingSpread(24, 23)}, {2, 900, S, 36, 12.0f, 12.0f, RingSpread(36, 35)},
+    {2, 1100, E, 1, 1.5f, 1.5f, 0.0f}, {2, 1100, S, 1, 1.5f, 1.5f, 0.0f},
+    {2, 2000, E, 1, 0.0f, 0.0f, 0.0f}, {2, 2000, S, 1, 0.0f, 0.0f, 0.0f},
+    {2, 2100, N, 1, kSpeedParam, kSpeedParam, 0.0f}, {2, 3000, H, 1, kSpeedParam, kSpeedParam, 0.0f},
+    {2, 2200, E, 0, kSkip, kSkip, kSkip}, {2, 2200, N, 20, 8.0f, 8.0f, RingSpread(20, 19)},
+    {2, 2200, H, 32, 10.0f, 10.0f, RingSpread(32, 31)}, {2, 2200, S, 40, 12.0f, 12.0f, RingSpread(40, 39)},
+};
+
+class BulletPatternTest : public PlayCoreTest, public ::testing::WithParamInterface<PatternCase> {
+ protected:
+  static const Enemy& Owner() {
+    static Enemy owner = [] {
+      Enemy e = {};
+      e.id = 321;
+      return e;
+    }();
+    return owner;
+  }
+
+  static void Fire(int stage, int id, float angle = kTheta) {
+    const Point at = {12.0f, -34.0f};
+    if (stage == 1) {
+      Stage1FireBulletPattern(id, &at, angle, &Owner());
+    } else {
+      Stage2FireBulletPattern(id, &at, angle, kSpeedParam, &Owner());
+    }
+  }
+
+  static std::vector<EnemyBullet> Bullets() { return {gEnemyBullets.begin(), gEnemyBullets.end()}; }
+};
+
+std::string CaseName(const ::testing::TestParamInfo<PatternCase>& info) {
+  static const char* kNames[] = {"Easy", "Normal", "Hard", "Super"};
+  return "Stage" + std::to_string(info.param.stage) + "Pattern" + std::to_string(info.param.id) +
+         kNames[info.param.difficulty];
+}
+
+TEST_P(BulletPatternTest, PushesItsBulletsWithTheirCountSpreadAndSpeeds) {
+  const PatternCase& c = GetParam();
+  gDifficulty = c.difficulty;
+  Fire(c.stage, c.id);
+  const std::vector<EnemyBullet> bullets = Bullets();
+  ASSERT_EQ(static_cast<int>(bullets.size()), c.count);
+  if (bullets.empty()) return;
+  float minSpeed = 1e9f, maxSpeed = -1e9f, minOffset = 1e9f, maxOffset = -1e9f;
+  for (const EnemyBullet& b : bullets) {
+    minSpeed = std::fmin(minSpeed, b.speed);
+    maxSpeed = std::fmax(maxSpeed, b.speed);
+    minOffset = std::fmin(minOffset, b.moveAngle - kTheta);
+    maxOffset = std::fmax(maxOffset, b.moveAngle - kTheta);
+    EXPECT_EQ(b.behaviour, c.stage) << "the stage's mover";
+    EXPECT_EQ(b.ownerId, 321);
+    EXPECT_EQ(b.age, 0);
+    EXPECT_FLOAT_EQ(b.pos.x, 12.0f);
+    EXPECT_FLOAT_EQ(b.origin.y, -34.0f);
+  }
+  if (c.minSpeed != kSkip) {
+    EXPECT_NEAR(minSpeed, c.minSpeed, 1e-4f);
+    EXPECT_NEAR(maxSpeed, c.maxSpeed, 1e-4f);
+  }
+  if (c.spread != kSkip) EXPECT_NEAR(maxOffset - minOffset, c.spread, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogues, BulletPatternTest, ::testing::ValuesIn(kCases), CaseName);
+
+using BulletPatternRules = PlayCoreTest;
+
+const Enemy kOwner = [] {
+  Enemy e = {};
+  e.id = 150;
+  return e;
+}();
+const Point kAt = {0.0f, 0.0f};
+
+std::vector<EnemyBullet> FireStage1(int id, float angle = kTheta) {
+  gEnemyBullets.Clear();
+  Stage1FireBulletPattern(id, &kAt, angle, &kOwner);
+  return {gEnemyBullets.begin(), gEnemyBullets.end()};
+}
+
+std::vector<EnemyBullet> FireStage2(int id) {
+  gEnemyBullets.Clear();
+  Stage2FireBulletPattern(id, &kAt, kTheta, kSpeedParam, &kOwner);
+  return {gEnemyBullets.begin(), gEnemyBullets.end()};
+}
+
+// Families of four ids differ only in colour; some patterns are stored
+// under the id whose motion rule they follow.
+TEST_F(BulletPatternRules, FamiliesPickTheirColourAndPatternsAreStoredAsTheRuleTheyFollow) {
+  struct Family {
+    int stage;
+    int id;
+    int type;
+    int color;
+    int storedId;
+  };
+  const Family kFamilies[] = {
+      {1, 2200, BULLET_SMALL, COLOR_Y, 2200}, {1, 2201, BULLET_SMALL, COLOR_G, 2200},
+      {1, 2202, BULLET_SMALL, COLOR_B, 2200}, {1, 2203, BULLET_SMALL, COLOR_P, 2200},
+      {1, 3201, BULLET_SMALL, COLOR_G, 3200}, {1, 3203, BULLET_SMALL, COLOR_P, 3200},
+      {1, 510, BULLET_SMALL, COLOR_R, 500},   {1, 1001, BULLET_ALMOND, COLOR_R, 1000},
+      {1, 100, BULLET_ALMOND, COLOR_B, 100},  {1, 2500, BULLET_ALMOND, COLOR_R, 2500},
+      {2, 200, BULLET_SMALL, COLOR_R, 200},   {2, 201, BULLET_SMALL, COLOR_B, 200},
+      {2, 202, BULLET_SMALL, COLOR_G, 200},   {2, 203, BULLET_SMALL, COLOR_Y, 200},
+      {2, 1100, BULLET_MEDIUM, COLOR_R, 1100}, {2, 2000, BULLET_ALMOND, COLOR_G, 2000},
+  };
+  gDifficulty = DIFFICULTY_SUPER;
+  for (const Family& f : kFamilies) {
+    const std::vector<EnemyBullet> bullets = f.stage == 1 ? FireStage1(f.id) : FireStage2(f.id);
+    ASSERT_FALSE(bullets.empty()) << f.id;
+    for (const EnemyBullet& b : bullets) {
+      EXPECT_EQ(b.type, f.type) << f.id;
+      EXPECT_EQ(b.color, f.color) << f.id;
+      EXPECT_EQ(b.patternId, f.storedId) << f.id;
+    }
+  }
+  gDifficulty = DIFFICULTY_NORMAL;
+  EXPECT_EQ(FireStage1(500)[0].type, BULLET_SMALL) << "pattern 500 is small below Hard";
+  gDifficulty = DIFFICULTY_HARD;
+  EXPECT_EQ(FireStage1(500)[0].type, BULLET_MEDIUM);
+}
+
+TEST_F(BulletPatternRules, AnIdTheStageDoesNotKnowPushesNothing) {
+  for (int id : {0, 99, 101, 300, 1002, 2204, 3204, 9999}) EXPECT_TRUE(FireStage1(id).empty()) << id;
+  for (int id : {0, 204, 551, 2300, 3001}) EXPECT_TRUE(FireStage2(id).empty()) << id;
+}
+
+// Almonds and bars are drawn turned: some patterns show the base angle,
+// the others their own direction of flight.
+TEST_F(BulletPatternRules, DisplayAnglesShowTheBaseAngleOnlyWhereThePatternSaysSo) {
+  gDifficulty = DIFFICULTY_SUPER;
+  for (int id : {200, 400, 410, 500, 510, 3000, 3100, 3200}) {
+    for (const EnemyBullet& b : FireStage1(id)) EXPECT_FLOAT_EQ(b.displayAngle, kTheta) << id;
+  }
+  for (int id : {100, 1000, 2500}) {
+    for (const EnemyBullet& b : FireStage1(id)) EXPECT_FLOAT_EQ(b.displayAngle, b.moveAngle) << id;
+  }
+  for (const EnemyBullet& b : FireStage2(2200)) EXPECT_FLOAT_EQ(b.displayAngle, kTheta);
+  for (const EnemyBullet& b : FireStage2(900)) EXPECT_FLOAT_EQ(b.displayAngle, b.moveAngle);
+}
+
+TEST_F(BulletPatternRules, BulletsArePushedInTheCataloguesOrder) {
+  gDifficulty = DIFFICULTY_NORMAL;
+  // 400: the geometric line (fastest first, along the base angle), then the
+  // ring from its backward bullet round, leaving out i = -2..2.
+  const std::vector<EnemyBullet> line = FireStage1(400);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_FLOAT_EQ(line[i].moveAngle, kTheta);
+    EXPECT_NEAR(line[i].speed, 3.0f * Pow(0.975f, i + 1), 1e-5f);
+  }
+  EXPECT_NEAR(line[6].moveAngle, kTheta - kPi, 1e-5f);
+  EXPECT_NEAR(line[15].moveAngle - line[16].moveAngle, -6.0f * 2.0f * kPi / 24.0f, 1e-5f) << "the gap";
+  // 200: i = -3..3, the centre fastest.
+  const std::vector<EnemyBullet> spray = FireStage1(200);
+  for (int i = 0; i < 7; ++i) EXPECT_NEAR(spray[i].moveAngle, kTheta + 0.05f * static_cast<float>(i - 3), 1e-6f);
+  EXPECT_FLOAT_EQ(spray[3].speed, 7.0f);
+  // Stage 2 lines go slowest first.
+  const std::vector<EnemyBullet> line2 = FireStage2(200);
+  EXPECT_LT(line2[0].speed, line2[2].speed);
+  // Stage 2's Super fan: three waves of five, each wave faster.
+  gDifficulty = DIFFICULTY_SUPER;
+  const std::vector<EnemyBullet> waves = FireStage2(100);
+  EXPECT_NEAR(waves[0].moveAngle, kTheta - 0.6f, 1e-6f);
+  EXPECT_NEAR(waves[5].speed, 9.35f, 1e-5f);
+}
+
+// The ellipse lies in field axes whatever the base angle: 30 wide, 20 high, scaled by k.
+TEST_F(BulletPatternRules, EllipticalRingsIgnoreTheBaseAngle) {
+  gDifficulty = DIFFICULTY_HARD;
+  for (float angle : {0.0f, 1.0f, -2.5f}) {
+    const std::vector<EnemyBullet> ring = FireStage1(2500, angle);
+    ASSERT_EQ(ring.size(), 40u);
+    for (const EnemyBullet& b : ring) {
+      const float vx = b.speed * std::cos(b.moveAngle) / (0.75f * 30.0f);
+      const float vy = b.speed * std::sin(b.moveAngle) / (0.75f * 20.0f);
+      EXPECT_NEAR(vx * vx + vy * vy, 1.0f, 1e-4f);
+    }
+    EXPECT_NEAR(ring[20].speed, 22.5f, 1e-4f) << "t = 0 points along +x";
+    EXPECT_NEAR(ring[20].moveAngle, 0.0f, 1e-5f);
+  }
+}
+
+// One random phase per call, drawn before any bullet, whatever the difficulty.
+TEST_F(BulletPatternRules, TheChicksScatterDrawsExactlyOneRandomNumberPerCall) {
+  for (int difficulty = DIFFICULTY_EASY; difficulty <= DIFFICULTY_SUPER; ++difficulty) {
+    gDifficulty = difficulty;
+    SeedRandom(5);
+    const int phaseDraw = RandomInt(10);
+    const int next = RandomInt(99);
+    SeedRandom(5);
+    const std::vector<EnemyBullet> ring = FireStage1(3200);
+    EXPECT_EQ(RandomInt(99), next) << difficulty;
+    const int n = static_cast<int>(ring.size());
+    const float k = ring[static_cast<size_t>(n / 2)].speed;   // t = phase
+    const float t = 0.025f * static_cast<float>(phaseDraw);
+    EXPECT_NEAR(ring[static_cast<size_t>(n / 2)].moveAngle,
+                std::atan2(10.0f * std::sin(t), 30.0f * std::cos(t)), 1e-5f);
+    EXPECT_GT(k, 0.0f);
+  }
+  SeedRandom(5);
+  const int first = RandomInt(99);
+  SeedRandom(5);
+  FireStage1(3000);
+  FireStage1(2500);
+  EXPECT_EQ(RandomInt(99), first) << "the other patterns draw nothing";
+}
+
+}  // namespace
