@@ -98,20 +98,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* source) {
-  GLuint shader = gGl.CreateShader(kind);
-  gGl.ShaderSource(shader, 1, &source, nullptr);
-  gGl.CompileShader(shader);
-  GLint ok = 0;
-  gGl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok) return shader;
-  char log[1024] = {};
-  gGl.GetShaderInfoLog(shader, sizeof(log), nullptr, log);
-  std::fprintf(stderr, "3D: shader does not compile: %s\n", log);
-  gGl.DeleteShader(shader);
-  return 0;
-}
-
 // GL wants depth from -1 to 1 and the target's rows run top down: turn
 // the kit's projection (depth 0 to 1, y up) into that.
 Matrix4 ForGl(const Matrix4& projection) {
@@ -168,8 +154,8 @@ bool Gl3DRender::EnsureStarted() {
 }
 
 bool Gl3DRender::CreateProgram() {
-  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+  GLuint vs = CompileGlShader(GL_VERTEX_SHADER, kVertexShader, "3D");
+  GLuint fs = CompileGlShader(GL_FRAGMENT_SHADER, kFragmentShader, "3D");
   if (!vs || !fs) return false;
   program_ = gGl.CreateProgram();
   gGl.AttachShader(program_, vs);

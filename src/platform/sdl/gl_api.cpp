@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 GlApi gGl;
 
 bool LoadGlApi(const char** missing) {
@@ -16,4 +18,18 @@ bool LoadGlApi(const char** missing) {
 #undef SKYVELLE_GL_LOAD
   gGl = api;
   return true;
+}
+
+GLuint CompileGlShader(GLenum kind, const char* source, const char* owner) {
+  GLuint shader = gGl.CreateShader(kind);
+  gGl.ShaderSource(shader, 1, &source, nullptr);
+  gGl.CompileShader(shader);
+  GLint ok = 0;
+  gGl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok) return shader;
+  char log[1024] = {};
+  gGl.GetShaderInfoLog(shader, sizeof(log), nullptr, log);
+  std::fprintf(stderr, "%s: shader does not compile: %s\n", owner, log);
+  gGl.DeleteShader(shader);
+  return 0;
 }

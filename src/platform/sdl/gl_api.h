@@ -103,3 +103,7 @@ extern GlApi gGl;
 // Fetches every entry point; false (and the name of the first missing one in
 // `missing`) when the context lacks any.
 bool LoadGlApi(const char** missing);
+
+// Compiles one shader stage; 0 when it does not compile, with the compiler's
+// log on stderr after `owner` (which backend asked).
+GLuint CompileGlShader(GLenum kind, const char* source, const char* owner);

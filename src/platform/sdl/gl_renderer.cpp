@@ -59,19 +59,7 @@ constexpr size_t kMaxBatchQuads = 16384;
 constexpr size_t kTextCacheEntries = 512;
 constexpr size_t kTextCacheBytes = 32u << 20;
 
-GLuint CompileShader(GLenum kind, const char* source) {
-  GLuint shader = gGl.CreateShader(kind);
-  gGl.ShaderSource(shader, 1, &source, nullptr);
-  gGl.CompileShader(shader);
-  GLint ok = 0;
-  gGl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok) return shader;
-  char log[1024] = {};
-  gGl.GetShaderInfoLog(shader, sizeof(log), nullptr, log);
-  std::fprintf(stderr, "picture: shader does not compile: %s\n", log);
-  gGl.DeleteShader(shader);
-  return 0;
-}
+GLuint CompileShader(GLenum kind, const char* source) { return CompileGlShader(kind, source, "picture"); }
 
 // An RGBA8 texture without mipmaps; `texels` may be null (a target's).
 GLuint UploadTexture(int width, int height, const uint8_t* texels) {
