@@ -4,7 +4,8 @@
 //      stage and stage 1, over 1000 stage frames;
 //   2. whole in-game frames (game step and drawing) of a stage played from
 //      its start with nobody at the keys, and the frame at its busiest
-//      moment (most enemies, bullets, shots, stars and effects).
+//      moment (most enemies, bullets, shots, stars and effects), whose
+//      drawing is also timed again on its own.
 //
 //   SDL_VIDEODRIVER=offscreen ./bench_background [stage] [frames]
 // SKYVELLE_BENCH_SNAPSHOTS=<folder> also saves each background's last frame.
@@ -103,6 +104,20 @@ void BackgroundAlone(int stage, int darken, const char* label) {
   stats.Print(label);
 }
 
+// The drawing alone of the frame as it stands, median of several (the
+// drawing may take random numbers, so the run goes on a little differently).
+double MedianRedraw() {
+  std::vector<double> ms;
+  for (int k = 0; k < 15; ++k) {
+    const Clock::time_point start = Clock::now();
+    DrawInGameFrame();
+    SdlRenderBackend()->Finish();
+    ms.push_back(Since(start));
+  }
+  std::sort(ms.begin(), ms.end());
+  return ms[ms.size() / 2];
+}
+
 size_t FieldObjects() {
   return gEnemies.size() + gEnemyBullets.Count() + gPlayerShots.Count() + gStars.Count() + gEffects.Count();
 }
@@ -131,7 +146,7 @@ void PlayedStage(int stage, int frames) {
   Stats stats;
   size_t busiest = 0;
   int busiestFrame = -1;
-  double busiestMs = 0;
+  double busiestMs = 0, busiestDrawMs = 0;
   for (int frame = 0; frame < frames; ++frame) {
     const Clock::time_point start = Clock::now();
     RunInGameScene();
@@ -146,13 +161,14 @@ void PlayedStage(int stage, int frames) {
       busiest = FieldObjects();
       busiestFrame = gStageFrame;
       busiestMs = ms;
+      busiestDrawMs = MedianRedraw();
     }
   }
   char label[64];
   std::snprintf(label, sizeof label, "stage %d whole frames (darken on)", stage);
   stats.Print(label);
-  std::printf("%-44s stage frame %5d  objects %5zu  frame %6.3f ms\n", "  busiest moment", busiestFrame, busiest,
-              busiestMs);
+  std::printf("%-44s stage frame %5d  objects %5zu  frame %6.3f ms  drawing alone (median of 15) %6.3f ms\n",
+              "  busiest moment", busiestFrame, busiest, busiestMs, busiestDrawMs);
 }
 
 }  // namespace
