@@ -10,6 +10,7 @@
 #include "platform/kit.h"
 #include "platform/kit3d.h"
 #include "platform/kit_handles.h"
+#include "platform/load_log.h"
 #include "platform/model_import.h"
 
 namespace {
@@ -177,7 +178,10 @@ void ReleaseKitModel(int handle) {
 int LoadModelFile(const wchar_t* path) {
   if (!path) return -1;
   ImportedModel imported;
-  if (!ImportModelFile(path, &imported)) return -1;
+  if (!ImportModelFile(path, &imported)) {
+    RecordFailedKitLoad(path);
+    return -1;
+  }
   const int id = gRender3D->CreateModel(imported.geometry);
   if (id < 0) return -1;
   HandleEntry entry;

@@ -5,6 +5,7 @@
 #include "platform/file_access.h"
 #include "platform/kit.h"
 #include "platform/kit_handles.h"
+#include "platform/load_log.h"
 #include "platform/new_file.h"
 
 namespace {
@@ -99,7 +100,9 @@ int CurrentTargetHeight() {
   return target ? target->height : kBackBufferHeight;
 }
 
-int LoadImageFile(const wchar_t* path, int) {
+namespace {
+
+int LoadImageHandle(const wchar_t* path) {
   if (!path) return -1;
   std::vector<uint8_t> bytes;
   if (!KitReadWholeFile(path, &bytes)) return -1;
@@ -114,6 +117,14 @@ int LoadImageFile(const wchar_t* path, int) {
   entry.width = pixels.width;
   entry.height = pixels.height;
   return NewHandle(entry);
+}
+
+}  // namespace
+
+int LoadImageFile(const wchar_t* path, int) {
+  const int handle = LoadImageHandle(path);
+  if (handle == -1) RecordFailedKitLoad(path);
+  return handle;
 }
 
 int GetImageSize(int handle, int* width, int* height) {

@@ -3,6 +3,7 @@
 #include "platform/file_access.h"
 #include "platform/kit.h"
 #include "platform/kit_handles.h"
+#include "platform/load_log.h"
 
 namespace {
 // The kit's volume scale tops at 255; louder requests (up to four times full)
@@ -26,9 +27,8 @@ void InitDefaultPadKeyMap() {
 }
 
 int ClampVolume(int volume) { return volume < 0 ? 0 : (volume > kMaxVolume ? kMaxVolume : volume); }
-}  // namespace
 
-int LoadSoundFile(const wchar_t* path, int bufferCount) {
+int LoadSoundHandle(const wchar_t* path, int bufferCount) {
   if (!path) return -1;
   std::vector<uint8_t> bytes;
   if (!KitReadWholeFile(path, &bytes)) return -1;
@@ -38,6 +38,13 @@ int LoadSoundFile(const wchar_t* path, int bufferCount) {
   entry.kind = HandleKind::Sound;
   entry.backendId = id;
   return NewHandle(entry);
+}
+}  // namespace
+
+int LoadSoundFile(const wchar_t* path, int bufferCount) {
+  const int handle = LoadSoundHandle(path, bufferCount);
+  if (handle == -1) RecordFailedKitLoad(path);
+  return handle;
 }
 
 int PlaySoundHandle(int handle, int playType, int fromStart) {

@@ -9,6 +9,7 @@
 #include "platform/file_access.h"
 #include "platform/kit.h"
 #include "platform/kit_handles.h"
+#include "platform/load_log.h"
 #include "platform/text_codec.h"
 
 namespace {
@@ -140,9 +141,11 @@ int GetTextWidth(const wchar_t* text, int length, int fontHandle) {
 }
 
 int OpenFileForRead(const wchar_t* path, int) {
-  if (!path) return 0;
   std::vector<uint8_t> bytes;
-  if (!KitReadWholeFile(path, &bytes)) return 0;
+  if (!path || !KitReadWholeFile(path, &bytes)) {
+    RecordFailedKitLoad(path);
+    return 0;
+  }
   HandleEntry entry;
   entry.kind = HandleKind::TextFile;
   entry.text = DecodeText(bytes);
