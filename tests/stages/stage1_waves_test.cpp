@@ -1,0 +1,125 @@
+// Stage 1's timeline before the boss: the intro words, the event lists of
+// sections 2 to 4 (placements, the jumps, the trains with their rails),
+// section 3's early end and section 4's wait for an empty field.
+#include "presentation/words.h"
+#include "stage1_fixture.h"
+
+namespace {
+
+class Stage1WavesTest : public Stage1Test {
+ protected:
+  void SetUp() override {
+    Stage1Test::SetUp();
+    StartStage1(DIFFICULTY_NORMAL);
+  }
+  void TearDown() override {
+    Stage1Test::TearDown();
+    gStageIndex = 0;
+  }
+
+  // Timeline calls only, the frame counters advanced as the scene does it.
+  static void Tick(int n) {
+    for (int i = 0; i < n; ++i) {
+      Stage1Timeline();
+      gStageFrame += 1;
+      gSectionFrame += 1;
+    }
+  }
+
+  static void EnterSection(int section, int frame) {
+    gStageSection = section;
+    gSectionFrame = frame;
+  }
+
+  static int Count(int code) {
+    int count = 0;
+    for (const Enemy& e : gEnemies) count += e.code == code ? 1 : 0;
+    return count;
+  }
+};
+
+TEST_F(Stage1WavesTest, TheIntroShowsTheStageWordsAndHandsOverAtFrame200) {
+  Tick(101);
+  const size_t afterTitle = gWordLetters.size();
+  EXPECT_GT(afterTitle, 0u);
+  Tick(20);
+  EXPECT_GT(gWordLetters.size(), afterTitle) << "GET READY at frame 120";
+  Tick(79);
+  EXPECT_EQ(gStageSection, SECTION_INTRO);
+  Tick(1);
+  EXPECT_EQ(gStageSection, 2);
+}
+
+// A frame that places a chicken and jumps places first; the frames jumped
+// over place nothing.
+TEST_F(Stage1WavesTest, SectionTwoPlacesItsChickensThenJumpsOverTheGap) {
+  EnterSection(2, 100);
+  Tick(1);
+  ASSERT_EQ(Count(S1_CHICKEN), 1);
+  const Enemy& chicken = gEnemies.back();
+  EXPECT_FLOAT_EQ(chicken.speed, 9.0f);
+  EXPECT_EQ(chicken.side, chicken.pos.x > 0.0f ? 1 : 0);
+  EXPECT_GE(chicken.pos.y, -390.0f);
+  EXPECT_LE(chicken.pos.y, -330.0f);
+  EnterSection(2, 500);
+  Tick(1);
+  EXPECT_EQ(Count(S1_CHICKEN), 2);
+  EXPECT_EQ(gSectionFrame, 901) << "jumped to 900, then counted on";
+  Tick(99);
+  EXPECT_EQ(Count(S1_CHICKEN), 2) << "nothing in frames 901..999";
+  Tick(1);
+  EXPECT_EQ(Count(S1_BIG_CHICKEN), 1) << "frame 1000";
+  EXPECT_FLOAT_EQ(gEnemies[0].pos.x, 150.0f);
+  EnterSection(2, 2300);
+  Tick(1);
+  EXPECT_EQ(gStageSection, 3);
+}
+
+TEST_F(Stage1WavesTest, ATrainComesWithCautionSignsAndNineLinkedRails) {
+  EnterSection(3, 350);
+  Tick(1);
+  int signs = 0;
+  for (const Effect& e : gEffects) signs += e.type == EFFECT_CAUTION ? 1 : 0;
+  EXPECT_EQ(signs, 3);
+  EnterSection(3, 400);
+  Tick(1);
+  ASSERT_EQ(Count(S1_TRAIN_FROM_LEFT), 1);
+  const Enemy* engine = FindEnemyByType(S1_ROW_ENGINE);
+  EXPECT_FLOAT_EQ(engine->pos.x, -400.0f);
+  EXPECT_FLOAT_EQ(engine->pos.y, -230.0f);
+  EXPECT_EQ(Count(S1_RAIL), 9);
+  for (const Enemy& e : gEnemies) {
+    if (e.code != S1_RAIL) continue;
+    EXPECT_EQ(e.linkId, engine->id);
+    EXPECT_FLOAT_EQ(e.pos.y, -200.0f);
+  }
+}
+
+// Section 3 ends early once no big chicken is left, from frame 1800 on.
+TEST_F(Stage1WavesTest, SectionThreeEndsAsSoonAsTheBigChickensAreGone) {
+  EnterSection(3, 1799);
+  Stage1SpawnEnemy(S1_BIG_CHICKEN);
+  Tick(5);
+  EXPECT_EQ(gStageSection, 3);
+  gEnemies.erase(gEnemies.begin());
+  Tick(1);
+  EXPECT_EQ(gStageSection, 4);
+}
+
+// Section 4 waits past frame 1800 for as long as any enemy lives; then the boss.
+TEST_F(Stage1WavesTest, SectionFourWaitsForAnEmptyFieldBeforeTheBoss) {
+  EnterSection(4, 1800);
+  gEnemies.clear();
+  Stage1SpawnEnemy(S1_CHICKEN);
+  Tick(10);
+  EXPECT_EQ(gStageSection, 4);
+  gEnemies.clear();
+  Tick(1);
+  EXPECT_EQ(gStageSection, SECTION_BOSS_TALK);
+  ASSERT_EQ(gEnemies.size(), 1u);
+  EXPECT_EQ(gEnemies[0].id, ENEMY_ID_BOSS);
+  EXPECT_EQ(gEnemies[0].hittable, 0);
+  EXPECT_EQ(gCombatEnabled + gPauseEnabled + gFireEnabled + gChainTimerRunning, 0);
+}
+
+}  // namespace
