@@ -3,9 +3,10 @@
 //   1. the background alone (clear colour, 3D, darken overlay) of the test
 //      stage and stage 1, over 1000 stage frames;
 //   2. whole in-game frames (game step and drawing) of a stage played from
-//      its start with nobody at the keys, and the frame at its busiest
-//      moment (most enemies, bullets, shots, stars and effects), whose
-//      drawing is also timed again on its own.
+//      its start to its result on Super by a scripted, invincible heroine
+//      who shoots all the time and steers under her target, and the frame at
+//      its busiest moment (most enemies, bullets, shots, stars and effects),
+//      whose drawing is also timed again on its own.
 //
 //   SDL_VIDEODRIVER=offscreen ./bench_background [stage] [frames]
 // SKYVELLE_BENCH_SNAPSHOTS=<folder> also saves each background's last frame.
@@ -23,6 +24,7 @@
 #include "app/sound.h"
 #include "app/startup.h"
 #include "archive/file_access_table.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/kit.h"
 #include "platform/paths.h"
 #include "platform/sdl/gl_renderer.h"
@@ -32,12 +34,15 @@
 #include "play/enemy_bullets.h"
 #include "play/formations.h"
 #include "play/ingame_scene.h"
+#include "play/player.h"
 #include "play/play_tables.h"
 #include "play/run_state.h"
 #include "play/shots.h"
 #include "play/stars.h"
 #include "presentation/backgrounds.h"
+#include "presentation/conversation.h"
 #include "records/run_settings.h"
+#include "stages/timeline.h"
 
 namespace {
 
@@ -73,11 +78,22 @@ bool StartKit() {
   SetScreenMode(800, 600, 32, 60);
   ChangeWindowMode(1);
   if (InitializeKit() != 0) return false;
+  // The window stays; the keys come from the script through the headless
+  // input from here on.
+  InstallBackends(nullptr, nullptr, &HeadlessInput());
   const int target = CreateOffscreenImage(800, 600, 0);
   SetDrawTarget(target);
   SetTransparentColor(32, 144, 144);
   SetFilterMode(FILTER_BILINEAR);
   return target != -1;
+}
+
+// A picture of the frame drawn last, for a person to look at.
+void Snapshot(const std::string& name) {
+  const char* folder = std::getenv("SKYVELLE_BENCH_SNAPSHOTS");
+  if (!folder) return;
+  const std::string path = std::string(folder) + "/" + name + ".bmp";
+  SaveDrawScreen(0, 0, 800, 600, std::wstring(path.begin(), path.end()).c_str(), SAVE_TYPE_BMP, 0, 0, 0);
 }
 
 void BackgroundAlone(int stage, int darken, const char* label) {
@@ -94,12 +110,7 @@ void BackgroundAlone(int stage, int darken, const char* label) {
     SdlRenderBackend()->Finish();
     stats.Add(Since(start));
   }
-  // A picture of the last frame, for a person to look at.
-  if (const char* folder = std::getenv("SKYVELLE_BENCH_SNAPSHOTS")) {
-    const std::string path = std::string(folder) + "/background" + std::to_string(stage) + "_" +
-                             std::to_string(darken) + ".bmp";
-    SaveDrawScreen(0, 0, 800, 600, std::wstring(path.begin(), path.end()).c_str(), SAVE_TYPE_BMP, 0, 0, 0);
-  }
+  Snapshot("background" + std::to_string(stage) + "_" + std::to_string(darken));
   gBackgroundFreeTable[stage]();
   stats.Print(label);
 }
@@ -118,6 +129,36 @@ double MedianRedraw() {
   return ms[ms.size() / 2];
 }
 
+// The x the heroine lines up under: the boss while it can be hit, else the
+// lowest enemy that can, else the centre.
+float TargetX() {
+  const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
+  if (boss && boss->hittable) return boss->pos.x;
+  const Enemy* lowest = nullptr;
+  for (const Enemy& e : gEnemies) {
+    if (!e.hittable || e.pos.x > 240.0f || e.pos.x < -240.0f || e.pos.y < -300.0f) continue;
+    if (!lowest || e.pos.y > lowest->pos.y) lowest = &e;
+  }
+  return lowest ? lowest->pos.x : 0.0f;
+}
+
+void Hold(int action, bool down) { HeadlessInput().SetKey(gConfig.keys[action], down); }
+
+// Shoots all the time, steers under the target, starts the hyper when it is
+// ready; taps the shot key through conversations and the result.
+void ScriptKeys(int frame) {
+  HeadlessInput().ReleaseAllKeys();
+  if (gStageSection == SECTION_RESULT || gConversationActive) {
+    Hold(ACTION_SHOT, frame % 4 < 2);
+    return;
+  }
+  Hold(ACTION_SHOT, true);
+  const float target = TargetX();
+  Hold(ACTION_RIGHT, gPlayer.x < target - 6.0f);
+  Hold(ACTION_LEFT, gPlayer.x > target + 6.0f);
+  Hold(ACTION_HYPER, gPlayer.hyperGauge >= HYPER_READY_GAUGE && !gPlayer.hyper && frame % 2 == 0);
+}
+
 size_t FieldObjects() {
   return gEnemies.size() + gEnemyBullets.Count() + gPlayerShots.Count() + gStars.Count() + gEffects.Count();
 }
@@ -131,7 +172,7 @@ void PlayedStage(int stage, int frames) {
   gRunSettings = RunSettings{};
   gRunSettings.mode = MODE_ARCADE;
   gRunSettings.playMode = PLAY_LIVE;
-  gRunSettings.difficulty = DIFFICULTY_HARD;
+  gRunSettings.difficulty = DIFFICULTY_SUPER;
   gRunSettings.startStage = stage;
   gRunSettings.style = STYLE_ORTHODOX;
   gRunSettings.formations[0] = FORMATION_FRONT;
@@ -148,13 +189,15 @@ void PlayedStage(int stage, int frames) {
   int busiestFrame = -1;
   double busiestMs = 0, busiestDrawMs = 0;
   for (int frame = 0; frame < frames; ++frame) {
+    ScriptKeys(frame);
     const Clock::time_point start = Clock::now();
     RunInGameScene();
+    gPlayerHittable = 0;
     SdlRenderBackend()->Finish();
     const double ms = Since(start);
     StepFade();
     OpenSeGates();
-    if (gSceneIndex != SCENE_GAME || (gSceneInitRequest == 1 && frame > 0)) break;
+    if (gSceneIndex != SCENE_GAME || (gSceneInitRequest == 1 && frame > 0) || gStageSection == SECTION_RESULT) break;
     if (frame == 0) continue;  // the stage start loads pictures and models
     stats.Add(ms);
     if (FieldObjects() > busiest) {
@@ -162,10 +205,11 @@ void PlayedStage(int stage, int frames) {
       busiestFrame = gStageFrame;
       busiestMs = ms;
       busiestDrawMs = MedianRedraw();
+      Snapshot("busiest" + std::to_string(stage));
     }
   }
   char label[64];
-  std::snprintf(label, sizeof label, "stage %d whole frames (darken on)", stage);
+  std::snprintf(label, sizeof label, "stage %d whole frames to the result (darken on)", stage);
   stats.Print(label);
   std::printf("%-44s stage frame %5d  objects %5zu  frame %6.3f ms  drawing alone (median of 15) %6.3f ms\n",
               "  busiest moment", busiestFrame, busiest, busiestMs, busiestDrawMs);
@@ -175,7 +219,7 @@ void PlayedStage(int stage, int frames) {
 
 int main(int argc, char** argv) {
   const int stage = argc > 1 ? std::atoi(argv[1]) : 1;
-  const int frames = argc > 2 ? std::atoi(argv[2]) : 3000;
+  const int frames = argc > 2 ? std::atoi(argv[2]) : 20000;
   if (!StartKit()) {
     std::fprintf(stderr, "no OpenGL 3.3 context or no game folder (%s)\n", SKYVELLE_GAME_DIR);
     return 1;
