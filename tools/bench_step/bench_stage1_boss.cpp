@@ -1,0 +1,222 @@
+// The game step at stage 1's densest boss moments on Super: stage 1 is
+// played headless from its start with a scripted, invincible heroine who
+// hunts the boss; in each of the boss's three forms the field is kept as it
+// was after the game step with the most enemy bullets (the first form's
+// spiral arms over chick columns, the second's block scatter and discs, the
+// third's landing ellipses under clouds of bouncing chicks). Each iteration
+// starts from that field (restored outside the timed part) and runs one
+// full game step.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "app/config.h"
+#include "app/fade.h"
+#include "app/input.h"
+#include "app/scene.h"
+#include "app/sound.h"
+#include "app/startup.h"
+#include "platform/headless/headless_backend.h"
+#include "play/effects.h"
+#include "play/enemies.h"
+#include "play/enemy_bullets.h"
+#include "play/formations.h"
+#include "play/hit_zones.h"
+#include "play/ingame_scene.h"
+#include "play/play_tables.h"
+#include "play/player.h"
+#include "play/popups.h"
+#include "play/run_state.h"
+#include "play/screen_fx.h"
+#include "play/shots.h"
+#include "play/stars.h"
+#include "presentation/conversation.h"
+#include "presentation/cutins.h"
+#include "records/result_screen.h"
+#include "records/run_settings.h"
+#include "stages/timeline.h"
+#include "weapons/bullet_trails.h"
+#include "weapons/lasers.h"
+#include "weapons/missiles.h"
+
+namespace {
+
+constexpr int kForms[3] = {1000, 1100, 1500};
+
+struct BossField {
+  int form = 0;
+  size_t bullets = 0;
+  Player player;
+  std::vector<Enemy> enemies;
+  Pool<EnemyBullet> enemyBullets;
+  Pool<PlayerShot> shots;
+  Pool<HitZone> zones;
+  Pool<Star> stars;
+  Pool<Effect> effects;
+  Pool<ScorePopup> popups;
+  std::list<Missile> missiles;
+  std::list<Laser> lasers;
+  std::list<BulletTrail> trails;
+  int stageFrame = 0;
+  int section = 0;
+  int sectionFrame = 0;
+  int idCounter = 0;
+  uint8_t bossLink = 0;
+  float linkFactor = 0;
+  uint8_t chainTimerRunning = 0;
+  ScreenShake shake = {};
+};
+
+BossField Take(int form) {
+  BossField f;
+  f.form = form;
+  f.bullets = gEnemyBullets.Count();
+  f.player = gPlayer;
+  f.enemies.assign(gEnemies.begin(), gEnemies.end());
+  f.enemyBullets = gEnemyBullets;
+  f.shots = gPlayerShots;
+  f.zones = gHitZones;
+  f.stars = gStars;
+  f.effects = gEffects;
+  f.popups = gScorePopups;
+  f.missiles = gMissiles;
+  f.lasers = gLasers;
+  f.trails = gBulletTrails;
+  f.stageFrame = gStageFrame;
+  f.section = gStageSection;
+  f.sectionFrame = gSectionFrame;
+  f.idCounter = gEnemyIdCounter;
+  f.bossLink = gBossLinkActive;
+  f.linkFactor = gLinkDamageFactor;
+  f.chainTimerRunning = gChainTimerRunning;
+  f.shake = gScreenShake;
+  return f;
+}
+
+void Restore(const BossField& f) {
+  gPlayer = f.player;
+  gEnemies.clear();
+  for (const Enemy& e : f.enemies) gEnemies.push_back(e);
+  gEnemyBullets = f.enemyBullets;
+  gPlayerShots = f.shots;
+  gHitZones = f.zones;
+  gStars = f.stars;
+  gEffects = f.effects;
+  gScorePopups = f.popups;
+  gMissiles = f.missiles;
+  gLasers = f.lasers;
+  gBulletTrails = f.trails;
+  gStageFrame = f.stageFrame;
+  gStageSection = f.section;
+  gSectionFrame = f.sectionFrame;
+  gEnemyIdCounter = f.idCounter;
+  gBossLinkActive = f.bossLink;
+  gLinkDamageFactor = f.linkFactor;
+  gChainTimerRunning = f.chainTimerRunning;
+  gScreenShake = f.shake;
+  gPlayerHittable = 0;
+  gBossFormBroken = 0;
+  gBossKilled = 0;
+}
+
+void StartStage1OnSuper() {
+  InstallHeadlessBackends();
+  SetDefaultConfig(&gConfig);
+  SetDefaultKeyBindings(gConfig.keys);
+  gConfig.skipDialogue = 1;
+  InitInput();
+  BuildPlayTables();
+  gStartSettings = {0, 6, 2, 1};
+  gRunSettings = RunSettings{};
+  gRunSettings.mode = MODE_ARCADE;
+  gRunSettings.playMode = PLAY_LIVE;
+  gRunSettings.difficulty = DIFFICULTY_SUPER;
+  gRunSettings.startStage = 1;
+  gRunSettings.style = STYLE_ORTHODOX;
+  gRunSettings.control = FORMATION_CHANGE_BOTH;
+  gRunSettings.formations[0] = FORMATION_FRONT;
+  gRunSettings.formations[1] = FORMATION_RIA;
+  gRunSettings.formations[2] = FORMATION_FIRE;
+  PrepareRunStart();
+  gSceneIndex = SCENE_GAME;
+  gSceneInitRequest = 1;
+  gFade = Fade{};
+}
+
+void HoldKey(int action, bool down) { HeadlessInput().SetKey(gConfig.keys[action], down); }
+
+// Shoots and lines up under the boss; taps through the result screen.
+void Hunt(int frame) {
+  HeadlessInput().ReleaseAllKeys();
+  if (gStageSection == SECTION_RESULT) {
+    HoldKey(ACTION_SHOT, frame % 4 < 2);
+    return;
+  }
+  HoldKey(ACTION_SHOT, true);
+  const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
+  const float target = boss != nullptr && boss->hittable ? boss->pos.x : 0.0f;
+  HoldKey(ACTION_RIGHT, gPlayer.x < target - 6.0f);
+  HoldKey(ACTION_LEFT, gPlayer.x > target + 6.0f);
+}
+
+int FormIndex(int code) {
+  for (int i = 0; i < 3; ++i) {
+    if (kForms[i] == code) return i;
+  }
+  return -1;
+}
+
+// Plays the stage once and keeps, per boss form, the field with the most bullets.
+const std::vector<BossField>& DensestFields() {
+  static const std::vector<BossField> fields = [] {
+    std::vector<BossField> densest(3);
+    StartStage1OnSuper();
+    int lastStep = -1;
+    for (int frame = 0; frame < 40000 && gSceneIndex == SCENE_GAME; ++frame) {
+      Hunt(frame);
+      RunInGameScene();
+      gPlayerHittable = 0;
+      if (gSceneInitRequest == 1 && frame > 0) break;
+      StepFade();
+      OpenSeGates();
+      if (gStageFrame == lastStep || gStageSection != SECTION_BOSS_FIGHT) continue;
+      lastStep = gStageFrame;
+      const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
+      const int form = boss != nullptr ? FormIndex(boss->code) : -1;
+      if (form >= 0 && gEnemyBullets.Count() > densest[static_cast<size_t>(form)].bullets) {
+        densest[static_cast<size_t>(form)] = Take(kForms[form]);
+      }
+    }
+    HeadlessInput().ReleaseAllKeys();
+    gCutinRunning = 0;
+    gConversationActive = 0;
+    gResultScreen.active = 0;
+    gStageIndex = 1;
+    gFade = Fade{};
+    return densest;
+  }();
+  return fields;
+}
+
+void BM_Stage1BossDensestStepSuper(benchmark::State& state) {
+  const BossField& field = DensestFields()[static_cast<size_t>(state.range(0))];
+  gStageIndex = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Restore(field);
+    state.ResumeTiming();
+    RunGameStep();
+  }
+  Restore(field);
+  state.counters["form"] = field.form;
+  state.counters["bullets"] = static_cast<double>(field.enemyBullets.Count());
+  state.counters["enemies"] = static_cast<double>(field.enemies.size());
+  state.counters["zones"] = static_cast<double>(field.zones.Count());
+  state.counters["missiles"] = static_cast<double>(field.missiles.size());
+  state.counters["stars"] = static_cast<double>(field.stars.Count());
+  state.counters["effects"] = static_cast<double>(field.effects.Count());
+}
+BENCHMARK(BM_Stage1BossDensestStepSuper)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
