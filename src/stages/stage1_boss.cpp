@@ -27,6 +27,21 @@ void ChangeState(Enemy* e, int state) {
   e->stateFrame = 0;
 }
 
+// The armour falls with the sound of the pattern change.
+void DropArmour(Enemy* boss) {
+  if (boss->armoured != 1) return;
+  boss->armoured = 0;
+  PlaySe(SE_PATTERN_CHANGE);
+}
+
+// A leg of the first and third forms ends: the other side's leg, one more
+// leg flown, and the armour off from the given leg on.
+void TurnLeg(Enemy* boss, int armourLegs) {
+  ChangeState(boss, boss->state == 100 ? 110 : 100);
+  boss->subState += 1;
+  if (boss->subState >= armourLegs) DropArmour(boss);
+}
+
 // ---- first form ------------------------------------------------------------------
 
 // By difficulty group (Easy and Normal, Hard and Super): the frames of a
@@ -61,12 +76,7 @@ void CallChickColumn(const Enemy* boss) {
 // The leg end of the first form: armour off after three legs, the link
 // level up at every odd leg end from the third, the chain timer from the second.
 void EndFirstFormLeg(Enemy* boss) {
-  ChangeState(boss, boss->state == 100 ? 110 : 100);
-  boss->subState += 1;
-  if (boss->subState >= 3 && boss->armoured == 1) {
-    boss->armoured = 0;
-    PlaySe(SE_PATTERN_CHANGE);
-  }
+  TurnLeg(boss, 3);
   if (boss->subState >= 3 && boss->subState % 2 == 1) RaiseLinkDamageLevel();
   if (boss->subState >= 2) gChainTimerRunning = 1;
 }
@@ -215,11 +225,8 @@ void EndSecondFormLeg(Enemy* boss) {
     case 120: ChangeState(boss, 130); break;
     default:
       ChangeState(boss, 100);
-      if (boss->armoured == 1) {
-        boss->armoured = 0;
-        PlaySe(SE_PATTERN_CHANGE);
-      }
-      if (boss->armoured == 0) RaiseLinkDamageLevel();
+      DropArmour(boss);
+      RaiseLinkDamageLevel();
       break;
   }
 }
@@ -287,12 +294,7 @@ void CallGiantChick(Enemy* boss) {
 // Armour falls at the seventh leg end; the link level rises at every even
 // leg end without armour.
 void EndThirdFormLeg(Enemy* boss) {
-  ChangeState(boss, boss->state == 100 ? 110 : 100);
-  boss->subState += 1;
-  if (boss->subState >= 7 && boss->armoured == 1) {
-    boss->armoured = 0;
-    PlaySe(SE_PATTERN_CHANGE);
-  }
+  TurnLeg(boss, 7);
   if (boss->subState >= 3) gChainTimerRunning = 1;
   if (boss->armoured == 0 && boss->subState % 2 == 0) RaiseLinkDamageLevel();
 }

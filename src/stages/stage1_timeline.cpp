@@ -38,14 +38,19 @@ void ShowPortrait(SidePortrait* portrait, const wchar_t* path, const wchar_t* se
   portrait->visible = 1;
 }
 
-void StartBossFight() {
-  if (gConversationActive) return;
+// The fight (re)starts: the boss link, section 12, and the heroine may fight.
+void EnterFight() {
   gBossLinkActive = 1;
   SetStageSection(SECTION_BOSS_FIGHT);
-  gChainInterval = 2;
   gCombatEnabled = 1;
   gPauseEnabled = 1;
   gFireEnabled = 1;
+}
+
+void StartBossFight() {
+  if (gConversationActive) return;
+  EnterFight();
+  gChainInterval = 2;
   gChainTimerRunning = 0;
   RequestMusic(BGM_BOSS1, 1);
   ShowPortrait(&gSidePortraits[SIDE_PORTRAIT_LEFT], L".\\model\\SIDE\\side_zuli00.bmp",
@@ -77,12 +82,7 @@ void RunBossFight() {
 
 // The third form's talk is over: back to the fight (portraits and music stay).
 void ResumeBossFight() {
-  if (gConversationActive) return;
-  gBossLinkActive = 1;
-  SetStageSection(SECTION_BOSS_FIGHT);
-  gCombatEnabled = 1;
-  gPauseEnabled = 1;
-  gFireEnabled = 1;
+  if (!gConversationActive) EnterFight();
 }
 
 void WaitForStars() {

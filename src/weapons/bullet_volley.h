@@ -4,6 +4,7 @@
 // rings), and the steps the movers are built from.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "app/maths.h"
@@ -53,6 +54,27 @@ class BulletVolley {
   EnemyBullet bullet_;
   bool displayFixed_ = false;
 };
+
+// A row of a stage's catalogue: the pattern ids first..last and the
+// function that fires them. `Request` carries the id as `id`.
+template <typename Request>
+struct PatternEntry {
+  int firstId;
+  int lastId;
+  void (*fire)(const Request& request);
+};
+
+// Fires the request through the first row whose ids hold its id; an id no
+// row holds fires nothing.
+template <typename Request, size_t N>
+void FireFromCatalogue(const PatternEntry<Request> (&catalogue)[N], const Request& request) {
+  for (const PatternEntry<Request>& entry : catalogue) {
+    if (request.id >= entry.firstId && request.id <= entry.lastId) {
+      entry.fire(request);
+      return;
+    }
+  }
+}
 
 // x += cos(move angle)*speed, y += sin(move angle)*speed.
 void AdvanceBullet(EnemyBullet* bullet);

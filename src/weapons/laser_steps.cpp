@@ -8,6 +8,13 @@
 #include "play/picture_lists.h"
 #include "platform/kit.h"
 
+bool FollowOwner(Laser* laser, int life) {
+  const Enemy* owner = FindEnemyById(laser->ownerId);
+  if (owner == nullptr || laser->age >= life) return false;
+  laser->pos = owner->pos;
+  return true;
+}
+
 Point BeamPoint(const Laser* laser, float distance) {
   const double angle = static_cast<double>(laser->angle);
   return {laser->pos.x + distance * static_cast<float>(std::cos(angle)),

@@ -9,6 +9,9 @@
 constexpr float LASER_ZONE_SPACING = 20.0f;
 constexpr float LASER_ZONE_RADIUS = 10.0f;
 
+// A beam that follows its owner: false once the owner is gone or the beam
+// has reached its life, else the beam moves onto its owner.
+bool FollowOwner(Laser* laser, int life);
 // The point at distance d along the beam.
 Point BeamPoint(const Laser* laser, float distance);
 // True once the warning is over.

@@ -20,9 +20,7 @@ constexpr int kPieces = 33;
 
 bool Stage2UpdateLaser(Laser* laser) {
   if (laser->code != kBeam) return true;
-  const Enemy* owner = FindEnemyById(laser->ownerId);
-  if (owner == nullptr || laser->age >= kBeamLife) return false;
-  laser->pos = owner->pos;
+  if (!FollowOwner(laser, kBeamLife)) return false;
   if (!LaserActive(laser)) return true;
   if (laser->age == LASER_WARNING_FRAMES) PlaySe(SE_LASER);
   PushBeamZones(laser, kBeamZones);

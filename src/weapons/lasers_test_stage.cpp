@@ -15,9 +15,7 @@ constexpr int kBeamZones = 30;
 
 bool TestStageUpdateLaser(Laser* laser) {
   if (laser->code != kTestBeam) return true;
-  const Enemy* owner = FindEnemyById(laser->ownerId);
-  if (owner == nullptr || laser->age >= kBeamLife) return false;
-  laser->pos = owner->pos;
+  if (!FollowOwner(laser, kBeamLife)) return false;
   if (LaserActive(laser)) PushBeamZones(laser, kBeamZones);
   return true;
 }

@@ -222,12 +222,7 @@ void Fire3200(const Request& q) {
   v.PushEllipticalRing(30.0f, 10.0f, p.n, p.k, phase);
 }
 
-struct PatternEntry {
-  int firstId;
-  int lastId;
-  void (*fire)(const Request& request);
-};
-const PatternEntry kPatterns[] = {
+const PatternEntry<Request> kPatterns[] = {
     {100, 100, Fire100},   {200, 200, Fire200},   {400, 400, Fire400},
     {410, 410, Fire410},   {500, 500, Fire500},   {510, 510, Fire510},
     {1000, 1001, FireSpiralArms}, {2200, 2203, Fire2200}, {2500, 2500, Fire2500},
@@ -279,12 +274,7 @@ const MotionRule* RuleFor(int storedId, int difficulty) {
 
 void Stage1FireBulletPattern(int patternId, const Point* position, float angle, const Enemy* owner) {
   const Request request = {patternId, position, angle, owner, PatternDifficulty()};
-  for (const PatternEntry& entry : kPatterns) {
-    if (patternId >= entry.firstId && patternId <= entry.lastId) {
-      entry.fire(request);
-      return;
-    }
-  }
+  FireFromCatalogue(kPatterns, request);
 }
 
 bool Stage1MoveBullet(EnemyBullet* bullet) {

@@ -107,12 +107,7 @@ void Fire3000(const Request& q) {
   v.Push(q.angle, q.speedParam);
 }
 
-struct PatternEntry {
-  int firstId;
-  int lastId;
-  void (*fire)(const Request& request);
-};
-const PatternEntry kPatterns[] = {
+const PatternEntry<Request> kPatterns[] = {
     {100, 100, Fire100},   {200, 203, Fire200},   {550, 550, Fire550},   {900, 900, Fire900},
     {1100, 1100, Fire1100}, {2000, 2000, Fire2000}, {2100, 2100, Fire2100}, {2200, 2200, Fire2200},
     {3000, 3000, Fire3000},
@@ -149,12 +144,7 @@ bool MoveWaitingBullet(EnemyBullet* bullet) {
 void Stage2FireBulletPattern(int patternId, const Point* position, float angle, float speedParam,
                              const Enemy* owner) {
   const Request request = {patternId, position, angle, speedParam, owner, PatternDifficulty()};
-  for (const PatternEntry& entry : kPatterns) {
-    if (patternId >= entry.firstId && patternId <= entry.lastId) {
-      entry.fire(request);
-      return;
-    }
-  }
+  FireFromCatalogue(kPatterns, request);
 }
 
 bool Stage2MoveBullet(EnemyBullet* bullet) {

@@ -9,16 +9,13 @@
 
 namespace {
 
-class Stage1BossTest : public Stage1Test {
+// The boss's talks skipped, so the tests need not pass them.
+class Stage1BossTest : public Stage1StartedTest {
  protected:
   void SetUp() override {
-    Stage1Test::SetUp();
+    Stage1StartedTest::SetUp();
     gConfig.skipDialogue = 1;
     StartStage1(DIFFICULTY_NORMAL);
-  }
-  void TearDown() override {
-    Stage1Test::TearDown();
-    gStageIndex = 0;
   }
 
   // The boss entered as the end of section 4 does it, with the timeline in section 15.

@@ -6,17 +6,8 @@
 
 namespace {
 
-class Stage1EnemyTest : public Stage1Test {
+class Stage1EnemyTest : public Stage1StartedTest {
  protected:
-  void SetUp() override {
-    Stage1Test::SetUp();
-    StartStage1(DIFFICULTY_NORMAL);
-  }
-  void TearDown() override {
-    Stage1Test::TearDown();
-    gStageIndex = 0;
-  }
-
   static Enemy& Spawn(int code, Point at) {
     const int index = gStageSpawnTable[1](code);
     Enemy& e = gEnemies[static_cast<size_t>(index)];

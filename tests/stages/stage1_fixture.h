@@ -114,3 +114,16 @@ class Stage1Test : public PlayCoreTest {
     return word;
   }
 };
+
+// Stage 1 started on Normal without the scene, for the tests of single behaviours.
+class Stage1StartedTest : public Stage1Test {
+ protected:
+  void SetUp() override {
+    Stage1Test::SetUp();
+    StartStage1(DIFFICULTY_NORMAL);
+  }
+  void TearDown() override {
+    Stage1Test::TearDown();
+    gStageIndex = 0;
+  }
+};

@@ -6,17 +6,8 @@
 
 namespace {
 
-class Stage1WavesTest : public Stage1Test {
+class Stage1WavesTest : public Stage1StartedTest {
  protected:
-  void SetUp() override {
-    Stage1Test::SetUp();
-    StartStage1(DIFFICULTY_NORMAL);
-  }
-  void TearDown() override {
-    Stage1Test::TearDown();
-    gStageIndex = 0;
-  }
-
   // Timeline calls only, the frame counters advanced as the scene does it.
   static void Tick(int n) {
     for (int i = 0; i < n; ++i) {

@@ -168,7 +168,7 @@ TEST_F(LaserTest, TheTetherHurtsFromItsFirstFrameAndLivesAsLongAsItsOwner) {
 TEST_F(LaserTest, EachStageLoadsItsPictureVectors) {
   struct Expect {
     int stage;
-    std::vector<std::pair<int, size_t>> vectors;
+    VectorSizes vectors;
   };
   const Expect kStages[] = {{0, {{2, 5}, {3, 7}}},
                             {3, {{2, 5}, {3, 7}}},
@@ -176,15 +176,7 @@ TEST_F(LaserTest, EachStageLoadsItsPictureVectors) {
                             {5, {{2, 5}, {5, 5}, {6, 5}, {7, 5}, {8, 5}, {9, 5}}}};
   for (const Expect& e : kStages) {
     LoadLaserImages(&gLaserImages, e.stage);
-    size_t total = 0;
-    for (const std::vector<int>& pictures : gLaserImages) total += pictures.size();
-    size_t expected = 0;
-    for (const auto& v : e.vectors) {
-      EXPECT_EQ(gLaserImages[static_cast<size_t>(v.first)].size(), v.second) << e.stage;
-      expected += v.second;
-    }
-    EXPECT_EQ(total, expected) << e.stage;
-    EXPECT_TRUE(gLaserImages[0].empty() && gLaserImages[1].empty());
+    ExpectVectorSizes(gLaserImages, e.vectors, e.stage);
     FreeLaserImages(&gLaserImages);
   }
 }

@@ -278,7 +278,7 @@ TEST_F(MissileTest, PlayerShotsWearAMissileDownUntilItIsDestroyed) {
 TEST_F(MissileTest, EachStageLoadsOnlyItsOwnPictureVectors) {
   struct Expect {
     int stage;
-    std::vector<std::pair<int, size_t>> vectors;   // vector, frames
+    VectorSizes vectors;
   };
   const Expect kStages[] = {{0, {{1, 2}}},
                             {1, {{2, 2}, {3, 2}}},
@@ -289,14 +289,7 @@ TEST_F(MissileTest, EachStageLoadsOnlyItsOwnPictureVectors) {
                             {6, {}}};
   for (const Expect& e : kStages) {
     LoadMissileImages(&gMissileImages, e.stage);
-    size_t total = 0;
-    for (const std::vector<int>& pictures : gMissileImages) total += pictures.size();
-    size_t expected = 0;
-    for (const auto& v : e.vectors) {
-      EXPECT_EQ(gMissileImages[static_cast<size_t>(v.first)].size(), v.second) << e.stage;
-      expected += v.second;
-    }
-    EXPECT_EQ(total, expected) << e.stage;
+    ExpectVectorSizes(gMissileImages, e.vectors, e.stage);
     FreeMissileImages(&gMissileImages);
   }
 }

@@ -3,6 +3,7 @@
 // draw tests (the tests run without the picture files).
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "../play/play_core_fixture.h"
@@ -48,6 +49,15 @@ class WeaponsTest : public PlayCoreTest {
   static int TextureOf(int handle) {
     HandleEntry* entry = FindAnyHandle(handle);
     return entry ? entry->backendId : -1;
+  }
+
+  // The picture vectors a stage loads: (vector, frame count) pairs, every other vector empty.
+  using VectorSizes = std::vector<std::pair<int, size_t>>;
+  template <typename Arrays>
+  static void ExpectVectorSizes(const Arrays& arrays, const VectorSizes& expected, int stage) {
+    std::vector<size_t> wanted(arrays.size(), 0);
+    for (const auto& v : expected) wanted[static_cast<size_t>(v.first)] = v.second;
+    for (size_t i = 0; i < arrays.size(); ++i) EXPECT_EQ(arrays[i].size(), wanted[i]) << "stage " << stage << " vector " << i;
   }
 
   static int CountEffects(int type) {
