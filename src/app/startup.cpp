@@ -137,6 +137,11 @@ void Shutdown() {
 
 }  // namespace
 
+void BuildStartupTables() {
+  BuildTables();
+  SetDrawingDefaults();
+}
+
 void SetWorkingDirectoryToExe() { SetWorkingFolder(GetProgramFolder()); }
 
 bool InitApplication() {
@@ -167,8 +172,7 @@ int WinMain() {
     return -1;
   }
   ProbePad(firstRun);
-  BuildTables();
-  SetDrawingDefaults();
+  BuildStartupTables();
   FpsCounter fps;
   InitFpsCounter(&fps, kFramesPerSecond);
   const FpsTextPlace fpsText = ChooseFpsTextPlace();

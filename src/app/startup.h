@@ -39,6 +39,10 @@ void PaceFrame(FpsCounter* counter);
 // scene table. True on the first run (no valid configuration file).
 bool InitApplication();
 void SetWorkingDirectoryToExe();
+// Once the kit runs: builds every table and loads the common assets (sound
+// effects, announce bar ...), creates the render target and sets the drawing
+// defaults every scene relies on.
+void BuildStartupTables();
 
 // The scene loop: one pass per frame until the scene index is SCENE_QUIT or
 // the window closes.
