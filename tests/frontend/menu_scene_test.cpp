@@ -100,8 +100,12 @@ TEST_F(MenuSceneTest, EachMainItemLeadsToItsPage) {
     HeadlessInput().SetKey(KEY_ACCEPT, false);
     EXPECT_EQ(gMenu.state, c.state);
     EXPECT_EQ(played_.count(SE_DECIDE), 1u);
-    if (c.item != 6) EXPECT_EQ(gBgm.requested, c.bgm);
-    if (c.item != 6 && c.bgm != BGM_NONE) EXPECT_EQ(gBgm.current, 0);
+    if (c.item != 6) {
+      EXPECT_EQ(gBgm.requested, c.bgm);
+    }
+    if (c.item != 6 && c.bgm != BGM_NONE) {
+      EXPECT_EQ(gBgm.current, 0);
+    }
     Frame();
     EXPECT_EQ(gMenu.state, c.backToMain ? MENU_MAIN : c.state);
   }

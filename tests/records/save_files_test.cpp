@@ -14,12 +14,6 @@ class SaveFilesTest : public RecordsFixture {
   std::vector<uint8_t> SystemFile() { return ReadBytes(FilePath("game.sys")); }
 };
 
-std::vector<uint8_t> Image(const std::vector<uint8_t>& bytes, size_t size) {
-  std::vector<uint8_t> out = bytes;
-  out.resize(size, 0);
-  return out;
-}
-
 TEST_F(SaveFilesTest, SystemDataBytesStandAtTheirOffsets) {
   SystemData data;
   SetSystemDataDefaults(&data);

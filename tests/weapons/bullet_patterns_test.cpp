@@ -129,7 +129,9 @@ TEST_P(BulletPatternTest, PushesItsBulletsWithTheirCountSpreadAndSpeeds) {
     EXPECT_NEAR(minSpeed, c.minSpeed, 1e-4f);
     EXPECT_NEAR(maxSpeed, c.maxSpeed, 1e-4f);
   }
-  if (c.spread != kSkip) EXPECT_NEAR(maxOffset - minOffset, c.spread, 1e-4f);
+  if (c.spread != kSkip) {
+    EXPECT_NEAR(maxOffset - minOffset, c.spread, 1e-4f);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogues, BulletPatternTest, ::testing::ValuesIn(kCases), CaseName);

@@ -128,7 +128,9 @@ TEST_F(MissileTest, TheBigChickensFeathersCurveMirroredThenFlyStraight) {
   Update(1);
   const float settled = gMissiles.front().moveAngle;
   Update(10);
-  if (!gMissiles.empty()) EXPECT_FLOAT_EQ(gMissiles.front().moveAngle, settled) << "no curve from age 100";
+  if (!gMissiles.empty()) {
+    EXPECT_FLOAT_EQ(gMissiles.front().moveAngle, settled) << "no curve from age 100";
+  }
 
   gMissiles.clear();
   gCameraX = 100.0f;
