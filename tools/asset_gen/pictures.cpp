@@ -21,7 +21,7 @@ struct PictureSpec {
   const AssetEntry* entry = nullptr;
 };
 
-using LookFn = bool (*)(Raster& raster, const PictureSpec& spec, std::string& error);
+using LookFn = bool (*)(Raster& raster, const PictureSpec& pic, std::string& error);
 
 constexpr float kPi = 3.14159265f;
 const Rgb kWhite{250, 250, 250};
@@ -77,181 +77,181 @@ std::vector<Vec2> ScaledAbout(const std::vector<Vec2>& points, Vec2 centre, floa
 }
 
 // Outline colour first, then the body inset by two pixels.
-void FillOutlinedPolygon(Raster& raster, const std::vector<Vec2>& points, const PictureSpec& spec) {
-  Vec2 centre{spec.width / 2.0f, spec.height / 2.0f};
-  FillPolygon(raster, points, AvoidKey(Shade(spec.colour, 0.45f)));
-  float sx = std::max(0.1f, 1.0f - 4.0f / spec.width);
-  float sy = std::max(0.1f, 1.0f - 4.0f / spec.height);
-  FillPolygon(raster, ScaledAbout(points, centre, sx, sy), spec.colour);
+void FillOutlinedPolygon(Raster& raster, const std::vector<Vec2>& points, const PictureSpec& pic) {
+  Vec2 centre{pic.width / 2.0f, pic.height / 2.0f};
+  FillPolygon(raster, points, AvoidKey(Shade(pic.colour, 0.45f)));
+  float sx = std::max(0.1f, 1.0f - 4.0f / pic.width);
+  float sy = std::max(0.1f, 1.0f - 4.0f / pic.height);
+  FillPolygon(raster, ScaledAbout(points, centre, sx, sy), pic.colour);
 }
 
 // Marks the frame of an animation with a dot that walks round the sprite, so
 // a frame drawn out of turn shows.
-void DrawFrameTick(Raster& raster, const PictureSpec& spec) {
-  if (spec.frame < 0) return;
-  float cx = spec.width / 2.0f, cy = spec.height / 2.0f;
+void DrawFrameTick(Raster& raster, const PictureSpec& pic) {
+  if (pic.frame < 0) return;
+  float cx = pic.width / 2.0f, cy = pic.height / 2.0f;
   float r = std::min(cx, cy);
-  float angle = -kPi / 2 + spec.frame * kPi / 4;
+  float angle = -kPi / 2 + pic.frame * kPi / 4;
   float size = std::max(1.5f, r * 0.16f);
   FillEllipse(raster, cx + std::cos(angle) * r * 0.55f, cy + std::sin(angle) * r * 0.55f, size, size,
               kWhite);
 }
 
-void DrawSpriteLabel(Raster& raster, const PictureSpec& spec) {
-  int w = spec.width * 7 / 10, h = spec.height / 2;
-  DrawLabel(raster, (spec.width - w) / 2, (spec.height - h) / 2, w, h, spec.label,
-            TextColourOn(spec.colour), 3);
+void DrawSpriteLabel(Raster& raster, const PictureSpec& pic) {
+  int w = pic.width * 7 / 10, h = pic.height / 2;
+  DrawLabel(raster, (pic.width - w) / 2, (pic.height - h) / 2, w, h, pic.label,
+            TextColourOn(pic.colour), 3);
 }
 
-void FinishSprite(Raster& raster, const PictureSpec& spec) {
-  DrawSpriteLabel(raster, spec);
-  DrawFrameTick(raster, spec);
+void FinishSprite(Raster& raster, const PictureSpec& pic) {
+  DrawSpriteLabel(raster, pic);
+  DrawFrameTick(raster, pic);
 }
 
-bool LookDisc(Raster& raster, const PictureSpec& spec, std::string&) {
-  float cx = spec.width / 2.0f, cy = spec.height / 2.0f;
-  FillEllipse(raster, cx, cy, cx - 0.5f, cy - 0.5f, AvoidKey(Shade(spec.colour, 0.45f)));
-  FillEllipse(raster, cx, cy, cx - 2.5f, cy - 2.5f, spec.colour);
+bool LookDisc(Raster& raster, const PictureSpec& pic, std::string&) {
+  float cx = pic.width / 2.0f, cy = pic.height / 2.0f;
+  FillEllipse(raster, cx, cy, cx - 0.5f, cy - 0.5f, AvoidKey(Shade(pic.colour, 0.45f)));
+  FillEllipse(raster, cx, cy, cx - 2.5f, cy - 2.5f, pic.colour);
   FillEllipse(raster, cx - cx * 0.3f, cy - cy * 0.3f, cx * 0.25f, cy * 0.25f,
-              Mix(spec.colour, kWhite, 0.5f));
-  FinishSprite(raster, spec);
+              Mix(pic.colour, kWhite, 0.5f));
+  FinishSprite(raster, pic);
   return true;
 }
 
-bool LookRing(Raster& raster, const PictureSpec& spec, std::string&) {
-  float cx = spec.width / 2.0f, cy = spec.height / 2.0f;
+bool LookRing(Raster& raster, const PictureSpec& pic, std::string&) {
+  float cx = pic.width / 2.0f, cy = pic.height / 2.0f;
   float thickness = std::max(2.0f, std::min(cx, cy) / 4);
-  FillEllipse(raster, cx, cy, cx - 0.5f, cy - 0.5f, spec.colour);
+  FillEllipse(raster, cx, cy, cx - 0.5f, cy - 0.5f, pic.colour);
   FillEllipse(raster, cx, cy, cx - thickness, cy - thickness, kColourKey);
-  FinishSprite(raster, spec);
+  FinishSprite(raster, pic);
   return true;
 }
 
-bool LookBox(Raster& raster, const PictureSpec& spec, std::string&) {
-  FillRect(raster, 0, 0, spec.width, spec.height, AvoidKey(Shade(spec.colour, 0.45f)));
-  FillRect(raster, 2, 2, spec.width - 4, spec.height - 4, spec.colour);
-  FinishSprite(raster, spec);
+bool LookBox(Raster& raster, const PictureSpec& pic, std::string&) {
+  FillRect(raster, 0, 0, pic.width, pic.height, AvoidKey(Shade(pic.colour, 0.45f)));
+  FillRect(raster, 2, 2, pic.width - 4, pic.height - 4, pic.colour);
+  FinishSprite(raster, pic);
   return true;
 }
 
-bool LookDiamond(Raster& raster, const PictureSpec& spec, std::string&) {
-  float w = spec.width, h = spec.height;
-  FillOutlinedPolygon(raster, {{w / 2, 0}, {w, h / 2}, {w / 2, h}, {0, h / 2}}, spec);
-  FinishSprite(raster, spec);
+bool LookDiamond(Raster& raster, const PictureSpec& pic, std::string&) {
+  float w = pic.width, h = pic.height;
+  FillOutlinedPolygon(raster, {{w / 2, 0}, {w, h / 2}, {w / 2, h}, {0, h / 2}}, pic);
+  FinishSprite(raster, pic);
   return true;
 }
 
-bool LookTriangle(Raster& raster, const PictureSpec& spec, std::string&) {
-  float w = spec.width, h = spec.height;
-  FillOutlinedPolygon(raster, {{w / 2, 0}, {w, h}, {0, h}}, spec);
-  FinishSprite(raster, spec);
+bool LookTriangle(Raster& raster, const PictureSpec& pic, std::string&) {
+  float w = pic.width, h = pic.height;
+  FillOutlinedPolygon(raster, {{w / 2, 0}, {w, h}, {0, h}}, pic);
+  FinishSprite(raster, pic);
   return true;
 }
 
 // Pointing down: the enemies' usual facing.
-bool LookTriangleDown(Raster& raster, const PictureSpec& spec, std::string&) {
-  float w = spec.width, h = spec.height;
-  FillOutlinedPolygon(raster, {{0, 0}, {w, 0}, {w / 2, h}}, spec);
-  FinishSprite(raster, spec);
+bool LookTriangleDown(Raster& raster, const PictureSpec& pic, std::string&) {
+  float w = pic.width, h = pic.height;
+  FillOutlinedPolygon(raster, {{0, 0}, {w, 0}, {w / 2, h}}, pic);
+  FinishSprite(raster, pic);
   return true;
 }
 
-bool LookStar(Raster& raster, const PictureSpec& spec, std::string&) {
-  float cx = spec.width / 2.0f, cy = spec.height / 2.0f;
+bool LookStar(Raster& raster, const PictureSpec& pic, std::string&) {
+  float cx = pic.width / 2.0f, cy = pic.height / 2.0f;
   std::vector<Vec2> points;
   for (int i = 0; i < 10; ++i) {
     float r = (i % 2 == 0) ? 1.0f : 0.45f;
     float angle = -kPi / 2 + i * kPi / 5;
     points.push_back({cx + std::cos(angle) * cx * r, cy + std::sin(angle) * cy * r});
   }
-  FillOutlinedPolygon(raster, points, spec);
-  FinishSprite(raster, spec);
+  FillOutlinedPolygon(raster, points, pic);
+  FinishSprite(raster, pic);
   return true;
 }
 
 // Long along x: bullets drawn at their heading and beam pieces.
-bool LookBolt(Raster& raster, const PictureSpec& spec, std::string&) {
-  float cx = spec.width / 2.0f, cy = spec.height / 2.0f;
-  FillEllipse(raster, cx, cy, cx - 0.5f, cy - 0.5f, AvoidKey(Shade(spec.colour, 0.5f)));
-  FillEllipse(raster, cx, cy, cx - 1.5f, cy * 0.7f, spec.colour);
-  FillEllipse(raster, cx, cy, cx * 0.7f, cy * 0.3f, Mix(spec.colour, kWhite, 0.7f));
-  DrawFrameTick(raster, spec);
+bool LookBolt(Raster& raster, const PictureSpec& pic, std::string&) {
+  float cx = pic.width / 2.0f, cy = pic.height / 2.0f;
+  FillEllipse(raster, cx, cy, cx - 0.5f, cy - 0.5f, AvoidKey(Shade(pic.colour, 0.5f)));
+  FillEllipse(raster, cx, cy, cx - 1.5f, cy * 0.7f, pic.colour);
+  FillEllipse(raster, cx, cy, cx * 0.7f, cy * 0.3f, Mix(pic.colour, kWhite, 0.7f));
+  DrawFrameTick(raster, pic);
   return true;
 }
 
-bool LookHeroine(Raster& raster, const PictureSpec& spec, std::string&) {
-  float w = spec.width, h = spec.height;
+bool LookHeroine(Raster& raster, const PictureSpec& pic, std::string&) {
+  float w = pic.width, h = pic.height;
   FillOutlinedPolygon(raster,
                       {{w / 2, 0}, {w * 0.62f, h * 0.45f}, {w, h * 0.8f}, {w * 0.6f, h * 0.72f},
                        {w / 2, h}, {w * 0.4f, h * 0.72f}, {0, h * 0.8f}, {w * 0.38f, h * 0.45f}},
-                      spec);
+                      pic);
   FillEllipse(raster, w / 2, h * 0.55f, w * 0.09f, h * 0.09f, kWhite);
-  FinishSprite(raster, spec);
+  FinishSprite(raster, pic);
   return true;
 }
 
-bool LookGlow(Raster& raster, const PictureSpec& spec, std::string&) {
-  float cx = spec.width / 2.0f, cy = spec.height / 2.0f;
-  FillGlow(raster, cx, cy, std::min(cx, cy), spec.colour);
-  DrawSpriteLabel(raster, spec);
+bool LookGlow(Raster& raster, const PictureSpec& pic, std::string&) {
+  float cx = pic.width / 2.0f, cy = pic.height / 2.0f;
+  FillGlow(raster, cx, cy, std::min(cx, cy), pic.colour);
+  DrawSpriteLabel(raster, pic);
   return true;
 }
 
 // A letter, digit or word filling the picture, with a dark shadow.
-bool LookGlyph(Raster& raster, const PictureSpec& spec, std::string&) {
-  int shadow = std::max(1, std::min(spec.width, spec.height) / 24);
-  DrawLabel(raster, shadow, shadow, spec.width, spec.height, spec.label,
-            AvoidKey(Shade(spec.colour, 0.3f)), 64);
-  DrawLabel(raster, 0, 0, spec.width, spec.height, spec.label, spec.colour, 64);
+bool LookGlyph(Raster& raster, const PictureSpec& pic, std::string&) {
+  int shadow = std::max(1, std::min(pic.width, pic.height) / 24);
+  DrawLabel(raster, shadow, shadow, pic.width, pic.height, pic.label,
+            AvoidKey(Shade(pic.colour, 0.3f)), 64);
+  DrawLabel(raster, 0, 0, pic.width, pic.height, pic.label, pic.colour, 64);
   return true;
 }
 
 // Opaque card: logos, backdrops, manual pages, pictures drawn without the key.
-bool LookPanel(Raster& raster, const PictureSpec& spec, std::string&) {
-  int border = std::max(1, std::min(spec.width, spec.height) / 40);
-  FillRect(raster, 0, 0, spec.width, spec.height, AvoidKey(Shade(spec.colour, 0.5f)));
-  FillRect(raster, border, border, spec.width - 2 * border, spec.height - 2 * border, spec.colour);
-  DrawLabel(raster, border * 2, border * 2, spec.width - border * 4, spec.height - border * 4,
-            spec.label, TextColourOn(spec.colour), 12);
+bool LookPanel(Raster& raster, const PictureSpec& pic, std::string&) {
+  int border = std::max(1, std::min(pic.width, pic.height) / 40);
+  FillRect(raster, 0, 0, pic.width, pic.height, AvoidKey(Shade(pic.colour, 0.5f)));
+  FillRect(raster, border, border, pic.width - 2 * border, pic.height - 2 * border, pic.colour);
+  DrawLabel(raster, border * 2, border * 2, pic.width - border * 4, pic.height - border * 4,
+            pic.label, TextColourOn(pic.colour), 12);
   return true;
 }
 
 // A standing figure for portraits and cut-ins: head, body and name.
-bool LookFigure(Raster& raster, const PictureSpec& spec, std::string&) {
-  float w = spec.width, h = spec.height;
-  Rgb outline = AvoidKey(Shade(spec.colour, 0.45f));
+bool LookFigure(Raster& raster, const PictureSpec& pic, std::string&) {
+  float w = pic.width, h = pic.height;
+  Rgb outline = AvoidKey(Shade(pic.colour, 0.45f));
   FillEllipse(raster, w / 2, h * 0.72f, w * 0.42f, h * 0.3f, outline);
-  FillEllipse(raster, w / 2, h * 0.72f, w * 0.42f - 2, h * 0.3f - 2, spec.colour);
+  FillEllipse(raster, w / 2, h * 0.72f, w * 0.42f - 2, h * 0.3f - 2, pic.colour);
   FillEllipse(raster, w / 2, h * 0.27f, w * 0.26f, h * 0.2f, outline);
-  FillEllipse(raster, w / 2, h * 0.27f, w * 0.26f - 2, h * 0.2f - 2, Mix(spec.colour, kWhite, 0.45f));
-  DrawLabel(raster, int(w * 0.12f), int(h * 0.62f), int(w * 0.76f), int(h * 0.2f), spec.label,
-            TextColourOn(spec.colour), 6);
-  DrawFrameTick(raster, spec);
+  FillEllipse(raster, w / 2, h * 0.27f, w * 0.26f - 2, h * 0.2f - 2, Mix(pic.colour, kWhite, 0.45f));
+  DrawLabel(raster, int(w * 0.12f), int(h * 0.62f), int(w * 0.76f), int(h * 0.2f), pic.label,
+            TextColourOn(pic.colour), 6);
+  DrawFrameTick(raster, pic);
   return true;
 }
 
 // Repeating pattern for tiles and textures: no colour key anywhere.
-bool LookTile(Raster& raster, const PictureSpec& spec, std::string&) {
-  Rgb line = AvoidKey(Shade(spec.colour, 0.75f));
-  FillRect(raster, 0, 0, spec.width, spec.height, spec.colour);
-  int step = std::max(4, std::min(spec.width, spec.height) / 4);
-  for (int x = 0; x < spec.width; x += step) FillRect(raster, x, 0, 1, spec.height, line);
-  for (int y = 0; y < spec.height; y += step) FillRect(raster, 0, y, spec.width, 1, line);
-  for (int i = 0; i < std::min(spec.width, spec.height); ++i) PutPixel(raster, i, i, line);
-  DrawLabel(raster, 0, 0, spec.width, spec.height, spec.label, TextColourOn(spec.colour), 4);
+bool LookTile(Raster& raster, const PictureSpec& pic, std::string&) {
+  Rgb line = AvoidKey(Shade(pic.colour, 0.75f));
+  FillRect(raster, 0, 0, pic.width, pic.height, pic.colour);
+  int step = std::max(4, std::min(pic.width, pic.height) / 4);
+  for (int x = 0; x < pic.width; x += step) FillRect(raster, x, 0, 1, pic.height, line);
+  for (int y = 0; y < pic.height; y += step) FillRect(raster, 0, y, pic.width, 1, line);
+  for (int i = 0; i < std::min(pic.width, pic.height); ++i) PutPixel(raster, i, i, line);
+  DrawLabel(raster, 0, 0, pic.width, pic.height, pic.label, TextColourOn(pic.colour), 4);
   return true;
 }
 
 // Night skies and star fields: scattered bright points on a dark ground.
-bool LookDots(Raster& raster, const PictureSpec& spec, std::string&) {
-  FillRect(raster, 0, 0, spec.width, spec.height, spec.colour);
-  uint32_t state = HashText(spec.entry->path);
-  int count = spec.width * spec.height / 200;
+bool LookDots(Raster& raster, const PictureSpec& pic, std::string&) {
+  FillRect(raster, 0, 0, pic.width, pic.height, pic.colour);
+  uint32_t state = HashText(pic.entry->path);
+  int count = pic.width * pic.height / 200;
   for (int i = 0; i < count; ++i) {
     state = state * 1664525u + 1013904223u;
-    int x = static_cast<int>((state >> 8) % static_cast<uint32_t>(spec.width));
+    int x = static_cast<int>((state >> 8) % static_cast<uint32_t>(pic.width));
     state = state * 1664525u + 1013904223u;
-    int y = static_cast<int>((state >> 8) % static_cast<uint32_t>(spec.height));
+    int y = static_cast<int>((state >> 8) % static_cast<uint32_t>(pic.height));
     PutPixel(raster, x, y, (i % 7 == 0) ? Rgb{255, 240, 180} : kWhite);
   }
   return true;
@@ -259,13 +259,13 @@ bool LookDots(Raster& raster, const PictureSpec& spec, std::string&) {
 
 // Lit windows on black: drawn additively over the buildings, the black adds
 // nothing and the windows glow.
-bool LookWindows(Raster& raster, const PictureSpec& spec, std::string&) {
-  FillRect(raster, 0, 0, spec.width, spec.height, Rgb{0, 0, 0});
-  uint32_t state = HashText(spec.entry->path);
-  for (int y = 2; y + 6 <= spec.height; y += 8) {
-    for (int x = 2; x + 4 <= spec.width; x += 8) {
+bool LookWindows(Raster& raster, const PictureSpec& pic, std::string&) {
+  FillRect(raster, 0, 0, pic.width, pic.height, Rgb{0, 0, 0});
+  uint32_t state = HashText(pic.entry->path);
+  for (int y = 2; y + 6 <= pic.height; y += 8) {
+    for (int x = 2; x + 4 <= pic.width; x += 8) {
       state = state * 1664525u + 1013904223u;
-      if ((state >> 16) % 3 != 0) FillRect(raster, x, y, 4, 5, spec.colour);
+      if ((state >> 16) % 3 != 0) FillRect(raster, x, y, 4, 5, pic.colour);
     }
   }
   return true;
@@ -274,15 +274,15 @@ bool LookWindows(Raster& raster, const PictureSpec& spec, std::string&) {
 // A bitmap font sheet for the printable ASCII codes 32 to 126, laid out
 // row-major in cells of "pitchX pitchY drawnWidth" (the label field); each
 // character sits in the drawn part at the left of its cell.
-bool LookCharset(Raster& raster, const PictureSpec& spec, std::string& error) {
+bool LookCharset(Raster& raster, const PictureSpec& pic, std::string& error) {
   int pitchX = 0, pitchY = 0, drawn = 0;
-  if (std::sscanf(spec.label.c_str(), "%d %d %d", &pitchX, &pitchY, &drawn) != 3 || pitchX < 1 ||
+  if (std::sscanf(pic.label.c_str(), "%d %d %d", &pitchX, &pitchY, &drawn) != 3 || pitchX < 1 ||
       pitchY < 1 || drawn < 1 || drawn > pitchX) {
     error = "charset label is 'pitchX pitchY drawnWidth'";
     return false;
   }
-  int columns = spec.width / pitchX;
-  if (columns < 1 || (95 + columns - 1) / columns * pitchY > spec.height) {
+  int columns = pic.width / pitchX;
+  if (columns < 1 || (95 + columns - 1) / columns * pitchY > pic.height) {
     error = "charset picture too small for 95 characters";
     return false;
   }
@@ -291,8 +291,8 @@ bool LookCharset(Raster& raster, const PictureSpec& spec, std::string& error) {
     // Stretched to the cell's height: key names stay readable at 11 pixels a character.
     int w = std::max(1, drawn - 2), h = std::max(1, pitchY - 6);
     char c = static_cast<char>(code);
-    DrawGlyphStretched(raster, x + 2, y + 4, w, h, c, AvoidKey(Shade(spec.colour, 0.3f)));
-    DrawGlyphStretched(raster, x + 1, y + 3, w, h, c, spec.colour);
+    DrawGlyphStretched(raster, x + 2, y + 4, w, h, c, AvoidKey(Shade(pic.colour, 0.3f)));
+    DrawGlyphStretched(raster, x + 1, y + 3, w, h, c, pic.colour);
   }
   return true;
 }
@@ -329,26 +329,26 @@ void DrawBalloonHalf(Raster& raster, int top, bool tailUp, Rgb border, Rgb fill,
               fill);
 }
 
-bool LookBalloonStyle(Raster& raster, const PictureSpec& spec, bool jagged, bool thought) {
-  if (spec.width < 512 || spec.height < 512) return false;
-  Rgb border = AvoidKey(Shade(spec.colour, 0.4f));
-  DrawBalloonHalf(raster, 0, false, border, spec.colour, jagged, thought);
-  DrawBalloonHalf(raster, 256, true, border, spec.colour, jagged, thought);
+bool LookBalloonStyle(Raster& raster, const PictureSpec& pic, bool jagged, bool thought) {
+  if (pic.width < 512 || pic.height < 512) return false;
+  Rgb border = AvoidKey(Shade(pic.colour, 0.4f));
+  DrawBalloonHalf(raster, 0, false, border, pic.colour, jagged, thought);
+  DrawBalloonHalf(raster, 256, true, border, pic.colour, jagged, thought);
   return true;
 }
 
-bool LookBalloon(Raster& raster, const PictureSpec& spec, std::string& error) {
-  if (LookBalloonStyle(raster, spec, false, false)) return true;
+bool LookBalloon(Raster& raster, const PictureSpec& pic, std::string& error) {
+  if (LookBalloonStyle(raster, pic, false, false)) return true;
   error = "balloon pictures are 512 x 512";
   return false;
 }
-bool LookBalloonShout(Raster& raster, const PictureSpec& spec, std::string& error) {
-  if (LookBalloonStyle(raster, spec, true, false)) return true;
+bool LookBalloonShout(Raster& raster, const PictureSpec& pic, std::string& error) {
+  if (LookBalloonStyle(raster, pic, true, false)) return true;
   error = "balloon pictures are 512 x 512";
   return false;
 }
-bool LookBalloonThink(Raster& raster, const PictureSpec& spec, std::string& error) {
-  if (LookBalloonStyle(raster, spec, false, true)) return true;
+bool LookBalloonThink(Raster& raster, const PictureSpec& pic, std::string& error) {
+  if (LookBalloonStyle(raster, pic, false, true)) return true;
   error = "balloon pictures are 512 x 512";
   return false;
 }
@@ -399,9 +399,9 @@ bool DrawGrid(Raster& raster, const ManifestRow& row, int hueBase, std::string& 
   return true;
 }
 
-bool LookSheet(Raster& raster, const PictureSpec& spec, std::string& error) {
+bool LookSheet(Raster& raster, const PictureSpec& pic, std::string& error) {
   int hue = 0;
-  for (const ManifestRow& row : spec.entry->details) {
+  for (const ManifestRow& row : pic.entry->details) {
     if (row.fields[0] == "grid") {
       int rows = 0;
       FieldInt(row.fields, 6, rows);
@@ -446,26 +446,26 @@ LookFn FindLook(const std::string& name) {
 }  // namespace
 
 bool GeneratePicture(const AssetEntry& entry, Bytes& out, std::string& error) {
-  PictureSpec spec;
-  spec.entry = &entry;
+  PictureSpec pic;
+  pic.entry = &entry;
   LookFn look = FindLook(FieldOr(entry.args, 2, ""));
-  if (!FieldInt(entry.args, 0, spec.width) || !FieldInt(entry.args, 1, spec.height) ||
-      spec.width < 1 || spec.height < 1 || spec.width > 4096 || spec.height > 4096 || !look) {
+  if (!FieldInt(entry.args, 0, pic.width) || !FieldInt(entry.args, 1, pic.height) ||
+      pic.width < 1 || pic.height < 1 || pic.width > 4096 || pic.height > 4096 || !look) {
     error = "pic needs: width height look [colour] [label]; look one of the known names";
     return false;
   }
   std::string colour = FieldOr(entry.args, 3, "");
   if (colour.empty()) {
-    spec.colour = PaletteHue(static_cast<int>(HashText(entry.path) % 10));
-  } else if (!ParseHexColour(colour, spec.colour.r, spec.colour.g, spec.colour.b)) {
+    pic.colour = PaletteHue(static_cast<int>(HashText(entry.path) % 10));
+  } else if (!ParseHexColour(colour, pic.colour.r, pic.colour.g, pic.colour.b)) {
     error = "bad colour '" + colour + "' (rrggbb)";
     return false;
   }
-  spec.colour = AvoidKey(spec.colour);
-  spec.label = FieldOr(entry.args, 4, "");
-  spec.frame = TrailingNumber(entry.path);
-  Raster raster = MakeRaster(spec.width, spec.height, kColourKey);
-  if (!look(raster, spec, error)) return false;
+  pic.colour = AvoidKey(pic.colour);
+  pic.label = FieldOr(entry.args, 4, "");
+  pic.frame = TrailingNumber(entry.path);
+  Raster raster = MakeRaster(pic.width, pic.height, kColourKey);
+  if (!look(raster, pic, error)) return false;
   out = EncodeBmp(raster);
   return true;
 }

@@ -118,39 +118,39 @@ float Envelope(int i, int total) {
   return attack * std::pow(1.0f - t, 1.6f);
 }
 
-float GlideFrequency(const EffectSpec& spec, int i) {
-  float t = static_cast<float>(i) / spec.samples;
-  return spec.f0 * std::pow(spec.f1 / spec.f0, t);
+float GlideFrequency(const EffectSpec& effect, int i) {
+  float t = static_cast<float>(i) / effect.samples;
+  return effect.f0 * std::pow(effect.f1 / effect.f0, t);
 }
 
-using VoiceFn = float (*)(const EffectSpec& spec, int i, float& phase, Noise& noise, float& memory);
+using VoiceFn = float (*)(const EffectSpec& effect, int i, float& phase, Noise& noise, float& memory);
 
-float VoiceTone(const EffectSpec& spec, int i, float& phase, Noise&, float&) {
-  phase += GlideFrequency(spec, i) / kEffectRate;
+float VoiceTone(const EffectSpec& effect, int i, float& phase, Noise&, float&) {
+  phase += GlideFrequency(effect, i) / kEffectRate;
   return std::sin(2 * kPi * phase);
 }
 
-float VoiceSquare(const EffectSpec& spec, int i, float& phase, Noise&, float&) {
-  phase += GlideFrequency(spec, i) / kEffectRate;
+float VoiceSquare(const EffectSpec& effect, int i, float& phase, Noise&, float&) {
+  phase += GlideFrequency(effect, i) / kEffectRate;
   return (phase - std::floor(phase)) < 0.5f ? 0.6f : -0.6f;
 }
 
-float VoiceSaw(const EffectSpec& spec, int i, float& phase, Noise&, float&) {
-  phase += GlideFrequency(spec, i) / kEffectRate;
+float VoiceSaw(const EffectSpec& effect, int i, float& phase, Noise&, float&) {
+  phase += GlideFrequency(effect, i) / kEffectRate;
   return 1.2f * (phase - std::floor(phase)) - 0.6f;
 }
 
 // Four rising (or falling) steps from f0 to f1: pickups, extends, awards.
-float VoiceArpeggio(const EffectSpec& spec, int i, float& phase, Noise&, float&) {
-  int step = std::min(3, i * 4 / spec.samples);
-  float frequency = spec.f0 * std::pow(spec.f1 / spec.f0, step / 3.0f);
+float VoiceArpeggio(const EffectSpec& effect, int i, float& phase, Noise&, float&) {
+  int step = std::min(3, i * 4 / effect.samples);
+  float frequency = effect.f0 * std::pow(effect.f1 / effect.f0, step / 3.0f);
   phase += frequency / kEffectRate;
   return (phase - std::floor(phase)) < 0.5f ? 0.55f : -0.55f;
 }
 
 // Low-passed noise with a sliding cutoff: explosions, bangs, footsteps.
-float VoiceNoise(const EffectSpec& spec, int i, float&, Noise& noise, float& memory) {
-  float cutoff = GlideFrequency(spec, i);
+float VoiceNoise(const EffectSpec& effect, int i, float&, Noise& noise, float& memory) {
+  float cutoff = GlideFrequency(effect, i);
   float k = std::min(1.0f, 2 * kPi * cutoff / kEffectRate);
   memory += k * (noise.Next() - memory);
   return memory * 1.8f;
@@ -303,21 +303,21 @@ bool EndsWith(const std::string& text, const std::string& tail) {
 
 bool GenerateSoundEffect(const AssetEntry& entry, Bytes& out, std::string& error) {
   int milliseconds = 0;
-  EffectSpec spec{};
+  EffectSpec effect{};
   VoiceFn voice = FindVoice(FieldOr(entry.args, 1, ""));
   if (!FieldInt(entry.args, 0, milliseconds) || milliseconds < 10 || milliseconds > 10000 || !voice ||
-      !FieldFloat(entry.args, 2, spec.f0) || !FieldFloat(entry.args, 3, spec.f1) || spec.f0 <= 0 ||
-      spec.f1 <= 0) {
+      !FieldFloat(entry.args, 2, effect.f0) || !FieldFloat(entry.args, 3, effect.f1) || effect.f0 <= 0 ||
+      effect.f1 <= 0) {
     error = "se needs: milliseconds voice(tone|square|saw|arp|noise) startHz endHz";
     return false;
   }
-  spec.samples = milliseconds * kEffectRate / 1000;
-  spec.seed = HashText(entry.path);
-  std::vector<float> signal(spec.samples);
+  effect.samples = milliseconds * kEffectRate / 1000;
+  effect.seed = HashText(entry.path);
+  std::vector<float> signal(effect.samples);
   float phase = 0, memory = 0;
-  Noise noise{spec.seed};
-  for (int i = 0; i < spec.samples; ++i) {
-    signal[i] = 0.7f * Envelope(i, spec.samples) * voice(spec, i, phase, noise, memory);
+  Noise noise{effect.seed};
+  for (int i = 0; i < effect.samples; ++i) {
+    signal[i] = 0.7f * Envelope(i, effect.samples) * voice(effect, i, phase, noise, memory);
   }
   out = EncodeWav(ToPcm(signal), kEffectRate);
   return true;

@@ -47,11 +47,11 @@ bool DecodeWav(const std::vector<uint8_t>& bytes, PcmSound* out) {
   if (!LooksLikeWav(bytes) || bytes.size() > 0x7FFFFFFF) return false;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return false;
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wavFormat;
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) return false;
-  bool ok = ConvertToMixFormat(spec.format, spec.channels, spec.freq, data, length, out);
+  if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &data, &length)) return false;
+  bool ok = ConvertToMixFormat(wavFormat.format, wavFormat.channels, wavFormat.freq, data, length, out);
   SDL_FreeWAV(data);
   return ok;
 }
