@@ -17,6 +17,7 @@
 #include "play/enemy_bullets.h"
 #include "play/enemy_parts.h"
 #include "play/formations.h"
+#include "play/play_tables.h"
 #include "play/player.h"
 #include "play/shots.h"
 #include "presentation/backgrounds.h"
@@ -24,12 +25,6 @@
 #include "records/save_files.h"
 #include "records/steam_services.h"
 #include "records/trophies.h"
-#include "weapons/bullet_trails.h"
-#include "weapons/lasers.h"
-#include "weapons/missiles.h"
-#include "weapons/bullet_trails.h"
-#include "weapons/lasers.h"
-#include "weapons/missiles.h"
 
 StartSettings gStartSettings = {};
 
@@ -104,16 +99,7 @@ void BuildTables() {
   gScreenshot.fileCounter = FindFirstFreeScreenshotNumber();
   gFade.active = 0;
   InitAnnounce();
-  InitPlayStyleTable();
-  InitEnemyTables();
-  BuildPartMotionCurves();
-  InitShotKindTable();
-  InitBulletTables();
-  InitMissileTables();
-  InitLaserTables();
-  InitBulletTrailTables();
-  InitBackgroundTables();
-  InitCutinTables();
+  BuildStageTables();
   InitTrophyTable();
 }
 

@@ -12,8 +12,7 @@
 #include "weapons/lasers.h"
 #include "weapons/missiles.h"
 
-void BuildPlayTables() {
-  InitFormationTable();
+void BuildStageTables() {
   InitPlayStyleTable();
   InitEnemyTables();
   BuildPartMotionCurves();
@@ -24,4 +23,9 @@ void BuildPlayTables() {
   InitBulletTrailTables();
   InitBackgroundTables();
   InitCutinTables();
+}
+
+void BuildPlayTables() {
+  InitFormationTable();
+  BuildStageTables();
 }

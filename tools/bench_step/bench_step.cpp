@@ -9,6 +9,7 @@
 
 #include "app/fade.h"
 #include "app/input.h"
+#include "play/play_tables.h"
 #include "play/collisions.h"
 #include "play/effects.h"
 #include "play/enemies.h"
@@ -57,18 +58,6 @@ struct FieldSnapshot {
   Pool<Balloon> balloons;
   int enemyIdCounter = 0;
 };
-
-void BuildTables() {
-  InitFormationTable();
-  InitPlayStyleTable();
-  InitEnemyTables();
-  BuildPartMotionCurves();
-  InitShotKindTable();
-  InitBulletTables();
-  InitMissileTables();
-  InitLaserTables();
-  InitBulletTrailTables();
-}
 
 void StartTestStage() {
   gRunSettings = RunSettings{};
@@ -194,7 +183,7 @@ void GivePicturesToThePools() {
 
 const FieldSnapshot& HeavyField() {
   static const FieldSnapshot snapshot = [] {
-    BuildTables();
+    BuildPlayTables();
     StartTestStage();
     Lcg rng;
     LoadEnemies();
