@@ -11,6 +11,7 @@
 #include "play/formation_behaviours.h"
 #include "play/hud.h"
 #include "play_core_fixture.h"
+#include "support/recorded_draws.h"
 #include "support/sprite_geometry.h"
 
 // The action bits the scripted inputs hold.
@@ -33,25 +34,13 @@ class FormationsTest : public PlayCoreTest {
   }
 
   // A blank picture `width` pixels wide and 4 high: its width names it in the recorded draws.
-  static int MakePicture(int width) { return CreateBlankImage(width, 4, 0); }
+  static int MakePicture(int width) { return MakeBlankPicture(width); }
 
-  static int TextureOf(int handle) {
-    HandleEntry* entry = FindAnyHandle(handle);
-    return entry ? entry->backendId : -1;
-  }
+  static int TextureOf(int handle) { return TextureOfHandle(handle); }
 
-  static void StartRecording() {
-    Headless().ClearRecorded();
-    Headless().SetRecording(true);
-  }
+  static void StartRecording() { StartDrawRecording(); }
 
-  static std::vector<RecordedDraw> Recorded(RecordedDraw::Kind kind) {
-    std::vector<RecordedDraw> draws;
-    for (const RecordedDraw& draw : Headless().Recorded()) {
-      if (draw.kind == kind) draws.push_back(draw);
-    }
-    return draws;
-  }
+  static std::vector<RecordedDraw> Recorded(RecordedDraw::Kind kind) { return RecordedOfKind(kind); }
   static std::vector<RecordedDraw> Sprites() { return Recorded(RecordedDraw::Kind::Sprite); }
   static std::vector<RecordedDraw> Shapes() { return Recorded(RecordedDraw::Kind::Shape); }
 

@@ -26,6 +26,7 @@
 #include "platform/kit.h"
 #include "platform/kit_handles.h"
 #include "presentation/words.h"
+#include "support/recorded_draws.h"
 #include "support/sprite_geometry.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/missiles.h"
@@ -81,25 +82,13 @@ class PoolsTest : public ::testing::Test {
   }
 
   // A blank picture `width` pixels wide and 4 high.
-  static int MakePicture(int width) { return CreateBlankImage(width, 4, 0); }
+  static int MakePicture(int width) { return MakeBlankPicture(width); }
 
-  static int TextureOf(int handle) {
-    HandleEntry* entry = FindAnyHandle(handle);
-    return entry ? entry->backendId : -1;
-  }
+  static int TextureOf(int handle) { return TextureOfHandle(handle); }
 
-  static void StartRecording() {
-    Headless().ClearRecorded();
-    Headless().SetRecording(true);
-  }
+  static void StartRecording() { StartDrawRecording(); }
 
-  static std::vector<RecordedDraw> Sprites() {
-    std::vector<RecordedDraw> sprites;
-    for (const RecordedDraw& draw : Headless().Recorded()) {
-      if (draw.kind == RecordedDraw::Kind::Sprite) sprites.push_back(draw);
-    }
-    return sprites;
-  }
+  static std::vector<RecordedDraw> Sprites() { return RecordedOfKind(RecordedDraw::Kind::Sprite); }
 
   // Width of a drawn sprite's quad (its top edge), i.e. picture width x scale.
   static float DrawnWidth(const RecordedDraw& draw) {
