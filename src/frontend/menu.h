@@ -207,6 +207,14 @@ void UpdateRecordPage();
 void UpdateConfigPage();
 void UpdateKeyConfigPage();
 void UpdateManualPage();
+// The trophy pages, reached through the rabbit room's handler.
+void UpdateTrophyListPage();
+void UpdateTrophyDetailPage();
+// Fills the description of the trophy under the cursor and restarts its typing.
+void StartTrophyDetail();
+// Opens the trophy list as the room menu's trophies item does: first row,
+// the all-difficulties view and its earned count.
+void EnterTrophyListPage();
 
 // ---- page drawing ---------------------------------------------------------------
 void DrawMainMenuPage();
@@ -219,6 +227,10 @@ void DrawStylePage();
 void DrawFormationPage();
 void DrawDeletePage();
 void DrawConquestStagePage();
+void DrawReplayPage();
+void DrawRecordPage();
+void DrawTrophyListPage();
+void DrawTrophyDetailPage();
 
 // ---- announce selectors -----------------------------------------------------------
 void AnnounceMainMenuItem();
