@@ -54,6 +54,39 @@ constexpr int LETTER_GRID_COLUMNS = 10;
 constexpr int LETTER_PICTURE_COUNT = 53;
 constexpr int MANUAL_PAGE_COUNT = 5;
 constexpr int SLIDE_START = 20;   // a row this many steps out is 400 px off its place
+constexpr int CONFIG_ROW_COUNT = 12;
+constexpr int KEY_CONFIG_ROW_COUNT = 17;
+constexpr int SHOP_ROW_COUNT = 28;
+constexpr int ROOM_COUNT = 3;
+constexpr int TROPHY_LIST_COUNT = 35;
+
+// Configuration page rows.
+enum ConfigItem {
+  CONFIG_SCREEN = 0,
+  CONFIG_WINDOW = 1,
+  CONFIG_ASPECT = 2,
+  CONFIG_COLOR = 3,
+  CONFIG_FPS = 4,
+  CONFIG_DARK = 5,
+  CONFIG_BLUR = 6,
+  CONFIG_SKIP = 7,
+  CONFIG_SE = 8,
+  CONFIG_BGM = 9,
+  CONFIG_CONTROLLER = 10,
+  CONFIG_MENU = 11,
+};
+
+// Key-configuration rows after the fourteen actions.
+constexpr int KEY_CONFIG_OK = 14;
+constexpr int KEY_CONFIG_RESET = 15;
+constexpr int KEY_CONFIG_CANCEL = 16;
+
+// Rabbit-room rows.
+enum RoomItem {
+  ROOM_SHOP = 0,
+  ROOM_TROPHIES = 1,
+  ROOM_TRANSFER = 2,
+};
 
 // Letter codes of the name grid beyond the drawable letters.
 constexpr int LETTER_BLANK = 50;
@@ -143,8 +176,8 @@ struct MenuRecord {
   // Slide counters.
   int32_t difficultySlide[4];
   int32_t settingsSlide[SETTINGS_ITEM_COUNT];
-  int32_t configSlide[12];
-  int32_t keyConfigSlide[17];
+  int32_t configSlide[CONFIG_ROW_COUNT];
+  int32_t keyConfigSlide[KEY_CONFIG_ROW_COUNT];
   int32_t deleteSlide, stageSlide, noReplaySlide, replayDetailSlide, buySlide, transferSlide;
   int32_t trophyCount;
   int32_t recordSlide[11];
@@ -207,6 +240,13 @@ void UpdateRecordPage();
 void UpdateConfigPage();
 void UpdateKeyConfigPage();
 void UpdateManualPage();
+// Puts the listed replays in file-name order (lowest number first), the
+// order the player knows from the folder; the directory hands them in any order.
+void SortReplayFiles();
+// The replay stage list as it was left before a playback, from the lists made
+// again at menu entry: the cursors stay where they fit, the notice shows when
+// no replay is left.
+void ResumeReplayPages();
 // The trophy pages, reached through the rabbit room's handler.
 void UpdateTrophyListPage();
 void UpdateTrophyDetailPage();
@@ -227,6 +267,13 @@ void DrawStylePage();
 void DrawFormationPage();
 void DrawDeletePage();
 void DrawConquestStagePage();
+void DrawConfigPage();
+void DrawKeyConfigPage();
+void DrawRabbitRoom();
+void DrawRPointCounter();
+void DrawTransferPage();
+void DrawTrophyListPage();
+void DrawTrophyDetailPage();
 void DrawReplayPage();
 void DrawRecordPage();
 void DrawTrophyListPage();
@@ -245,6 +292,14 @@ void AnnounceReplayPage();
 void AnnounceRecordPage();
 void AnnounceManualPage();
 void AnnounceRoomPage();
+void AnnounceShopPage();
+void AnnounceBuyPrompt();
+void AnnounceTrophyPage();
+void AnnounceTransferPrompt();
+void AnnounceTransferError();
+void AnnounceAlreadyTransferred();
+void AnnounceConfigItem();
+void AnnounceKeyConfigItem();
 // ShowAnnounce with the menu's placement and the given icons.
 void ShowMenuAnnounce(const char* key, int iconFlags);
 
@@ -253,3 +308,20 @@ void ShowMenuAnnounce(const char* key, int iconFlags);
 // without those set for the other two letters; `index` lands on the slot's
 // current formation. Returns true.
 bool BuildFormationChoices(int slot, std::vector<int32_t>* choices, int32_t* index);
+
+// ---- the configuration pages -------------------------------------------------------
+// The main menu's way in (and the key page's CANCEL, which keeps the cursor):
+// edit copies of the display settings from the configuration, rows sliding in.
+void OpenConfigPage();
+// Applies a changed display mode and rebuilds everything the rebuild deleted:
+// the render target, the menu pictures, the announce icons and both fonts.
+void ApplyConfigDisplayChange();
+
+// ---- the rabbit room -------------------------------------------------------------
+// Rebuilds gMenu.shopList from the owned formations.
+void BuildShopList();
+
+// ---- the trophy pages --------------------------------------------------------------
+void UpdateTrophyListPage();
+void StartTrophyDetail();
+void UpdateTrophyDetailPage();
