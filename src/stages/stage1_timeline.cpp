@@ -28,16 +28,6 @@ void RunIntro() {
   if (gSectionFrame >= 200) SetStageSection(2);
 }
 
-void ShowPortrait(SidePortrait* portrait, const wchar_t* path, const wchar_t* secondPath) {
-  portrait->alpha = 0.0f;
-  portrait->spare0 = 0;
-  portrait->spare1 = 0;
-  portrait->state = PORTRAIT_FADE_IN;
-  portrait->picture = LoadImageFile(path, 0);
-  portrait->picture2 = LoadImageFile(secondPath, 0);
-  portrait->visible = 1;
-}
-
 // The fight (re)starts: the boss link, section 12, and the heroine may fight.
 void EnterFight() {
   gBossLinkActive = 1;
@@ -53,9 +43,9 @@ void StartBossFight() {
   gChainInterval = 2;
   gChainTimerRunning = 0;
   RequestMusic(BGM_BOSS1, 1);
-  ShowPortrait(&gSidePortraits[SIDE_PORTRAIT_LEFT], L".\\model\\SIDE\\side_zuli00.bmp",
+  ShowSidePortrait(&gSidePortraits[SIDE_PORTRAIT_LEFT], L".\\model\\SIDE\\side_zuli00.bmp",
                L".\\model\\SIDE\\side_zuli01.bmp");
-  ShowPortrait(&gSidePortraits[SIDE_PORTRAIT_RIGHT], L".\\model\\SIDE\\side_syura00.bmp",
+  ShowSidePortrait(&gSidePortraits[SIDE_PORTRAIT_RIGHT], L".\\model\\SIDE\\side_syura00.bmp",
                L".\\model\\SIDE\\side_syura00.bmp");
   ResetLinkDamage();
 }
@@ -107,6 +97,16 @@ void EndAfterGameOver() {
 }
 
 }  // namespace
+
+void ShowSidePortrait(SidePortrait* portrait, const wchar_t* path, const wchar_t* secondPath) {
+  portrait->alpha = 0.0f;
+  portrait->spare0 = 0;
+  portrait->spare1 = 0;
+  portrait->state = PORTRAIT_FADE_IN;
+  portrait->picture = LoadImageFile(path, 0);
+  portrait->picture2 = LoadImageFile(secondPath, 0);
+  portrait->visible = 1;
+}
 
 void EnterStage1Boss() {
   if (Enemy* boss = SpawnStage1Enemy(S1_BOSS)) {

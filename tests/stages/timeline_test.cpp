@@ -327,9 +327,9 @@ TEST_F(TimelineTest, TheDestroyFunctionShowsItsEffectsAndPaysTheKill) {
 }
 
 TEST_F(TimelineTest, TheStagesStillToComeSpawnNothingAndNeverEnd) {
-  const EnemySpawnFunction spawns[] = {Stage2SpawnEnemy, Stage3SpawnEnemy, Stage4SpawnEnemy, Stage5SpawnEnemy};
-  const StageTimelineFunction timelines[] = {Stage2Timeline, Stage3Timeline, Stage4Timeline, Stage5Timeline};
-  for (int i = 0; i < 4; ++i) {
+  const EnemySpawnFunction spawns[] = {Stage3SpawnEnemy, Stage4SpawnEnemy, Stage5SpawnEnemy};
+  const StageTimelineFunction timelines[] = {Stage3Timeline, Stage4Timeline, Stage5Timeline};
+  for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(spawns[i](100), ENEMY_SPAWN_NONE);
     EXPECT_FALSE(timelines[i]());
   }

@@ -1,0 +1,144 @@
+// Stage 2's timeline: the intro words, the wave sections around the
+// mid-boss, the boss entry and the boss sections of the shared scheme (the
+// fight with its falling flowers, the third form's talk, the boss down, the
+// closing talk, the result), and the game over.
+#include "app/sound.h"
+#include "platform/kit.h"
+#include "play/player.h"
+#include "play/run_state.h"
+#include "play/stars.h"
+#include "presentation/backgrounds.h"
+#include "presentation/conversation.h"
+#include "presentation/side_portraits.h"
+#include "presentation/words.h"
+#include "records/result_screen.h"
+#include "records/run_settings.h"
+#include "stages/stage1.h"
+#include "stages/stage2.h"
+#include "stages/stage_tables.h"
+#include "stages/timeline.h"
+
+namespace {
+
+void RunIntro() {
+  if (gSectionFrame == 100) {
+    const Point at = {0.0f, -30.0f};
+    SpawnWord(&at, WORD_STAGE2);
+  }
+  if (gSectionFrame == 120) {
+    const Point at = {0.0f, 30.0f};
+    SpawnWord(&at, WORD_GET_READY);
+  }
+  if (gSectionFrame >= 200) SetStageSection(2);
+}
+
+// The fight (re)starts: the boss link, section 12, and the heroine may fight.
+void EnterFight() {
+  gBossLinkActive = 1;
+  SetStageSection(SECTION_BOSS_FIGHT);
+  gCombatEnabled = 1;
+  gPauseEnabled = 1;
+  gFireEnabled = 1;
+}
+
+void StartBossFight() {
+  if (gSectionFrame <= 250 || gConversationActive) return;
+  EnterFight();
+  gChainInterval = 2;
+  RequestMusic(BGM_BOSS2, 1);
+  gStage2PlazaCue = 1;
+  ResetLinkDamage();
+  ShowSidePortrait(&gSidePortraits[SIDE_PORTRAIT_LEFT], L".\\model\\SIDE\\side_zuli00.bmp",
+                   L".\\model\\SIDE\\side_zuli01.bmp");
+  ShowSidePortrait(&gSidePortraits[SIDE_PORTRAIT_RIGHT], L".\\model\\SIDE\\side_kyosuke00.bmp",
+                   L".\\model\\SIDE\\side_kyosuke00.bmp");
+}
+
+// While the boss is in its second form, spinning flowers fall by turns down-left and down-right.
+void DropSpinningFlower() {
+  static const int kPeriod[4] = {400, 300, 200, 200};
+  const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
+  if (boss == nullptr || boss->code != S2_BOSS_SECOND) return;
+  const int period = kPeriod[Stage1Difficulty()];
+  const int t = gSectionFrame;
+  if (t % period != 0) return;
+  const float x = static_cast<float>(RandomInt(400) - 200);
+  Enemy* flower = SpawnStage2Enemy(S2_SPINNING_FLOWER);
+  if (flower == nullptr) return;
+  const bool even = (t / period) % 2 == 0;
+  flower->pos = {x, -350.0f};
+  flower->speed = Stage1Difficulty() == DIFFICULTY_EASY ? 2.0f : 2.5f;
+  flower->baseAngle = even ? 2.513274f : 0.6283185f;
+  flower->side = even ? 0 : 1;
+  flower->angle = flower->baseAngle;
+}
+
+void RunBossFight() {
+  DropSpinningFlower();
+  if (CheckBossDefeat()) {
+    gBossFormBroken = 0;
+    gChainTimerRunning = 0;
+    ClearField(CLEAR_ALL);
+    ResetLinkDamage();
+    EndHyper(&gPlayer);
+  }
+  if (gBossKilled != 1) return;
+  gBossKilled = 0;
+  SetStageSection(SECTION_BOSS_DOWN);
+  gPlayerMoveEnabled = 0;
+  gCombatEnabled = 0;
+  gPauseEnabled = 0;
+  gFireEnabled = 0;
+  RequestMusic(BGM_NONE, 0);
+  gSidePortraits[SIDE_PORTRAIT_LEFT].state = PORTRAIT_FADE_OUT;
+  gSidePortraits[SIDE_PORTRAIT_RIGHT].state = PORTRAIT_FADE_OUT;
+}
+
+// The third form's talk is over: back to the fight (portraits, music and chain interval stay).
+void ResumeBossFight() {
+  if (!gConversationActive) EnterFight();
+}
+
+void WaitForStars() {
+  if (gSectionFrame < 100 || !gStars.Empty()) return;
+  StartStoryConversation(L"stage023.txt");
+  SetStageSection(SECTION_CLEAR_TALK);
+  gEndReason = END_STAGE_CLEAR;
+}
+
+void TallyAfterTalk() {
+  if (gConversationActive) return;
+  SetStageSection(SECTION_RESULT);
+  TallyStageResult();
+  RequestMusic(BGM_STAGE_CLEAR, 0);
+}
+
+void EndAfterGameOver() {
+  if (gSectionFrame != 200) return;
+  TallyStageResult();
+  SetStageSection(SECTION_RESULT);
+  EmptyFieldAfterGameOver();
+}
+
+}  // namespace
+
+bool Stage2Timeline() {
+  switch (gStageSection) {
+    case SECTION_INTRO: RunIntro(); return false;
+    case 2: RunStage2FirstWaves(); return false;
+    case SECTION_SUB_BOSS: RunStage2MidBossSection(); return false;
+    case 4: RunStage2SecondWaves(); return false;
+    case SECTION_BOSS_TALK: StartBossFight(); return false;
+    case SECTION_BOSS_TALK_2: ResumeBossFight(); return false;
+    case SECTION_BOSS_FIGHT: RunBossFight(); return false;
+    case SECTION_BOSS_DOWN: WaitForStars(); return false;
+    case SECTION_CLEAR_TALK: TallyAfterTalk(); return false;
+    case SECTION_RESULT:
+      if (gResultScreen.active) return false;
+      // The stage is over: report it once, then the timeline rests.
+      SetStageSection(SECTION_NONE);
+      return true;
+    case SECTION_GAME_OVER: EndAfterGameOver(); return false;
+    default: return false;
+  }
+}
