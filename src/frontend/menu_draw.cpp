@@ -32,6 +32,7 @@ const PanelDraw kPanelDraws[] = {
     {&gMenu.formationAlpha, DrawFormationPage},
     {&gMenu.styleAlpha, DrawStylePage},
     {&gMenu.stageAlpha, DrawConquestStagePage},
+    {&gMenu.replayAlpha, DrawReplayPage},
 };
 
 uint32_t MenuColour() { return MakeColorCode(kMenuColour[0], kMenuColour[1], kMenuColour[2]); }

@@ -71,6 +71,27 @@ void DrawDigits(int value, int unitsX, int y, int pitch, int sheet, int cellX, i
   } while (value > 0);
 }
 
+void DrawSmallDigits(int value, int unitsX, int y, int width) {
+  if (value < 0) value = 0;
+  int digits = width;
+  if (digits <= 0) {
+    digits = 1;
+    for (int rest = value / 10; rest > 0; rest /= 10) ++digits;
+  }
+  for (int i = 0; i < digits; ++i) {
+    DrawImagePart(unitsX - 12 * i, y, 16 * (value % 10), 280, 15, 15, gMenu.images.replayItem, 1);
+    value /= 10;
+  }
+}
+
+void DrawFramedBand(int top, int bottom, int inset) {
+  DrawRectangle(0, top, 800, bottom, MakeColorCode(kHighlight[0], kHighlight[1], kHighlight[2]), 1);
+  if (inset > 0) DrawRectangle(0, top + inset, 800, bottom - inset, MakeColorCode(247, 192, 99), 1);
+  const uint32_t black = MakeColorCode(0, 0, 0);
+  DrawRectangle(0, top, 800, top + 1, black, 1);
+  DrawRectangle(0, bottom - 1, 800, bottom, black, 1);
+}
+
 void EndPageDrawing() {
   SetBlendMode(BLEND_NONE, 255);
   SetDrawBrightness(255, 255, 255);

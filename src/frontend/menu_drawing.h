@@ -23,5 +23,13 @@ void DrawGradationStrips(int top, int bottom);
 // whose digit d is the cell (cellX + cellPitch * d, cellY, w, h).
 void DrawDigits(int value, int unitsX, int y, int pitch, int sheet, int cellX, int cellY, int cellPitch,
                 int cellW, int cellH);
+// A number in the small digit cells of "replay_item.bmp", 12 px per digit,
+// right-aligned on the units cell; `width` > 0 draws that many digits with
+// leading zeros.
+void DrawSmallDigits(int value, int unitsX, int y, int width = 0);
+// A band of the highlight colour from `top` to `bottom` with black edge
+// lines, and, when `inset` > 0, an inner band of the menu colour that many
+// pixels inside it.
+void DrawFramedBand(int top, int bottom, int inset);
 // Back to opaque drawing at full brightness.
 void EndPageDrawing();

@@ -102,8 +102,7 @@ void ChooseEntryState() {
   const bool fromGame = gPrevSceneIndex == SCENE_GAME;
   ResetCounters();
   if (fromGame && gRunSettings.playMode == PLAY_REPLAY) {
-    gMenu.state = MENU_REPLAY_STAGES;
-    AnnounceReplayPage();
+    ResumeReplayPages();
   } else if (fromGame && gRunSettings.mode == MODE_ARCADE && gRunSettings.playMode == PLAY_LIVE &&
              gEndReason != END_QUIT) {
     gMenu.state = MENU_RECORD;
@@ -226,6 +225,7 @@ void InitMenuScene() {
   gMenu.replayHeaders.clear();
   gMenu.replayPaths.clear();
   ListReplayFiles(&gMenu.replayHeaders, &gMenu.replayPaths);
+  SortReplayFiles();
   PreRunParticles();
   gMenu.formationChoices.clear();
   gMenu.shopList.clear();
@@ -236,7 +236,8 @@ void InitMenuScene() {
   gMenu.font = CreateFontToHandle(L"MS Gothic", 15, 4, 2, -1, -1, 0, -1);
   gSceneInitRequest = 0;
   gFade = {1, FADE_IN, FADE_SPEED_FAST, 0.0f, 0};
-  if (gMenu.state == MENU_REPLAY_STAGES || gMenu.state == MENU_RECORD) {
+  const bool replayPage = gMenu.state >= MENU_REPLAY_FILES && gMenu.state <= MENU_NO_REPLAYS;
+  if (replayPage || gMenu.state == MENU_RECORD) {
     RequestBgm(BGM_RECORDS, BGM_FLAG_LOOP);
   } else {
     RequestBgm(BGM_NONE, 0);

@@ -1,5 +1,5 @@
 // The pages of the main menu whose screens are not in the program yet
-// (replays, rankings, manual, configuration, rabbit room): entering one
+// (rankings, manual, configuration, rabbit room): entering one
 // leads straight back to the main menu. The rabbit room first plays its
 // greeting conversation to the end.
 #include "app/sound.h"
@@ -16,7 +16,6 @@ void ReturnToMainMenu() {
 
 }  // namespace
 
-void UpdateReplayPage() { ReturnToMainMenu(); }
 void UpdateTransferPage() { ReturnToMainMenu(); }
 void UpdateRecordPage() { ReturnToMainMenu(); }
 void UpdateConfigPage() { ReturnToMainMenu(); }

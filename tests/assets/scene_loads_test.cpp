@@ -189,11 +189,12 @@ class MenuWalk : public SceneLoadsTest {
     while (gMenu.mainCursor != item) ASSERT_TRUE(PressWhen(InMainMenu, ACTION_BIT_RIGHT));
     ASSERT_TRUE(PressWhen(InMainMenu, ACTION_BIT_ACCEPT)) << "main menu item " << item;
   }
-  // Pages without a screen yet, and the rabbit room once its greeting has
-  // been tapped through, lead back to the main menu.
+  // Back to the main menu: the rabbit room's greeting is tapped through with
+  // accept, the other pages are left with cancel.
   static void BackToMainMenu() {
     for (int frame = 0; frame < 3000 && !InMainMenu(); ++frame) {
-      Heroine::HoldKeys(gConversationActive && frame % 4 < 2 ? ACTION_BIT_ACCEPT : 0);
+      const ActionMask tap = gConversationActive ? ACTION_BIT_ACCEPT : ACTION_BIT_CANCEL;
+      Heroine::HoldKeys(frame % 4 < 2 ? tap : 0);
       Frame();
     }
     ASSERT_TRUE(InMainMenu());

@@ -86,7 +86,7 @@ TEST_F(MenuSceneTest, EachMainItemLeadsToItsPage) {
       {1, MENU_CONQUEST_SAVES, BGM_SETUP, false},
       {2, MENU_ROOM_TALK, BGM_RABBIT_ROOM, true},
       {3, MENU_RECORD, BGM_RECORDS, true},
-      {4, MENU_NO_REPLAYS, BGM_RECORDS, true},
+      {4, MENU_NO_REPLAYS, BGM_RECORDS, false},
       {5, MENU_CONFIG, BGM_NONE, true},
       {6, MENU_MANUAL, BGM_NONE, true},
   };
@@ -187,7 +187,8 @@ TEST_F(MenuSceneTest, AfterARunTheMenuOpensByHowTheRunEnded) {
       {MODE_ARCADE, PLAY_LIVE, END_GAME_OVER, MENU_RECORD},
       {MODE_ARCADE, PLAY_LIVE, END_QUIT, MENU_TITLE},
       {MODE_CONQUEST, PLAY_LIVE, END_STAGE_CLEAR, MENU_TITLE},
-      {MODE_ARCADE, PLAY_REPLAY, END_QUIT, MENU_REPLAY_STAGES},
+      // No replay is left in the folder to come back to: the notice shows.
+      {MODE_ARCADE, PLAY_REPLAY, END_QUIT, MENU_NO_REPLAYS},
   };
   for (const Case& c : cases) {
     gRunSettings.mode = c.mode;
@@ -213,9 +214,9 @@ TEST_F(MenuSceneTest, AfterARunTheMenuOpensByHowTheRunEnded) {
     gPrevSceneIndex = SCENE_GAME;
     gSceneInitRequest = 1;
     Frame();
-    // The rankings and replay pages are not in the program yet and hand over
-    // to the main menu; the title stays.
-    EXPECT_EQ(gMenu.state, c.state == MENU_TITLE ? MENU_TITLE : MENU_MAIN) << c.mode << c.playMode << c.endReason;
+    // The rankings page is not in the program yet and hands over to the main
+    // menu; the other pages stay.
+    EXPECT_EQ(gMenu.state, c.state == MENU_RECORD ? MENU_MAIN : c.state) << c.mode << c.playMode << c.endReason;
     LeaveMenuScene();
   }
 }

@@ -1,0 +1,357 @@
+// The replay pages at the keyboard: the notice when nothing can be listed,
+// the file list and its wrap, the recorded stages of a file, the launch that
+// reads the file again, and a live run recorded to a file, chosen on the page
+// and played back step for step, with the return to the stage list.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "menu_fixture.h"
+#include "play/ingame_scene.h"
+#include "play/pause_menu.h"
+#include "play/play_tables.h"
+#include "play/run_hash.h"
+#include "play/shots.h"
+
+namespace {
+
+constexpr int kReplayItem = 4;
+
+// The bar shows the text of the key.
+bool Announced(const char* key) {
+  auto text = gAnnounce.texts.find(key);
+  return text != gAnnounce.texts.end() && !text->second.empty() && gAnnounce.text == text->second;
+}
+
+class ReplayPagesTest : public MenuFixture {
+ protected:
+  // A header the game could have written: Arcade on Hard, Aggressive, with
+  // words in the given stage slots.
+  static ReplayHeader Header(std::vector<int> recordedStages, int firstLetter = 0) {
+    ReplayHeader header = {};
+    header.valid = 1;
+    header.version = REPLAY_VERSION;
+    for (int i = 0; i < NAME_LENGTH; ++i) header.name[i] = firstLetter + i;
+    header.formations[0] = 1;
+    header.formations[1] = 2;
+    header.formations[2] = 4;
+    header.mode = MODE_ARCADE;
+    header.difficulty = DIFFICULTY_HARD;
+    header.style = STYLE_AGGRESSIVE;
+    for (int stage : recordedStages) {
+      header.wordCounts[stage] = 3;
+      header.stages[stage].startLives = 2;
+      header.stages[stage].score = 1000 * stage;
+      header.stages[stage].maxChain = 10 * stage;
+    }
+    return header;
+  }
+
+  std::wstring ReplayPath(const std::string& name) const {
+    return gSaveDir + L"\\replay\\" + std::wstring(name.begin(), name.end());
+  }
+  std::string ReplayFile(const std::string& name) const { return folder_.Path() + "/replay/" + name; }
+
+  void WriteReplay(const std::string& name, ReplayHeader header) {
+    ReplayInputLists lists;
+    for (int slot = 0; slot < STAGE_SLOT_COUNT; ++slot) {
+      lists[slot].assign(static_cast<size_t>(header.wordCounts[slot]), 0);
+    }
+    ASSERT_TRUE(WriteReplayRecord(ReplayPath(name).c_str(), &header, lists));
+  }
+
+  // Main menu -> replays.
+  void ToReplayPage() {
+    ToMainMenu();
+    ChooseMainItem(kReplayItem);
+  }
+};
+
+TEST_F(ReplayPagesTest, WithoutAPlayableReplayTheNoticeShowsAndLeavesWithTheErrorSound) {
+  // Neither a short file, one with a wrong version nor one whose counts its
+  // bytes cannot hold is listed.
+  WriteFileBytes(ReplayFile("short.rpl"), std::vector<uint8_t>(100, 0));
+  ReplayHeader oldVersion = Header({1});
+  oldVersion.version = 1200;
+  WriteReplay("old.rpl", oldVersion);
+  std::vector<uint8_t> cut = EncodeReplayHeader(Header({1}));
+  cut.push_back(0);
+  WriteFileBytes(ReplayFile("cut.rpl"), cut);
+  ReplayHeader noStage = Header({});
+  WriteFileBytes(ReplayFile("empty.rpl"), EncodeReplayHeader(noStage));
+
+  for (int key : {KEY_ACCEPT, KEY_CANCEL}) {
+    ToReplayPage();
+    EXPECT_TRUE(gMenu.replayHeaders.empty());
+    EXPECT_EQ(gMenu.state, MENU_NO_REPLAYS);
+    EXPECT_EQ(gBgm.requested, BGM_RECORDS);
+    EXPECT_TRUE(Announced("ANNOUNCE_REPLAY_ERROR"));
+    Frames(25);
+    EXPECT_EQ(gMenu.noReplaySlide, 0) << "the notice band slid in";
+    Press(key);
+    EXPECT_EQ(gMenu.state, MENU_MAIN);
+    EXPECT_TRUE(Played(SE_ERROR));
+    EXPECT_EQ(gBgm.requested, BGM_TITLE);
+    EXPECT_TRUE(Announced("ANNOUNCE_MENU_REPLAY"));
+  }
+}
+
+TEST_F(ReplayPagesTest, FilesAreListedByNameAndTheCursorWraps) {
+  WriteReplay("zuli2_002.rpl", Header({2}, 2));
+  WriteReplay("zuli2_000.rpl", Header({1}, 0));
+  WriteReplay("zuli2_001.rpl", Header({1, 3}, 1));
+  ToReplayPage();
+  ASSERT_EQ(gMenu.state, MENU_REPLAY_FILES);
+  ASSERT_EQ(gMenu.replayHeaders.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(gMenu.replayHeaders[static_cast<size_t>(i)].name[0], i);
+    EXPECT_EQ(gMenu.replayPaths[static_cast<size_t>(i)], ReplayPath("zuli2_00" + std::to_string(i) + ".rpl"));
+  }
+  EXPECT_TRUE(Announced("ANNOUNCE_REPLAY_SELECT"));
+  EXPECT_EQ(gMenu.replayFileCursor, 0);
+
+  Frames(25);
+  EXPECT_EQ(gMenu.replayDetailSlide, 0);
+  Press(KEY_UP);
+  EXPECT_EQ(gMenu.replayFileCursor, 2);
+  EXPECT_TRUE(Played(SE_CURSOR));
+  EXPECT_EQ(gMenu.replayDetailSlide, SLIDE_START - 2) << "the detail panel slides in again (two frames a press)";
+  Press(KEY_DOWN);
+  EXPECT_EQ(gMenu.replayFileCursor, 0);
+  Press(KEY_CANCEL);
+  EXPECT_EQ(gMenu.state, MENU_MAIN);
+  EXPECT_TRUE(Played(SE_CANCEL));
+  EXPECT_EQ(gBgm.requested, BGM_TITLE);
+}
+
+TEST_F(ReplayPagesTest, AFileOpensItsRecordedStagesWhichDoNotWrap) {
+  WriteReplay("zuli2_000.rpl", Header({3}));
+  WriteReplay("zuli2_001.rpl", Header({2, 4, 5}));
+  ToReplayPage();
+  Press(KEY_ACCEPT);
+  ASSERT_EQ(gMenu.state, MENU_REPLAY_STAGES);
+  EXPECT_EQ(gMenu.replayStages, std::vector<int32_t>({3}));
+  EXPECT_TRUE(Played(SE_DECIDE));
+  EXPECT_EQ(gAnnounce.active, 0) << "the bar hides over the stage list";
+  Press(KEY_DOWN);
+  Press(KEY_UP);
+  EXPECT_EQ(gMenu.replayStageCursor, 0);
+
+  Press(KEY_CANCEL);
+  EXPECT_EQ(gMenu.state, MENU_REPLAY_FILES);
+  EXPECT_TRUE(Announced("ANNOUNCE_REPLAY_SELECT"));
+  Press(KEY_DOWN);
+  Press(KEY_ACCEPT);
+  EXPECT_EQ(gMenu.replayStages, std::vector<int32_t>({2, 4, 5}));
+  EXPECT_EQ(gMenu.replayStageCursor, 0);
+  Press(KEY_UP);
+  EXPECT_EQ(gMenu.replayStageCursor, 0) << "no wrap at the top";
+  EXPECT_FALSE(Played(SE_CURSOR));
+  for (int i = 0; i < 4; ++i) Press(KEY_DOWN);
+  EXPECT_EQ(gMenu.replayStageCursor, 2) << "no wrap at the bottom";
+}
+
+TEST_F(ReplayPagesTest, AChosenStageLaunchesOnlyWhenTheFileStillHoldsIt) {
+  WriteReplay("zuli2_000.rpl", Header({1, 2}));
+  ToReplayPage();
+  Press(KEY_ACCEPT);
+  Press(KEY_DOWN);
+  ASSERT_EQ(gMenu.state, MENU_REPLAY_STAGES);
+  const ReplayHeader runBefore = gReplayHeader;
+  const RunSettings settingsBefore = gRunSettings;
+
+  struct Damage {
+    const char* what;
+    std::vector<uint8_t> bytes;   // empty: the file is removed
+  };
+  std::vector<uint8_t> other = EncodeReplayHeader(Header({1}));
+  other.resize(other.size() + 6, 0);
+  std::vector<uint8_t> huge = EncodeReplayHeader(Header({1, 2}));
+  huge[84 + 4 * 2] = 0xFF;
+  huge[84 + 4 * 2 + 1] = 0xFF;
+  huge[84 + 4 * 2 + 2] = 0xFF;   // stage 2 claims 16 million words
+  const Damage damages[] = {
+      {"removed", {}},
+      {"cut to its first bytes", std::vector<uint8_t>(40, 1)},
+      {"replaced by a replay without the chosen stage", other},
+      {"word count beyond the file", huge},
+  };
+  for (const Damage& damage : damages) {
+    std::remove(ReplayFile("zuli2_000.rpl").c_str());
+    if (!damage.bytes.empty()) WriteFileBytes(ReplayFile("zuli2_000.rpl"), damage.bytes);
+    Press(KEY_ACCEPT);
+    EXPECT_EQ(gMenu.state, MENU_REPLAY_STAGES) << damage.what;
+    EXPECT_TRUE(Played(SE_ERROR)) << damage.what;
+    EXPECT_EQ(gRunSettings.playMode, settingsBefore.playMode) << damage.what;
+    EXPECT_EQ(gReplayHeader.wordCounts[2], runBefore.wordCounts[2]) << damage.what;
+    EXPECT_EQ(gFade.active, 0) << damage.what;
+  }
+
+  std::remove(ReplayFile("zuli2_000.rpl").c_str());
+  WriteReplay("zuli2_000.rpl", Header({1, 2}));
+  Press(KEY_ACCEPT);
+  EXPECT_EQ(gMenu.state, MENU_LEAVE);
+  EXPECT_EQ(gMenu.leaveTarget, MENU_TARGET_RUN);
+  EXPECT_TRUE(Played(SE_DECIDE));
+  EXPECT_EQ(gRunSettings.playMode, PLAY_REPLAY);
+  EXPECT_EQ(gRunSettings.startStage, 2);
+  EXPECT_EQ(gReplayHeader.wordCounts[2], 3);
+  EXPECT_EQ(gReplayHeader.difficulty, DIFFICULTY_HARD);
+  EXPECT_FLOAT_EQ(gFade.speed, FADE_SPEED_SLOW);
+}
+
+TEST_F(ReplayPagesTest, AfterAPlaybackTheStageListReturnsWithCursorsThatStillFit) {
+  WriteReplay("zuli2_000.rpl", Header({1}));
+  WriteReplay("zuli2_001.rpl", Header({2, 3}));
+  gRunSettings.playMode = PLAY_REPLAY;
+  gEndReason = END_QUIT;
+  gMenu.replayFileCursor = 1;
+  gMenu.replayStageCursor = 1;
+  EnterMenu(SCENE_GAME);
+  EXPECT_EQ(gMenu.state, MENU_REPLAY_STAGES);
+  EXPECT_EQ(gMenu.replayFileCursor, 1);
+  EXPECT_EQ(gMenu.replayStageCursor, 1);
+  EXPECT_EQ(gMenu.replayStages, std::vector<int32_t>({2, 3}));
+  EXPECT_EQ(gBgm.requested, BGM_RECORDS);
+
+  // The played file went away during the playback: the cursors move onto what is left.
+  std::remove(ReplayFile("zuli2_001.rpl").c_str());
+  EnterMenu(SCENE_GAME);
+  EXPECT_EQ(gMenu.state, MENU_REPLAY_STAGES);
+  EXPECT_EQ(gMenu.replayFileCursor, 0);
+  EXPECT_EQ(gMenu.replayStageCursor, 0);
+  EXPECT_EQ(gMenu.replayStages, std::vector<int32_t>({1}));
+
+  std::remove(ReplayFile("zuli2_000.rpl").c_str());
+  EnterMenu(SCENE_GAME);
+  EXPECT_EQ(gMenu.state, MENU_NO_REPLAYS);
+  EXPECT_TRUE(Announced("ANNOUNCE_REPLAY_ERROR"));
+  EXPECT_EQ(gBgm.requested, BGM_RECORDS);
+  Press(KEY_CANCEL);
+  EXPECT_EQ(gMenu.state, MENU_MAIN);
+}
+
+// ---- recorded, chosen, played back ------------------------------------------------
+
+constexpr int kLiveFrames = 400;
+
+class ReplayPlaybackTest : public ReplayPagesTest {
+ protected:
+  void SetUp() override {
+    ReplayPagesTest::SetUp();
+    SetDefaultConfig(&gConfig);
+    SetDefaultKeyBindings(gConfig.keys);
+    gConfig.motionBlur = 0;
+    InitInput();
+    BuildPlayTables();
+    InitSceneTable();
+  }
+  void TearDown() override {
+    EmptyFieldObjects(1);
+    ResetPauseMenu();
+    ReplayPagesTest::TearDown();
+  }
+
+  // The keys of live frame `frame`: fire throughout, weaving left and right.
+  static std::vector<int> LiveKeys(int frame) {
+    std::vector<int> keys = {KEY_ACCEPT};
+    if (frame % 90 < 30) keys.push_back(KEY_LEFT);
+    else if (frame % 90 >= 60) keys.push_back(KEY_RIGHT);
+    if (frame % 50 < 10) keys.push_back(KEY_UP);
+    return keys;
+  }
+
+  // One hash per game step while the scene plays; `keys` held per frame.
+  std::vector<uint64_t> PlaySteps(size_t steps, bool live) {
+    std::vector<uint64_t> hashes;
+    int lastStep = gStageFrame;
+    for (int frame = 0; hashes.size() < steps && frame < 5000; ++frame) {
+      HeadlessInput().ReleaseAllKeys();
+      if (live) {
+        for (int key : LiveKeys(frame)) HeadlessInput().SetKey(key, true);
+      }
+      Frame();
+      if (gSceneIndex != SCENE_GAME || gStageFrame == lastStep) continue;
+      lastStep = gStageFrame;
+      hashes.push_back(HashRunState());
+    }
+    HeadlessInput().ReleaseAllKeys();
+    return hashes;
+  }
+
+  // Pause, move to the exit item and take it; then wait for the menu.
+  void QuitFromPause() {
+    Press(KEY_PAUSE);
+    Frames(25);
+    ASSERT_EQ(gPauseMenu.state, PAUSE_OPEN);
+    Press(KEY_UP);
+    Press(KEY_ACCEPT);
+    for (int i = 0; i < 400 && !(gSceneIndex == SCENE_MENU && gSceneInitRequest == 0); ++i) Frame();
+    ASSERT_EQ(gSceneIndex, SCENE_MENU);
+    Frames(22);
+  }
+};
+
+TEST_F(ReplayPlaybackTest, ALiveRunWrittenToAFileIsChosenOnThePageAndPlaysBackStepForStep) {
+  // A live Arcade run of stage 1, recorded as the game records it.
+  gRunSettings = RunSettings{};
+  gRunSettings.mode = MODE_ARCADE;
+  gRunSettings.playMode = PLAY_LIVE;
+  gRunSettings.difficulty = DIFFICULTY_NORMAL;
+  gRunSettings.startStage = 1;
+  gRunSettings.style = STYLE_ORTHODOX;
+  gRunSettings.formations[0] = 1;
+  gRunSettings.formations[1] = 2;
+  gRunSettings.formations[2] = 4;
+  for (int32_t& letter : gRunSettings.name) letter = 7;
+  EmptyFieldObjects(1);
+  PrepareRunStart();
+  gSceneIndex = SCENE_GAME;
+  gPrevSceneIndex = SCENE_MENU;
+  gSceneInitRequest = 1;
+  const std::vector<uint64_t> live = PlaySteps(kLiveFrames, true);
+  ASSERT_EQ(live.size(), static_cast<size_t>(kLiveFrames));
+  ASSERT_EQ(gReplayInput[1].size(), live.size()) << "one recorded word per game step";
+  ASSERT_GT(std::set<uint64_t>(live.begin(), live.end()).size(), live.size() / 2) << "the run moved on";
+  ASSERT_GT(gPlayerShots.Count(), 0u) << "the heroine fired";
+  gReplayHeader.wordCounts[1] = static_cast<int32_t>(gReplayInput[1].size());
+  wchar_t path[REPLAY_PATH_CAPACITY];
+  ASSERT_EQ(FindFreeReplayName(path), 0);
+  ASSERT_TRUE(WriteReplayFile(path, &gReplayHeader));
+  QuitFromPause();
+  ASSERT_EQ(gMenu.state, MENU_TITLE) << "a quit live run returns to the title";
+
+  // Title -> main menu -> replays -> the file -> stage 1.
+  Press(KEY_ACCEPT);
+  Frames(21);
+  ChooseMainItem(kReplayItem);
+  ASSERT_EQ(gMenu.state, MENU_REPLAY_FILES);
+  ASSERT_EQ(gMenu.replayHeaders.size(), 1u);
+  EXPECT_EQ(gMenu.replayHeaders[0].name[0], 7);
+  Press(KEY_ACCEPT);
+  ASSERT_EQ(gMenu.replayStages, std::vector<int32_t>({1}));
+  gReplayInput[1].clear();   // the playback must take its words from the file
+  Press(KEY_ACCEPT);
+  ASSERT_EQ(gMenu.state, MENU_LEAVE);
+  for (int i = 0; i < 100 && gSceneIndex == SCENE_MENU; ++i) Frame();
+  ASSERT_EQ(gSceneIndex, SCENE_GAME);
+  EXPECT_EQ(gPlayMode, PLAY_REPLAY);
+
+  const std::vector<uint64_t> replayed = PlaySteps(live.size(), false);
+  ASSERT_EQ(replayed.size(), live.size());
+  for (size_t step = 0; step < live.size(); ++step) {
+    ASSERT_EQ(replayed[step], live[step]) << "the playback departs from the live run at game step " << step;
+  }
+  EXPECT_EQ(gStageIndex, 1);
+
+  // Quitting the playback comes back to the same file and stage.
+  QuitFromPause();
+  EXPECT_EQ(gMenu.state, MENU_REPLAY_STAGES);
+  EXPECT_EQ(gMenu.replayFileCursor, 0);
+  EXPECT_EQ(gMenu.replayStageCursor, 0);
+  EXPECT_EQ(gBgm.requested, BGM_RECORDS);
+}
+
+}  // namespace
