@@ -64,6 +64,7 @@ void DrawPages() {
   if (gMenu.manualAlpha != 0.0f && gMenu.manualPage >= 0 && gMenu.manualPage < MANUAL_PAGE_COUNT) {
     DrawImagePart(10, 135, 0, 0, 780, 364, gMenu.images.manualPages[gMenu.manualPage], 0);
   }
+  if (gMenu.recordAlpha > 0.0f) DrawRecordPage();
   DrawMainMenuPage();
   if (gMenu.state == MENU_MAIN && gMenu.flashAlpha > 0.0f) {
     SetBlendMode(BLEND_ADD, static_cast<int>(gMenu.flashAlpha * 255.0f));

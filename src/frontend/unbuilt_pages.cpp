@@ -1,5 +1,5 @@
 // The pages of the main menu whose screens are not in the program yet
-// (rankings, manual, configuration, rabbit room): entering one
+// (configuration, rabbit room): entering one
 // leads straight back to the main menu. The rabbit room first plays its
 // greeting conversation to the end.
 #include "app/sound.h"
@@ -17,10 +17,8 @@ void ReturnToMainMenu() {
 }  // namespace
 
 void UpdateTransferPage() { ReturnToMainMenu(); }
-void UpdateRecordPage() { ReturnToMainMenu(); }
 void UpdateConfigPage() { ReturnToMainMenu(); }
 void UpdateKeyConfigPage() { ReturnToMainMenu(); }
-void UpdateManualPage() { ReturnToMainMenu(); }
 
 void UpdateRabbitRoom() {
   if (gMenu.state == MENU_ROOM_TALK) {

@@ -85,10 +85,10 @@ TEST_F(MenuSceneTest, EachMainItemLeadsToItsPage) {
       {0, MENU_DIFFICULTY, BGM_SETUP, false},
       {1, MENU_CONQUEST_SAVES, BGM_SETUP, false},
       {2, MENU_ROOM_TALK, BGM_RABBIT_ROOM, true},
-      {3, MENU_RECORD, BGM_RECORDS, true},
+      {3, MENU_RECORD, BGM_RECORDS, false},
       {4, MENU_NO_REPLAYS, BGM_RECORDS, false},
       {5, MENU_CONFIG, BGM_NONE, true},
-      {6, MENU_MANUAL, BGM_NONE, true},
+      {6, MENU_MANUAL, BGM_NONE, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
@@ -214,9 +214,7 @@ TEST_F(MenuSceneTest, AfterARunTheMenuOpensByHowTheRunEnded) {
     gPrevSceneIndex = SCENE_GAME;
     gSceneInitRequest = 1;
     Frame();
-    // The rankings page is not in the program yet and hands over to the main
-    // menu; the other pages stay.
-    EXPECT_EQ(gMenu.state, c.state == MENU_RECORD ? MENU_MAIN : c.state) << c.mode << c.playMode << c.endReason;
+    EXPECT_EQ(gMenu.state, c.state) << c.mode << c.playMode << c.endReason;
     LeaveMenuScene();
   }
 }
