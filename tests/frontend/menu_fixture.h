@@ -9,6 +9,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/announce.h"
 #include "app/config.h"
@@ -30,6 +31,7 @@
 #include "records/save_files.h"
 #include "records/steam_services.h"
 #include "support/file_bytes.h"
+#include "support/recorded_draws.h"
 #include "support/script_bytes.h"
 #include "support/temp_folder.h"
 
@@ -63,6 +65,12 @@ inline std::vector<uint8_t> GreyBmp(int width, int height) {
   put(0, 16);
   out.insert(out.end(), dataBytes, 0x80);
   return out;
+}
+
+// The announce bar shows the text of the key.
+inline bool Announced(const char* key) {
+  auto text = gAnnounce.texts.find(key);
+  return text != gAnnounce.texts.end() && !text->second.empty() && gAnnounce.text == text->second;
 }
 
 class MenuFixture : public ::testing::Test {
@@ -140,6 +148,17 @@ class MenuFixture : public ::testing::Test {
     Frame();
   }
   bool Played(int id) const { return pressPlayed_.count(id) != 0; }
+
+  // The draws of one frame.
+  std::vector<RecordedDraw> DrawnFrame() {
+    Headless().ClearRecorded();
+    Headless().SetRecording(true);
+    Frame();
+    Headless().SetRecording(false);
+    std::vector<RecordedDraw> draws = Headless().Recorded();
+    Headless().ClearRecorded();
+    return draws;
+  }
 
   // Enters the menu scene as after the logos, and waits out the fade-in.
   void EnterMenu(int fromScene = SCENE_LOGO) {

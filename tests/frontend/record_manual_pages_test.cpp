@@ -15,26 +15,11 @@ constexpr int kRankingsItem = 3;
 constexpr int kManualItem = 6;
 const uint32_t kBlinkColour = 0xF7C060;   // (247, 192, 96)
 
-bool Announced(const char* key) {
-  auto text = gAnnounce.texts.find(key);
-  return text != gAnnounce.texts.end() && !text->second.empty() && gAnnounce.text == text->second;
-}
-
 class RecordPageTest : public MenuFixture {
  protected:
   void SetUp() override {
     MenuFixture::SetUp();
     SetDefaultRankings(gRankings);
-  }
-
-  // Draws of one frame.
-  std::vector<RecordedDraw> DrawnFrame() {
-    StartDrawRecording();
-    Frame();
-    Headless().SetRecording(false);
-    std::vector<RecordedDraw> draws = Headless().Recorded();
-    Headless().ClearRecorded();
-    return draws;
   }
 
   // Frames, out of the next 32, that draw the blinking box.
@@ -175,18 +160,14 @@ TEST_F(ManualPageTest, PagesTurnBetweenTheFirstAndTheFifthAndCancelKeepsTheMusic
   EXPECT_FALSE(Played(SE_CURSOR));
 
   Frames(10);
-  StartDrawRecording();
-  Frame();
-  Headless().SetRecording(false);
   const int fifth = TextureOfHandle(gMenu.images.manualPages[4]);
   int shown = 0;
-  for (const RecordedDraw& draw : Headless().Recorded()) {
+  for (const RecordedDraw& draw : DrawnFrame()) {
     if (draw.kind == RecordedDraw::Kind::Sprite && draw.sprite.texture == fifth && draw.sprite.cornerX[0] == 10.0f &&
         draw.sprite.cornerY[0] == 135.0f && draw.sprite.srcW == 780.0f) {
       ++shown;
     }
   }
-  Headless().ClearRecorded();
   EXPECT_EQ(shown, 1);
 
   Press(KEY_LEFT);

@@ -19,12 +19,6 @@ namespace {
 
 constexpr int kReplayItem = 4;
 
-// The bar shows the text of the key.
-bool Announced(const char* key) {
-  auto text = gAnnounce.texts.find(key);
-  return text != gAnnounce.texts.end() && !text->second.empty() && gAnnounce.text == text->second;
-}
-
 class ReplayPagesTest : public MenuFixture {
  protected:
   // A header the game could have written: Arcade on Hard, Aggressive, with
