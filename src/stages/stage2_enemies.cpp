@@ -78,8 +78,12 @@ void Hover(Enemy* e) {
   e->speed *= 0.975f;
   Advance(e, e->speed, e->baseAngle);
   FaceHeroine(e);
-  if (e->stateFrame % 30 == 10) Stage2FireBulletPattern(100, &e->pos, AimAtHeroine(e), 0.0f, e);
+  // The hover's last frame fires no more: code 100 fires twice (10, 40),
+  // codes 150 and 160 three times (10, 40, 70), not again at 100.
   const int hoverEnd = e->code == S2_CROW ? 50 : 100;
+  if (e->stateFrame % 30 == 10 && e->stateFrame < hoverEnd) {
+    Stage2FireBulletPattern(100, &e->pos, AimAtHeroine(e), 0.0f, e);
+  }
   if (e->stateFrame >= hoverEnd) ChangeState(e, 9);
 }
 
