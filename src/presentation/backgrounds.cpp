@@ -1,4 +1,4 @@
-// The four background tables, indexed by the stage index. Stages 2 to 5
+// The four background tables, indexed by the stage index. Stages 3 to 5
 // have no background yet: their slots hold a function that does nothing, so
 // the in-game scene may call any slot (even before start-up filled them).
 #include "presentation/backgrounds.h"
@@ -32,4 +32,8 @@ void InitBackgroundTables() {
   gBackgroundLoadTable[1] = Stage1LoadBackground;
   gBackgroundFreeTable[1] = Stage1FreeBackground;
   gBackgroundDrawTable[1] = Stage1DrawBackground;
+  gBackgroundLoadTable[2] = Stage2LoadBackground;
+  gBackgroundFreeTable[2] = Stage2FreeBackground;
+  gBackgroundUpdateTable[2] = Stage2UpdateBackground;
+  gBackgroundDrawTable[2] = Stage2DrawBackground;
 }
