@@ -14,6 +14,7 @@
 #include "play/play_tables.h"
 #include "play/run_hash.h"
 #include "play/shots.h"
+#include "support/recorded_draws.h"
 
 namespace {
 
@@ -225,6 +226,55 @@ TEST_F(ReplayPagesTest, AfterAPlaybackTheStageListReturnsWithCursorsThatStillFit
   EXPECT_EQ(gBgm.requested, BGM_RECORDS);
   Press(KEY_CANCEL);
   EXPECT_EQ(gMenu.state, MENU_MAIN);
+}
+
+TEST_F(ReplayPagesTest, TheListScrollsPastEightFilesAndThePanelShowsTheChosenHeader) {
+  WritePicture("model/MENU/slot_item.bmp", 480, 480);
+  WritePicture("model/MENU/replay_item.bmp", 510, 480);
+  for (int i = 0; i < 9; ++i) {
+    ReplayHeader header = Header({1});
+    header.mode = i == 1 ? MODE_CONQUEST : MODE_ARCADE;
+    WriteReplay("zuli2_00" + std::to_string(i) + ".rpl", header);
+  }
+  ToReplayPage();
+  struct Seen {
+    int up = 0, down = 0, rows = 0, conquestCaptions = 0;
+  };
+  auto read = [&]() {
+    const int slot = TextureOfHandle(gMenu.images.slotItem);
+    const int sheet = TextureOfHandle(gMenu.images.replayItem);
+    Seen seen;
+    for (const RecordedDraw& draw : DrawnFrame()) {
+      if (draw.kind != RecordedDraw::Kind::Sprite) continue;
+      const SpriteDraw& s = draw.sprite;
+      if (s.texture == slot && s.srcX == 420.0f) ++(s.srcY == 240.0f ? seen.up : seen.down);
+      if (s.texture == sheet && s.srcX == 200.0f && s.srcY == 280.0f && s.cornerX[0] == 35.0f) ++seen.rows;
+      if (s.texture == sheet && s.srcX == 360.0f && s.srcY == 20.0f) ++seen.conquestCaptions;
+    }
+    return seen;
+  };
+  Frames(25);
+  Seen top = read();
+  EXPECT_EQ(top.rows, 8);
+  EXPECT_EQ(top.up, 0);
+  EXPECT_EQ(top.down, 1);
+  EXPECT_EQ(top.conquestCaptions, 0);
+  Press(KEY_DOWN);
+  EXPECT_EQ(read().conquestCaptions, 1) << "the panel follows the cursor";
+  for (int i = 0; i < 3; ++i) Press(KEY_DOWN);
+  EXPECT_EQ(read().down, 1) << "the fifth file still leaves the last one hidden";
+  Press(KEY_DOWN);
+  Seen sixth = read();
+  EXPECT_EQ(sixth.down, 0) << "from the sixth file on the last one shows";
+  EXPECT_EQ(sixth.up, 1);
+
+  // Exactly eight: no arrow at all.
+  std::remove(ReplayFile("zuli2_008.rpl").c_str());
+  ToReplayPage();
+  Frames(25);
+  Seen eight = read();
+  EXPECT_EQ(eight.rows, 8);
+  EXPECT_EQ(eight.up + eight.down, 0);
 }
 
 // ---- recorded, chosen, played back ------------------------------------------------
