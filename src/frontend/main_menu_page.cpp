@@ -95,15 +95,10 @@ void AcceptReplays() {
 }
 
 void AcceptConfiguration() {
-  SetMenuState(MENU_CONFIG);
+  OpenConfigPage();
   gMenu.configCursor = 0;
-  gMenu.modeIndex = FindDisplayMode(gDisplayModes, gConfig.windowWidth, gConfig.windowHeight);
-  gMenu.configEdit.modeIndex = gMenu.modeIndex;
-  gMenu.configEdit.fullScreen = gConfig.fullScreen;
-  gMenu.configEdit.colorDepth32 = gConfig.colorDepth32;
-  for (int32_t& slide : gMenu.configSlide) slide = SLIDE_START;
   RequestBgm(BGM_NONE, 0);
-  ShowMenuAnnounce("ANNOUNCE_CONFIG_SCREEN", 18);
+  AnnounceConfigItem();
 }
 
 void AcceptManual() {

@@ -272,8 +272,6 @@ void DrawKeyConfigPage();
 void DrawRabbitRoom();
 void DrawRPointCounter();
 void DrawTransferPage();
-void DrawTrophyListPage();
-void DrawTrophyDetailPage();
 void DrawReplayPage();
 void DrawRecordPage();
 void DrawTrophyListPage();
@@ -321,7 +319,3 @@ void ApplyConfigDisplayChange();
 // Rebuilds gMenu.shopList from the owned formations.
 void BuildShopList();
 
-// ---- the trophy pages --------------------------------------------------------------
-void UpdateTrophyListPage();
-void StartTrophyDetail();
-void UpdateTrophyDetailPage();

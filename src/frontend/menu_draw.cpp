@@ -33,6 +33,8 @@ const PanelDraw kPanelDraws[] = {
     {&gMenu.styleAlpha, DrawStylePage},
     {&gMenu.stageAlpha, DrawConquestStagePage},
     {&gMenu.replayAlpha, DrawReplayPage},
+    {&gMenu.configAlpha, DrawConfigPage},
+    {&gMenu.keyConfigAlpha, DrawKeyConfigPage},
 };
 
 uint32_t MenuColour() { return MakeColorCode(kMenuColour[0], kMenuColour[1], kMenuColour[2]); }

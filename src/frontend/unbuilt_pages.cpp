@@ -17,8 +17,6 @@ void ReturnToMainMenu() {
 }  // namespace
 
 void UpdateTransferPage() { ReturnToMainMenu(); }
-void UpdateConfigPage() { ReturnToMainMenu(); }
-void UpdateKeyConfigPage() { ReturnToMainMenu(); }
 
 void UpdateRabbitRoom() {
   if (gMenu.state == MENU_ROOM_TALK) {

@@ -190,10 +190,12 @@ class MenuWalk : public SceneLoadsTest {
     ASSERT_TRUE(PressWhen(InMainMenu, ACTION_BIT_ACCEPT)) << "main menu item " << item;
   }
   // Back to the main menu: the rabbit room's greeting is tapped through with
-  // accept, the other pages are left with cancel.
+  // accept, the other pages are left with cancel; on the configuration page
+  // cancel only reaches the last row, which is then accepted.
   static void BackToMainMenu() {
     for (int frame = 0; frame < 3000 && !InMainMenu(); ++frame) {
-      const ActionMask tap = gConversationActive ? ACTION_BIT_ACCEPT : ACTION_BIT_CANCEL;
+      const bool configLastRow = gMenu.state == MENU_CONFIG && gMenu.configCursor == CONFIG_MENU;
+      const ActionMask tap = gConversationActive || configLastRow ? ACTION_BIT_ACCEPT : ACTION_BIT_CANCEL;
       Heroine::HoldKeys(frame % 4 < 2 ? tap : 0);
       Frame();
     }

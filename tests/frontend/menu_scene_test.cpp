@@ -87,7 +87,7 @@ TEST_F(MenuSceneTest, EachMainItemLeadsToItsPage) {
       {2, MENU_ROOM_TALK, BGM_RABBIT_ROOM, true},
       {3, MENU_RECORD, BGM_RECORDS, false},
       {4, MENU_NO_REPLAYS, BGM_RECORDS, false},
-      {5, MENU_CONFIG, BGM_NONE, true},
+      {5, MENU_CONFIG, BGM_NONE, false},
       {6, MENU_MANUAL, BGM_NONE, false},
   };
   for (const Case& c : cases) {
