@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // ---- test stage: a forest tile scrolling toward the camera -----------------------
 extern int gTestStageForestModel;
@@ -23,7 +24,6 @@ void Stage1FreeBackground();
 void Stage1DrawBackground();
 
 // ---- stage 2: a promenade of paved blocks with flowers and trees ------------------
-#include <vector>
 
 struct PromenadeBlock {
   int32_t kind;   // 0 plaza with water, 1 promenade

@@ -88,10 +88,6 @@ Enemy* SpawnStage1Enemy(int code);
 
 // ---- timeline ------------------------------------------------------------------
 
-struct SidePortrait;
-// A side portrait fades in with its two pictures (the boss fights of stages 1 and 2).
-void ShowSidePortrait(SidePortrait* portrait, const wchar_t* path, const wchar_t* secondPath);
-
 // The events of wave sections 2 to 4 for the current section frame.
 void RunStage1WaveSection();
 // The end of section 4: the boss comes down while the first conversation runs.

@@ -7,10 +7,10 @@
 #include "platform/kit.h"
 #include "play/effects.h"
 #include "play/run_state.h"
-#include "play/screen_fx.h"
 #include "presentation/conversation.h"
 #include "presentation/cutins.h"
 #include "records/run_settings.h"
+#include "stages/boss_sections.h"
 #include "stages/stage1.h"
 #include "stages/timeline.h"
 #include "weapons/bullet_patterns.h"
@@ -328,20 +328,7 @@ void UpdateThirdForm(Enemy* boss) {
   }
 }
 
-void ShowBreak() {
-  StartScreenFlash(30, BLEND_ADD, 0.5f);
-  StartScreenShake(20, 20);
-  PlaySe(SE_BANG);
-}
-
-void NextForm(Enemy* boss, int code) {
-  boss->hp = boss->maxHp = kFormHp;
-  boss->code = code;
-  boss->stateFrame = 0;
-  boss->state = 0;
-  boss->hittable = 0;
-  gBossFormBroken = 1;
-}
+void NextForm(Enemy* boss, int code) { RecodeBossForm(boss, kFormHp, code); }
 
 }  // namespace
 
@@ -363,7 +350,7 @@ void UpdateStage1Boss(Enemy* boss) {
 
 // A beaten form is re-coded into the next (the record stays); the third form dies.
 bool DestroyStage1Boss(Enemy* boss, DestroyCause cause) {
-  ShowBreak();
+  ShowBossBreak();
   switch (boss->code) {
     case S1_BOSS:
       NextForm(boss, S1_BOSS_SECOND);

@@ -5,11 +5,10 @@
 #include "platform/kit.h"
 #include "play/player.h"
 #include "play/run_state.h"
-#include "play/stars.h"
 #include "presentation/conversation.h"
 #include "presentation/side_portraits.h"
 #include "presentation/words.h"
-#include "records/result_screen.h"
+#include "stages/boss_sections.h"
 #include "stages/stage1.h"
 #include "stages/stage_tables.h"
 #include "stages/timeline.h"
@@ -28,18 +27,9 @@ void RunIntro() {
   if (gSectionFrame >= 200) SetStageSection(2);
 }
 
-// The fight (re)starts: the boss link, section 12, and the heroine may fight.
-void EnterFight() {
-  gBossLinkActive = 1;
-  SetStageSection(SECTION_BOSS_FIGHT);
-  gCombatEnabled = 1;
-  gPauseEnabled = 1;
-  gFireEnabled = 1;
-}
-
 void StartBossFight() {
   if (gConversationActive) return;
-  EnterFight();
+  EnterBossFight();
   gChainInterval = 2;
   gChainTimerRunning = 0;
   RequestMusic(BGM_BOSS1, 1);
@@ -51,62 +41,12 @@ void StartBossFight() {
 }
 
 void RunBossFight() {
-  if (CheckBossDefeat()) {
-    gBossFormBroken = 0;
-    gChainTimerRunning = 0;
-    ClearField(CLEAR_ALL);
-    EndHyper(&gPlayer);
-    ResetLinkDamage();
-  }
+  if (CheckBossDefeat()) ClearFieldAfterBossBreak();
   // The boss's own death ends the link.
-  if (gBossLinkActive) return;
-  SetStageSection(SECTION_BOSS_DOWN);
-  gPlayerMoveEnabled = 0;
-  gCombatEnabled = 0;
-  gPauseEnabled = 0;
-  gFireEnabled = 0;
-  RequestMusic(BGM_NONE, 0);
-  gSidePortraits[SIDE_PORTRAIT_LEFT].state = PORTRAIT_FADE_OUT;
-  gSidePortraits[SIDE_PORTRAIT_RIGHT].state = PORTRAIT_FADE_OUT;
-}
-
-// The third form's talk is over: back to the fight (portraits and music stay).
-void ResumeBossFight() {
-  if (!gConversationActive) EnterFight();
-}
-
-void WaitForStars() {
-  if (gSectionFrame < 100 || !gStars.Empty()) return;
-  StartStoryConversation(L"stage013.txt");
-  SetStageSection(SECTION_CLEAR_TALK);
-  gEndReason = END_STAGE_CLEAR;
-}
-
-void TallyAfterTalk() {
-  if (gConversationActive) return;
-  SetStageSection(SECTION_RESULT);
-  TallyStageResult();
-  RequestMusic(BGM_STAGE_CLEAR, 0);
-}
-
-void EndAfterGameOver() {
-  if (gSectionFrame != 200) return;
-  TallyStageResult();
-  SetStageSection(SECTION_RESULT);
-  EmptyFieldAfterGameOver();
+  if (!gBossLinkActive) EnterBossDown();
 }
 
 }  // namespace
-
-void ShowSidePortrait(SidePortrait* portrait, const wchar_t* path, const wchar_t* secondPath) {
-  portrait->alpha = 0.0f;
-  portrait->spare0 = 0;
-  portrait->spare1 = 0;
-  portrait->state = PORTRAIT_FADE_IN;
-  portrait->picture = LoadImageFile(path, 0);
-  portrait->picture2 = LoadImageFile(secondPath, 0);
-  portrait->visible = 1;
-}
 
 void EnterStage1Boss() {
   if (Enemy* boss = SpawnStage1Enemy(S1_BOSS)) {
@@ -129,16 +69,12 @@ bool Stage1Timeline() {
     case 3:
     case 4: RunStage1WaveSection(); return false;
     case SECTION_BOSS_TALK: StartBossFight(); return false;
-    case SECTION_BOSS_TALK_2: ResumeBossFight(); return false;
+    case SECTION_BOSS_TALK_2: ResumeBossFightAfterTalk(); return false;
     case SECTION_BOSS_FIGHT: RunBossFight(); return false;
-    case SECTION_BOSS_DOWN: WaitForStars(); return false;
-    case SECTION_CLEAR_TALK: TallyAfterTalk(); return false;
-    case SECTION_RESULT:
-      if (gResultScreen.active) return false;
-      // The stage is over: report it once, then the timeline rests.
-      SetStageSection(SECTION_NONE);
-      return true;
-    case SECTION_GAME_OVER: EndAfterGameOver(); return false;
+    case SECTION_BOSS_DOWN: StartClosingTalkWhenStarsAreGone(L"stage013.txt"); return false;
+    case SECTION_CLEAR_TALK: TallyAfterClosingTalk(); return false;
+    case SECTION_RESULT: return EndAfterResult();
+    case SECTION_GAME_OVER: TallyAfterGameOver(); return false;
     default: return false;
   }
 }

@@ -11,10 +11,10 @@
 #include "play/effects.h"
 #include "play/player.h"
 #include "play/run_state.h"
-#include "play/screen_fx.h"
 #include "presentation/conversation.h"
 #include "presentation/cutins.h"
 #include "records/run_settings.h"
+#include "stages/boss_sections.h"
 #include "stages/stage1.h"
 #include "stages/stage2.h"
 #include "stages/timeline.h"
@@ -297,23 +297,6 @@ void UpdateThirdForm(Enemy* boss) {
   }
 }
 
-// ---- the break chain ---------------------------------------------------------------
-
-void ShowBreak(const Enemy* boss) {
-  StartScreenShake(20, 20);
-  PlaySe(SE_BANG);
-  SpawnEffect(EFFECT_LINEWORK_FAST, 7, 0.0f, &boss->pos, 0, -1);
-}
-
-void NextForm(Enemy* boss, int hp, int code) {
-  boss->hp = boss->maxHp = hp;
-  boss->code = code;
-  boss->stateFrame = 0;
-  boss->state = 0;
-  boss->hittable = 0;
-  gBossFormBroken = 1;
-}
-
 }  // namespace
 
 int SpawnStage2Boss() {
@@ -336,11 +319,11 @@ void UpdateStage2Boss(Enemy* boss) {
 
 // A beaten form is re-coded into the next (the record stays); the third form dies.
 bool DestroyStage2Boss(Enemy* boss, DestroyCause cause) {
-  StartScreenFlash(30, BLEND_ADD, 0.5f);
-  ShowBreak(boss);
+  ShowBossBreak();
+  SpawnEffect(EFFECT_LINEWORK_FAST, 7, 0.0f, &boss->pos, 0, -1);
   switch (boss->code) {
-    case S2_BOSS_FIRST: NextForm(boss, 7000, S2_BOSS_SECOND); return false;
-    case S2_BOSS_SECOND: NextForm(boss, 5000, S2_BOSS_THIRD); return false;
+    case S2_BOSS_FIRST: RecodeBossForm(boss, 7000, S2_BOSS_SECOND); return false;
+    case S2_BOSS_SECOND: RecodeBossForm(boss, 5000, S2_BOSS_THIRD); return false;
     default:
       gBossKilled = 1;
       AwardEnemyKill(boss, cause);

@@ -6,13 +6,12 @@
 #include "platform/kit.h"
 #include "play/player.h"
 #include "play/run_state.h"
-#include "play/stars.h"
 #include "presentation/backgrounds.h"
 #include "presentation/conversation.h"
 #include "presentation/side_portraits.h"
 #include "presentation/words.h"
-#include "records/result_screen.h"
 #include "records/run_settings.h"
+#include "stages/boss_sections.h"
 #include "stages/stage1.h"
 #include "stages/stage2.h"
 #include "stages/stage_tables.h"
@@ -32,18 +31,9 @@ void RunIntro() {
   if (gSectionFrame >= 200) SetStageSection(2);
 }
 
-// The fight (re)starts: the boss link, section 12, and the heroine may fight.
-void EnterFight() {
-  gBossLinkActive = 1;
-  SetStageSection(SECTION_BOSS_FIGHT);
-  gCombatEnabled = 1;
-  gPauseEnabled = 1;
-  gFireEnabled = 1;
-}
-
 void StartBossFight() {
   if (gSectionFrame <= 250 || gConversationActive) return;
-  EnterFight();
+  EnterBossFight();
   gChainInterval = 2;
   RequestMusic(BGM_BOSS2, 1);
   gStage2PlazaCue = 1;
@@ -75,49 +65,10 @@ void DropSpinningFlower() {
 
 void RunBossFight() {
   DropSpinningFlower();
-  if (CheckBossDefeat()) {
-    gBossFormBroken = 0;
-    gChainTimerRunning = 0;
-    ClearField(CLEAR_ALL);
-    ResetLinkDamage();
-    EndHyper(&gPlayer);
-  }
+  if (CheckBossDefeat()) ClearFieldAfterBossBreak();
   if (gBossKilled != 1) return;
   gBossKilled = 0;
-  SetStageSection(SECTION_BOSS_DOWN);
-  gPlayerMoveEnabled = 0;
-  gCombatEnabled = 0;
-  gPauseEnabled = 0;
-  gFireEnabled = 0;
-  RequestMusic(BGM_NONE, 0);
-  gSidePortraits[SIDE_PORTRAIT_LEFT].state = PORTRAIT_FADE_OUT;
-  gSidePortraits[SIDE_PORTRAIT_RIGHT].state = PORTRAIT_FADE_OUT;
-}
-
-// The third form's talk is over: back to the fight (portraits, music and chain interval stay).
-void ResumeBossFight() {
-  if (!gConversationActive) EnterFight();
-}
-
-void WaitForStars() {
-  if (gSectionFrame < 100 || !gStars.Empty()) return;
-  StartStoryConversation(L"stage023.txt");
-  SetStageSection(SECTION_CLEAR_TALK);
-  gEndReason = END_STAGE_CLEAR;
-}
-
-void TallyAfterTalk() {
-  if (gConversationActive) return;
-  SetStageSection(SECTION_RESULT);
-  TallyStageResult();
-  RequestMusic(BGM_STAGE_CLEAR, 0);
-}
-
-void EndAfterGameOver() {
-  if (gSectionFrame != 200) return;
-  TallyStageResult();
-  SetStageSection(SECTION_RESULT);
-  EmptyFieldAfterGameOver();
+  EnterBossDown();
 }
 
 }  // namespace
@@ -129,16 +80,12 @@ bool Stage2Timeline() {
     case SECTION_SUB_BOSS: RunStage2MidBossSection(); return false;
     case 4: RunStage2SecondWaves(); return false;
     case SECTION_BOSS_TALK: StartBossFight(); return false;
-    case SECTION_BOSS_TALK_2: ResumeBossFight(); return false;
+    case SECTION_BOSS_TALK_2: ResumeBossFightAfterTalk(); return false;
     case SECTION_BOSS_FIGHT: RunBossFight(); return false;
-    case SECTION_BOSS_DOWN: WaitForStars(); return false;
-    case SECTION_CLEAR_TALK: TallyAfterTalk(); return false;
-    case SECTION_RESULT:
-      if (gResultScreen.active) return false;
-      // The stage is over: report it once, then the timeline rests.
-      SetStageSection(SECTION_NONE);
-      return true;
-    case SECTION_GAME_OVER: EndAfterGameOver(); return false;
+    case SECTION_BOSS_DOWN: StartClosingTalkWhenStarsAreGone(L"stage023.txt"); return false;
+    case SECTION_CLEAR_TALK: TallyAfterClosingTalk(); return false;
+    case SECTION_RESULT: return EndAfterResult();
+    case SECTION_GAME_OVER: TallyAfterGameOver(); return false;
     default: return false;
   }
 }

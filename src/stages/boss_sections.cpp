@@ -1,0 +1,98 @@
+// The boss sections every stage's timeline runs alike.
+#include "stages/boss_sections.h"
+
+#include "app/sound.h"
+#include "platform/kit.h"
+#include "play/enemies.h"
+#include "play/player.h"
+#include "play/run_state.h"
+#include "play/screen_fx.h"
+#include "play/stars.h"
+#include "presentation/conversation.h"
+#include "presentation/side_portraits.h"
+#include "records/result_screen.h"
+#include "stages/timeline.h"
+
+void ShowBossBreak() {
+  StartScreenFlash(30, BLEND_ADD, 0.5f);
+  StartScreenShake(20, 20);
+  PlaySe(SE_BANG);
+}
+
+void RecodeBossForm(Enemy* boss, int hp, int code) {
+  boss->hp = boss->maxHp = hp;
+  boss->code = code;
+  boss->stateFrame = 0;
+  boss->state = 0;
+  boss->hittable = 0;
+  gBossFormBroken = 1;
+}
+
+void ShowSidePortrait(SidePortrait* portrait, const wchar_t* path, const wchar_t* secondPath) {
+  portrait->alpha = 0.0f;
+  portrait->spare0 = 0;
+  portrait->spare1 = 0;
+  portrait->state = PORTRAIT_FADE_IN;
+  portrait->picture = LoadImageFile(path, 0);
+  portrait->picture2 = LoadImageFile(secondPath, 0);
+  portrait->visible = 1;
+}
+
+void EnterBossFight() {
+  gBossLinkActive = 1;
+  SetStageSection(SECTION_BOSS_FIGHT);
+  gCombatEnabled = 1;
+  gPauseEnabled = 1;
+  gFireEnabled = 1;
+}
+
+void ResumeBossFightAfterTalk() {
+  if (!gConversationActive) EnterBossFight();
+}
+
+void ClearFieldAfterBossBreak() {
+  gBossFormBroken = 0;
+  gChainTimerRunning = 0;
+  ClearField(CLEAR_ALL);
+  EndHyper(&gPlayer);
+  ResetLinkDamage();
+}
+
+void EnterBossDown() {
+  SetStageSection(SECTION_BOSS_DOWN);
+  gPlayerMoveEnabled = 0;
+  gCombatEnabled = 0;
+  gPauseEnabled = 0;
+  gFireEnabled = 0;
+  RequestMusic(BGM_NONE, 0);
+  gSidePortraits[SIDE_PORTRAIT_LEFT].state = PORTRAIT_FADE_OUT;
+  gSidePortraits[SIDE_PORTRAIT_RIGHT].state = PORTRAIT_FADE_OUT;
+}
+
+void StartClosingTalkWhenStarsAreGone(const wchar_t* scriptName) {
+  if (gSectionFrame < 100 || !gStars.Empty()) return;
+  StartStoryConversation(scriptName);
+  SetStageSection(SECTION_CLEAR_TALK);
+  gEndReason = END_STAGE_CLEAR;
+}
+
+void TallyAfterClosingTalk() {
+  if (gConversationActive) return;
+  SetStageSection(SECTION_RESULT);
+  TallyStageResult();
+  RequestMusic(BGM_STAGE_CLEAR, 0);
+}
+
+void TallyAfterGameOver() {
+  if (gSectionFrame != 200) return;
+  TallyStageResult();
+  SetStageSection(SECTION_RESULT);
+  EmptyFieldAfterGameOver();
+}
+
+bool EndAfterResult() {
+  if (gResultScreen.active) return false;
+  // The stage is over: report it once, then the timeline rests.
+  SetStageSection(SECTION_NONE);
+  return true;
+}

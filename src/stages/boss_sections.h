@@ -1,0 +1,33 @@
+// The boss sections every stage's timeline runs alike: the fight entered and
+// resumed after a talk, the field cleared after a form break, the boss down,
+// the closing talk once the stars are gone, the result, and the game over.
+#pragma once
+
+struct Enemy;
+struct SidePortrait;
+
+// A boss form breaks: the flash, the shake and the bang.
+void ShowBossBreak();
+// The broken form's record becomes the next form: its code and hit points,
+// state 0, not hittable until its script says; the timeline sees the break.
+void RecodeBossForm(Enemy* boss, int hp, int code);
+
+// A side portrait fades in with its two pictures.
+void ShowSidePortrait(SidePortrait* portrait, const wchar_t* path, const wchar_t* secondPath);
+// The fight (re)starts: the boss link, section 12, and the heroine may fight.
+void EnterBossFight();
+// A talk inside the fight is over: back to the fight (portraits and music stay).
+void ResumeBossFightAfterTalk();
+// A form broke or the boss died: the flags and chain timer off, the field
+// cleared, the hyper ended, the link damage back to its first level.
+void ClearFieldAfterBossBreak();
+// The boss is down: section 19, the heroine stops, the music stops and the portraits fade out.
+void EnterBossDown();
+// Section 19: from frame 100, once the stars are gone, the closing talk and the clear.
+void StartClosingTalkWhenStarsAreGone(const wchar_t* scriptName);
+// Section 17: once the talk is over, the tally and the clear music.
+void TallyAfterClosingTalk();
+// Section 21: at frame 200, the tally and the field emptied.
+void TallyAfterGameOver();
+// Section 20: true once, when the result screen has closed.
+bool EndAfterResult();
