@@ -14,21 +14,6 @@ class Stage1EnemyTest : public Stage1StartedTest {
     e.pos = at;
     return e;
   }
-
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      ClearHitZones();
-      UpdateEnemies();
-      UpdateBullets();
-      UpdateMissiles();
-    }
-  }
-
-  static int CountCode(int code) {
-    int count = 0;
-    for (const Enemy& e : gEnemies) count += e.code == code ? 1 : 0;
-    return count;
-  }
 };
 
 TEST_F(Stage1EnemyTest, EachSpawnCodeBuildsItsRecordsWhereTheStageSays) {

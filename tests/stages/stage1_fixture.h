@@ -48,21 +48,47 @@ class Stage1Test : public PlayCoreTest {
   static Stage1Run Play(const Script& script, bool invincible, int maxFrames = 40000) {
     Stage1Run run;
     int lastStep = -1;
+    run.frames = PlayScene(script, invincible, maxFrames, [&] { Observe(&run, &lastStep); }, &run.exited);
+    return run;
+  }
+
+  // The in-game scene from the stage's first frame until it has exited (then
+  // *exited is set) or `maxFrames`; `observe` after every other frame. The
+  // frames run.
+  static int PlayScene(const Script& script, bool invincible, int maxFrames, const std::function<void()>& observe,
+                       bool* exited) {
+    int frames = 0;
     gSceneIndex = SCENE_GAME;
     gSceneInitRequest = 1;
     for (int frame = 0; frame < maxFrames; ++frame) {
       HoldKeys(script(frame));
       RunFrame();
       if (invincible) gPlayerHittable = 0;
-      run.frames = frame + 1;
+      frames = frame + 1;
       if (gSceneIndex != SCENE_GAME || gSceneInitRequest == 1) {
-        run.exited = true;
+        *exited = true;
         break;
       }
-      Observe(&run, &lastStep);
+      observe();
     }
     HeadlessInput().ReleaseAllKeys();
-    return run;
+    return frames;
+  }
+
+  // Game steps of the enemies and what they fire, without the scene.
+  static void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      ClearHitZones();
+      UpdateEnemies();
+      UpdateBullets();
+      UpdateMissiles();
+    }
+  }
+
+  static int CountCode(int code) {
+    int count = 0;
+    for (const Enemy& e : gEnemies) count += e.code == code ? 1 : 0;
+    return count;
   }
 
   static void Observe(Stage1Run* run, int* lastStep) {

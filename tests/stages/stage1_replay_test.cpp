@@ -1,88 +1,14 @@
 // Stage 1 from its intro to its result, played live with varied input,
 // written as a replay file, loaded and played back: the run state must match
 // on every recorded frame through the waves, every boss form, the cut-in and
-// the giant chick. The heroine is invincible in both runs (the same switch,
-// so the hash agrees), so the live run reaches the stage's end.
-#include <sys/stat.h>
-
-#include "records/replay_file.h"
-#include "stage1_fixture.h"
-#include "support/temp_folder.h"
+// the giant chick.
+#include "stage_replay_fixture.h"
 
 namespace {
 
-class Stage1ReplayTest : public Stage1Test {
- protected:
-  void SetUp() override {
-    Stage1Test::SetUp();
-    gSaveDir = folder_.WidePath();
-    mkdir((folder_.Path() + "/replay").c_str(), 0755);
-  }
-  void TearDown() override {
-    Stage1Test::TearDown();
-    gSaveDir.clear();
-  }
-
-  // The hunter, with a random sidestep, slow mode and formation switches
-  // mixed in now and then, so the replay carries more than one kind of input.
-  static ActionMask VariedHunter(int frame, uint32_t* seed) {
-    *seed = *seed * 1103515245u + 12345u;
-    ActionMask word = Hunter(frame);
-    if (gStageSection == SECTION_RESULT || gConversationActive) return word;
-    const uint32_t roll = (*seed >> 16) % 64;
-    if (roll == 0) word |= ACTION_BIT_FORMATION_CYCLE;
-    if (roll < 6) word |= ACTION_BIT_SLOW;
-    if (roll >= 60) word ^= ACTION_BIT_LEFT | ACTION_BIT_RIGHT;
-    return word;
-  }
-
-  // Plays from an empty field (as stage exit leaves it), taking the hash
-  // after every game step (cut-in frames run none). Live play stops where
-  // recording stops (the result); playback after `steps` steps.
-  static std::vector<uint64_t> PlayRecorded(bool live, size_t steps) {
-    std::vector<uint64_t> hashes;
-    EmptyFieldObjects(1);
-    gSceneIndex = SCENE_GAME;
-    gSceneInitRequest = 1;
-    uint32_t seed = 77;
-    int lastStep = -1;
-    for (int frame = 0; hashes.size() < steps && gSceneIndex == SCENE_GAME && frame < 60000; ++frame) {
-      HoldKeys(live ? VariedHunter(frame, &seed) : 0);
-      RunFrame();
-      gPlayerHittable = 0;
-      if (gStageFrame == lastStep) continue;
-      lastStep = gStageFrame;
-      hashes.push_back(HashRunState());
-      if (live && gStageSection == SECTION_RESULT) break;
-    }
-    HeadlessInput().ReleaseAllKeys();
-    return hashes;
-  }
-
-  TempFolder folder_;
-};
-
-TEST_F(Stage1ReplayTest, AWrittenReplayOfTheWholeStageRepeatsItFrameByFrame) {
+TEST_F(StageReplayTest, AWrittenReplayOfTheWholeStage1RepeatsItFrameByFrame) {
   SetUpLiveRun(1, STYLE_MANIAC, DIFFICULTY_SUPER);
-  const std::vector<uint64_t> live = PlayRecorded(true, 40000);
-  EXPECT_EQ(live.size(), gReplayInput[1].size()) << "one recorded word per game step";
-  ASSERT_EQ(gStageSection, SECTION_RESULT) << "the live run reached the stage's result";
-  ASSERT_GT(live.size(), 8000u);
-  gReplayHeader.wordCounts[1] = static_cast<int32_t>(gReplayInput[1].size());
-  wchar_t path[REPLAY_PATH_CAPACITY];
-  ASSERT_EQ(FindFreeReplayName(path), 0);
-  ASSERT_TRUE(WriteReplayFile(path, &gReplayHeader));
-
-  ASSERT_TRUE(LoadReplayFile(path));
-  gRunSettings.playMode = PLAY_REPLAY;
-  gRunSettings.startStage = 1;
-  PrepareRunStart();
-  const std::vector<uint64_t> replayed = PlayRecorded(false, live.size());
-  ASSERT_EQ(replayed.size(), live.size());
-  for (size_t frame = 0; frame < live.size(); ++frame) {
-    ASSERT_EQ(replayed[frame], live[frame]) << "the replay departs from the live run at frame " << frame;
-  }
-  EXPECT_EQ(gEndReason, END_STAGE_CLEAR);
+  ExpectReplayRepeatsTheStage(1, 8000, 77);
 }
 
 }  // namespace

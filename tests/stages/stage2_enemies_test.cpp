@@ -18,21 +18,6 @@ class Stage2EnemyTest : public Stage2StartedTest {
     return e;
   }
 
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      ClearHitZones();
-      UpdateEnemies();
-      UpdateBullets();
-      UpdateMissiles();
-    }
-  }
-
-  static int CountCode(int code) {
-    int count = 0;
-    for (const Enemy& e : gEnemies) count += e.code == code ? 1 : 0;
-    return count;
-  }
-
   static int BulletsOf(int patternId) {
     int count = 0;
     for (size_t i = 0; i < gEnemyBullets.Count(); ++i) count += gEnemyBullets[i].patternId == patternId ? 1 : 0;

@@ -45,20 +45,7 @@ class Stage2Test : public Stage1Test {
   static Stage2Run PlayStage2(const Script& script, bool invincible, int maxFrames = 50000) {
     Stage2Run run;
     int lastStep = -1;
-    gSceneIndex = SCENE_GAME;
-    gSceneInitRequest = 1;
-    for (int frame = 0; frame < maxFrames; ++frame) {
-      HoldKeys(script(frame));
-      RunFrame();
-      if (invincible) gPlayerHittable = 0;
-      run.frames = frame + 1;
-      if (gSceneIndex != SCENE_GAME || gSceneInitRequest == 1) {
-        run.exited = true;
-        break;
-      }
-      ObserveStage2(&run, &lastStep);
-    }
-    HeadlessInput().ReleaseAllKeys();
+    run.frames = PlayScene(script, invincible, maxFrames, [&] { ObserveStage2(&run, &lastStep); }, &run.exited);
     return run;
   }
 
@@ -77,11 +64,6 @@ class Stage2Test : public Stage1Test {
         run->sawThirdFormTalk || (boss != nullptr && boss->code == S2_BOSS_THIRD && boss->state == 90);
     run->mostBullets = std::max(run->mostBullets, gEnemyBullets.Count());
     run->endReason = gEndReason;
-  }
-
-  // Runs game steps of the started stage (no scene, no input).
-  static void Steps(int n) {
-    for (int i = 0; i < n; ++i) RunFrame();
   }
 };
 
