@@ -252,6 +252,7 @@ void UpdateTrophyListPage();
 void UpdateTrophyDetailPage();
 // Fills the description of the trophy under the cursor and restarts its typing.
 void StartTrophyDetail();
+constexpr int TROPHY_LIST_ROWS = 35;   // the trophy list: one row per trophy id 1..35
 // Opens the trophy list as the room menu's trophies item does: first row,
 // the all-difficulties view and its earned count.
 void EnterTrophyListPage();

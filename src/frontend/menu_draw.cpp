@@ -33,6 +33,8 @@ const PanelDraw kPanelDraws[] = {
     {&gMenu.styleAlpha, DrawStylePage},
     {&gMenu.stageAlpha, DrawConquestStagePage},
     {&gMenu.replayAlpha, DrawReplayPage},
+    {&gMenu.trophyListAlpha, DrawTrophyListPage},
+    {&gMenu.trophyDetailAlpha, DrawTrophyDetailPage},
     {&gMenu.configAlpha, DrawConfigPage},
     {&gMenu.keyConfigAlpha, DrawKeyConfigPage},
 };

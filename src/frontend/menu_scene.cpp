@@ -12,6 +12,7 @@
 #include "play/run_state.h"
 #include "records/replay_list.h"
 #include "records/run_settings.h"
+#include "records/trophies.h"
 
 MenuRecord gMenu = {};
 InputStates& gMenuInput = gMenu.input;
@@ -230,6 +231,7 @@ void InitMenuScene() {
   gMenu.formationChoices.clear();
   gMenu.shopList.clear();
   FillLetterGrid(&gMenu.letterGrid);
+  for (int row = 0; row < TROPHY_LIST_ROWS; ++row) gTrophyOrder[row] = TROPHY_FIRST + row;
   ChooseEntryState();
   LoadMenuImages();
   SetDefaultFontType(2);

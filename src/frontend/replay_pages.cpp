@@ -79,7 +79,8 @@ void LaunchChosenStage() {
 
 void UpdateStageList() {
   const int last = static_cast<int>(gMenu.replayStages.size()) - 1;
-  if (last < 0 || gMenu.replayFileCursor >= FileCount()) {
+  const bool fileOff = gMenu.replayFileCursor < 0 || gMenu.replayFileCursor >= FileCount();
+  if (last < 0 || fileOff || gMenu.replayStageCursor < 0 || gMenu.replayStageCursor > last) {
     ResumeReplayPages();
     return;
   }

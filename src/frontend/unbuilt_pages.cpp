@@ -19,6 +19,14 @@ void ReturnToMainMenu() {
 void UpdateTransferPage() { ReturnToMainMenu(); }
 
 void UpdateRabbitRoom() {
+  if (gMenu.state == MENU_TROPHY_LIST) {
+    UpdateTrophyListPage();
+    return;
+  }
+  if (gMenu.state == MENU_TROPHY_DETAIL) {
+    UpdateTrophyDetailPage();
+    return;
+  }
   if (gMenu.state == MENU_ROOM_TALK) {
     StepConversation(&gMenuInput);
     if (gConversationActive) return;

@@ -25,6 +25,10 @@ struct TrophyDef {
 
 extern TrophyDef gTrophyDefs[TROPHY_ID_COUNT];
 
+// The trophy ids in the order the trophy list shows them (1..35 in order,
+// set at every menu entry).
+extern int32_t gTrophyOrder[TROPHY_LAST - TROPHY_FIRST + 1];
+
 // TrophyPopupState
 constexpr int POPUP_FADE_IN = 0;
 constexpr int POPUP_SHOW = 100;
