@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,31 @@ TEST_F(ReplayPagesTest, TheListScrollsPastEightFilesAndThePanelShowsTheChosenHea
   Seen eight = read();
   EXPECT_EQ(eight.rows, 8);
   EXPECT_EQ(eight.up + eight.down, 0);
+}
+
+TEST_F(ReplayPagesTest, TheStageListDrawsEachRecordedStagesChainAndScore) {
+  WritePicture("model/MENU/replay_item.bmp", 510, 480);
+  ReplayHeader header = Header({2, 4});
+  header.stages[2].score = 2031;
+  header.stages[2].maxChain = 57;
+  WriteReplay("zuli2_000.rpl", header);
+  ToReplayPage();
+  Press(KEY_ACCEPT);
+  Frames(25);
+  const int sheet = TextureOfHandle(gMenu.images.replayItem);
+  std::map<int, std::vector<float>> digits;   // by (x, y) of the units cell: source x of each cell drawn there
+  for (const RecordedDraw& draw : DrawnFrame()) {
+    const SpriteDraw& s = draw.sprite;
+    if (draw.kind != RecordedDraw::Kind::Sprite || s.texture != sheet || s.srcY != 280.0f || s.srcW != 15.0f) continue;
+    if (s.srcX >= 160.0f) continue;   // not a digit cell
+    digits[static_cast<int>(s.cornerY[0])].push_back(s.cornerX[0] * 1000 + s.srcX);
+  }
+  // Entry 0 (stage 2) is centred on y 174: chain at y 154, score at y 174.
+  EXPECT_EQ(digits[154], std::vector<float>({418 * 1000 + 16 * 7, 406 * 1000 + 16 * 5}));
+  EXPECT_EQ(digits[174], std::vector<float>({418 * 1000 + 16 * 1, 406 * 1000 + 16 * 3, 394 * 1000, 382 * 1000 + 16 * 2}));
+  // Entry 1 (stage 4): chain 40 and score 4000 of the header made by Header().
+  EXPECT_EQ(digits[234].size(), 2u);
+  EXPECT_EQ(digits[254].size(), 4u);
 }
 
 // ---- recorded, chosen, played back ------------------------------------------------
