@@ -138,7 +138,9 @@ TEST(InputStatesTest, HeldDirectionRepeatsOnlyWithAutoRepeat) {
     UpdateInputStates(ACTION_BIT_RIGHT, &plain, 0);
     if (repeat[INPUT_RIGHT] == KEY_PRESSED) repeatPresses.push_back(frame);
     if (plain[INPUT_RIGHT] == KEY_PRESSED) plainPresses.push_back(frame);
-    if (repeat[INPUT_RIGHT] != KEY_PRESSED) EXPECT_EQ(repeat[INPUT_RIGHT], KEY_HELD) << frame;
+    if (repeat[INPUT_RIGHT] != KEY_PRESSED) {
+      EXPECT_EQ(repeat[INPUT_RIGHT], KEY_HELD) << frame;
+    }
   }
   EXPECT_EQ(repeatPresses, (std::vector<int>{1, 25, 33, 41, 49}));
   EXPECT_EQ(plainPresses, (std::vector<int>{1}));

@@ -115,8 +115,12 @@ TEST_F(ConversationTest, ValuesMapAsTabledAndUnknownValuesKeepOrClear) {
     ASSERT_TRUE(Read(Act(Stand({L"action\t= 登場", L"speek\t= はい", L"turn\t= あり", c.line})) + L"[EOF]"));
     const ConversationStand& stand = gConversation.actions.at(0).stands.at(0);
     EXPECT_EQ(stand.action, c.action) << std::string(c.line.begin(), c.line.end());
-    if (c.line.rfind(L"speek", 0) == 0) EXPECT_EQ(stand.speaking, c.speaking);
-    if (c.line.rfind(L"turn", 0) == 0) EXPECT_EQ(stand.turn, c.turn);
+    if (c.line.rfind(L"speek", 0) == 0) {
+      EXPECT_EQ(stand.speaking, c.speaking);
+    }
+    if (c.line.rfind(L"turn", 0) == 0) {
+      EXPECT_EQ(stand.turn, c.turn);
+    }
   }
   // The balloon type: the three names, and an unknown name leaves no balloon.
   const std::pair<std::wstring, int> types[] = {

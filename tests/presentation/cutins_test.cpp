@@ -129,7 +129,9 @@ TEST_F(CutinsTest, StrobeOffsetsFollowTheGeneratorInFrameOrder) {
       found = true;
     }
     // Once the band is fully open (half height 65) no offset clips it away.
-    if (f >= 13 && f < 140) EXPECT_TRUE(found) << f;
+    if (f >= 13 && f < 140) {
+      EXPECT_TRUE(found) << f;
+    }
   }
 }
 

@@ -66,7 +66,9 @@ TEST_F(WordsTest, IdsWithoutAWordAndIdsOutOfRangeAddNothing) {
     size_t before = gWordLetters.size();
     SpawnWord(&at, id);
     if (gWordLetters.size() != before) ++words;
-    if (FindWordSpec(id) == nullptr) EXPECT_EQ(gWordLetters.size(), before) << id;
+    if (FindWordSpec(id) == nullptr) {
+      EXPECT_EQ(gWordLetters.size(), before) << id;
+    }
   }
   EXPECT_EQ(words, 13);
 }
