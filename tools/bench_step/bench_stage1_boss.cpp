@@ -1,9 +1,10 @@
-// The game step at stage 1's densest boss moments on Super: stage 1 is
-// played headless from its start with a scripted, invincible heroine who
+// The game step at the densest boss moments of stages 1 and 2 on Super: each
+// stage is played headless from its start with a scripted, invincible heroine who
 // hunts the boss; in each of the boss's three forms the field is kept as it
-// was after the game step with the most enemy bullets (the first form's
+// was after the game step with the most enemy bullets (stage 1: the first form's
 // spiral arms over chick columns, the second's block scatter and discs, the
-// third's landing ellipses under clouds of bouncing chicks). Each iteration
+// third's landing ellipses under clouds of bouncing chicks; stage 2's rings
+// over rising thorns, large flowers with their lasers, petal spirals). Each iteration
 // starts from that field (restored outside the timed part) and runs one
 // full game step.
 #include <benchmark/benchmark.h>
@@ -42,7 +43,8 @@
 
 namespace {
 
-constexpr int kForms[3] = {1000, 1100, 1500};
+// The boss's three form codes of stages 1 and 2.
+constexpr int kForms[2][3] = {{1000, 1100, 1500}, {1100, 1200, 1300}};
 
 struct BossField {
   int form = 0;
@@ -120,7 +122,7 @@ void Restore(const BossField& f) {
   gBossKilled = 0;
 }
 
-void StartStage1OnSuper() {
+void StartStageOnSuper(int stage) {
   InstallHeadlessBackends();
   SetDefaultConfig(&gConfig);
   SetDefaultKeyBindings(gConfig.keys);
@@ -132,7 +134,7 @@ void StartStage1OnSuper() {
   gRunSettings.mode = MODE_ARCADE;
   gRunSettings.playMode = PLAY_LIVE;
   gRunSettings.difficulty = DIFFICULTY_SUPER;
-  gRunSettings.startStage = 1;
+  gRunSettings.startStage = stage;
   gRunSettings.style = STYLE_ORTHODOX;
   gRunSettings.control = FORMATION_CHANGE_BOTH;
   gRunSettings.formations[0] = FORMATION_FRONT;
@@ -160,48 +162,51 @@ void Hunt(int frame) {
   HoldKey(ACTION_LEFT, gPlayer.x > target + 6.0f);
 }
 
-int FormIndex(int code) {
+int FormIndex(int stage, int code) {
   for (int i = 0; i < 3; ++i) {
-    if (kForms[i] == code) return i;
+    if (kForms[stage - 1][i] == code) return i;
   }
   return -1;
 }
 
 // Plays the stage once and keeps, per boss form, the field with the most bullets.
-const std::vector<BossField>& DensestFields() {
-  static const std::vector<BossField> fields = [] {
-    std::vector<BossField> densest(3);
-    StartStage1OnSuper();
-    int lastStep = -1;
-    for (int frame = 0; frame < 40000 && gSceneIndex == SCENE_GAME; ++frame) {
-      Hunt(frame);
-      RunInGameScene();
-      gPlayerHittable = 0;
-      if (gSceneInitRequest == 1 && frame > 0) break;
-      StepFade();
-      OpenSeGates();
-      if (gStageFrame == lastStep || gStageSection != SECTION_BOSS_FIGHT) continue;
-      lastStep = gStageFrame;
-      const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
-      const int form = boss != nullptr ? FormIndex(boss->code) : -1;
-      if (form >= 0 && gEnemyBullets.Count() > densest[static_cast<size_t>(form)].bullets) {
-        densest[static_cast<size_t>(form)] = Take(kForms[form]);
-      }
+std::vector<BossField> FindDensestFields(int stage) {
+  std::vector<BossField> densest(3);
+  StartStageOnSuper(stage);
+  int lastStep = -1;
+  for (int frame = 0; frame < 40000 && gSceneIndex == SCENE_GAME; ++frame) {
+    Hunt(frame);
+    RunInGameScene();
+    gPlayerHittable = 0;
+    if (gSceneInitRequest == 1 && frame > 0) break;
+    StepFade();
+    OpenSeGates();
+    if (gStageFrame == lastStep || gStageSection != SECTION_BOSS_FIGHT) continue;
+    lastStep = gStageFrame;
+    const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
+    const int form = boss != nullptr ? FormIndex(stage, boss->code) : -1;
+    if (form >= 0 && gEnemyBullets.Count() > densest[static_cast<size_t>(form)].bullets) {
+      densest[static_cast<size_t>(form)] = Take(kForms[stage - 1][form]);
     }
-    HeadlessInput().ReleaseAllKeys();
-    gCutinRunning = 0;
-    gConversationActive = 0;
-    gResultScreen.active = 0;
-    gStageIndex = 1;
-    gFade = Fade{};
-    return densest;
-  }();
-  return fields;
+  }
+  HeadlessInput().ReleaseAllKeys();
+  gCutinRunning = 0;
+  gConversationActive = 0;
+  gResultScreen.active = 0;
+  gStageIndex = stage;
+  gFade = Fade{};
+  return densest;
 }
 
-void BM_Stage1BossDensestStepSuper(benchmark::State& state) {
-  const BossField& field = DensestFields()[static_cast<size_t>(state.range(0))];
-  gStageIndex = 1;
+const std::vector<BossField>& DensestFields(int stage) {
+  static const std::vector<BossField> stage1 = FindDensestFields(1);
+  static const std::vector<BossField> stage2 = FindDensestFields(2);
+  return stage == 1 ? stage1 : stage2;
+}
+
+void MeasureDensestStep(benchmark::State& state, int stage) {
+  const BossField& field = DensestFields(stage)[static_cast<size_t>(state.range(0))];
+  gStageIndex = stage;
   for (auto _ : state) {
     state.PauseTiming();
     Restore(field);
@@ -217,6 +222,11 @@ void BM_Stage1BossDensestStepSuper(benchmark::State& state) {
   state.counters["stars"] = static_cast<double>(field.stars.Count());
   state.counters["effects"] = static_cast<double>(field.effects.Count());
 }
+
+void BM_Stage1BossDensestStepSuper(benchmark::State& state) { MeasureDensestStep(state, 1); }
 BENCHMARK(BM_Stage1BossDensestStepSuper)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_Stage2BossDensestStepSuper(benchmark::State& state) { MeasureDensestStep(state, 2); }
+BENCHMARK(BM_Stage2BossDensestStepSuper)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
