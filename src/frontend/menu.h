@@ -271,6 +271,7 @@ void DrawConquestStagePage();
 void DrawConfigPage();
 void DrawKeyConfigPage();
 void DrawRabbitRoom();
+void DrawShopPage();
 void DrawRPointCounter();
 void DrawTransferPage();
 void DrawReplayPage();

@@ -33,8 +33,12 @@ const PanelDraw kPanelDraws[] = {
     {&gMenu.styleAlpha, DrawStylePage},
     {&gMenu.stageAlpha, DrawConquestStagePage},
     {&gMenu.replayAlpha, DrawReplayPage},
+    {&gMenu.roomAlpha, DrawRabbitRoom},
+    {&gMenu.shopAlpha, DrawShopPage},
+    {&gMenu.pointsAlpha, DrawRPointCounter},
     {&gMenu.trophyListAlpha, DrawTrophyListPage},
     {&gMenu.trophyDetailAlpha, DrawTrophyDetailPage},
+    {&gMenu.transferAlpha, DrawTransferPage},
     {&gMenu.configAlpha, DrawConfigPage},
     {&gMenu.keyConfigAlpha, DrawKeyConfigPage},
 };

@@ -31,5 +31,11 @@ void DrawSmallDigits(int value, int unitsX, int y, int width = 0);
 // lines, and, when `inset` > 0, an inner band of the menu colour that many
 // pixels inside it.
 void DrawFramedBand(int top, int bottom, int inset);
+// A half-dark band from `top` to `bottom` with the gradation strips at its
+// edges: the backdrop of the choice panels and prompts.
+void DrawChoiceBackdrop(float alpha, int top, int bottom);
+// The formation plate with its name, extra-stars badge and the loaded form
+// and caption pictures, centred on y `e`.
+void DrawFormationPlate(int id, int e);
 // Back to opaque drawing at full brightness.
 void EndPageDrawing();

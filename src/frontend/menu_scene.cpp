@@ -229,7 +229,7 @@ void InitMenuScene() {
   SortReplayFiles();
   PreRunParticles();
   gMenu.formationChoices.clear();
-  gMenu.shopList.clear();
+  BuildShopList();
   FillLetterGrid(&gMenu.letterGrid);
   for (int row = 0; row < TROPHY_LIST_ROWS; ++row) gTrophyOrder[row] = TROPHY_FIRST + row;
   ChooseEntryState();

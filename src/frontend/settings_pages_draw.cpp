@@ -45,21 +45,6 @@ void DrawSettingsValue(int item, int y) {
 }
 
 // The half-dark band behind a prompt page, with the gradation strips above and below it.
-void DrawChoiceBackdrop(float alpha, int top, int bottom) {
-  SetPanelBlend(alpha, 0.5f);
-  DrawRectangle(0, top, 800, bottom, MakeColorCode(0, 0, 0), 1);
-  SetPanelBlend(alpha);
-  DrawGradationStrips(top - 64, bottom);
-}
-
-void DrawFormationPlate(int id, int e) {
-  DrawImagePart(144, e - 100, 0, 0, 511, 199, gMenu.images.formationPlate, 1);
-  DrawFormationNameCell(id, 190, e - 87);
-  DrawExtraStarsBadge(id, 390, e - 85);
-  if (gMenu.formationPicture != -1) DrawImagePart(200, e - 52, 0, 0, 127, 127, gMenu.formationPicture, 1);
-  if (gMenu.captionPicture != -1) DrawImagePart(344, e - 52, 0, 0, 255, 127, gMenu.captionPicture, 1);
-}
-
 void DrawStageRow(const ConquestSave& save, int row, float alpha) {
   const int c = 144 + 80 * row;
   const int d = Square(gMenu.stageSlide);

@@ -79,16 +79,16 @@ TEST_F(MenuSceneTest, EachMainItemLeadsToItsPage) {
     int item;
     int state;       // the state the accept opens
     int bgm;
-    bool backToMain;  // pages not in the program yet lead straight back
+    int settled;     // the state a frame later (the room's talk ends at once without its script)
   };
   const Case cases[] = {
-      {0, MENU_DIFFICULTY, BGM_SETUP, false},
-      {1, MENU_CONQUEST_SAVES, BGM_SETUP, false},
-      {2, MENU_ROOM_TALK, BGM_RABBIT_ROOM, true},
-      {3, MENU_RECORD, BGM_RECORDS, false},
-      {4, MENU_NO_REPLAYS, BGM_RECORDS, false},
-      {5, MENU_CONFIG, BGM_NONE, false},
-      {6, MENU_MANUAL, BGM_NONE, false},
+      {0, MENU_DIFFICULTY, BGM_SETUP, MENU_DIFFICULTY},
+      {1, MENU_CONQUEST_SAVES, BGM_SETUP, MENU_CONQUEST_SAVES},
+      {2, MENU_ROOM_TALK, BGM_RABBIT_ROOM, MENU_ROOM},
+      {3, MENU_RECORD, BGM_RECORDS, MENU_RECORD},
+      {4, MENU_NO_REPLAYS, BGM_RECORDS, MENU_NO_REPLAYS},
+      {5, MENU_CONFIG, BGM_NONE, MENU_CONFIG},
+      {6, MENU_MANUAL, BGM_NONE, MENU_MANUAL},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
@@ -107,7 +107,7 @@ TEST_F(MenuSceneTest, EachMainItemLeadsToItsPage) {
       EXPECT_EQ(gBgm.current, 0);
     }
     Frame();
-    EXPECT_EQ(gMenu.state, c.backToMain ? MENU_MAIN : c.state);
+    EXPECT_EQ(gMenu.state, c.settled);
   }
 }
 
@@ -174,7 +174,7 @@ TEST_F(MenuSceneTest, TheRoomGreetingIsChosenByTheFrameCountAndPlayedToItsEnd) {
     EXPECT_EQ(gMenu.state, MENU_ROOM_TALK);
     Frames(2);
     EXPECT_EQ(gConversationActive, 0);
-    EXPECT_EQ(gMenu.state, MENU_MAIN);
+    EXPECT_EQ(gMenu.state, MENU_ROOM);
   }
 }
 
