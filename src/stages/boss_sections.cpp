@@ -38,6 +38,13 @@ void ShowSidePortrait(SidePortrait* portrait, const wchar_t* path, const wchar_t
   portrait->visible = 1;
 }
 
+void HoldTheFight() {
+  gCombatEnabled = 0;
+  gPauseEnabled = 0;
+  gFireEnabled = 0;
+  gChainTimerRunning = 0;
+}
+
 void EnterBossFight() {
   gBossLinkActive = 1;
   SetStageSection(SECTION_BOSS_FIGHT);

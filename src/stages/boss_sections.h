@@ -14,6 +14,8 @@ void RecodeBossForm(Enemy* boss, int hp, int code);
 
 // A side portrait fades in with its two pictures.
 void ShowSidePortrait(SidePortrait* portrait, const wchar_t* path, const wchar_t* secondPath);
+// A talk or the boss's entry holds the fight: no combat, pause or fire, and the chain timer stops.
+void HoldTheFight();
 // The fight (re)starts: the boss link, section 12, and the heroine may fight.
 void EnterBossFight();
 // A talk inside the fight is over: back to the fight (portraits and music stay).

@@ -273,10 +273,7 @@ void StartThirdFormTalk(Enemy* boss) {
   gSectionFrame = 0;
   gStageSection = SECTION_BOSS_TALK_2;
   StartStoryConversation(L"stage012.txt");
-  gCombatEnabled = 0;
-  gPauseEnabled = 0;
-  gFireEnabled = 0;
-  gChainTimerRunning = 0;
+  HoldTheFight();
 }
 
 void CallGiantChick(Enemy* boss) {

@@ -55,10 +55,7 @@ void EnterStage1Boss() {
   }
   SetStageSection(SECTION_BOSS_TALK);
   StartStoryConversation(L"stage011.txt");
-  gCombatEnabled = 0;
-  gPauseEnabled = 0;
-  gFireEnabled = 0;
-  gChainTimerRunning = 0;
+  HoldTheFight();
   EndHyper(&gPlayer);
 }
 

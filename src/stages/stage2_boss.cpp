@@ -193,10 +193,7 @@ void StartThirdFormTalk(Enemy* boss) {
   ChangeState(boss, 90);
   SetStageSection(SECTION_BOSS_TALK_2);
   StartStoryConversation(L"stage022.txt");
-  gCombatEnabled = 0;
-  gPauseEnabled = 0;
-  gFireEnabled = 0;
-  gChainTimerRunning = 0;
+  HoldTheFight();
 }
 
 // By difficulty (Easy .. Super): petal window and burst, thorn period and frame, thorn tilt.

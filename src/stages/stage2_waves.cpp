@@ -9,6 +9,7 @@
 #include "play/run_state.h"
 #include "presentation/words.h"
 #include "records/run_settings.h"
+#include "stages/boss_sections.h"
 #include "stages/stage1.h"
 #include "stages/stage2.h"
 #include "stages/timeline.h"
@@ -243,10 +244,7 @@ void LateButterflies(int t) {
 
 void CloseSecondWaves() {
   ClearField(CLEAR_ALL);
-  gCombatEnabled = 0;
-  gPauseEnabled = 0;
-  gFireEnabled = 0;
-  gChainTimerRunning = 0;
+  HoldTheFight();
 }
 
 // The boss comes down while the first conversation runs.
