@@ -100,6 +100,37 @@ TEST_F(TrophyPagesTest, CancelGoesBackToTheRoomMenu) {
   EXPECT_TRUE(Announced("ANNOUNCE_SMENU_USA"));
 }
 
+TEST_F(TrophyPagesTest, TheRoomMenuLeadsToTheListAndTheDescriptionAndBackAgain) {
+  const std::wstring greeting = L"<act>\r\n<text>\r\ntype\t= 通常\r\nturn\t= なし\r\nposX\t= 0\r\nposY\t= 0\r\n"
+                                L"hello\r\n</act>\r\n<act>\r\n</act>\r\n[EOF]\r\n";
+  WriteScript("shop00.txt", greeting);
+  WriteScript("shop01.txt", greeting);
+  ToMainMenu();
+  ChooseMainItem(2);
+  for (int i = 0; i < 200 && gMenu.state != MENU_ROOM; ++i) Press(KEY_ACCEPT);   // through the greeting
+  ASSERT_EQ(gMenu.state, MENU_ROOM);
+  Frames(10);
+  Press(KEY_DOWN);
+  Press(KEY_ACCEPT);
+  ASSERT_EQ(gMenu.state, MENU_TROPHY_LIST);
+  EXPECT_EQ(gMenu.trophyCount, 3);
+  Press(KEY_DOWN);
+  Press(KEY_ACCEPT);
+  ASSERT_EQ(gMenu.state, MENU_TROPHY_DETAIL);
+  EXPECT_EQ(gMenu.descriptionText, GetTrophyDescription(2));
+  Frames(12);
+  EXPECT_FLOAT_EQ(gMenu.trophyDetailAlpha, 1.0f);
+  EXPECT_FLOAT_EQ(gMenu.trophyListAlpha, 1.0f) << "the list stays under the description";
+  Press(KEY_CANCEL);
+  EXPECT_EQ(gMenu.state, MENU_TROPHY_LIST);
+  Press(KEY_CANCEL);
+  EXPECT_EQ(gMenu.state, MENU_ROOM);
+  Frames(12);
+  EXPECT_FLOAT_EQ(gMenu.trophyListAlpha, 0.0f);
+  Press(KEY_CANCEL);
+  EXPECT_EQ(gMenu.state, MENU_MAIN);
+}
+
 TEST_F(TrophyPagesTest, RowsShowEarnedTrophiesByViewAndTheListScrollsToItsLastTen) {
   WritePicture("model/TROPHY/trophy_name00.bmp", 512, 500);
   WritePicture("model/MENU/usa_room.bmp", 500, 492);
