@@ -8,6 +8,7 @@
 #include "app/display.h"
 #include "menu_fixture.h"
 #include "platform/kit_handles.h"
+#include "support/recorded_draws.h"
 
 namespace {
 
@@ -351,6 +352,28 @@ TEST_F(ConfigPagesTest, OkStoresTheBindingsResetRestoresDefaultsAndCancelDropsEv
   ToRow(CONFIG_MENU);
   Press(KEY_ACCEPT);
   EXPECT_EQ(StoredConfig().keys[ACTION_SHOT], KEY_A);
+}
+
+}  // namespace
+
+namespace {
+
+// Twelve rows are drawn, so the last row is on screen while it is chosen.
+TEST_F(ConfigPagesTest, TheKeyPageDrawsItsLastRowWhenItIsChosen) {
+  WritePicture("model/MENU/controller_item.bmp", 632, 480);
+  ToKeyConfigPage();
+  Press(KEY_UP);
+  ASSERT_EQ(gMenu.keyConfigCursor, KEY_CONFIG_CANCEL);
+  Frames(80);
+  const int sheet = TextureOfHandle(gMenu.images.controllerItem);
+  std::vector<float> labelRows;   // source y of the labels drawn
+  for (const RecordedDraw& draw : DrawnFrame()) {
+    const SpriteDraw& s = draw.sprite;
+    if (draw.kind == RecordedDraw::Kind::Sprite && s.texture == sheet) labelRows.push_back(s.srcY);
+  }
+  ASSERT_EQ(labelRows.size(), 12u);
+  EXPECT_EQ(labelRows.front(), 32.0f * 5);                         // action row 5 first
+  EXPECT_EQ(labelRows.back(), 32.0f * KEY_CONFIG_CANCEL - 64.0f);  // CANCEL last
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "menu_fixture.h"
 #include "records/trophies.h"
+#include "support/recorded_draws.h"
 
 namespace {
 
@@ -295,6 +296,28 @@ TEST_F(RabbitRoomTest, AHugeTransferStopsAtTheLargestTotalInsteadOfTurningNegati
   Press(KEY_ACCEPT);
   EXPECT_EQ(gSystemData.rPoints, INT32_MAX);
   EXPECT_EQ(StoredSystemData().rPoints, INT32_MAX);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RabbitRoomTest, TheCounterShowsTheLastFiveDigitsOfALargerTotal) {
+  WritePicture("model/MENU/usa_room.bmp", 500, 492);
+  gSystemData.rPoints = 123456;
+  ToRoom();
+  Frames(10);
+  const int sheet = TextureOfHandle(gMenu.images.roomSheet);
+  std::vector<std::pair<float, float>> cells;   // (x, source x) of the large digit cells
+  for (const RecordedDraw& draw : DrawnFrame()) {
+    const SpriteDraw& s = draw.sprite;
+    if (draw.kind == RecordedDraw::Kind::Sprite && s.texture == sheet && s.srcY == 116.0f) {
+      cells.emplace_back(s.cornerX[0], s.srcX);
+    }
+  }
+  const std::vector<std::pair<float, float>> expected = {
+      {716, 260 + 24 * 6}, {692, 260 + 24 * 5}, {668, 260 + 24 * 4}, {644, 260 + 24 * 3}, {620, 260 + 24 * 2}};
+  EXPECT_EQ(cells, expected);
 }
 
 }  // namespace
