@@ -24,6 +24,8 @@ void AnnounceShopPage() { ShowMenuAnnounce("ANNOUNCE_USA_FORM", kIconsAcceptCanc
 
 void AnnounceBuyPrompt() { ShowMenuAnnounce("ANNOUNCE_USA_FORM_BUY", kIconsAccept); }
 
+void AnnounceTrophyPage() { ShowMenuAnnounce("ANNOUNCE_USA_TROPHY", kIconsAcceptCancelLeftRight); }
+
 void AnnounceTransferPrompt() { ShowMenuAnnounce("ANNOUNCE_TRANSFER", kIconsAcceptCancelLeftRight); }
 
 void AnnounceTransferError() { ShowMenuAnnounce("ANNOUNCE_TRANSFER_ERROR", kIconsAccept); }

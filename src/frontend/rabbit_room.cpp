@@ -110,6 +110,7 @@ void UpdateRoomMenu() {
   } else if (gMenu.roomCursor == ROOM_TROPHIES) {
     EnterTrophyListPage();
     PlaySe(SE_DECIDE);
+    AnnounceTrophyPage();
   } else {
     OpenTransferPrompt();
   }

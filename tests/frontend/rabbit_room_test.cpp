@@ -321,3 +321,19 @@ TEST_F(RabbitRoomTest, TheCounterShowsTheLastFiveDigitsOfALargerTotal) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RabbitRoomTest, TheTrophiesRoomOpensTheListWithItsLineAndCancelComesBack) {
+  ToRoom();
+  Press(KEY_DOWN);
+  Press(KEY_ACCEPT);
+  EXPECT_EQ(gMenu.state, MENU_TROPHY_LIST);
+  EXPECT_EQ(gAnnounce.text, L"←・→: Change Difficulty");
+  EXPECT_TRUE(Played(SE_DECIDE));
+  Press(KEY_CANCEL);
+  EXPECT_EQ(gMenu.state, MENU_ROOM);
+  EXPECT_EQ(gMenu.roomCursor, ROOM_TROPHIES);
+}
+
+}  // namespace
