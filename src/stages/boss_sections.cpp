@@ -103,3 +103,9 @@ bool EndAfterResult() {
   SetStageSection(SECTION_NONE);
   return true;
 }
+
+void DropArmour(Enemy* boss) {
+  if (boss->armoured != 1) return;
+  boss->armoured = 0;
+  PlaySe(SE_PATTERN_CHANGE);
+}

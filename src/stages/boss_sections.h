@@ -6,6 +6,8 @@
 struct Enemy;
 struct SidePortrait;
 
+// The armour falls with the sound of the pattern change.
+void DropArmour(Enemy* boss);
 // A boss form breaks: the flash, the shake and the bang.
 void ShowBossBreak();
 // The broken form's record becomes the next form: its code and hit points,

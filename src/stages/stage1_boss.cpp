@@ -14,6 +14,7 @@
 #include "stages/stage1.h"
 #include "stages/timeline.h"
 #include "weapons/bullet_patterns.h"
+#include "stages/enemy_state.h"
 
 namespace {
 
@@ -21,18 +22,6 @@ constexpr int kFormHp = 8000;
 constexpr int kLegFrames = 200;
 
 int R(int n) { return RandomInt(n); }
-
-void ChangeState(Enemy* e, int state) {
-  e->state = state;
-  e->stateFrame = 0;
-}
-
-// The armour falls with the sound of the pattern change.
-void DropArmour(Enemy* boss) {
-  if (boss->armoured != 1) return;
-  boss->armoured = 0;
-  PlaySe(SE_PATTERN_CHANGE);
-}
 
 // A leg of the first and third forms ends: the other side's leg, one more
 // leg flown, and the armour off from the given leg on.

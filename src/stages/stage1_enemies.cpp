@@ -14,15 +14,11 @@
 #include "stages/stage_tables.h"
 #include "weapons/bullet_patterns.h"
 #include "weapons/missiles.h"
+#include "stages/enemy_state.h"
 
 namespace {
 
 constexpr float kHalfPi = MATH_PI_F / 2.0f;
-
-void ChangeState(Enemy* e, int state) {
-  e->state = state;
-  e->stateFrame = 0;
-}
 
 // +1 for an enemy from the left (moving right), -1 from the right.
 float Drift(const Enemy* e) { return e->side == 0 ? 1.0f : -1.0f; }

@@ -13,6 +13,7 @@
 #include "records/run_settings.h"
 #include "stages/stage1.h"
 #include "weapons/bullet_patterns.h"
+#include "stages/enemy_state.h"
 
 namespace {
 
@@ -52,11 +53,6 @@ const PhaseSet* PhaseSetOfState(int state) {
 
 Enemy* ChildOf(const Enemy* root, int slot) {
   return root->childIds[slot] != 0 ? FindEnemyById(root->childIds[slot]) : nullptr;
-}
-
-void ChangeState(Enemy* e, int state) {
-  e->state = state;
-  e->stateFrame = 0;
 }
 
 void StartArrival(const Enemy* root) {

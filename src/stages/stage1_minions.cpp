@@ -11,13 +11,9 @@
 #include "records/run_settings.h"
 #include "stages/stage1.h"
 #include "weapons/bullet_patterns.h"
+#include "stages/enemy_state.h"
 
 namespace {
-
-void ChangeState(Enemy* e, int state) {
-  e->state = state;
-  e->stateFrame = 0;
-}
 
 // A falling chick's shot at the heroine by difficulty: Super fires early and
 // often, the lower difficulties only once the chick is high on the field.

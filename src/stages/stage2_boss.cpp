@@ -19,21 +19,11 @@
 #include "stages/stage2.h"
 #include "stages/timeline.h"
 #include "weapons/bullet_patterns.h"
+#include "stages/enemy_state.h"
 
 namespace {
 
 float Rf(int n) { return static_cast<float>(RandomInt(n)); }
-
-void ChangeState(Enemy* e, int state) {
-  e->state = state;
-  e->stateFrame = 0;
-}
-
-void DropArmour(Enemy* boss) {
-  if (boss->armoured != 1) return;
-  boss->armoured = 0;
-  PlaySe(SE_PATTERN_CHANGE);
-}
 
 // ---- entry -----------------------------------------------------------------------
 

@@ -14,13 +14,9 @@
 #include "stages/stage2.h"
 #include "weapons/bullet_patterns.h"
 #include "weapons/lasers.h"
+#include "stages/enemy_state.h"
 
 namespace {
-
-void ChangeState(Enemy* e, int state) {
-  e->state = state;
-  e->stateFrame = 0;
-}
 
 double Wave(int frame) { return std::sin(6.283185307179586 * static_cast<double>(frame % 100) / 100.0); }
 

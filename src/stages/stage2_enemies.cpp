@@ -15,13 +15,9 @@
 #include "stages/stage_tables.h"
 #include "weapons/bullet_patterns.h"
 #include "weapons/missiles.h"
+#include "stages/enemy_state.h"
 
 namespace {
-
-void ChangeState(Enemy* e, int state) {
-  e->state = state;
-  e->stateFrame = 0;
-}
 
 Enemy& At(int index) { return gEnemies[static_cast<size_t>(index)]; }
 
