@@ -18,6 +18,7 @@
 #include "app/scene.h"
 #include "app/sound.h"
 #include "app/startup.h"
+#include "field_snapshot.h"
 #include "platform/headless/headless_backend.h"
 #include "play/effects.h"
 #include "play/enemies.h"
@@ -49,74 +50,20 @@ constexpr int kForms[2][3] = {{1000, 1100, 1500}, {1100, 1200, 1300}};
 struct BossField {
   int form = 0;
   size_t bullets = 0;
-  Player player;
-  std::vector<Enemy> enemies;
-  Pool<EnemyBullet> enemyBullets;
-  Pool<PlayerShot> shots;
-  Pool<HitZone> zones;
-  Pool<Star> stars;
-  Pool<Effect> effects;
-  Pool<ScorePopup> popups;
-  std::list<Missile> missiles;
-  std::list<Laser> lasers;
-  std::list<BulletTrail> trails;
-  int stageFrame = 0;
-  int section = 0;
-  int sectionFrame = 0;
-  int idCounter = 0;
-  uint8_t bossLink = 0;
-  float linkFactor = 0;
-  uint8_t chainTimerRunning = 0;
-  ScreenShake shake = {};
+  FieldSnapshot field;
 };
 
 BossField Take(int form) {
   BossField f;
   f.form = form;
   f.bullets = gEnemyBullets.Count();
-  f.player = gPlayer;
-  f.enemies.assign(gEnemies.begin(), gEnemies.end());
-  f.enemyBullets = gEnemyBullets;
-  f.shots = gPlayerShots;
-  f.zones = gHitZones;
-  f.stars = gStars;
-  f.effects = gEffects;
-  f.popups = gScorePopups;
-  f.missiles = gMissiles;
-  f.lasers = gLasers;
-  f.trails = gBulletTrails;
-  f.stageFrame = gStageFrame;
-  f.section = gStageSection;
-  f.sectionFrame = gSectionFrame;
-  f.idCounter = gEnemyIdCounter;
-  f.bossLink = gBossLinkActive;
-  f.linkFactor = gLinkDamageFactor;
-  f.chainTimerRunning = gChainTimerRunning;
-  f.shake = gScreenShake;
+  f.field = TakeFieldSnapshot();
   return f;
 }
 
+// The heroine cannot be hit, and the form is taken up again unbroken.
 void Restore(const BossField& f) {
-  gPlayer = f.player;
-  gEnemies.clear();
-  for (const Enemy& e : f.enemies) gEnemies.push_back(e);
-  gEnemyBullets = f.enemyBullets;
-  gPlayerShots = f.shots;
-  gHitZones = f.zones;
-  gStars = f.stars;
-  gEffects = f.effects;
-  gScorePopups = f.popups;
-  gMissiles = f.missiles;
-  gLasers = f.lasers;
-  gBulletTrails = f.trails;
-  gStageFrame = f.stageFrame;
-  gStageSection = f.section;
-  gSectionFrame = f.sectionFrame;
-  gEnemyIdCounter = f.idCounter;
-  gBossLinkActive = f.bossLink;
-  gLinkDamageFactor = f.linkFactor;
-  gChainTimerRunning = f.chainTimerRunning;
-  gScreenShake = f.shake;
+  RestoreFieldSnapshot(f.field);
   gPlayerHittable = 0;
   gBossFormBroken = 0;
   gBossKilled = 0;
@@ -215,12 +162,12 @@ void MeasureDensestStep(benchmark::State& state, int stage) {
   }
   Restore(field);
   state.counters["form"] = field.form;
-  state.counters["bullets"] = static_cast<double>(field.enemyBullets.Count());
-  state.counters["enemies"] = static_cast<double>(field.enemies.size());
-  state.counters["zones"] = static_cast<double>(field.zones.Count());
-  state.counters["missiles"] = static_cast<double>(field.missiles.size());
-  state.counters["stars"] = static_cast<double>(field.stars.Count());
-  state.counters["effects"] = static_cast<double>(field.effects.Count());
+  state.counters["bullets"] = static_cast<double>(field.field.bullets.Count());
+  state.counters["enemies"] = static_cast<double>(field.field.enemies.size());
+  state.counters["zones"] = static_cast<double>(field.field.zones.Count());
+  state.counters["missiles"] = static_cast<double>(field.field.missiles.size());
+  state.counters["stars"] = static_cast<double>(field.field.stars.Count());
+  state.counters["effects"] = static_cast<double>(field.field.effects.Count());
 }
 
 void BM_Stage1BossDensestStepSuper(benchmark::State& state) { MeasureDensestStep(state, 1); }

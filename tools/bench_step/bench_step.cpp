@@ -9,6 +9,7 @@
 
 #include "app/fade.h"
 #include "app/input.h"
+#include "field_snapshot.h"
 #include "play/play_tables.h"
 #include "play/collisions.h"
 #include "play/effects.h"
@@ -45,18 +46,6 @@ struct Lcg {
     state = state * 1664525u + 1013904223u;
     return lo + (hi - lo) * static_cast<float>(state >> 8) / 16777216.0f;
   }
-};
-
-struct FieldSnapshot {
-  Player player;
-  std::vector<Enemy> enemies;
-  Pool<EnemyBullet> bullets;
-  Pool<PlayerShot> shots;
-  Pool<Star> stars;
-  Pool<Effect> effects;
-  Pool<ScorePopup> popups;
-  Pool<Balloon> balloons;
-  int enemyIdCounter = 0;
 };
 
 void StartTestStage() {
@@ -130,37 +119,6 @@ void LoadEffects(Lcg* rng) {
   }
 }
 
-FieldSnapshot TakeSnapshot() {
-  FieldSnapshot s;
-  s.player = gPlayer;
-  s.enemies.assign(gEnemies.begin(), gEnemies.end());
-  s.bullets = gEnemyBullets;
-  s.shots = gPlayerShots;
-  s.stars = gStars;
-  s.effects = gEffects;
-  s.popups = gScorePopups;
-  s.balloons = gBalloons;
-  s.enemyIdCounter = gEnemyIdCounter;
-  return s;
-}
-
-void Restore(const FieldSnapshot& s) {
-  gPlayer = s.player;
-  gEnemies.clear();
-  for (const Enemy& enemy : s.enemies) gEnemies.push_back(enemy);
-  gEnemyBullets = s.bullets;
-  gPlayerShots = s.shots;
-  gStars = s.stars;
-  gEffects = s.effects;
-  gScorePopups = s.popups;
-  gBalloons = s.balloons;
-  gEnemyIdCounter = s.enemyIdCounter;
-  gMissiles.clear();
-  gLasers.clear();
-  gBulletTrails.clear();
-  gHitZones.Clear();
-}
-
 // The bench runs without the picture files: give every picture slot of the
 // pools one blank picture, so drawing goes through the kit as with real ones.
 template <typename Arrays>
@@ -193,7 +151,9 @@ const FieldSnapshot& HeavyField() {
     LoadEffects(&rng);
     gFade.active = 0;
     GivePicturesToThePools();
-    return TakeSnapshot();
+    gMissiles.clear();
+    gLasers.clear();
+    return TakeFieldSnapshot();
   }();
   return snapshot;
 }
@@ -213,7 +173,7 @@ void RunFromHeavyField(benchmark::State& state, Step step) {
   const FieldSnapshot& field = HeavyField();
   for (auto _ : state) {
     state.PauseTiming();
-    Restore(field);
+    RestoreFieldSnapshot(field);
     state.ResumeTiming();
     step();
   }
@@ -245,7 +205,7 @@ BENCHMARK(BM_PoolUpdatesAndCollisions)->Unit(benchmark::kMicrosecond);
 // without rasterizing (the pools' pictures are blank stand-ins).
 void BM_DrawFrame(benchmark::State& state) {
   const FieldSnapshot& field = HeavyField();
-  Restore(field);
+  RestoreFieldSnapshot(field);
   for (auto _ : state) DrawInGameFrame();
   ReportLoad(state);
 }
