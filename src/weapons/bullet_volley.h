@@ -23,6 +23,9 @@ constexpr SpeedWindow NO_WINDOW = {-1, 1.0f};
 // The difficulty the generators and movers branch on, kept inside 0..3.
 int PatternDifficulty();
 
+// The move angle of step i of a ring of n: angle + i*2pi/n.
+float RingStepAngle(float angle, int i, int n);
+
 // One request's bullets: the template and how its display angle is chosen.
 class BulletVolley {
  public:
@@ -34,6 +37,15 @@ class BulletVolley {
   void FixDisplayAngle(float angle);
   void SetColor(int color) { bullet_.color = color; }
   void SetType(int type) { bullet_.type = type; }
+  void SetStoredId(int storedId) { bullet_.patternId = storedId; }
+  // Every bullet pushed from now on goes to the front of the pool, one by
+  // one, so it is drawn under the others (the last pushed ends up first).
+  void SendToFront() { toFront_ = true; }
+  // Every bullet pushed from now on spawns (pos and origin) at the request's
+  // position plus this offset.
+  void SpawnOffset(float dx, float dy);
+  // Every bullet pushed from now on spawns at this point.
+  void SpawnAt(Point at);
 
   // One bullet to the back of the pool.
   void Push(float moveAngle, float speed);
@@ -49,10 +61,21 @@ class BulletVolley {
   // n bullets whose velocities k*(a cos t, b sin t), t = i*2pi/n + phase,
   // lie on an ellipse in field axes (the base angle plays no part).
   void PushEllipticalRing(float a, float b, int n, float k, float phase);
+  // n bullets whose velocities are the vectors (a cos t + 60, b sin t),
+  // t = i*2pi/n, turned by the angle and divided by d: an ellipse whose
+  // centre runs on along the angle while it grows.
+  void PushOffsetEllipticalRing(float angle, float a, float b, float d, int n);
+  // n bullets whose velocities are k*(a cos t, b sin t) turned by the angle.
+  void PushTurnedEllipticalRing(float angle, float a, float b, int n, float k);
 
  private:
+  // Velocities k*(a cos t + ahead, b sin t)/d turned by the angle.
+  void PushTurnedEllipse(float angle, float a, float b, float ahead, int n, float k, float d);
+
   EnemyBullet bullet_;
+  Point base_;
   bool displayFixed_ = false;
+  bool toFront_ = false;
 };
 
 // A row of a stage's catalogue: the pattern ids first..last and the
@@ -78,6 +101,8 @@ void FireFromCatalogue(const PatternEntry<Request> (&catalogue)[N], const Reques
 
 // x += cos(move angle)*speed, y += sin(move angle)*speed.
 void AdvanceBullet(EnemyBullet* bullet);
+// The same step at a speed other than the bullet's own.
+void AdvanceBulletAt(EnemyBullet* bullet, float speed);
 // Multiplies the speed while the bullet's age lies in the window.
 void ApplySpeedWindow(EnemyBullet* bullet, const SpeedWindow& window);
 // The bullet stays while it lies on the field (margin 0).

@@ -1,4 +1,4 @@
-// The bullet movers of stages 1 and 2, driven through the pool's update:
+// The bullet movers of stages 1 to 5, driven through the pool's update:
 // where each stage puts its speed rule, the windows' last ages, the rules of
 // the ids a bullet is stored as, the bullets that turn into decorative
 // stars, the waiting almond of stage 2, the cull at the field's edge and the
@@ -55,14 +55,20 @@ class BulletMoverTest : public PlayCoreTest {
   }
 };
 
-// Stage 1 moves first and then slows; stage 2 slows first and then moves.
-TEST_F(BulletMoverTest, StageOneMovesBeforeItsSpeedRuleAndStageTwoAfter) {
+// Stage 1 moves first and then slows; the later stages slow first and then move.
+TEST_F(BulletMoverTest, StageOneMovesBeforeItsSpeedRuleAndTheLaterStagesAfter) {
   const EnemyBullet one = After(Bullet(1, 200, 4.0f), 1);
   EXPECT_FLOAT_EQ(one.pos.x, 4.0f);
   EXPECT_FLOAT_EQ(one.speed, 4.0f * 0.95f);
-  const EnemyBullet two = After(Bullet(2, 100, 4.0f), 1);
-  EXPECT_FLOAT_EQ(two.pos.x, 4.0f * 0.95f);
-  EXPECT_FLOAT_EQ(two.speed, 4.0f * 0.95f);
+  struct Slowed {
+    int stage;
+    int storedId;
+  };
+  for (const Slowed& s : {Slowed{2, 100}, Slowed{3, 201}, Slowed{4, 100}, Slowed{5, 350}}) {
+    const EnemyBullet later = After(Bullet(s.stage, s.storedId, 4.0f), 1);
+    EXPECT_FLOAT_EQ(later.pos.x, 4.0f * 0.95f) << "stage " << s.stage;
+    EXPECT_FLOAT_EQ(later.speed, 4.0f * 0.95f) << "stage " << s.stage;
+  }
 }
 
 // Each rule slows over a window of ages; stage 1's windows include their
@@ -85,6 +91,31 @@ TEST_F(BulletMoverTest, EachStoredIdSlowsOverItsWindowOfAges) {
       {2, 900, DIFFICULTY_NORMAL, 30, 0.95f}, {2, 550, DIFFICULTY_NORMAL, 0, 1.0f},
       {2, 1100, DIFFICULTY_NORMAL, 0, 1.0f},  {2, 2100, DIFFICULTY_NORMAL, 0, 1.0f},
       {2, 2200, DIFFICULTY_NORMAL, 20, 0.9f}, {2, 3000, DIFFICULTY_NORMAL, 20, 0.95f},
+      {3, 100, DIFFICULTY_NORMAL, 0, 1.0f},   {3, 215, DIFFICULTY_NORMAL, 0, 1.0f},
+      {3, 350, DIFFICULTY_NORMAL, 0, 1.0f},   {3, 1200, DIFFICULTY_NORMAL, 0, 1.0f},
+      {3, 201, DIFFICULTY_NORMAL, 20, 0.95f}, {3, 380, DIFFICULTY_NORMAL, 20, 0.95f},
+      {3, 550, DIFFICULTY_NORMAL, 20, 0.95f}, {3, 555, DIFFICULTY_NORMAL, 20, 0.95f},
+      {3, 600, DIFFICULTY_NORMAL, 20, 0.95f}, {3, 650, DIFFICULTY_NORMAL, 20, 0.95f},
+      {3, 900, DIFFICULTY_NORMAL, 20, 0.95f}, {3, 960, DIFFICULTY_NORMAL, 20, 0.95f},
+      {3, 1100, DIFFICULTY_NORMAL, 20, 0.95f}, {3, 1300, DIFFICULTY_NORMAL, 20, 0.95f},
+      {3, 1210, DIFFICULTY_NORMAL, 30, 0.95f}, {3, 1600, DIFFICULTY_NORMAL, 20, 0.9f},
+      {4, 100, DIFFICULTY_NORMAL, 30, 0.95f}, {4, 500, DIFFICULTY_NORMAL, 30, 0.95f},
+      {4, 650, DIFFICULTY_NORMAL, 30, 0.95f}, {4, 840, DIFFICULTY_NORMAL, 30, 0.95f},
+      {4, 2400, DIFFICULTY_NORMAL, 30, 0.95f}, {4, 3500, DIFFICULTY_NORMAL, 30, 0.95f},
+      {4, 200, DIFFICULTY_NORMAL, 20, 0.95f}, {4, 400, DIFFICULTY_NORMAL, 20, 0.95f},
+      {4, 600, DIFFICULTY_NORMAL, 20, 0.95f}, {4, 660, DIFFICULTY_NORMAL, 20, 0.95f},
+      {4, 810, DIFFICULTY_NORMAL, 30, 0.9f},  {4, 2000, DIFFICULTY_NORMAL, 30, 0.9f},
+      {4, 2050, DIFFICULTY_NORMAL, 30, 0.9f}, {4, 2500, DIFFICULTY_NORMAL, 0, 1.0f},
+      {5, 150, DIFFICULTY_NORMAL, 40, 0.95f}, {5, 350, DIFFICULTY_NORMAL, 20, 0.95f},
+      {5, 360, DIFFICULTY_NORMAL, 20, 0.95f}, {5, 410, DIFFICULTY_NORMAL, 20, 0.95f},
+      {5, 700, DIFFICULTY_NORMAL, 20, 0.95f}, {5, 710, DIFFICULTY_NORMAL, 20, 0.95f},
+      {5, 720, DIFFICULTY_NORMAL, 20, 0.95f}, {5, 730, DIFFICULTY_NORMAL, 20, 0.95f},
+      {5, 920, DIFFICULTY_NORMAL, 20, 0.95f}, {5, 990, DIFFICULTY_NORMAL, 30, 0.95f},
+      {5, 2450, DIFFICULTY_NORMAL, 30, 0.95f}, {5, 400, DIFFICULTY_NORMAL, 0, 1.0f},
+      {5, 3000, DIFFICULTY_NORMAL, 0, 1.0f},  {5, 600, DIFFICULTY_NORMAL, 20, 0.95f},
+      {5, 2350, DIFFICULTY_NORMAL, 20, 0.9f}, {5, 2400, DIFFICULTY_NORMAL, 20, 0.9f},
+      {5, 2410, DIFFICULTY_NORMAL, 20, 0.9f}, {5, 2800, DIFFICULTY_NORMAL, 20, 0.9f},
+      {5, 3100, DIFFICULTY_NORMAL, 20, 0.9f},
   };
   for (const Window& w : kWindows) {
     gDifficulty = w.difficulty;
@@ -180,7 +211,7 @@ TEST_F(BulletMoverTest, BulletsAreCulledAtTheEdgeAndUnknownIdsStayPut) {
   edge.pos = {390.0f, 0.0f};
   EXPECT_TRUE(Survives(edge, 1)) << "x is taken relative to the camera";
   gCameraX = 0.0f;
-  for (int stage : {1, 2}) {
+  for (int stage = 1; stage <= 5; ++stage) {
     EnemyBullet stray = Bullet(stage, 777, 5.0f);
     stray.pos = {1000.0f, 1000.0f};
     const EnemyBullet kept = After(stray, 50);

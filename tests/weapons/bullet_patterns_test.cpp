@@ -1,4 +1,4 @@
-// The bullet pattern generators of stages 1 and 2: for every pattern and
+// The bullet pattern generators of stages 1 to 5: for every pattern and
 // difficulty, the bullets a request pushes on the frame it is made (count,
 // spread of directions around the base angle, slowest and fastest speed),
 // and the rules all patterns share (the template, stored ids and colour
@@ -12,7 +12,8 @@
 namespace {
 
 constexpr float kTheta = 0.3f;          // the base angle of every request
-constexpr float kSpeedParam = 4.25f;    // stage 2's speed parameter
+constexpr float kSpeedParam = 4.25f;    // the speed parameter from stage 2 on
+constexpr float P = kSpeedParam;
 constexpr float kPi = 3.14159265f;
 constexpr float kSkip = -1.0f;          // a column the case does not check
 
@@ -75,7 +76,116 @@ const PatternCase kCases[] = {
     {2, 2100, N, 1, kSpeedParam, kSpeedParam, 0.0f}, {2, 3000, H, 1, kSpeedParam, kSpeedParam, 0.0f},
     {2, 2200, E, 0, kSkip, kSkip, kSkip}, {2, 2200, N, 20, 8.0f, 8.0f, RingSpread(20, 19)},
     {2, 2200, H, 32, 10.0f, 10.0f, RingSpread(32, 31)}, {2, 2200, S, 40, 12.0f, 12.0f, RingSpread(40, 39)},
+    // Stage 3.
+    {3, 100, E, 4, 4.0f, 4.0f, 1.5f * kPi},  {3, 100, N, 4, 4.0f, 4.0f, 1.5f * kPi},
+    {3, 100, H, 12, 4.8f, 5.0f, 1.5f * kPi + 0.2f}, {3, 100, S, 20, 5.8f, 6.0f, 1.5f * kPi + 0.3f},
+    {3, 110, S, 20, 5.8f, 6.0f, 1.5f * kPi + 0.3f},
+    {3, 201, E, 1, 7.0f, 7.0f, 0.0f},  {3, 201, S, 1, 7.0f, 7.0f, 0.0f},
+    {3, 215, E, 0, kSkip, kSkip, kSkip}, {3, 215, N, 16, 1.0f, 1.0f, RingSpread(16, 15)},
+    {3, 216, H, 20, 1.2f, 1.2f, RingSpread(20, 19)}, {3, 215, S, 24, 1.25f, 1.25f, RingSpread(24, 23)},
+    {3, 350, E, 5, 2.5f, 3.1f, 0.0f},  {3, 350, N, 5, 2.5f, 3.3f, 0.0f},
+    {3, 350, H, 6, 3.0f, 4.25f, 0.0f}, {3, 350, S, 8, 3.0f, 4.75f, 0.0f},
+    {3, 380, E, 12, kSkip, kSkip, kSkip}, {3, 380, N, 16, kSkip, kSkip, kSkip},
+    {3, 380, H, 20, kSkip, kSkip, kSkip}, {3, 380, S, 32, kSkip, kSkip, kSkip},
+    {3, 390, E, 8, kSkip, kSkip, RingSpread(8, 7)},   {3, 390, N, 10, kSkip, kSkip, RingSpread(10, 9)},
+    {3, 390, H, 12, kSkip, kSkip, RingSpread(12, 11)}, {3, 390, S, 16, kSkip, kSkip, RingSpread(16, 15)},
+    {3, 550, E, 3, 4.0f, 4.4f, 0.0f},  {3, 550, N, 4, 5.0f, 5.75f, 0.0f},
+    {3, 550, H, 5, 6.0f, 7.0f, 0.0f},  {3, 550, S, 6, 6.0f, 7.5f, 0.0f},
+    {3, 555, E, 3, 5.0f, 5.0f, 1.0f},  {3, 555, N, 3, 5.0f, 5.0f, 1.0f},
+    {3, 555, H, 3, 6.0f, 6.0f, 0.5f},  {3, 555, S, 5, 6.0f, 6.0f, 1.4f},
+    {3, 600, E, 6, 4.0f, 4.0f, RingSpread(6, 5)}, {3, 600, N, 6, 4.5f, 4.5f, RingSpread(6, 5)},
+    {3, 600, H, 8, 5.0f, 5.0f, RingSpread(8, 7)}, {3, 600, S, 14, 4.0f, 8.0f, RingSpread(10, 9)},
+    {3, 650, E, 0, kSkip, kSkip, kSkip}, {3, 650, N, 0, kSkip, kSkip, kSkip},
+    {3, 650, H, 6, 4.0f, 4.0f, 2.4f},  {3, 650, S, 8, 6.0f, 6.0f, 2.8f},
+    {3, 900, E, 1, 5.0f, 5.0f, 0.0f},  {3, 900, H, 1, 5.0f, 5.0f, 0.0f},
+    {3, 960, E, 8, 5.0f, 5.0f, RingSpread(8, 7)}, {3, 960, S, 8, 5.0f, 5.0f, RingSpread(8, 7)},
+    {3, 970, N, 1, 0.0f, 0.0f, 0.0f},
+    {3, 1100, E, 0, kSkip, kSkip, kSkip}, {3, 1100, N, 6, 4.0f, 4.0f, RingSpread(6, 5)},
+    {3, 1100, H, 8, 4.0f, 4.0f, RingSpread(8, 7)}, {3, 1100, S, 6, 4.0f, 4.0f, RingSpread(6, 5)},
+    {3, 1105, E, 1, 5.0f, 5.0f, 0.0f},
+    {3, 1200, E, 1, 2.0f, 2.0f, 0.0f}, {3, 1200, N, 3, 2.0f, 2.2f, 0.0f},
+    {3, 1205, H, 5, 2.0f, 2.4f, 0.0f}, {3, 1200, S, 5, 2.0f, 2.6f, 0.0f},
+    {3, 1210, E, 0, kSkip, kSkip, kSkip}, {3, 1210, N, 0, kSkip, kSkip, kSkip},
+    {3, 1215, H, 0, kSkip, kSkip, kSkip}, {3, 1215, S, 16, 5.0f, 5.0f, RingSpread(16, 15)},
+    {3, 1300, E, 1, P, P, 0.0f},       {3, 1305, S, 1, P, P, 0.0f},
+    {3, 1350, E, 0, kSkip, kSkip, kSkip}, {3, 1350, N, 0, kSkip, kSkip, kSkip},
+    {3, 1350, H, 24, kSkip, kSkip, kSkip}, {3, 1350, S, 32, kSkip, kSkip, kSkip},
+    {3, 1600, E, 0, kSkip, kSkip, kSkip}, {3, 1600, N, 0, kSkip, kSkip, kSkip},
+    {3, 1600, H, 6, 6.0f, 6.0f, RingSpread(6, 5)}, {3, 1600, S, 8, 5.0f, 5.0f, RingSpread(8, 7)},
+    // Stage 4 (pairs and streams spawn away from the position).
+    {4, 100, E, 2, 7.5f, 7.5f, 0.0f},  {4, 100, N, 2, 10.0f, 10.0f, 0.0f},
+    {4, 100, H, 2, 12.0f, 12.0f, 0.0f}, {4, 100, S, 2, 15.0f, 15.0f, 0.0f},
+    {4, 200, E, 2, 5.0f, 5.0f, 2.0f * kTheta},  {4, 200, N, 2, 7.5f, 7.5f, 2.0f * kTheta},
+    {4, 200, H, 4, 10.0f, 10.0f, 2.0f * kTheta + 0.15f}, {4, 200, S, 6, 12.0f, 12.0f, 2.0f * kTheta + 0.3f},
+    {4, 400, E, 3, 6.0f, 6.5f, 0.0f},  {4, 400, N, 6, 6.0f, 7.1f, 0.0f},
+    {4, 400, H, 10, 6.0f, 8.0f, 0.0f}, {4, 400, S, 14, 8.0f, 11.0f, 0.0f},
+    {4, 500, E, 2, 4.0f, 4.0f, 0.0f},  {4, 500, N, 2, 5.0f, 5.0f, 0.0f},
+    {4, 500, H, 2, 6.0f, 6.0f, 0.0f},  {4, 500, S, 2, 8.0f, 8.0f, 0.0f},
+    {4, 600, E, 1, P + 3.0f, P + 3.0f, 0.0f}, {4, 600, N, 1, P + 4.0f, P + 4.0f, 0.0f},
+    {4, 600, H, 1, P + 5.0f, P + 5.0f, 0.0f}, {4, 600, S, 1, P + 6.0f, P + 6.0f, 0.0f},
+    {4, 650, E, 1, 5.0f, 5.0f, 0.0f},  {4, 650, N, 1, 6.0f, 6.0f, 0.0f},
+    {4, 650, H, 3, 5.5f, 6.0f, 0.3f},  {4, 650, S, 3, 7.0f, 7.5f, 0.5f},
+    {4, 660, E, 2, 7.5f, 7.5f, 0.0f},  {4, 660, N, 2, 7.5f, 7.5f, 0.0f},
+    {4, 660, H, 2, 10.0f, 10.0f, 0.0f}, {4, 660, S, 2, 12.0f, 12.0f, 0.0f},
+    {4, 810, E, 1, P + 8.0f, P + 8.0f, 0.0f},   {4, 810, N, 1, P + 12.0f, P + 12.0f, 0.0f},
+    {4, 810, H, 1, P + 15.0f, P + 15.0f, 0.0f}, {4, 810, S, 1, P + 20.0f, P + 20.0f, 0.0f},
+    {4, 840, E, 1, P + 5.0f, P + 5.0f, 0.0f},   {4, 840, S, 1, P + 5.0f, P + 5.0f, 0.0f},
+    {4, 2000, E, 12, 8.0f, 8.0f, RingSpread(12, 11)}, {4, 2000, N, 12, 8.0f, 8.0f, RingSpread(12, 11)},
+    {4, 2000, H, 16, 8.0f, 8.0f, RingSpread(16, 15)}, {4, 2000, S, 20, 8.0f, 8.0f, RingSpread(20, 19)},
+    {4, 2050, E, 0, kSkip, kSkip, kSkip}, {4, 2050, N, 28, 10.0f, 10.0f, RingSpread(28, 27)},
+    {4, 2050, H, 32, 15.0f, 15.0f, RingSpread(32, 31)}, {4, 2050, S, 32, 15.0f, 15.0f, RingSpread(32, 31)},
+    {4, 2100, E, 1, 0.0f, 0.0f, 0.0f}, {4, 2400, N, 6, 4.0f, 4.0f, RingSpread(6, 5)},
+    {4, 2500, H, 1, 2.0f, 2.0f, 0.0f},
+    {4, 3500, E, 32, 3.0f, 6.0f, RingSpread(32, 31)}, {4, 3500, N, 40, 4.0f, 8.0f, RingSpread(40, 39)},
+    {4, 3500, H, 48, 5.0f, 10.0f, RingSpread(48, 47)}, {4, 3500, S, 48, 4.0f, 8.0f, RingSpread(48, 47)},
+    // Stage 5.
+    {5, 100, E, 1, 6.0f, 6.0f, 0.0f},  {5, 150, S, 1, 9.0f, 9.0f, 0.0f},
+    {5, 350, E, 1, 6.0f, 6.0f, 0.0f},  {5, 350, N, 1, 6.0f, 6.0f, 0.0f},
+    {5, 350, H, 1, 7.5f, 7.5f, 0.0f},  {5, 350, S, 1, 9.0f, 9.0f, 0.0f},
+    {5, 360, E, 0, kSkip, kSkip, kSkip}, {5, 360, N, 12, 4.0f, 4.0f, RingSpread(12, 11)},
+    {5, 360, H, 16, 5.0f, 5.0f, RingSpread(16, 15)}, {5, 360, S, 20, 7.5f, 7.5f, RingSpread(20, 19)},
+    {5, 400, E, 0, kSkip, kSkip, kSkip}, {5, 400, N, 0, kSkip, kSkip, kSkip},
+    {5, 400, H, 32, 5.0f, 5.0f, RingSpread(32, 31)}, {5, 400, S, 40, 6.0f, 6.0f, RingSpread(40, 39)},
+    {5, 410, E, 4, P + 3.0f, P + 3.0f, 0.15f * kPi}, {5, 410, N, 4, P + 4.0f, P + 4.0f, 0.15f * kPi},
+    {5, 410, H, 6, P + 6.0f, P + 6.0f, 0.25f * kPi}, {5, 410, S, 6, P + 6.0f, P + 6.0f, 0.25f * kPi},
+    {5, 600, E, 0, kSkip, kSkip, kSkip}, {5, 600, N, 20, 8.0f, 8.0f, RingSpread(20, 19)},
+    {5, 600, H, 18, 5.0f, 5.0f, RingSpread(18, 17)}, {5, 600, S, 20, 4.0f, 4.0f, RingSpread(20, 19)},
+    {5, 700, E, 1, 4.0f, 4.0f, 0.0f},  {5, 700, N, 1, 5.0f, 5.0f, 0.0f},
+    {5, 700, H, 1, 7.5f, 7.5f, 0.0f},  {5, 700, S, 1, 9.0f, 9.0f, 0.0f},
+    {5, 710, E, 1, 5.0f, 5.0f, 0.0f},  {5, 710, N, 3, 5.0f, 5.0f, 0.9f},
+    {5, 710, H, 3, 6.5f, 6.5f, 1.1f},  {5, 710, S, 5, 7.5f, 7.5f, 3.0f},
+    {5, 720, E, 0, kSkip, kSkip, kSkip}, {5, 720, N, 0, kSkip, kSkip, kSkip},
+    {5, 720, H, 1, 9.0f, 9.0f, 0.0f},  {5, 720, S, 3, 9.0f, 10.0f, 0.0f},
+    {5, 730, E, 0, kSkip, kSkip, kSkip}, {5, 730, N, 0, kSkip, kSkip, kSkip},
+    {5, 730, H, 20, kSkip, kSkip, kSkip}, {5, 730, S, 32, kSkip, kSkip, kSkip},
+    {5, 920, N, 8, 5.0f, 5.0f, RingSpread(8, 7)},
+    {5, 990, E, 4, 7.5f, 7.5f, 1.5f * kPi}, {5, 995, S, 4, 7.5f, 7.5f, 1.5f * kPi},
+    {5, 1300, E, 1, kSkip, kSkip, kSkip}, {5, 1300, S, 1, kSkip, kSkip, kSkip},
+    {5, 2200, E, 1, 0.0f, 0.0f, 0.0f}, {5, 2203, S, 1, 0.0f, 0.0f, 0.0f},
+    {5, 2210, N, 1, 0.0f, 0.0f, 0.0f}, {5, 2213, S, 1, 0.0f, 0.0f, 0.0f},
+    {5, 2300, E, 24, 6.0f, 6.0f, RingSpread(24, 23)}, {5, 2301, N, 40, 8.0f, 8.0f, RingSpread(40, 39)},
+    {5, 2302, H, 48, 10.0f, 10.0f, RingSpread(48, 47)}, {5, 2303, S, 60, 12.0f, 12.0f, RingSpread(60, 59)},
+    {5, 2350, E, 0, kSkip, kSkip, kSkip}, {5, 2351, N, 0, kSkip, kSkip, kSkip},
+    {5, 2352, H, 0, kSkip, kSkip, kSkip}, {5, 2353, S, 1, 16.0f, 16.0f, 0.0f},
+    {5, 2400, E, 10, 6.0f, 6.0f, RingSpread(10, 9)}, {5, 2400, N, 16, 5.0f, 5.0f, RingSpread(16, 15)},
+    {5, 2400, H, 20, 6.0f, 6.0f, RingSpread(20, 19)}, {5, 2400, S, 16, 5.0f, 5.0f, RingSpread(16, 15)},
+    {5, 2410, H, 1, 4.0f, 4.0f, 0.0f},
+    {5, 2450, E, 0, kSkip, kSkip, kSkip}, {5, 2450, H, 0, kSkip, kSkip, kSkip},
+    {5, 2450, S, 1, 8.0f, 8.0f, 0.0f},
+    {5, 2500, E, 0, kSkip, kSkip, kSkip}, {5, 2500, N, 40, 8.0f, 8.0f, RingSpread(40, 39)},
+    {5, 2500, H, 48, 10.0f, 10.0f, RingSpread(48, 47)}, {5, 2500, S, 60, 12.0f, 12.0f, RingSpread(60, 59)},
+    {5, 2800, N, 6, 7.5f, 7.5f, RingSpread(6, 5)},
+    {5, 3000, E, 8, 1.5f, 1.5f, RingSpread(8, 7)}, {5, 3001, N, 6, 1.0f, 1.0f, RingSpread(6, 5)},
+    {5, 3002, H, 8, 2.0f, 2.0f, RingSpread(8, 7)}, {5, 3003, S, 6, 2.0f, 2.0f, RingSpread(6, 5)},
+    {5, 3100, E, 1, 15.0f, 15.0f, 0.0f}, {5, 4003, S, 1, 15.0f, 15.0f, 0.0f},
 };
+
+// Patterns whose bullets spawn away from the position passed in.
+bool SpawnsAway(int stage, int id) {
+  if (stage == 4) return id == 100 || id == 200 || id == 400 || id == 500 || id == 660;
+  if (stage == 5) return id == 410 || id == 990 || id == 995 || id == 1300;
+  return false;
+}
 
 class BulletPatternTest : public PlayCoreTest, public ::testing::WithParamInterface<PatternCase> {
  protected:
@@ -90,10 +200,13 @@ class BulletPatternTest : public PlayCoreTest, public ::testing::WithParamInterf
 
   static void Fire(int stage, int id, float angle = kTheta) {
     const Point at = {12.0f, -34.0f};
+    using Generator = void (*)(int, const Point*, float, float, const Enemy*);
+    static const Generator kGenerators[] = {Stage2FireBulletPattern, Stage3FireBulletPattern,
+                                            Stage4FireBulletPattern, Stage5FireBulletPattern};
     if (stage == 1) {
       Stage1FireBulletPattern(id, &at, angle, &Owner());
     } else {
-      Stage2FireBulletPattern(id, &at, angle, kSpeedParam, &Owner());
+      kGenerators[stage - 2](id, &at, angle, kSpeedParam, &Owner());
     }
   }
 
@@ -122,8 +235,12 @@ TEST_P(BulletPatternTest, PushesItsBulletsWithTheirCountSpreadAndSpeeds) {
     EXPECT_EQ(b.behaviour, c.stage) << "the stage's mover";
     EXPECT_EQ(b.ownerId, 321);
     EXPECT_EQ(b.age, 0);
-    EXPECT_FLOAT_EQ(b.pos.x, 12.0f);
-    EXPECT_FLOAT_EQ(b.origin.y, -34.0f);
+    EXPECT_FLOAT_EQ(b.origin.x, b.pos.x);
+    EXPECT_FLOAT_EQ(b.origin.y, b.pos.y);
+    if (!SpawnsAway(c.stage, c.id)) {
+      EXPECT_FLOAT_EQ(b.pos.x, 12.0f);
+      EXPECT_FLOAT_EQ(b.origin.y, -34.0f);
+    }
   }
   if (c.minSpeed != kSkip) {
     EXPECT_NEAR(minSpeed, c.minSpeed, 1e-4f);
@@ -157,6 +274,17 @@ std::vector<EnemyBullet> FireStage2(int id) {
   return {gEnemyBullets.begin(), gEnemyBullets.end()};
 }
 
+// Any stage's request at the origin with the base angle kTheta.
+std::vector<EnemyBullet> FireStage(int stage, int id) {
+  using Generator = void (*)(int, const Point*, float, float, const Enemy*);
+  static const Generator kGenerators[] = {Stage2FireBulletPattern, Stage3FireBulletPattern,
+                                          Stage4FireBulletPattern, Stage5FireBulletPattern};
+  if (stage == 1) return FireStage1(id);
+  gEnemyBullets.Clear();
+  kGenerators[stage - 2](id, &kAt, kTheta, kSpeedParam, &kOwner);
+  return {gEnemyBullets.begin(), gEnemyBullets.end()};
+}
+
 // Families of four ids differ only in colour; some patterns are stored
 // under the id whose motion rule they follow.
 TEST_F(BulletPatternRules, FamiliesPickTheirColourAndPatternsAreStoredAsTheRuleTheyFollow) {
@@ -176,10 +304,31 @@ TEST_F(BulletPatternRules, FamiliesPickTheirColourAndPatternsAreStoredAsTheRuleT
       {2, 200, BULLET_SMALL, COLOR_R, 200},   {2, 201, BULLET_SMALL, COLOR_B, 200},
       {2, 202, BULLET_SMALL, COLOR_G, 200},   {2, 203, BULLET_SMALL, COLOR_Y, 200},
       {2, 1100, BULLET_MEDIUM, COLOR_R, 1100}, {2, 2000, BULLET_ALMOND, COLOR_G, 2000},
+      {3, 100, BULLET_ALMOND, COLOR_P, 100},   {3, 110, BULLET_ALMOND, COLOR_R, 100},
+      {3, 215, BULLET_SMALL, COLOR_B, 215},    {3, 216, BULLET_SMALL, COLOR_Y, 215},
+      {3, 1200, BULLET_SMALL, COLOR_R, 1200},  {3, 1205, BULLET_SMALL, COLOR_B, 1200},
+      {3, 1210, BULLET_SMALL, COLOR_R, 1210},  {3, 1215, BULLET_SMALL, COLOR_B, 1210},
+      {3, 1300, BULLET_MEDIUM, COLOR_R, 1300}, {3, 1305, BULLET_MEDIUM, COLOR_B, 1300},
+      {3, 201, BULLET_ALMOND, COLOR_Y, 201},   {3, 1350, BULLET_ALMOND, COLOR_B, 1350},
+      {3, 1600, BULLET_SMALL, COLOR_P, 1600},  {3, 970, BULLET_SMALL, COLOR_Y, 970},
+      {4, 100, BULLET_ALMOND, COLOR_M, 100},   {4, 200, BULLET_ALMOND, COLOR_P, 200},
+      {4, 600, BULLET_ALMOND, COLOR_G, 600},   {4, 810, BULLET_LARGE, COLOR_P, 810},
+      {4, 2050, BULLET_MEDIUM, COLOR_P, 2050}, {4, 3500, BULLET_ALMOND, COLOR_G, 3500},
+      {5, 100, BULLET_BAR, COLOR_P, 100},      {5, 350, BULLET_BAR, COLOR_R, 350},
+      {5, 720, BULLET_BAR, COLOR_P, 720},      {5, 710, BULLET_LARGE, COLOR_B, 710},
+      {5, 990, BULLET_LARGE, COLOR_R, 990},    {5, 995, BULLET_MEDIUM, COLOR_R, 990},
+      {5, 2200, BULLET_MEDIUM, COLOR_Y, 2200}, {5, 2201, BULLET_MEDIUM, COLOR_G, 2200},
+      {5, 2202, BULLET_MEDIUM, COLOR_B, 2200}, {5, 2203, BULLET_MEDIUM, COLOR_R, 2200},
+      {5, 2210, BULLET_LARGE, COLOR_Y, 2210},  {5, 2213, BULLET_LARGE, COLOR_R, 2210},
+      {5, 2350, BULLET_LARGE, COLOR_B, 2350},  {5, 2351, BULLET_LARGE, COLOR_R, 2350},
+      {5, 3002, BULLET_ALMOND, COLOR_Y, 3000}, {5, 3003, BULLET_ALMOND, COLOR_G, 3000},
+      {5, 3100, BULLET_SMALL, COLOR_B, 3100},  {5, 3102, BULLET_SMALL, COLOR_Y, 3100},
+      {5, 4000, BULLET_BAR_CYCLE, COLOR_B, 4000}, {5, 4003, BULLET_BAR_CYCLE, COLOR_B, 4000},
+      {5, 2450, BULLET_LARGE, COLOR_Y, 2450},  {5, 2800, BULLET_ALMOND, COLOR_R, 2800},
   };
   gDifficulty = DIFFICULTY_SUPER;
   for (const Family& f : kFamilies) {
-    const std::vector<EnemyBullet> bullets = f.stage == 1 ? FireStage1(f.id) : FireStage2(f.id);
+    const std::vector<EnemyBullet> bullets = FireStage(f.stage, f.id);
     ASSERT_FALSE(bullets.empty()) << f.id;
     for (const EnemyBullet& b : bullets) {
       EXPECT_EQ(b.type, f.type) << f.id;
@@ -193,9 +342,46 @@ TEST_F(BulletPatternRules, FamiliesPickTheirColourAndPatternsAreStoredAsTheRuleT
   EXPECT_EQ(FireStage1(500)[0].type, BULLET_MEDIUM);
 }
 
+// Some patterns change their bullet type with the difficulty (stage 3's 900
+// is smaller on Hard than on the difficulties either side of it).
+TEST_F(BulletPatternRules, BulletTypesFollowTheDifficultyWhereTheCatalogueSaysSo) {
+  struct TypeCase {
+    int stage;
+    int id;
+    int types[4];   // Easy, Normal, Hard, Super
+  };
+  const TypeCase kTypes[] = {
+      {3, 900, {BULLET_MEDIUM, BULLET_MEDIUM, BULLET_SMALL, BULLET_MEDIUM}},
+      {3, 960, {BULLET_SMALL, BULLET_MEDIUM, BULLET_MEDIUM, BULLET_MEDIUM}},
+      {4, 810, {BULLET_MEDIUM, BULLET_MEDIUM, BULLET_MEDIUM, BULLET_LARGE}},
+      {5, 700, {BULLET_SMALL, BULLET_SMALL, BULLET_MEDIUM, BULLET_MEDIUM}},
+      {5, 2400, {BULLET_SMALL, BULLET_SMALL, BULLET_MEDIUM, BULLET_MEDIUM}},
+      {5, 2201, {BULLET_SMALL, BULLET_SMALL, BULLET_SMALL, BULLET_MEDIUM}},
+      {5, 2212, {BULLET_MEDIUM, BULLET_MEDIUM, BULLET_MEDIUM, BULLET_LARGE}},
+  };
+  for (const TypeCase& c : kTypes) {
+    for (int difficulty = DIFFICULTY_EASY; difficulty <= DIFFICULTY_SUPER; ++difficulty) {
+      gDifficulty = difficulty;
+      for (const EnemyBullet& b : FireStage(c.stage, c.id)) {
+        EXPECT_EQ(b.type, c.types[difficulty]) << "stage " << c.stage << " id " << c.id << " difficulty " << difficulty;
+      }
+    }
+  }
+  gDifficulty = DIFFICULTY_NORMAL;
+  EXPECT_EQ(FireStage(5, 600)[0].type, BULLET_SMALL);
+  gDifficulty = DIFFICULTY_HARD;
+  EXPECT_EQ(FireStage(5, 600)[0].type, BULLET_MEDIUM);
+}
+
 TEST_F(BulletPatternRules, AnIdTheStageDoesNotKnowPushesNothing) {
   for (int id : {0, 99, 101, 300, 1002, 2204, 3204, 9999}) EXPECT_TRUE(FireStage1(id).empty()) << id;
   for (int id : {0, 204, 551, 2300, 3001}) EXPECT_TRUE(FireStage2(id).empty()) << id;
+  gDifficulty = DIFFICULTY_SUPER;
+  for (int id : {0, 101, 200, 217, 1201, 1220, 1306, 2200}) EXPECT_TRUE(FireStage(3, id).empty()) << id;
+  for (int id : {0, 101, 300, 700, 820, 2001, 2200, 3501}) EXPECT_TRUE(FireStage(4, id).empty()) << id;
+  for (int id : {0, 101, 991, 2204, 2214, 2304, 2501, 4004, 5000}) {
+    EXPECT_TRUE(FireStage(5, id).empty()) << id;
+  }
 }
 
 // Almonds and bars are drawn turned: some patterns show the base angle,
@@ -210,6 +396,17 @@ TEST_F(BulletPatternRules, DisplayAnglesShowTheBaseAngleOnlyWhereThePatternSaysS
   }
   for (const EnemyBullet& b : FireStage2(2200)) EXPECT_FLOAT_EQ(b.displayAngle, kTheta);
   for (const EnemyBullet& b : FireStage2(900)) EXPECT_FLOAT_EQ(b.displayAngle, b.moveAngle);
+  struct Shown {
+    int stage;
+    int id;
+  };
+  for (const Shown& s : {Shown{3, 380}, Shown{4, 650}, Shown{5, 730}, Shown{5, 990}, Shown{5, 995}}) {
+    for (const EnemyBullet& b : FireStage(s.stage, s.id)) EXPECT_FLOAT_EQ(b.displayAngle, kTheta) << s.id;
+  }
+  for (const Shown& s : {Shown{3, 100}, Shown{3, 1350}, Shown{4, 200}, Shown{4, 3500}, Shown{5, 2300},
+                         Shown{5, 2500}, Shown{5, 410}}) {
+    for (const EnemyBullet& b : FireStage(s.stage, s.id)) EXPECT_FLOAT_EQ(b.displayAngle, b.moveAngle) << s.id;
+  }
 }
 
 TEST_F(BulletPatternRules, BulletsArePushedInTheCataloguesOrder) {
