@@ -52,29 +52,44 @@ void DrawLaserPicture(int set, int picture, const Point& at, double scale, doubl
   DrawImageRotated(x, y, scale, angle, PictureAt(gLaserImages[static_cast<size_t>(set)], picture), 1, 0);
 }
 
-void DrawLaserMuzzle(const Laser* laser, int set) {
-  const double s = LaserEvenFrame(laser) ? 2.0 : 2.5;
+void DrawLaserMuzzle(const Laser* laser, int set) { DrawLaserMuzzleSized(laser, set, LaserEvenFrame(laser) ? 2.0 : 2.5); }
+
+void DrawLaserMuzzleSized(const Laser* laser, int set, double scale) {
   SetBlendMode(BLEND_ALPHA, 225);
-  DrawLaserPicture(set, 4, laser->pos, s * 1.75, 0.0);
+  DrawLaserPicture(set, 4, laser->pos, scale * 1.75, 0.0);
   SetBlendMode(BLEND_ADD, 255);
-  DrawLaserPicture(set, 3, laser->pos, s, 0.0);
+  DrawLaserPicture(set, 3, laser->pos, scale, 0.0);
 }
 
 void DrawBeamPiece(const Laser* laser, int set, const Point& at) {
   const double angle = static_cast<double>(laser->angle);
   if (!LaserActive(laser)) {
-    const int v = static_cast<int>(static_cast<float>(laser->age) / LASER_WARNING_FRAMES * 128.0f);
-    SetBlendMode(BLEND_ALPHA, v);
-    DrawLaserPicture(set, 1, at, 1.0, angle);
-    SetBlendMode(BLEND_ADD, v);
-    DrawLaserPicture(set, 2, at, 1.0, angle);
+    DrawWarningPiece(laser, set, at, angle);
     return;
   }
-  const double w = LaserEvenFrame(laser) ? 1.0 : 1.5;
-  SetBlendMode(BLEND_ALPHA, 225);
-  DrawLaserPicture(set, 1, at, w, angle);
-  SetBlendMode(BLEND_ADD, 255);
-  DrawLaserPicture(set, 0, at, w, angle);
+  DrawBurningPiece(set, at, BurningWidth(laser), angle, 225, 255);
+}
+
+void DrawWarningPiece(const Laser* laser, int set, const Point& at, double angle) {
+  const int v = static_cast<int>(static_cast<float>(laser->age) / LASER_WARNING_FRAMES * 128.0f);
+  SetBlendMode(BLEND_ALPHA, v);
+  DrawLaserPicture(set, 1, at, 1.0, angle);
+  SetBlendMode(BLEND_ADD, v);
+  DrawLaserPicture(set, 2, at, 1.0, angle);
+}
+
+void DrawBurningPiece(int set, const Point& at, double width, double angle, int alphaValue, int addValue) {
+  SetBlendMode(BLEND_ALPHA, alphaValue);
+  DrawLaserPicture(set, 1, at, width, angle);
+  SetBlendMode(BLEND_ADD, addValue);
+  DrawLaserPicture(set, 0, at, width, angle);
+}
+
+double BurningWidth(const Laser* laser) { return LaserEvenFrame(laser) ? 1.0 : 1.5; }
+
+void DrawPlainBeam(const Laser* laser, int set) {
+  if (LaserActive(laser)) DrawLaserMuzzle(laser, set);
+  for (int i = 0; i < 33; ++i) DrawBeamPiece(laser, set, BeamPoint(laser, 32.0f + 16.0f * static_cast<float>(i)));
 }
 
 void EndLaserDraw() { SetBlendMode(BLEND_NONE, 255); }

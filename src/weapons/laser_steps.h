@@ -29,9 +29,19 @@ void SpawnLaserSpark(const Laser* laser, int variant);
 
 // The muzzle glow of an active beam (vector `set`): pictures 4 and 3, larger on odd frames.
 void DrawLaserMuzzle(const Laser* laser, int set);
+// The same glow at a chosen size: the halo at 1.75 times `scale` under the core.
+void DrawLaserMuzzleSized(const Laser* laser, int set, double scale);
 // One beam piece at a field point: the warning line (fading in over the
 // warning) or the active beam (thicker on odd frames), turned by the angle.
 void DrawBeamPiece(const Laser* laser, int set, const Point& at);
+// The warning line's piece, fading in over the warning.
+void DrawWarningPiece(const Laser* laser, int set, const Point& at, double angle);
+// A burning piece: the underlay (alpha blend) and the core (additive) at the given width and strengths.
+void DrawBurningPiece(int set, const Point& at, double width, double angle, int alphaValue, int addValue);
+// 1.0 on even frames, 1.5 on odd ones.
+double BurningWidth(const Laser* laser);
+// The plain beam: the muzzle once burning, then 33 pieces at d = 32, 48, ..., 544.
+void DrawPlainBeam(const Laser* laser, int set);
 // The pictures of vector `set` at the screen point of a field point.
 void DrawLaserPicture(int set, int picture, const Point& at, double scale, double angle);
 // Every laser draw ends with plain drawing.

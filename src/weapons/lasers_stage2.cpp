@@ -11,10 +11,6 @@ constexpr int kBeamLife = 200;
 constexpr int kBeamZones = 30;
 constexpr int kPictureSet = 2;
 constexpr int kSparkVariant = 3;
-// The drawn pieces: d = 32, 48, ..., 544.
-constexpr float kFirstPiece = 32.0f;
-constexpr float kPieceSpacing = 16.0f;
-constexpr int kPieces = 33;
 
 }  // namespace
 
@@ -30,9 +26,6 @@ bool Stage2UpdateLaser(Laser* laser) {
 
 void Stage2DrawLaser(Laser* laser) {
   if (laser->code != kBeam) return;
-  if (LaserActive(laser)) DrawLaserMuzzle(laser, kPictureSet);
-  for (int i = 0; i < kPieces; ++i) {
-    DrawBeamPiece(laser, kPictureSet, BeamPoint(laser, kFirstPiece + kPieceSpacing * static_cast<float>(i)));
-  }
+  DrawPlainBeam(laser, kPictureSet);
   EndLaserDraw();
 }

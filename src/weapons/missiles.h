@@ -94,7 +94,7 @@ bool Stage2UpdateMissile(Missile* missile);
 void Stage2DrawMissile(Missile* missile);
 bool Stage2DestroyMissile(Missile* missile, int playerIndex);
 
-// Stages 3 to 5 (still stand-ins until their missiles are written).
+// Stages 3 to 5.
 void Stage3SpawnMissile(int32_t patternId, Point position, float angle, const Enemy* owner);
 bool Stage3UpdateMissile(Missile* missile);
 void Stage3DrawMissile(Missile* missile);

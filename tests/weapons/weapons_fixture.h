@@ -3,6 +3,7 @@
 // draw tests (the tests run without the picture files).
 #pragma once
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,7 @@ class WeaponsTest : public PlayCoreTest {
     for (std::vector<int>& pictures : gMissileImages) pictures.clear();
     for (std::vector<int>& pictures : gLaserImages) pictures.clear();
     for (std::vector<int>& pictures : gBulletImages) pictures.clear();
+    for (std::vector<int>& pictures : gEffectImages) pictures.clear();
   }
 
   // An enemy at the point appended to gEnemies; returns its id.
@@ -74,6 +76,13 @@ class WeaponsTest : public PlayCoreTest {
     std::vector<RecordedDraw> draws = Headless().Recorded();
     Headless().ClearRecorded();
     return draws;
+  }
+
+  // The drawn size of a sprite along its top edge (the picture's width times its scale).
+  static float SpriteWidth(const RecordedDraw& draw) {
+    const float dx = draw.sprite.cornerX[1] - draw.sprite.cornerX[0];
+    const float dy = draw.sprite.cornerY[1] - draw.sprite.cornerY[0];
+    return std::sqrt(dx * dx + dy * dy);
   }
 
   static std::vector<RecordedDraw> Sprites(const std::vector<RecordedDraw>& draws) {
