@@ -52,7 +52,9 @@ void DrawLaserPicture(int set, int picture, const Point& at, double scale, doubl
   DrawImageRotated(x, y, scale, angle, PictureAt(gLaserImages[static_cast<size_t>(set)], picture), 1, 0);
 }
 
-void DrawLaserMuzzle(const Laser* laser, int set) { DrawLaserMuzzleSized(laser, set, LaserEvenFrame(laser) ? 2.0 : 2.5); }
+void DrawLaserMuzzle(const Laser* laser, int set) {
+  DrawLaserMuzzleSized(laser, set, LaserEvenFrame(laser) ? 2.0 : 2.5);
+}
 
 void DrawLaserMuzzleSized(const Laser* laser, int set, double scale) {
   SetBlendMode(BLEND_ALPHA, 225);

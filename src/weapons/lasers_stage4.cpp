@@ -94,8 +94,9 @@ void VisitRing(const Laser* laser, const RingShape& ring, float growth, Visit vi
     const double a = static_cast<double>(static_cast<float>(j) / static_cast<float>(ring.slots) * MATH_TWO_PI_F + turn);
     for (int k = spoke.from; k <= spoke.to; ++k) {
       const float r = (ring.radius + ring.outward * kSpokeStep * static_cast<float>(k)) * growth;
-      visit(Point{laser->pos.x + r * static_cast<float>(std::cos(a)), laser->pos.y + r * static_cast<float>(std::sin(a))},
-            j, turn);
+      const Point at = {laser->pos.x + r * static_cast<float>(std::cos(a)),
+                        laser->pos.y + r * static_cast<float>(std::sin(a))};
+      visit(at, j, turn);
     }
   }
 }

@@ -122,7 +122,8 @@ void DrawGrowing(const Laser* laser) {
   const double width = BurningWidth(laser);
   const double angle = static_cast<double>(laser->angle);
   for (int i = 0; i < pieces; ++i) {
-    DrawBurningPiece(set, BeamPoint(laser, kFirstPiece + kPieceSpacing * static_cast<float>(i)), width, angle, 225, 255);
+    const Point at = BeamPoint(laser, kFirstPiece + kPieceSpacing * static_cast<float>(i));
+    DrawBurningPiece(set, at, width, angle, 225, 255);
   }
 }
 
@@ -152,7 +153,8 @@ void DrawSwing(const Laser* laser) {
   const int set = 6 + laser->code % 10;
   DrawLaserMuzzle(laser, set);
   const double width = BurningWidth(laser);
-  VisitSwingPoints(laser, std::min(laser->age / 3 + 2, kSwingPoints), [set, width](const Point& at, float angle, int i) {
+  const int points = std::min(laser->age / 3 + 2, kSwingPoints);
+  VisitSwingPoints(laser, points, [set, width](const Point& at, float angle, int i) {
     if (i >= 3) DrawBurningPiece(set, at, width, static_cast<double>(angle), 225, 255);
   });
 }

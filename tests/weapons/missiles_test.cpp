@@ -56,6 +56,15 @@ class MissileTest : public WeaponsTest {
 
   static int BossHp() { return FindEnemyById(ENEMY_ID_BOSS)->hp; }
 
+  // The sprites the current stage's draw callback puts down for the last missile.
+  static std::vector<RecordedDraw> DrawLast() {
+    return Sprites(RecordDraws([] { gMissileDrawTable[gStageIndex](&gMissiles.back()); }));
+  }
+
+  static int MissileTexture(int vector, int picture) {
+    return TextureOf(gMissileImages[static_cast<size_t>(vector)][static_cast<size_t>(picture)]);
+  }
+
   // The bomb sounds get a stand-in handle (it plays nothing) so their cooldowns can be seen.
   static void ArmBombSounds() {
     for (int id : {SE_S3_BOMB, SE_S4_BOMB}) {
@@ -410,7 +419,7 @@ TEST_F(MissileTest, LaterStagesKeepForeignMissilesUnmovedUndrawnAndOnlyPayForThe
     Update(3);
     ASSERT_EQ(gMissiles.size(), 1u) << stage;
     EXPECT_FLOAT_EQ(gMissiles.back().pos.x, 0.0f) << stage;
-    EXPECT_TRUE(Sprites(RecordDraws([] { gMissileDrawTable[gStageIndex](&gMissiles.back()); })).empty()) << stage;
+    EXPECT_TRUE(DrawLast().empty()) << stage;
     EXPECT_TRUE(gMissileDestroyTable[stage](&gMissiles.back(), 0));
     EXPECT_EQ(gEffects.Count(), 0u) << stage;
     EXPECT_EQ(static_cast<int>(gStars.Count()), KillStars(4)) << stage;
@@ -761,11 +770,11 @@ TEST_F(MissileTest, LaterStagesDrawTheirTypesFrameByFrame) {
     gMissiles.clear();
     Missile& m = Spawn(c.stage, c.pattern, {10.0f, 20.0f}, 0.5f, owner);
     m.age = c.age;
-    const std::vector<RecordedDraw> draws = Sprites(RecordDraws([] { gMissileDrawTable[gStageIndex](&gMissiles.back()); }));
+    const std::vector<RecordedDraw> draws = DrawLast();
     ASSERT_EQ(draws.size(), c.pictures.size()) << c.pattern << " age " << c.age;
     for (size_t i = 0; i < draws.size(); ++i) {
       const auto [vector, picture] = c.pictures[i];
-      EXPECT_EQ(draws[i].sprite.texture, TextureOf(gMissileImages[static_cast<size_t>(vector)][static_cast<size_t>(picture)]))
+      EXPECT_EQ(draws[i].sprite.texture, MissileTexture(vector, picture))
           << c.pattern << " age " << c.age << " draw " << i;
       EXPECT_NEAR(SpriteWidth(draws[i]), 8.0f * c.scale, 1e-3f) << c.pattern;
       const float turn = std::atan2(draws[i].sprite.cornerY[1] - draws[i].sprite.cornerY[0],
@@ -787,7 +796,7 @@ TEST_F(MissileTest, FlamesDrawTheFlameEffectsPicturesFadingToRed) {
     flame.age = 40;   // picture min(40 / 6, 5) = 5
     flame.alpha = 0.5f;
     flame.scale = 1.4f;
-    const std::vector<RecordedDraw> draws = Sprites(RecordDraws([] { gMissileDrawTable[gStageIndex](&gMissiles.back()); }));
+    const std::vector<RecordedDraw> draws = DrawLast();
     ASSERT_EQ(draws.size(), 1u) << stage;
     EXPECT_EQ(draws[0].sprite.texture, TextureOf(gEffectImages[EFFECT_FLAME][5]));
     EXPECT_NEAR(SpriteWidth(draws[0]), 8.0f * 0.7f, 1e-3f);
@@ -811,8 +820,14 @@ TEST_F(MissileTest, TheHomingMissileDrawsAnExhaustBehindAndItsBodyByItsAlpha) {
     std::vector<std::pair<int, int>> blends;
   };
   const Case kCases[] = {
-      {4, 1.0f, {{11, 6}, {11, 5}, {13, 4}, {13, 1}, {13, 3}}, {{BLEND_ADD, 255}, {BLEND_ADD, 255}, {BLEND_ALPHA, 127}, {BLEND_ALPHA, 127}, {BLEND_ADD, 64}}},
-      {6, 1.25f, {{11, 6}, {11, 5}, {13, 1}, {13, 3}}, {{BLEND_ADD, 255}, {BLEND_ADD, 255}, {BLEND_ALPHA, 127}, {BLEND_ADD, 127}}},
+      {4,
+       1.0f,
+       {{11, 6}, {11, 5}, {13, 4}, {13, 1}, {13, 3}},
+       {{BLEND_ADD, 255}, {BLEND_ADD, 255}, {BLEND_ALPHA, 127}, {BLEND_ALPHA, 127}, {BLEND_ADD, 64}}},
+      {6,
+       1.25f,
+       {{11, 6}, {11, 5}, {13, 1}, {13, 3}},
+       {{BLEND_ADD, 255}, {BLEND_ADD, 255}, {BLEND_ALPHA, 127}, {BLEND_ADD, 127}}},
   };
   GiveBlankPictures(&gMissileImages, 9);
   for (const Case& c : kCases) {
@@ -820,11 +835,12 @@ TEST_F(MissileTest, TheHomingMissileDrawsAnExhaustBehindAndItsBodyByItsAlpha) {
     Missile& m = Spawn(4, 2000, {0.0f, 0.0f}, 0.0f, AddOwner({}));
     m.age = c.age;
     m.alpha = 0.5f;
-    const std::vector<RecordedDraw> draws = Sprites(RecordDraws([] { Stage4DrawMissile(&gMissiles.back()); }));
+    gStageIndex = 4;
+    const std::vector<RecordedDraw> draws = DrawLast();
     ASSERT_EQ(draws.size(), c.pictures.size()) << c.age;
     for (size_t i = 0; i < draws.size(); ++i) {
       const auto [vector, picture] = c.pictures[i];
-      EXPECT_EQ(draws[i].sprite.texture, TextureOf(gMissileImages[static_cast<size_t>(vector)][static_cast<size_t>(picture)]))
+      EXPECT_EQ(draws[i].sprite.texture, MissileTexture(vector, picture))
           << c.age << " draw " << i;
       EXPECT_EQ(draws[i].state.blendMode, c.blends[i].first) << c.age << " draw " << i;
       EXPECT_EQ(draws[i].state.blendValue, c.blends[i].second) << c.age << " draw " << i;
