@@ -1,4 +1,4 @@
-// The four background tables, indexed by the stage index. Stages 3 to 5
+// The four background tables, indexed by the stage index. Stages 4 and 5
 // have no background yet: their slots hold a function that does nothing, so
 // the in-game scene may call any slot (even before start-up filled them).
 #include "presentation/backgrounds.h"
@@ -36,4 +36,8 @@ void InitBackgroundTables() {
   gBackgroundFreeTable[2] = Stage2FreeBackground;
   gBackgroundUpdateTable[2] = Stage2UpdateBackground;
   gBackgroundDrawTable[2] = Stage2DrawBackground;
+  gBackgroundLoadTable[3] = Stage3LoadBackground;
+  gBackgroundFreeTable[3] = Stage3FreeBackground;
+  gBackgroundUpdateTable[3] = Stage3UpdateBackground;
+  gBackgroundDrawTable[3] = Stage3DrawBackground;
 }
