@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "../play/play_core_fixture.h"
 #include "app/config.h"
 #include "assets/asset_manifest.h"
 #include "platform/backend3d.h"
@@ -714,6 +715,78 @@ TEST_F(Stage3BackgroundTest, ModelsThatFailToLoadDrawNothingAndTheStagePlaysOn) 
   EXPECT_EQ(Flat().size(), 1u) << "the black fill is still drawn";
   StepsToThePlaza();
   EXPECT_EQ(gStage3BackgroundPhase, 80);
+}
+
+// ---- stage 3 through the in-game scene ------------------------------------------------
+
+class Stage3BackgroundRun : public PlayCoreTest {
+ protected:
+  void SetUp() override {
+    PlayCoreTest::SetUp();
+    previousFolder_ = GetWorkingFolder();
+    ASSERT_TRUE(SetWorkingFolder(Utf8ToWide(AssetStagingDir())));
+  }
+  void TearDown() override {
+    Headless3D().SetRecording(false);
+    Headless3D().ClearRecorded();
+    gStageIndex = 0;
+    gStage3BackgroundPhase = 0;
+    gStage3BackgroundCues = {0, 1};
+    SetWorkingFolder(previousFolder_);
+    PlayCoreTest::TearDown();
+  }
+  static void StartStage3() {
+    SetUpLiveRun(3, STYLE_ORTHODOX, DIFFICULTY_NORMAL);
+    gStageIndex = 3;
+    gSceneIndex = SCENE_GAME;
+    StartStage();
+  }
+  // The countdowns of the lamps the street added during play: those beyond
+  // where the farthest lamp of the opening street has scrolled to.
+  static std::vector<int32_t> NewLampCountdowns() {
+    std::vector<int32_t> out;
+    for (const Stage3SceneryItem& lamp : SceneryOfKind(STAGE3_KIND_LAMP)) {
+      if (lamp.z > 1000.0f - 2.0f * static_cast<float>(gStage3BackgroundTimer)) out.push_back(lamp.lampCountdown);
+    }
+    return out;
+  }
+  std::wstring previousFolder_;
+};
+
+TEST_F(Stage3BackgroundRun, TheSceneLoadsStepsDrawsAndFreesTheBackgroundWithReplayableDraws) {
+  gStage3BackgroundPhase = 110;  // left over from an earlier play
+  SeedRandom(4321);
+  StartStage3();
+  EXPECT_EQ(gStage3BackgroundPhase, 0) << "stage start loads the background";
+  EXPECT_EQ(Headless3D().LiveModels(), 12);
+  Headless3D().SetRecording(true);
+  for (int frame = 0; frame < 260; ++frame) {
+    const size_t before = Headless3D().Recorded().size();
+    RunFrame();
+    ASSERT_GE(Headless3D().Recorded().size() - before, 7u + 32u) << "the town is drawn at frame " << frame;
+  }
+  ASSERT_GT(gStageFrame, 200);
+  EXPECT_EQ(gStage3BackgroundTimer, gStageFrame) << "one update per game step";
+  const std::vector<int32_t> first = NewLampCountdowns();
+  ASSERT_GE(first.size(), 4u);
+  for (int32_t countdown : first) {
+    EXPECT_GE(countdown, 100);
+    EXPECT_LE(countdown, 500);
+  }
+  gEndReason = END_QUIT;
+  ExitStage();
+  EXPECT_EQ(Headless3D().LiveModels(), 0) << "stage exit frees the background";
+  EXPECT_TRUE(gStage3Scenery.empty());
+
+  // The same play again gives the same lamps: their draws follow the stage's seed.
+  SeedRandom(99);
+  RandomInt(10);
+  StartStage3();
+  for (int frame = 0; frame < 260; ++frame) RunFrame();
+  EXPECT_EQ(gStage3BackgroundTimer, gStageFrame);
+  EXPECT_EQ(NewLampCountdowns(), first);
+  gEndReason = END_QUIT;
+  ExitStage();
 }
 
 }  // namespace
