@@ -79,6 +79,9 @@ void SetLegTarget(Enemy* e, Point target, int frames);
 void MoveAlongLeg(Enemy* e);
 // n sparkles flying out of the point.
 void SparkleBurst(const Point& at, int n);
+// `count` explosions of `type` within `reach` of the point either way, the
+// k-th starting `delay` * k frames late (x offset drawn first).
+void ExplosionBurst(const Point& at, int type, int count, int reach, int delay);
 // A small smoke puff (effect layer as given).
 void SmokePuff(const Point& at, int layer);
 // The stage's difficulty (0 Easy .. 3 Super).

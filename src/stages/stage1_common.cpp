@@ -46,6 +46,15 @@ void SparkleBurst(const Point& at, int n) {
   }
 }
 
+void ExplosionBurst(const Point& at, int type, int count, int reach, int delay) {
+  for (int k = 0; k < count; ++k) {
+    const float dx = static_cast<float>(RandomInt(2 * reach) - reach);
+    const float dy = static_cast<float>(RandomInt(2 * reach) - reach);
+    const Point p = {at.x + dx, at.y + dy};
+    SpawnEffect(type, 7, 0.0f, &p, -delay * k, -1);
+  }
+}
+
 void SmokePuff(const Point& at, int layer) { SpawnEffect(EFFECT_SMOKE_SMALL, 7, 0.0f, &at, 0, layer); }
 
 int Stage1Difficulty() { return std::clamp(static_cast<int>(gDifficulty), 0, DIFFICULTY_COUNT - 1); }

@@ -14,23 +14,12 @@
 
 namespace {
 
-// `count` explosions of `type` within `reach` of the point either way, the
-// k-th starting `delay` * k frames late (x offset drawn first).
-void Explosions(const Point& at, int type, int count, int reach, int delay) {
-  for (int k = 0; k < count; ++k) {
-    const float dx = static_cast<float>(RandomInt(2 * reach) - reach);
-    const float dy = static_cast<float>(RandomInt(2 * reach) - reach);
-    const Point p = {at.x + dx, at.y + dy};
-    SpawnEffect(type, 7, 0.0f, &p, -delay * k, -1);
-  }
-}
-
 void Effect(int type, const Point& at, int layer) { SpawnEffect(type, 7, 0.0f, &at, 0, layer); }
 
 // Sparkles, explosions and a ring: the common blast of the smaller enemies.
 void Blast(const Enemy* e, int sparkles, int explosions) {
   if (sparkles > 0) SparkleBurst(e->pos, sparkles);
-  Explosions(e->pos, EFFECT_EXPLOSION, explosions, 30, 5);
+  ExplosionBurst(e->pos, EFFECT_EXPLOSION, explosions, 30, 5);
   Effect(EFFECT_RING, e->pos, -1);
 }
 
@@ -42,7 +31,7 @@ void SmallPop(const Enemy* e) {
 
 void BigBlast(const Enemy* e, int linework) {
   SparkleBurst(e->pos, 8);
-  Explosions(e->pos, EFFECT_EXPLOSION_LARGE, 8, 80, 3);
+  ExplosionBurst(e->pos, EFFECT_EXPLOSION_LARGE, 8, 80, 3);
   Effect(EFFECT_RING_LARGE, e->pos, -1);
   Effect(linework, e->pos, -1);
 }
