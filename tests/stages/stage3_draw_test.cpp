@@ -1,0 +1,241 @@
+// Stage 3's draw entry: which pictures of which set each kind of enemy
+// shows, in what order and mirrored or not, by its state, age, side and
+// facing; and where, how large, how blended and how bright they are drawn,
+// with every blend and brightness change undone afterwards.
+#include <cmath>
+#include <vector>
+
+#include "stage3_fixture.h"
+#include "platform/kit_handles.h"
+#include "play/field.h"
+#include "play/screen_fx.h"
+#include "support/recorded_draws.h"
+#include "support/sprite_geometry.h"
+
+namespace {
+
+struct Shown {
+  int set;
+  int picture;
+  int mirror;
+};
+
+bool operator==(const Shown& a, const Shown& b) {
+  return a.set == b.set && a.picture == b.picture && a.mirror == b.mirror;
+}
+std::ostream& operator<<(std::ostream& out, const Shown& s) {
+  return out << "{" << s.set << ", " << s.picture << ", " << s.mirror << "}";
+}
+
+class Stage3DrawTest : public Stage3StartedTest {
+ protected:
+  void SetUp() override {
+    Stage3StartedTest::SetUp();
+    for (int set : kSets) {
+      saved_.push_back(gEnemyImages[static_cast<size_t>(set)]);
+      std::vector<int> pictures;
+      for (int i = 0; i < 16; ++i) pictures.push_back(MakeBlankPicture(4 + i));
+      gEnemyImages[static_cast<size_t>(set)] = pictures;
+    }
+    gCameraX = 0.0f;
+    gScreenShake = ScreenShake{};
+  }
+  void TearDown() override {
+    for (size_t i = 0; i < std::size(kSets); ++i) gEnemyImages[static_cast<size_t>(kSets[i])] = saved_[i];
+    Headless().SetRecording(false);
+    Headless().ClearRecorded();
+    Stage3StartedTest::TearDown();
+  }
+
+  static std::vector<RecordedDraw> DrawsOf(Enemy* e) {
+    StartDrawRecording();
+    Stage3DrawEnemy(e);
+    Headless().SetRecording(false);
+    return RecordedOfKind(RecordedDraw::Kind::Sprite);
+  }
+
+  static std::vector<Shown> ShownFor(Enemy* e) {
+    std::vector<Shown> shown;
+    for (const RecordedDraw& draw : DrawsOf(e)) shown.push_back(Identify(draw));
+    return shown;
+  }
+
+  static Shown Identify(const RecordedDraw& draw) {
+    for (int set : kSets) {
+      const std::vector<int>& pictures = gEnemyImages[static_cast<size_t>(set)];
+      for (size_t k = 0; k < pictures.size(); ++k) {
+        if (TextureOfHandle(pictures[k]) == draw.sprite.texture) {
+          return {set, static_cast<int>(k), draw.sprite.srcW < 0.0f ? 1 : 0};
+        }
+      }
+    }
+    return {-1, -1, 0};
+  }
+
+  // The drawn scale: the top edge's length over the picture's width (4 + its index).
+  static float ScaleOf(const RecordedDraw& draw) {
+    const float dx = draw.sprite.cornerX[1] - draw.sprite.cornerX[0];
+    const float dy = draw.sprite.cornerY[1] - draw.sprite.cornerY[0];
+    return std::sqrt(dx * dx + dy * dy) / static_cast<float>(4 + Identify(draw).picture);
+  }
+  static float AngleOf(const RecordedDraw& draw) {
+    return std::atan2(draw.sprite.cornerY[1] - draw.sprite.cornerY[0], draw.sprite.cornerX[1] - draw.sprite.cornerX[0]);
+  }
+
+  static void ExpectDrawStateRestored() {
+    const KitDrawState& state = CurrentDrawState();
+    EXPECT_EQ(state.blendMode, BLEND_NONE);
+    EXPECT_EQ(state.blendValue, 255);
+    EXPECT_EQ(state.brightR, 255);
+    EXPECT_EQ(state.brightG, 255);
+    EXPECT_EQ(state.brightB, 255);
+  }
+
+  static Enemy Record(int row, int code, int age) {
+    Enemy e = MakeEnemyRecord(NextEnemyId(), row, code, 1);
+    e.age = age;
+    e.pos = {10.7f, 20.2f};   // screen point (410, 320)
+    return e;
+  }
+
+  static constexpr int kSets[] = {48, 50, 51, 52, 53, 54, 58, 59, 61, 63};
+  std::vector<std::vector<int>> saved_;
+};
+
+TEST_F(Stage3DrawTest, EachKindShowsThePicturesOfItsStateAndFrames) {
+  struct Case {
+    const char* what;
+    int row;
+    int code;
+    int state;
+    int age;
+    float angle;
+    int subState;
+    uint8_t side;
+    std::vector<Shown> shown;
+  };
+  const float pi = MATH_PI_F;
+  const std::vector<Case> kCases = {
+      {"bat, heroine to the left", 48, 100, 0, 10, pi, 0, 0, {{48, 5, 0}}},
+      {"bat, heroine to the right", 48, 100, 0, 15, -pi, 0, 0, {{48, 4, 1}}},
+      {"bat, heroine below", 48, 100, 0, 0, 0.0f, 0, 0, {{48, 0, 0}}},
+      {"bat, as spawned", 48, 100, 0, 5, pi / 2.0f, 0, 0, {{48, 1, 0}}},
+      {"clown turning one way", 50, 200, 0, 16, 0.0f, 0, 0, {{50, 11, 0}}},
+      {"clown turning back", 50, 200, 0, 80, 0.0f, 0, 0, {{50, 13, 1}}},
+      {"clown, last pose", 50, 200, 0, 112, 0.0f, 0, 0, {{50, 11, 1}}},
+      {"clown falling", 50, 290, 0, 8, 0.0f, 0, 0, {{50, 5, 1}}},
+      {"rolling ball", 51, 215, 0, 27, 0.0f, 0, 0, {{51, 5, 0}}},
+      {"falling ball", 51, 295, 0, 30, 0.0f, 0, 0, {{51, 0, 0}}},
+      {"rocket balloon, three rockets", 52, 310, 0, 60, 0.0f, 3, 0, {{52, 6, 0}, {52, 6, 0}, {52, 6, 0}, {52, 3, 0}, {52, 0, 0}}},
+      {"rocket balloon, two rockets", 52, 310, 0, 40, 0.0f, 2, 0, {{52, 6, 0}, {52, 6, 0}, {52, 5, 0}, {52, 0, 0}}},
+      {"rocket balloon, one rocket", 52, 310, 0, 0, 0.0f, 1, 0, {{52, 6, 0}, {52, 1, 0}, {52, 0, 0}}},
+      {"rocket balloon, empty", 52, 310, 0, 70, 0.0f, 0, 0, {{52, 2, 0}, {52, 0, 0}}},
+      {"swaying balloon", 53, 350, 0, 0, 0.0f, 5, 0, {{53, 5, 0}, {53, 0, 0}}},
+      {"gondola balloon", 54, 380, 0, 0, 0.0f, 2, 0, {{54, 2, 0}, {54, 0, 0}}},
+      {"pigeon", 58, 650, 0, 5, 0.0f, 0, 0, {{58, 1, 0}}},
+      {"wheel hub", 59, 500, 0, 0, 0.0f, 0, 0, {{59, 0, 0}}},
+      {"gondola, lights on", 61, 550, 0, 0, 0.0f, 0, 1, {{61, 3, 0}, {61, 1, 0}}},
+      {"gondola, lights off", 61, 550, 0, 2, 0.0f, 0, 0, {{61, 0, 0}}},
+      {"gondola, broken", 61, 550, 99, 0, 0.0f, 0, 1, {{61, 1, 0}}},
+      {"tent picture", 63, 699, 0, 0, 0.0f, 0, 0, {{63, 0, 0}}},
+      {"tent body", 64, 600, 100, 0, 0.0f, 0, 0, {}},
+      {"spoke", 62, 560, 0, 0, 0.0f, 0, 0, {}},
+  };
+  for (const Case& c : kCases) {
+    Enemy e = Record(c.row, c.code, c.age);
+    e.state = c.state;
+    e.angle = c.angle;
+    e.subState = c.subState;
+    e.side = c.side;
+    EXPECT_EQ(ShownFor(&e), c.shown) << c.what;
+    ExpectDrawStateRestored();
+  }
+}
+
+TEST_F(Stage3DrawTest, TheRocketsHangWhereTheyAreHeldAndTheTopPulses) {
+  Enemy e = Record(52, 310, 25);   // pulse 1 + 0.05 sin(pi/2)
+  e.subState = 3;
+  const std::vector<RecordedDraw> draws = DrawsOf(&e);
+  ASSERT_EQ(draws.size(), 5u);
+  const float kAt[3][2] = {{400.0f, 310.0f}, {420.0f, 310.0f}, {410.0f, 320.0f}};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_FLOAT_EQ(SpriteCentreX(draws[k]), kAt[k][0]) << k;
+    EXPECT_FLOAT_EQ(SpriteCentreY(draws[k]), kAt[k][1]) << k;
+  }
+  EXPECT_NEAR(ScaleOf(draws[3]), 1.0f, 1e-4f);
+  EXPECT_NEAR(ScaleOf(draws[4]), 1.05f, 1e-4f);
+
+  e.subState = 2;
+  const std::vector<RecordedDraw> pair = DrawsOf(&e);
+  EXPECT_FLOAT_EQ(SpriteCentreX(pair[0]), 398.0f);
+  EXPECT_FLOAT_EQ(SpriteCentreX(pair[1]), 422.0f);
+  EXPECT_FLOAT_EQ(SpriteCentreY(pair[1]), 320.0f);
+}
+
+TEST_F(Stage3DrawTest, TheGondolaBalloonsCannonBobsUnderItsPulsingTop) {
+  Enemy e = Record(54, 380, 25);   // bob trunc(-4 sin(pi/2)) = -4
+  e.subState = 1;
+  const std::vector<RecordedDraw> draws = DrawsOf(&e);
+  ASSERT_EQ(draws.size(), 2u);
+  EXPECT_FLOAT_EQ(SpriteCentreY(draws[0]), 324.0f);
+  EXPECT_FLOAT_EQ(SpriteCentreY(draws[1]), 320.0f);
+  EXPECT_NEAR(ScaleOf(draws[1]), 1.05f, 1e-4f);
+}
+
+TEST_F(Stage3DrawTest, BlendsAndBrightnessFollowTheRecord) {
+  struct Case {
+    const char* what;
+    int row;
+    int code;
+    int state;
+    float alpha;
+    float scale;
+    int blendMode;
+    int blendValue;
+    int brightness;
+    float drawnScale;   // of the last picture drawn
+  };
+  const Case kCases[] = {
+      {"pigeon taking off", 58, 650, 100, 0.5f, 0.8f, BLEND_ALPHA, 127, 255, 0.68f},
+      {"tent picture fading", 63, 699, 0, 0.3f, 1.0f, BLEND_ALPHA, 76, 255, 1.0f},
+      {"wheel hub", 59, 500, 0, 1.0f, 1.0f, BLEND_NONE, 255, 128, 1.0f},
+      {"broken gondola", 61, 550, 99, 1.0f, 1.0f, BLEND_NONE, 255, 64, 0.75f},
+      {"falling clown", 50, 290, 0, 1.0f, 1.0f, BLEND_NONE, 255, 144, 0.85f},
+      {"standing clown", 50, 200, 0, 1.0f, 1.0f, BLEND_NONE, 255, 255, 0.85f},
+      {"live gondola", 61, 550, 0, 1.0f, 1.0f, BLEND_NONE, 255, 255, 0.75f},
+      {"rolling ball", 51, 215, 0, 1.0f, 1.0f, BLEND_NONE, 255, 255, 0.85f},
+  };
+  for (const Case& c : kCases) {
+    Enemy e = Record(c.row, c.code, 0);
+    e.state = c.state;
+    e.alpha = c.alpha;
+    e.scale = c.scale;
+    const std::vector<RecordedDraw> draws = DrawsOf(&e);
+    ASSERT_FALSE(draws.empty()) << c.what;
+    const RecordedDraw& last = draws.back();
+    EXPECT_EQ(last.state.blendMode, c.blendMode) << c.what;
+    EXPECT_EQ(last.state.blendValue, c.blendValue) << c.what;
+    EXPECT_EQ(last.state.brightR, c.brightness) << c.what;
+    EXPECT_EQ(last.state.brightB, c.brightness) << c.what;
+    EXPECT_NEAR(ScaleOf(last), c.drawnScale, 1e-3f) << c.what;
+    ExpectDrawStateRestored();
+  }
+}
+
+// The standing clown leans against its record's angle; the falling one and
+// the gondolas and the hub turn with it.
+TEST_F(Stage3DrawTest, PicturesTurnByTheRecordsAngle) {
+  Enemy clown = Record(50, 200, 0);
+  clown.angle = 0.3f;
+  EXPECT_NEAR(AngleOf(DrawsOf(&clown).back()), -0.3f, 1e-3f);
+  clown.code = 290;
+  EXPECT_NEAR(AngleOf(DrawsOf(&clown).back()), 0.3f, 1e-3f);
+  Enemy hub = Record(59, 500, 0);
+  hub.angle = 0.3f;
+  EXPECT_NEAR(AngleOf(DrawsOf(&hub).back()), 0.3f, 1e-3f);
+  Enemy gondola = Record(61, 550, 0);
+  gondola.angle = 0.3f;
+  for (const RecordedDraw& draw : DrawsOf(&gondola)) EXPECT_NEAR(AngleOf(draw), 0.3f, 1e-3f);
+}
+
+}  // namespace
