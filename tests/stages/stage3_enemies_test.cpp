@@ -184,6 +184,23 @@ TEST_F(Stage3EnemyTest, TheFacingFunctionsSnapTheDirectionToTheHeroineIntoBands)
   }
 }
 
+// The codes as built before the timeline re-codes them, and the codes still
+// to be written, keep their records untouched.
+TEST_F(Stage3EnemyTest, CodesWithoutABehaviourKeepTheirRecordsAsTheyAre) {
+  for (int code : {S3_BALL_WITH_CLOWN, S3_ROCKET_BALLOON, S3_MID_BOSS, S3_BOSS, S3_LION, 12345}) {
+    Enemy e = MakeEnemyRecord(NextEnemyId(), S3_ROW_BALL, code, 1);
+    e.pos = {10.0f, 20.0f};
+    e.speed = 3.0f;
+    e.auxValue = 2.0f;
+    e.baseAngle = 1.0f;
+    EXPECT_TRUE(Stage3UpdateEnemy(&e)) << code;
+    EXPECT_FLOAT_EQ(e.pos.x, 10.0f) << code;
+    EXPECT_FLOAT_EQ(e.pos.y, 20.0f) << code;
+    EXPECT_FLOAT_EQ(e.speed, 3.0f) << code;
+  }
+  EXPECT_EQ(gEnemyBullets.Count(), 0u);
+}
+
 // ---- bats -----------------------------------------------------------------------
 
 // Both patterns store their bullets under the family's id 100.

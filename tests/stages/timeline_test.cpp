@@ -326,13 +326,10 @@ TEST_F(TimelineTest, TheDestroyFunctionShowsItsEffectsAndPaysTheKill) {
   EXPECT_EQ(gScreenFlash.active, 0) << "no flash without motion blur";
 }
 
+// Stage 3 has its enemies but not yet its waves.
 TEST_F(TimelineTest, TheStagesStillToComeSpawnNothingAndNeverEnd) {
-  const EnemySpawnFunction spawns[] = {Stage3SpawnEnemy, Stage4SpawnEnemy, Stage5SpawnEnemy};
-  const StageTimelineFunction timelines[] = {Stage3Timeline, Stage4Timeline, Stage5Timeline};
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(spawns[i](100), ENEMY_SPAWN_NONE);
-    EXPECT_FALSE(timelines[i]());
-  }
+  for (EnemySpawnFunction spawn : {Stage4SpawnEnemy, Stage5SpawnEnemy}) EXPECT_EQ(spawn(100), ENEMY_SPAWN_NONE);
+  for (StageTimelineFunction timeline : {Stage3Timeline, Stage4Timeline, Stage5Timeline}) EXPECT_FALSE(timeline());
   EXPECT_TRUE(gEnemies.empty());
 }
 
