@@ -273,11 +273,10 @@ TEST_F(Stage3EnemyTest, ABatFacesSidewaysBeyond100PxAndLeavesAt300) {
   const float pi = MATH_PI_F;
   for (const Case& c : {Case{100.0f, 0.0f}, Case{100.5f, -pi}, Case{-100.0f, 0.0f}, Case{-100.5f, pi}}) {
     gEnemies.clear();
-    Enemy& bat = Spawn(S3_BAT, {0.0f, 0.0f});
+    const Enemy& bat = Spawn(S3_BAT, {0.0f, 0.0f});
     gPlayer.x = c.heroineDx;
     Step();
-    EXPECT_FLOAT_EQ(gEnemies[0].angle, c.angle) << c.heroineDx;
-    (void)bat;
+    EXPECT_FLOAT_EQ(bat.angle, c.angle) << c.heroineDx;
   }
   gEnemies.clear();
   Enemy& bat = Spawn(S3_BAT, {0.0f, 296.0f});
