@@ -28,6 +28,7 @@
 #include "presentation/backgrounds.h"
 #include "presentation/conversation.h"
 #include "presentation/cutins.h"
+#include "presentation/ending.h"
 #include "presentation/side_portraits.h"
 #include "presentation/words.h"
 #include "records/replay_file.h"
@@ -111,6 +112,8 @@ void FreeStagePresentation() {
     portrait.visible = 0;
   }
   EndConversation();
+  // The ending frees itself before the stage exits; this only covers a stage left early.
+  if (gEndingActive) FreeEnding();
   if (IsPlayableStageIndex(gStageIndex) && gBackgroundFreeTable[gStageIndex]) gBackgroundFreeTable[gStageIndex]();
 }
 
