@@ -2,6 +2,7 @@
 
 #include "play/run_hash.h"
 #include "play_core_fixture.h"
+#include "presentation/ending.h"
 #include "records/save_files.h"
 
 namespace {
@@ -377,6 +378,61 @@ TEST_F(InGameSceneTest, RetryFromThePauseMenuRestartsTheRunsFirstStage) {
   RunFrame();
   EXPECT_EQ(gEndReason, END_NONE);
   EXPECT_EQ(gStageFrame, 1);
+  gStageIndex = 0;
+}
+
+// ---- the ending ---------------------------------------------------------------
+
+// A last stage that ends in an all clear on its first game step.
+uint8_t gAllClearReported = 0;
+bool AllClearOnce() {
+  if (gAllClearReported) return false;
+  gAllClearReported = 1;
+  gEndReason = END_ALL_CLEAR;
+  return true;
+}
+
+TEST_F(InGameSceneTest, AnAllClearRunsTheEndingInLivePlayOnlyAndThenLeavesForTheMenu) {
+  for (int playMode : {PLAY_LIVE, PLAY_REPLAY}) {
+    SetUpLiveRun(5, STYLE_ORTHODOX, DIFFICULTY_NORMAL);
+    gStageIndex = 5;
+    StartStage();
+    gPlayMode = playMode;
+    const StageTimelineFunction stageFive = gStageTimelineTable[5];
+    gStageTimelineTable[5] = AllClearOnce;
+    gAllClearReported = 0;
+    RunFrame();
+    gStageTimelineTable[5] = stageFive;
+    EXPECT_EQ(gEndingActive, playMode == PLAY_LIVE ? 1 : 0) << playMode;
+    const bool fadingOut = gFade.active == 1 && gFade.type == FADE_OUT;
+    EXPECT_EQ(fadingOut, playMode != PLAY_LIVE) << playMode;
+    if (playMode == PLAY_LIVE) {
+      const int32_t stageFrame = gStageFrame;
+      RunFrame();
+      EXPECT_EQ(gEnding.stateFrames, 1);
+      HoldKeys(ACTION_BIT_SLOW | ACTION_BIT_FORMATION_CYCLE);
+      RunFrame();
+      EXPECT_EQ(gEnding.stateFrames, 4) << "the held speed-up keys run three steps a frame";
+      EXPECT_EQ(gStageFrame, stageFrame) << "play stays frozen";
+      for (int i = 0; i < 10; ++i) RunFrame();
+      ASSERT_EQ(gEnding.state, ENDING_ROLL);
+      PressKeys(ACTION_BIT_ACCEPT);
+      EXPECT_EQ(gEnding.state, ENDING_FADE_OUT);
+    }
+    int frames = 0;
+    while (gSceneIndex == SCENE_GAME && frames < 200) {
+      RunFrame();
+      ++frames;
+    }
+    EXPECT_EQ(gSceneIndex, SCENE_MENU) << playMode;
+    EXPECT_EQ(gEndingActive, 0) << playMode;
+    EXPECT_EQ(gStageIndex, 6) << playMode;
+    if (playMode == PLAY_LIVE) {
+      EXPECT_EQ(gBgm.requested, BGM_NONE) << "the ending stops its music";
+    }
+    HoldKeys(0);
+    gSceneIndex = SCENE_GAME;
+  }
   gStageIndex = 0;
 }
 
