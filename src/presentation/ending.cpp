@@ -168,6 +168,15 @@ void StepRoll() {
   StepRollEnd();
 }
 
+// The scene may step the ending three times in one frame; a press acts in
+// the first of them only, so a skip with the speed-up keys held still stops
+// at the unlock notice instead of passing it in the same frame.
+bool TakeAcceptPress() {
+  if (gPlayUiInput[INPUT_ACCEPT] != KEY_PRESSED) return false;
+  gPlayUiInput[INPUT_ACCEPT] = KEY_HELD;
+  return true;
+}
+
 bool InRoll(int32_t state) { return state == ENDING_ROLL || state == ENDING_ROLL_END || state == ENDING_FINAL; }
 
 void StepRollStates() {
@@ -184,7 +193,7 @@ void StepRollStates() {
       break;
   }
   // Accept skips to the end of the final picture, unless this step got there itself.
-  if (InRoll(gEnding.state) && gPlayUiInput[INPUT_ACCEPT] == KEY_PRESSED) {
+  if (InRoll(gEnding.state) && TakeAcceptPress()) {
     LeaveRoll();
     gEnding.whiteAlpha = 0.0f;
   }
@@ -192,7 +201,7 @@ void StepRollStates() {
 
 void StepMessage() {
   gEnding.messageAlpha = std::min(gEnding.messageAlpha + kMessageInStep, 1.0f);
-  if (gPlayUiInput[INPUT_ACCEPT] != KEY_PRESSED) return;
+  if (!TakeAcceptPress()) return;
   gEnding.state = ENDING_FADE_OUT;
   StartClosingFade();
 }

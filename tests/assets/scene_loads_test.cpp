@@ -3,7 +3,7 @@
 // archives), then the logos, the menu pages walked at the keyboard, an Arcade
 // run started from the menu, each stage started on its own and played to its
 // end (or past its start while its timeline has no events yet), a lost run,
-// and the music and cut-ins the unbuilt bosses will reach.
+// and the music, cut-ins and ending the unbuilt bosses will reach.
 // A load that fails is silent in the game, so a mistyped path would show
 // only as a missing picture or a silent sound; here it fails the test, with
 // every path the kit could not load and whether the manifest has that file.
@@ -29,6 +29,7 @@
 #include "frontend/menu.h"
 #include "platform/load_log.h"
 #include "platform/paths.h"
+#include "presentation/ending.h"
 #include "records/save_files.h"
 #include "records/steam_services.h"
 #include "stages/stage1_fixture.h"
@@ -332,6 +333,13 @@ TEST_F(SceneLoadsTest, EveryMusicTrackAndEveryCutInFindsItsFiles) {
   }
   gCutinRunning = 0;
   ExpectEveryLoadFound("cut-ins");
+}
+
+// The ending follows the last stage, which is not built yet.
+TEST_F(SceneLoadsTest, TheEndingFindsItsPictures) {
+  StartEnding();
+  FreeEnding();
+  ExpectEveryLoadFound("ending");
 }
 
 }  // namespace

@@ -393,11 +393,15 @@ bool AllClearOnce() {
 }
 
 TEST_F(InGameSceneTest, AnAllClearRunsTheEndingInLivePlayOnlyAndThenLeavesForTheMenu) {
+  const SystemData savedSystemData = gSystemData;
   for (int playMode : {PLAY_LIVE, PLAY_REPLAY}) {
     SetUpLiveRun(5, STYLE_ORTHODOX, DIFFICULTY_NORMAL);
     gStageIndex = 5;
     StartStage();
     gPlayMode = playMode;
+    // This clear completes the three style clears: the ending shows the notice.
+    for (int trophy : {2, 3, 4}) gSystemData.trophyEarned[trophy][DIFFICULTY_NORMAL] = 1;
+    gSystemData.maniacUnlocked = 0;
     const StageTimelineFunction stageFive = gStageTimelineTable[5];
     gStageTimelineTable[5] = AllClearOnce;
     gAllClearReported = 0;
@@ -416,6 +420,11 @@ TEST_F(InGameSceneTest, AnAllClearRunsTheEndingInLivePlayOnlyAndThenLeavesForThe
       EXPECT_EQ(gStageFrame, stageFrame) << "play stays frozen";
       for (int i = 0; i < 10; ++i) RunFrame();
       ASSERT_EQ(gEnding.state, ENDING_ROLL);
+      HoldKeys(ACTION_BIT_SLOW | ACTION_BIT_FORMATION_CYCLE | ACTION_BIT_ACCEPT);
+      RunFrame();
+      EXPECT_EQ(gEnding.state, ENDING_MESSAGE) << "the skip stops at the unlock notice";
+      HoldKeys(0);
+      RunFrame();
       PressKeys(ACTION_BIT_ACCEPT);
       EXPECT_EQ(gEnding.state, ENDING_FADE_OUT);
     }
@@ -433,6 +442,7 @@ TEST_F(InGameSceneTest, AnAllClearRunsTheEndingInLivePlayOnlyAndThenLeavesForThe
     HoldKeys(0);
     gSceneIndex = SCENE_GAME;
   }
+  gSystemData = savedSystemData;
   gStageIndex = 0;
 }
 

@@ -284,6 +284,17 @@ TEST_F(EndingTest, TheNoticeOpensWaitsForAcceptAndClosesDuringTheFadeOut) {
   EXPECT_NEAR(gEnding.messageAlpha, 0.5f, 1e-5);
 }
 
+TEST_F(EndingTest, OnePressActsOnceWhenTheSceneStepsThreeTimesAFrame) {
+  EarnStyleClears(DIFFICULTY_EASY, DIFFICULTY_EASY, DIFFICULTY_EASY);
+  StartEnding();
+  RunUntil(ENDING_ROLL, 300);
+  PressAccept();
+  for (int call = 0; call < 3; ++call) UpdateEnding();
+  EXPECT_EQ(gEnding.state, ENDING_MESSAGE) << "the notice is not passed in the frame that reached it";
+  EXPECT_EQ(gPlayUiInput[INPUT_ACCEPT], KEY_HELD) << "the press is taken, the key still down";
+  EXPECT_EQ(gFade.active, 0);
+}
+
 TEST_F(EndingTest, TheEndingFreesItselfWhenTheFadeIsDoneAndStaysFreed) {
   const int texturesBefore = Headless().LiveTextures();
   StartEnding();
