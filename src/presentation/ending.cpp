@@ -15,22 +15,6 @@
 
 namespace {
 
-// No pictures until the ending starts.
-Ending IdleEnding() {
-  Ending ending = {};
-  ending.logoPicture = -1;
-  for (int32_t& picture : ending.staffPictures) picture = -1;
-  for (int32_t& picture : ending.charaPictures) picture = -1;
-  return ending;
-}
-
-}  // namespace
-
-uint8_t gEndingActive = 0;
-Ending gEnding = IdleEnding();
-
-namespace {
-
 constexpr float kFadeInStep = 0.05f;          // 20 frames from the field to white
 constexpr float kCoverStep = 0.005f;          // the white cover, the final picture, the pages
 constexpr float kLogoStep = 0.0025f;          // 400 frames each way
@@ -59,6 +43,15 @@ const wchar_t* const kCharaPaths[ENDING_CHARA_COUNT] = {
 // Trophies 2, 3 and 4 are the all clears with the Orthodox, Aggressive and
 // Defensive styles; earning each on any difficulty opens the Maniac style.
 constexpr int kStyleClearTrophies[] = {2, 3, 4};
+
+// No pictures until the ending starts.
+Ending IdleEnding() {
+  Ending ending = {};
+  ending.logoPicture = -1;
+  for (int32_t& picture : ending.staffPictures) picture = -1;
+  for (int32_t& picture : ending.charaPictures) picture = -1;
+  return ending;
+}
 
 void LoadEndingPictures() {
   gEnding.logoPicture = LoadImageFile(L".\\model\\MENU\\logo.bmp", 0);
@@ -215,6 +208,9 @@ bool StepFadeOut() {
 }
 
 }  // namespace
+
+uint8_t gEndingActive = 0;
+Ending gEnding = IdleEnding();
 
 void StartEnding() {
   gEnding.state = ENDING_FADE_IN;
