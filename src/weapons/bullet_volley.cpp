@@ -121,3 +121,9 @@ void ApplySpeedWindow(EnemyBullet* bullet, const SpeedWindow& window) {
 }
 
 bool BulletOnField(const EnemyBullet* bullet) { return IsOnField(&bullet->pos, 0.0f); }
+
+bool MoveInWindow(EnemyBullet* bullet, const SpeedWindow& window) {
+  ApplySpeedWindow(bullet, window);
+  AdvanceBullet(bullet);
+  return BulletOnField(bullet);
+}

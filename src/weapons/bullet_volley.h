@@ -78,25 +78,82 @@ class BulletVolley {
   bool toFront_ = false;
 };
 
+// What a generator is asked for: the pattern id, where, the base angle, the
+// speed parameter (0 for stage 1, which takes none), the shooter and the
+// difficulty.
+struct PatternRequest {
+  int id;
+  const Point* position;
+  float angle;
+  float speedParam;
+  const Enemy* owner;
+  int difficulty;
+};
+
 // A row of a stage's catalogue: the pattern ids first..last and the
-// function that fires them. `Request` carries the id as `id`.
-template <typename Request>
+// function that fires them.
 struct PatternEntry {
   int firstId;
   int lastId;
-  void (*fire)(const Request& request);
+  void (*fire)(const PatternRequest& request);
 };
 
 // Fires the request through the first row whose ids hold its id; an id no
 // row holds fires nothing.
-template <typename Request, size_t N>
-void FireFromCatalogue(const PatternEntry<Request> (&catalogue)[N], const Request& request) {
-  for (const PatternEntry<Request>& entry : catalogue) {
+template <size_t N>
+void FireFromCatalogue(const PatternEntry (&catalogue)[N], int id, const Point* position, float angle,
+                       float speedParam, const Enemy* owner) {
+  const PatternRequest request = {id, position, angle, speedParam, owner, PatternDifficulty()};
+  for (const PatternEntry& entry : catalogue) {
     if (request.id >= entry.firstId && request.id <= entry.lastId) {
       entry.fire(request);
       return;
     }
   }
+}
+
+// Catalogue shapes several stages write their parameters in, one row per
+// difficulty: rings of n at one speed (n 0 fires nothing), lines of k at
+// s0, s0 + d, ..., fans at angle + delta*i for i = -m..m, and offset
+// elliptical rings (n 0 for none).
+struct RingParams {
+  int n;
+  float speed;
+};
+struct LineParams {
+  int k;
+  float s0;
+  float d;
+};
+struct FanParams {
+  float delta;
+  int m;
+  float speed;
+};
+struct OffsetEllipseParams {
+  float a;
+  float b;
+  float d;
+  int n;
+};
+
+// A mover's rules by stored id: a speed window, or a move of its own.
+struct SpeedRule {
+  int storedId;
+  SpeedWindow window;
+};
+struct MoverRule {
+  int storedId;
+  bool (*move)(EnemyBullet* bullet);
+};
+
+// The first rule for the stored id, or null.
+template <typename Rule, size_t N>
+const Rule* FindRule(const Rule (&rules)[N], int storedId) {
+  for (const Rule& rule : rules) {
+    if (rule.storedId == storedId) return &rule;
+  }
+  return nullptr;
 }
 
 // x += cos(move angle)*speed, y += sin(move angle)*speed.
@@ -107,3 +164,6 @@ void AdvanceBulletAt(EnemyBullet* bullet, float speed);
 void ApplySpeedWindow(EnemyBullet* bullet, const SpeedWindow& window);
 // The bullet stays while it lies on the field (margin 0).
 bool BulletOnField(const EnemyBullet* bullet);
+// The windowed step: the speed window, one step along the move angle, and
+// the bullet stays while it lies on the field.
+bool MoveInWindow(EnemyBullet* bullet, const SpeedWindow& window);

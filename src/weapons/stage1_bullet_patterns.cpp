@@ -117,22 +117,13 @@ const SideShots kSides3100[4] = {
 
 // ---- the patterns -------------------------------------------------------------
 
-// Everything a pattern function needs of the request.
-struct Request {
-  int id;
-  const Point* position;
-  float angle;
-  const Enemy* owner;
-  int difficulty;
-};
-
-void Fire100(const Request& q) {
+void Fire100(const PatternRequest& q) {
   const CentrelessFan& p = kFan100[q.difficulty];
   BulletVolley v(BULLET_ALMOND, COLOR_B, 100, q.position, q.owner, kStage);
   v.PushFan(q.angle, p.delta, -p.m, p.m, p.speed, true);
 }
 
-void Fire200(const Request& q) {
+void Fire200(const PatternRequest& q) {
   const Spray& p = kSpray200[q.difficulty];
   BulletVolley v(BULLET_ALMOND, COLOR_R, 200, q.position, q.owner, kStage);
   v.FixDisplayAngle(q.angle);
@@ -141,7 +132,7 @@ void Fire200(const Request& q) {
   }
 }
 
-void Fire400(const Request& q) {
+void Fire400(const PatternRequest& q) {
   const LineAndRing& p = kLineRing400[q.difficulty];
   BulletVolley v(BULLET_MEDIUM, COLOR_B, 400, q.position, q.owner, kStage);
   v.FixDisplayAngle(q.angle);
@@ -149,14 +140,14 @@ void Fire400(const Request& q) {
   if (p.ringN > 0) v.PushRing(q.angle, p.ringN, p.ringSpeed, -p.gap, p.gap);
 }
 
-void Fire410(const Request& q) {
+void Fire410(const PatternRequest& q) {
   const GeometricLines& p = kLines410[q.difficulty];
   BulletVolley v(BULLET_SMALL, COLOR_B, 410, q.position, q.owner, kStage);
   v.FixDisplayAngle(q.angle);
   for (int line = 0; line < p.lines; ++line) v.PushGeometric(q.angle + p.offsets[line], p.k, p.s0, p.r);
 }
 
-void Fire500(const Request& q) {
+void Fire500(const PatternRequest& q) {
   const CrossWaves& p = kWaves500[q.difficulty];
   BulletVolley v(p.type, COLOR_R, 500, q.position, q.owner, kStage);
   v.FixDisplayAngle(q.angle);
@@ -167,13 +158,13 @@ void Fire500(const Request& q) {
   }
 }
 
-void Fire510(const Request& q) {
+void Fire510(const PatternRequest& q) {
   BulletVolley v(BULLET_SMALL, COLOR_R, 500, q.position, q.owner, kStage);
   v.FixDisplayAngle(q.angle);
   v.PushRing(q.angle, 36, 7.5f);
 }
 
-void FireSpiralArms(const Request& q) {
+void FireSpiralArms(const PatternRequest& q) {
   const SpiralArms& p = kArms1000[q.difficulty];
   const bool leanBack = q.id == 1001;
   const int first = leanBack ? p.first1001 : p.first1000;
@@ -188,25 +179,25 @@ void FireSpiralArms(const Request& q) {
   }
 }
 
-void Fire2200(const Request& q) {
+void Fire2200(const PatternRequest& q) {
   BulletVolley v(BULLET_SMALL, kChickColors[q.id - 2200], 2200, q.position, q.owner, kStage);
   v.Push(q.angle, 5.0f);
 }
 
-void Fire2500(const Request& q) {
+void Fire2500(const PatternRequest& q) {
   const Ellipse& p = kEllipse2500[q.difficulty];
   BulletVolley v(BULLET_ALMOND, COLOR_R, 2500, q.position, q.owner, kStage);
   v.PushEllipticalRing(30.0f, 20.0f, p.n, p.k, 0.0f);
 }
 
-void Fire3000(const Request& q) {
+void Fire3000(const PatternRequest& q) {
   const Ellipse& p = kEllipse3000[q.difficulty];
   BulletVolley v(BULLET_SMALL, COLOR_Y, 3000, q.position, q.owner, kStage);
   v.FixDisplayAngle(q.angle);
   v.PushEllipticalRing(30.0f, 10.0f, p.n, p.k, 0.0f);
 }
 
-void Fire3100(const Request& q) {
+void Fire3100(const PatternRequest& q) {
   const SideShots& p = kSides3100[q.difficulty];
   BulletVolley v(BULLET_SMALL, COLOR_B, 3100, q.position, q.owner, kStage);
   v.FixDisplayAngle(q.angle);
@@ -214,7 +205,7 @@ void Fire3100(const Request& q) {
 }
 
 // One random phase per call, drawn before any bullet whatever the difficulty.
-void Fire3200(const Request& q) {
+void Fire3200(const PatternRequest& q) {
   const float phase = 0.025f * static_cast<float>(RandomInt(10));
   const Ellipse& p = kEllipse3200[q.difficulty];
   BulletVolley v(BULLET_SMALL, kChickColors[q.id - 3200], 3200, q.position, q.owner, kStage);
@@ -222,7 +213,7 @@ void Fire3200(const Request& q) {
   v.PushEllipticalRing(30.0f, 10.0f, p.n, p.k, phase);
 }
 
-const PatternEntry<Request> kPatterns[] = {
+const PatternEntry kPatterns[] = {
     {100, 100, Fire100},   {200, 200, Fire200},   {400, 400, Fire400},
     {410, 410, Fire410},   {500, 500, Fire500},   {510, 510, Fire510},
     {1000, 1001, FireSpiralArms}, {2200, 2203, Fire2200}, {2500, 2500, Fire2500},
@@ -273,8 +264,7 @@ const MotionRule* RuleFor(int storedId, int difficulty) {
 }  // namespace
 
 void Stage1FireBulletPattern(int patternId, const Point* position, float angle, const Enemy* owner) {
-  const Request request = {patternId, position, angle, owner, PatternDifficulty()};
-  FireFromCatalogue(kPatterns, request);
+  FireFromCatalogue(kPatterns, patternId, position, angle, 0.0f, owner);
 }
 
 bool Stage1MoveBullet(EnemyBullet* bullet) {

@@ -59,26 +59,12 @@ struct Trident {
 };
 const Trident kTridents650[4] = {{5.0f, 0.0f, 0.0f}, {6.0f, 0.0f, 0.0f}, {6.0f, 0.15f, 5.5f}, {7.5f, 0.25f, 7.0f}};
 
-// Rings of n at one speed (n 0 fires nothing).
-struct Ring {
-  int n;
-  float speed;
-};
-const Ring kRings2000[4] = {{12, 8.0f}, {12, 8.0f}, {16, 8.0f}, {20, 8.0f}};
-const Ring kRings2050[4] = {{0, 0.0f}, {28, 10.0f}, {32, 15.0f}, {32, 15.0f}};
+const RingParams kRings2000[4] = {{12, 8.0f}, {12, 8.0f}, {16, 8.0f}, {20, 8.0f}};
+const RingParams kRings2050[4] = {{0, 0.0f}, {28, 10.0f}, {32, 15.0f}, {32, 15.0f}};
 // 3500: n bullets at base speed a, faster across the angle: a*(1 + |sin t|).
-const Ring kWeighted3500[4] = {{32, 3.0f}, {40, 4.0f}, {48, 5.0f}, {48, 4.0f}};
+const RingParams kWeighted3500[4] = {{32, 3.0f}, {40, 4.0f}, {48, 5.0f}, {48, 4.0f}};
 
 // ---- the patterns -------------------------------------------------------------
-
-struct Request {
-  int id;
-  const Point* position;
-  float angle;
-  float speedParam;
-  const Enemy* owner;
-  int difficulty;
-};
 
 // Spawns from now on `r` to the side of the angle (side +pi/2 or -pi/2).
 void SpawnAcross(BulletVolley* v, float angle, float side, float r) {
@@ -93,14 +79,14 @@ void PushPairAcross(BulletVolley* v, float angle, const Pair& p) {
   }
 }
 
-void Fire100(const Request& q) {
+void Fire100(const PatternRequest& q) {
   BulletVolley v(BULLET_ALMOND, COLOR_M, 100, q.position, q.owner, kStage);
   PushPairAcross(&v, q.angle, kPairs100[q.difficulty]);
 }
 
 // The spawn points stay 40 apart across the screen whatever the angle; the
 // angle opens the two streams symmetrically about straight down.
-void Fire200(const Request& q) {
+void Fire200(const PatternRequest& q) {
   const MirrorPairs& p = kMirrors200[q.difficulty];
   BulletVolley v(BULLET_ALMOND, COLOR_P, 200, q.position, q.owner, kStage);
   for (int k = 0; k < p.m; ++k) {
@@ -112,7 +98,7 @@ void Fire200(const Request& q) {
   }
 }
 
-void Fire400(const Request& q) {
+void Fire400(const PatternRequest& q) {
   const SideLines& p = kLines400[q.difficulty];
   BulletVolley v(BULLET_SMALL, COLOR_B, 400, q.position, q.owner, kStage);
   if (p.across == 0.0f) {
@@ -125,17 +111,17 @@ void Fire400(const Request& q) {
   v.PushLine(q.angle, p.k, p.s0, p.d2);
 }
 
-void Fire500(const Request& q) {
+void Fire500(const PatternRequest& q) {
   BulletVolley v(BULLET_MEDIUM, COLOR_R, 500, q.position, q.owner, kStage);
   PushPairAcross(&v, q.angle, kPairs500[q.difficulty]);
 }
 
-void Fire600(const Request& q) {
+void Fire600(const PatternRequest& q) {
   BulletVolley v(BULLET_ALMOND, COLOR_G, 600, q.position, q.owner, kStage);
   v.Push(q.angle, q.speedParam + kAdded600[q.difficulty]);
 }
 
-void Fire650(const Request& q) {
+void Fire650(const PatternRequest& q) {
   const Trident& p = kTridents650[q.difficulty];
   BulletVolley v(BULLET_MEDIUM, COLOR_R, 650, q.position, q.owner, kStage);
   v.FixDisplayAngle(q.angle);
@@ -145,51 +131,51 @@ void Fire650(const Request& q) {
   v.Push(q.angle - p.delta, p.sideSpeed);
 }
 
-void Fire660(const Request& q) {
+void Fire660(const PatternRequest& q) {
   BulletVolley v(BULLET_SMALL, COLOR_R, 660, q.position, q.owner, kStage);
   PushPairAcross(&v, q.angle, kPairs660[q.difficulty]);
 }
 
-void Fire810(const Request& q) {
+void Fire810(const PatternRequest& q) {
   BulletVolley v(kTypes810[q.difficulty], COLOR_P, 810, q.position, q.owner, kStage);
   v.SendToFront();
   v.Push(q.angle, q.speedParam + kAdded810[q.difficulty]);
 }
 
-void Fire840(const Request& q) {
+void Fire840(const PatternRequest& q) {
   BulletVolley v(BULLET_SMALL, COLOR_P, 840, q.position, q.owner, kStage);
   v.Push(q.angle, q.speedParam + 5.0f);
 }
 
-void Fire2000(const Request& q) {
-  const Ring& p = kRings2000[q.difficulty];
+void Fire2000(const PatternRequest& q) {
+  const RingParams& p = kRings2000[q.difficulty];
   BulletVolley v(BULLET_SMALL, COLOR_B, 2000, q.position, q.owner, kStage);
   v.PushRing(q.angle, p.n, p.speed);
 }
 
-void Fire2050(const Request& q) {
-  const Ring& p = kRings2050[q.difficulty];
+void Fire2050(const PatternRequest& q) {
+  const RingParams& p = kRings2050[q.difficulty];
   BulletVolley v(BULLET_MEDIUM, COLOR_P, 2050, q.position, q.owner, kStage);
   if (p.n > 0) v.PushRing(q.angle, p.n, p.speed);
 }
 
-void Fire2100(const Request& q) {
+void Fire2100(const PatternRequest& q) {
   BulletVolley v(BULLET_ALMOND, COLOR_B, 2100, q.position, q.owner, kStage);
   v.Push(q.angle, 0.0f);
 }
 
-void Fire2400(const Request& q) {
+void Fire2400(const PatternRequest& q) {
   BulletVolley v(BULLET_SMALL, COLOR_G, 2400, q.position, q.owner, kStage);
   v.PushRing(q.angle, 6, 4.0f);
 }
 
-void Fire2500(const Request& q) {
+void Fire2500(const PatternRequest& q) {
   BulletVolley v(BULLET_SMALL, COLOR_R, 2500, q.position, q.owner, kStage);
   v.Push(q.angle, 2.0f);
 }
 
-void Fire3500(const Request& q) {
-  const Ring& p = kWeighted3500[q.difficulty];
+void Fire3500(const PatternRequest& q) {
+  const RingParams& p = kWeighted3500[q.difficulty];
   BulletVolley v(BULLET_ALMOND, COLOR_G, 3500, q.position, q.owner, kStage);
   for (int i = -p.n / 2; i < p.n - p.n / 2; ++i) {
     const float t = static_cast<float>(i) * MATH_TWO_PI_F / static_cast<float>(p.n);
@@ -197,7 +183,7 @@ void Fire3500(const Request& q) {
   }
 }
 
-const PatternEntry<Request> kPatterns[] = {
+const PatternEntry kPatterns[] = {
     {100, 100, Fire100},    {200, 200, Fire200},    {400, 400, Fire400},    {500, 500, Fire500},
     {600, 600, Fire600},    {650, 650, Fire650},    {660, 660, Fire660},    {810, 810, Fire810},
     {840, 840, Fire840},    {2000, 2000, Fire2000}, {2050, 2050, Fire2050}, {2100, 2100, Fire2100},
@@ -207,11 +193,7 @@ const PatternEntry<Request> kPatterns[] = {
 // ---- the mover's rules ----------------------------------------------------------
 
 // Plain rules: a speed window (ages 0..lastAge), then the move and the cull.
-struct MotionRule {
-  int storedId;
-  SpeedWindow window;
-};
-const MotionRule kRules[] = {
+const SpeedRule kRules[] = {
     {100, {29, 0.95f}},  {500, {29, 0.95f}},  {650, {29, 0.95f}},  {840, {29, 0.95f}},
     {2400, {29, 0.95f}}, {3500, {29, 0.95f}}, {200, {19, 0.95f}},  {400, {19, 0.95f}},
     {600, {19, 0.95f}},  {660, {19, 0.95f}},  {810, {29, 0.9f}},   {2000, {29, 0.9f}},
@@ -237,17 +219,11 @@ bool MoveTurningAlmond(EnemyBullet* bullet) {
 
 void Stage4FireBulletPattern(int patternId, const Point* position, float angle, float speedParam,
                              const Enemy* owner) {
-  const Request request = {patternId, position, angle, speedParam, owner, PatternDifficulty()};
-  FireFromCatalogue(kPatterns, request);
+  FireFromCatalogue(kPatterns, patternId, position, angle, speedParam, owner);
 }
 
 bool Stage4MoveBullet(EnemyBullet* bullet) {
   if (bullet->patternId == 2100) return MoveTurningAlmond(bullet);
-  for (const MotionRule& rule : kRules) {
-    if (rule.storedId != bullet->patternId) continue;
-    ApplySpeedWindow(bullet, rule.window);
-    AdvanceBullet(bullet);
-    return BulletOnField(bullet);
-  }
+  if (const SpeedRule* rule = FindRule(kRules, bullet->patternId)) return MoveInWindow(bullet, rule->window);
   return true;   // no rule: the bullet stays where it is
 }

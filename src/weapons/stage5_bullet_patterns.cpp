@@ -73,12 +73,7 @@ struct SpawnArc {
 const SpawnArc kArcs410[4] = {{-2, 1, 5.0f, 3.0f}, {-2, 1, 7.5f, 4.0f}, {-3, 2, 7.5f, 6.0f}, {-3, 2, 10.0f, 6.0f}};
 
 // 710: a fan at angle + delta*i, i = -m..m.
-struct Fan {
-  float delta;
-  int m;
-  float speed;
-};
-const Fan kFans710[4] = {{0.0f, 0, 5.0f}, {0.45f, 1, 5.0f}, {0.55f, 1, 6.5f}, {0.75f, 2, 7.5f}};
+const FanParams kFans710[4] = {{0.0f, 0, 5.0f}, {0.45f, 1, 5.0f}, {0.55f, 1, 6.5f}, {0.75f, 2, 7.5f}};
 
 // 720: up to three bars along the angle, pushed in this order (count 0 for none).
 struct Bars {
@@ -88,13 +83,7 @@ struct Bars {
 const Bars kBars720[4] = {{0, {}}, {0, {}}, {1, {9.0f}}, {3, {10.0f, 9.5f, 9.0f}}};
 
 // 730: one or two offset elliptical rings (n 0 for none).
-struct OffsetEllipse {
-  float a;
-  float b;
-  float d;
-  int n;
-};
-const OffsetEllipse kEllipses730[4][2] = {
+const OffsetEllipseParams kEllipses730[4][2] = {
     {{0.0f, 0.0f, 1.0f, 0}, {0.0f, 0.0f, 1.0f, 0}},
     {{0.0f, 0.0f, 1.0f, 0}, {0.0f, 0.0f, 1.0f, 0}},
     {{30.0f, 60.0f, 10.0f, 20}, {0.0f, 0.0f, 1.0f, 0}},
@@ -103,17 +92,8 @@ const OffsetEllipse kEllipses730[4][2] = {
 
 // ---- the patterns -------------------------------------------------------------
 
-struct Request {
-  int id;
-  const Point* position;
-  float angle;
-  float speedParam;
-  const Enemy* owner;
-  int difficulty;
-};
-
 // The last digit of a family's id.
-int Variant(const Request& q, int firstId) { return q.id - firstId; }
+int Variant(const PatternRequest& q, int firstId) { return q.id - firstId; }
 
 void PushShot(BulletVolley* v, float angle, const Shot& shot) {
   if (shot.none) return;
@@ -136,32 +116,32 @@ void PushAlternatingRing(BulletVolley* v, float angle, int n, float speed, int e
   }
 }
 
-void Fire100(const Request& q) {
+void Fire100(const PatternRequest& q) {
   BulletVolley v(BULLET_BAR, COLOR_P, 100, q.position, q.owner, kStage);
   v.Push(q.angle, 6.0f);
 }
 
-void Fire150(const Request& q) {
+void Fire150(const PatternRequest& q) {
   BulletVolley v(BULLET_BAR, COLOR_P, 150, q.position, q.owner, kStage);
   v.Push(q.angle, 9.0f);
 }
 
-void Fire350(const Request& q) {
+void Fire350(const PatternRequest& q) {
   BulletVolley v(BULLET_BAR, COLOR_R, 350, q.position, q.owner, kStage);
   PushShot(&v, q.angle, kShots350[q.difficulty]);
 }
 
-void Fire360(const Request& q) {
+void Fire360(const PatternRequest& q) {
   BulletVolley v(BULLET_SMALL, COLOR_Y, 360, q.position, q.owner, kStage);
   PushTypedRing(&v, q.angle, kRings360[q.difficulty]);
 }
 
-void Fire400(const Request& q) {
+void Fire400(const PatternRequest& q) {
   BulletVolley v(BULLET_SMALL, COLOR_Y, 400, q.position, q.owner, kStage);
   PushTypedRing(&v, q.angle, kRings400[q.difficulty]);
 }
 
-void Fire410(const Request& q) {
+void Fire410(const PatternRequest& q) {
   const SpawnArc& p = kArcs410[q.difficulty];
   const float c = static_cast<float>(std::cos(static_cast<double>(q.angle)));
   const float s = static_cast<float>(std::sin(static_cast<double>(q.angle)));
@@ -175,46 +155,46 @@ void Fire410(const Request& q) {
   }
 }
 
-void Fire600(const Request& q) {
+void Fire600(const PatternRequest& q) {
   BulletVolley v(BULLET_SMALL, COLOR_R, 600, q.position, q.owner, kStage);
   PushTypedRing(&v, q.angle, kRings600[q.difficulty]);
 }
 
-void Fire700(const Request& q) {
+void Fire700(const PatternRequest& q) {
   BulletVolley v(BULLET_SMALL, COLOR_B, 700, q.position, q.owner, kStage);
   v.SendToFront();
   PushShot(&v, q.angle, kShots700[q.difficulty]);
 }
 
-void Fire710(const Request& q) {
-  const Fan& p = kFans710[q.difficulty];
+void Fire710(const PatternRequest& q) {
+  const FanParams& p = kFans710[q.difficulty];
   BulletVolley v(BULLET_LARGE, COLOR_B, 710, q.position, q.owner, kStage);
   v.SendToFront();
   v.PushFan(q.angle, p.delta, -p.m, p.m, p.speed, false);
 }
 
-void Fire720(const Request& q) {
+void Fire720(const PatternRequest& q) {
   const Bars& p = kBars720[q.difficulty];
   BulletVolley v(BULLET_BAR, COLOR_P, 720, q.position, q.owner, kStage);
   v.SendToFront();
   for (int i = 0; i < p.count; ++i) v.Push(q.angle, p.speeds[i]);
 }
 
-void Fire730(const Request& q) {
+void Fire730(const PatternRequest& q) {
   BulletVolley v(BULLET_SMALL, COLOR_R, 730, q.position, q.owner, kStage);
   v.FixDisplayAngle(q.angle);
-  for (const OffsetEllipse& e : kEllipses730[q.difficulty]) {
+  for (const OffsetEllipseParams& e : kEllipses730[q.difficulty]) {
     if (e.n > 0) v.PushOffsetEllipticalRing(q.angle, e.a, e.b, e.d, e.n);
   }
 }
 
-void Fire920(const Request& q) {
+void Fire920(const PatternRequest& q) {
   BulletVolley v(BULLET_MEDIUM, COLOR_P, 920, q.position, q.owner, kStage);
   v.PushRing(q.angle, 8, 5.0f);
 }
 
 // Four bullets, each spawned 50 out along its own direction.
-void FireCross990(const Request& q) {
+void FireCross990(const PatternRequest& q) {
   BulletVolley v(q.id == 990 ? BULLET_LARGE : BULLET_MEDIUM, COLOR_R, 990, q.position, q.owner, kStage);
   v.FixDisplayAngle(q.angle);
   for (int k = -2; k <= 1; ++k) {
@@ -227,7 +207,7 @@ void FireCross990(const Request& q) {
 
 // The rain ignores the position and the angle: five draws, in this order,
 // for its colour, its x above the field, its slant, its turn and its speed.
-void FireRain1300(const Request& q) {
+void FireRain1300(const PatternRequest& q) {
   BulletVolley v(BULLET_ALMOND, COLOR_R, 1300, q.position, q.owner, kStage);
   v.SetColor(RandomInt(100) % 5);
   v.SpawnAt({static_cast<float>(RandomInt(540) - 270), -350.0f});
@@ -237,39 +217,39 @@ void FireRain1300(const Request& q) {
   v.Push(kHalfPi + slant, speed);
 }
 
-void Fire2200(const Request& q) {
+void Fire2200(const PatternRequest& q) {
   BulletVolley v(kTypes2200[q.difficulty], kLightColors[Variant(q, 2200)], 2200, q.position, q.owner, kStage);
   v.Push(q.angle, 0.0f);
 }
 
-void Fire2210(const Request& q) {
+void Fire2210(const PatternRequest& q) {
   BulletVolley v(kTypes2210[q.difficulty], kLightColors[Variant(q, 2210)], 2210, q.position, q.owner, kStage);
   v.Push(q.angle, 0.0f);
 }
 
-void Fire2300(const Request& q) {
+void Fire2300(const PatternRequest& q) {
   const Ring& p = kRings2300[q.difficulty];
   BulletVolley v(p.type, kRingColors[Variant(q, 2300)], 2300, q.position, q.owner, kStage);
   PushAlternatingRing(&v, q.angle, p.n, p.speed, 2300, 2301);
 }
 
-void Fire2350(const Request& q) {
+void Fire2350(const PatternRequest& q) {
   BulletVolley v(BULLET_LARGE, kRingColors[Variant(q, 2350)], 2350, q.position, q.owner, kStage);
   v.SendToFront();
   PushShot(&v, q.angle, kShots2350[q.difficulty]);
 }
 
-void Fire2400(const Request& q) {
+void Fire2400(const PatternRequest& q) {
   BulletVolley v(BULLET_SMALL, COLOR_Y, 2400, q.position, q.owner, kStage);
   PushTypedRing(&v, q.angle, kRings2400[q.difficulty]);
 }
 
-void Fire2410(const Request& q) {
+void Fire2410(const PatternRequest& q) {
   BulletVolley v(BULLET_SMALL, COLOR_R, 2410, q.position, q.owner, kStage);
   v.Push(q.angle, 4.0f);
 }
 
-void Fire2450(const Request& q) {
+void Fire2450(const PatternRequest& q) {
   BulletVolley v(BULLET_LARGE, COLOR_Y, 2450, q.position, q.owner, kStage);
   v.SendToFront();
   PushShot(&v, q.angle, kShots2450[q.difficulty]);
@@ -277,7 +257,7 @@ void Fire2450(const Request& q) {
 
 // Normal: forty almonds in four colours, counted from the angle on; Hard and
 // Super: green rings that bend like 2300's.
-void Fire2500(const Request& q) {
+void Fire2500(const PatternRequest& q) {
   BulletVolley v(BULLET_ALMOND, COLOR_G, 2500, q.position, q.owner, kStage);
   if (q.difficulty == DIFFICULTY_NORMAL) {
     for (int u = 0; u < 40; ++u) {
@@ -292,30 +272,30 @@ void Fire2500(const Request& q) {
   }
 }
 
-void Fire2800(const Request& q) {
+void Fire2800(const PatternRequest& q) {
   BulletVolley v(BULLET_ALMOND, COLOR_R, 2800, q.position, q.owner, kStage);
   v.PushRing(q.angle, 6, 7.5f);
 }
 
 // Faster on Easy than on Normal, as the catalogue has it.
-void Fire3000(const Request& q) {
+void Fire3000(const PatternRequest& q) {
   const Ring& p = kRings3000[q.difficulty];
   BulletVolley v(p.type, kRingColors[Variant(q, 3000)], 3000, q.position, q.owner, kStage);
   v.PushRing(q.angle, p.n, p.speed);
 }
 
-void Fire3100(const Request& q) {
+void Fire3100(const PatternRequest& q) {
   BulletVolley v(BULLET_SMALL, kRingColors[Variant(q, 3100)], 3100, q.position, q.owner, kStage);
   v.Push(q.angle, 15.0f);
 }
 
 // The whole family shows blue; the last digit picks nothing.
-void Fire4000(const Request& q) {
+void Fire4000(const PatternRequest& q) {
   BulletVolley v(BULLET_BAR_CYCLE, COLOR_B, 4000, q.position, q.owner, kStage);
   v.Push(q.angle, 15.0f);
 }
 
-const PatternEntry<Request> kPatterns[] = {
+const PatternEntry kPatterns[] = {
     {100, 100, Fire100},    {150, 150, Fire150},    {350, 350, Fire350},    {360, 360, Fire360},
     {400, 400, Fire400},    {410, 410, Fire410},    {600, 600, Fire600},    {700, 700, Fire700},
     {710, 710, Fire710},    {720, 720, Fire720},    {730, 730, Fire730},    {920, 920, Fire920},
@@ -328,11 +308,7 @@ const PatternEntry<Request> kPatterns[] = {
 // ---- the mover's rules ----------------------------------------------------------
 
 // Plain rules: a speed window (ages 0..lastAge), then the move and the cull.
-struct MotionRule {
-  int storedId;
-  SpeedWindow window;
-};
-const MotionRule kRules[] = {
+const SpeedRule kRules[] = {
     {150, {39, 0.95f}},  {350, {19, 0.95f}},  {360, {19, 0.95f}},  {410, {19, 0.95f}},
     {700, {19, 0.95f}},  {710, {19, 0.95f}},  {720, {19, 0.95f}},  {730, {19, 0.95f}},
     {920, {19, 0.95f}},  {990, {29, 0.95f}},  {2450, {29, 0.95f}}, {400, NO_WINDOW},
@@ -456,11 +432,7 @@ bool MoveCyclingBar(EnemyBullet* bullet) {
   return MoveAndCull(bullet);
 }
 
-struct SpecialRule {
-  int storedId;
-  bool (*move)(EnemyBullet* bullet);
-};
-const SpecialRule kSpecialRules[] = {
+const MoverRule kSpecialRules[] = {
     {100, MoveAimingBar},   {600, MoveFallingRing},  {1300, MoveRain},
     {2200, MoveLaunch2200}, {2210, MoveLaunch2210}, {4000, MoveCyclingBar},
 };
@@ -469,18 +441,14 @@ const SpecialRule kSpecialRules[] = {
 
 void Stage5FireBulletPattern(int patternId, const Point* position, float angle, float speedParam,
                              const Enemy* owner) {
-  const Request request = {patternId, position, angle, speedParam, owner, PatternDifficulty()};
-  FireFromCatalogue(kPatterns, request);
+  FireFromCatalogue(kPatterns, patternId, position, angle, speedParam, owner);
 }
 
 bool Stage5MoveBullet(EnemyBullet* bullet) {
-  for (const SpecialRule& rule : kSpecialRules) {
-    if (rule.storedId == bullet->patternId) return rule.move(bullet);
-  }
+  if (const MoverRule* rule = FindRule(kSpecialRules, bullet->patternId)) return rule->move(bullet);
   if (const Bend* bend = BendFor(bullet->patternId)) return MoveBending(bullet, *bend);
-  for (const MotionRule& rule : kRules) {
-    if (rule.storedId != bullet->patternId) continue;
-    ApplySpeedWindow(bullet, rule.window);
+  if (const SpeedRule* rule = FindRule(kRules, bullet->patternId)) {
+    ApplySpeedWindow(bullet, rule->window);
     return MoveAndCull(bullet);
   }
   return true;   // no rule: the bullet stays where it is
