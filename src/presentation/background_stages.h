@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 // ---- test stage: a forest tile scrolling toward the camera -----------------------
@@ -110,6 +111,42 @@ void Stage3UpdateBackground();
 void Stage3DrawBackground();
 void Stage3DrawTownScene();
 void Stage3DrawTentScene();
+
+// ---- stage 4: a night city with an elevated highway, flown over low -------------------
+
+// One building of a city row (stage 5's city uses the same record).
+struct CityBuilding {
+  int32_t model;   // slot in the stage's model table
+  float yaw;       // turn about the vertical axis, -pi..pi
+  float x;
+  float z;
+  float y;         // 0 down to -50: how far it is sunk into the ground
+};
+struct Stage4HighwayPiece {
+  float x;
+  float z;
+};
+// Slots of gStage4Models.
+constexpr int STAGE4_MODEL_BUILDING = 0;
+constexpr int STAGE4_MODEL_BUILDING_2 = 1;   // loaded, never drawn
+constexpr int STAGE4_MODEL_HIGHWAY = 2;
+constexpr int STAGE4_MODEL_CITY_LIGHT = 3;   // the lit windows drawn over a building
+constexpr int STAGE4_MODEL_NIGHT_SKY = 4;    // loaded, never drawn
+constexpr int STAGE4_MODEL_GROUND = 5;
+constexpr int STAGE4_MODEL_MOON = 6;
+constexpr int STAGE4_MODEL_COUNT = 7;
+
+extern int gStage4Models[STAGE4_MODEL_COUNT];
+extern int32_t gStage4BackgroundTimer;
+extern float gStage4CameraPosition[3];
+extern float gStage4CameraPitch;
+extern float gStage4CameraSway;                        // 0 .. 1 amplitude of the yaw sway
+extern std::deque<CityBuilding> gStage4Buildings;      // farthest first
+extern std::deque<Stage4HighwayPiece> gStage4HighwayPieces;   // farthest first
+void Stage4LoadBackground();
+void Stage4FreeBackground();
+void Stage4UpdateBackground();
+void Stage4DrawBackground();
 
 // ---- shared drawing steps -------------------------------------------------------------
 // The camera's roll sway: 0.2 * sin(2 pi (frame mod 1000) / 1000).

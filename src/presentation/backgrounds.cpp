@@ -1,6 +1,6 @@
-// The four background tables, indexed by the stage index. Stages 4 and 5
-// have no background yet: their slots hold a function that does nothing, so
-// the in-game scene may call any slot (even before start-up filled them).
+// The four background tables, indexed by the stage index. A slot a stage
+// has no step for holds a function that does nothing, so the in-game scene
+// may call any slot (even before start-up filled them).
 #include "presentation/backgrounds.h"
 
 #include "presentation/background_stages.h"
@@ -40,4 +40,8 @@ void InitBackgroundTables() {
   gBackgroundFreeTable[3] = Stage3FreeBackground;
   gBackgroundUpdateTable[3] = Stage3UpdateBackground;
   gBackgroundDrawTable[3] = Stage3DrawBackground;
+  gBackgroundLoadTable[4] = Stage4LoadBackground;
+  gBackgroundFreeTable[4] = Stage4FreeBackground;
+  gBackgroundUpdateTable[4] = Stage4UpdateBackground;
+  gBackgroundDrawTable[4] = Stage4DrawBackground;
 }
