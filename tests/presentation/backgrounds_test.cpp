@@ -74,13 +74,14 @@ TEST_F(BackgroundTest, TheTablesHoldTheTestStageAndStage1AndNothingThatActsElsew
   EXPECT_EQ(gBackgroundLoadTable[1], Stage1LoadBackground);
   EXPECT_EQ(gBackgroundFreeTable[1], Stage1FreeBackground);
   EXPECT_EQ(gBackgroundDrawTable[1], Stage1DrawBackground);
-  // The update slots of both, and every slot of stages 4 and 5, do nothing
-  // (stages 2 and 3 have their own tests).
+  // The update slots of both, and every slot of stage 5, do nothing
+  // (stages 2 to 4 have their own tests).
   Headless().SetRecording(true);
   Headless3D().SetRecording(true);
   for (int stage = 0; stage < BACKGROUND_STAGE_COUNT; ++stage) {
     ASSERT_NE(gBackgroundUpdateTable[stage], nullptr);
     if (stage == 2 || stage == 3) continue;
+    if (stage == 4) continue;
     gBackgroundUpdateTable[stage]();
     if (stage < 2) continue;
     gBackgroundLoadTable[stage]();
