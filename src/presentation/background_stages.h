@@ -2,9 +2,13 @@
 // hold, and the drawing steps every stage's draw shares.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <list>
 #include <vector>
+
+#include "platform/kit3d.h"
 
 // ---- test stage: a forest tile scrolling toward the camera -----------------------
 extern int gTestStageForestModel;
@@ -147,6 +151,57 @@ void Stage4LoadBackground();
 void Stage4FreeBackground();
 void Stage4UpdateBackground();
 void Stage4DrawBackground();
+
+// ---- stage 5: a city at dusk falling away, the sky, the wind tube, then space -------
+
+
+constexpr int SKY_DOME_RINGS = 24;      // rings -12 to 12
+constexpr int SKY_DOME_SEGMENTS = 24;
+constexpr int SKY_DOME_TRIANGLES = SKY_DOME_RINGS * SKY_DOME_SEGMENTS * 2;
+constexpr int SKY_DOME_VERTEX_COUNT = SKY_DOME_TRIANGLES * 3;
+
+// The wind tube: an ellipsoid of streaks around the camera, stood upright by
+// its tilt and scrolled along its length.
+struct SkyDome {
+  float radiusX, radiusY, height;
+  float centreX, centreY, centreZ;
+  float tilt;                // turn about the x axis
+  float uOffset, vOffset;
+  std::array<KitVertex3D, SKY_DOME_VERTEX_COUNT> vertices;
+  int texture = -1;          // the wind-streak picture
+};
+
+// Slots of the stage-5 model table.
+constexpr int STAGE5_MODEL_BUILDING = 0;
+constexpr int STAGE5_MODEL_BUILDING_2 = 1;   // loaded, never drawn
+constexpr int STAGE5_MODEL_CITY_LIGHTS = 2;
+constexpr int STAGE5_MODEL_EARTH = 3;
+constexpr int STAGE5_MODEL_STAR_SKY = 4;
+constexpr int STAGE5_MODEL_EARTH_GLOW = 5;
+constexpr int STAGE5_MODEL_EARTH_SHADE = 6;
+constexpr int STAGE5_MODEL_SUN = 7;
+constexpr int STAGE5_MODEL_COUNT = 8;
+
+extern float gStage5CameraPitch;   // above 0 looks down
+extern float gStage5CityDrop;      // added to every building's height
+extern float gStage5SkyAlpha;
+extern float gStage5WindAlpha;
+extern float gStage5StarAlpha;
+extern float gStage5EarthGlow;
+extern float gStage5ShadeDrop;
+extern float gStage5SunRise;
+extern int gStage5Models[STAGE5_MODEL_COUNT];
+extern int gStage5NightSkyImage;
+extern std::list<CityBuilding> gStage5Buildings;
+extern SkyDome gSkyDome;
+// One vertex of the dome: ring -12 to 12 along its length, segment 0 to 24 around it.
+void ComputeSkyDomeVertex(const SkyDome& dome, int ring, KitVertex3D* out, int segment);
+// Writes every triangle of the dome from its parameters.
+void BuildSkyDome(SkyDome* dome);
+void Stage5LoadBackground();
+void Stage5FreeBackground();
+void Stage5UpdateBackground();
+void Stage5DrawBackground();
 
 // ---- shared drawing steps -------------------------------------------------------------
 // The camera's roll sway: 0.2 * sin(2 pi (frame mod 1000) / 1000).

@@ -44,4 +44,8 @@ void InitBackgroundTables() {
   gBackgroundFreeTable[4] = Stage4FreeBackground;
   gBackgroundUpdateTable[4] = Stage4UpdateBackground;
   gBackgroundDrawTable[4] = Stage4DrawBackground;
+  gBackgroundLoadTable[5] = Stage5LoadBackground;
+  gBackgroundFreeTable[5] = Stage5FreeBackground;
+  gBackgroundUpdateTable[5] = Stage5UpdateBackground;
+  gBackgroundDrawTable[5] = Stage5DrawBackground;
 }

@@ -67,27 +67,21 @@ class BackgroundTest : public ::testing::Test {
   std::wstring previousFolder_;
 };
 
-TEST_F(BackgroundTest, TheTablesHoldTheTestStageAndStage1AndNothingThatActsElsewhere) {
+TEST_F(BackgroundTest, TheTablesHoldTheTestStageAndStage1WhoseUpdatesDoNothing) {
   EXPECT_EQ(gBackgroundLoadTable[0], TestStageLoadBackground);
   EXPECT_EQ(gBackgroundFreeTable[0], TestStageFreeBackground);
   EXPECT_EQ(gBackgroundDrawTable[0], TestStageDrawBackground);
   EXPECT_EQ(gBackgroundLoadTable[1], Stage1LoadBackground);
   EXPECT_EQ(gBackgroundFreeTable[1], Stage1FreeBackground);
   EXPECT_EQ(gBackgroundDrawTable[1], Stage1DrawBackground);
-  // The update slots of both, and every slot of stage 5, do nothing
-  // (stages 2 to 4 have their own tests).
+  // The update slots of both do nothing (stages 2 to 5 have their own tests).
   Headless().SetRecording(true);
   Headless3D().SetRecording(true);
   for (int stage = 0; stage < BACKGROUND_STAGE_COUNT; ++stage) {
     ASSERT_NE(gBackgroundUpdateTable[stage], nullptr);
-    if (stage == 2 || stage == 3) continue;
-    if (stage == 4) continue;
-    gBackgroundUpdateTable[stage]();
-    if (stage < 2) continue;
-    gBackgroundLoadTable[stage]();
-    gBackgroundDrawTable[stage]();
-    gBackgroundFreeTable[stage]();
   }
+  gBackgroundUpdateTable[0]();
+  gBackgroundUpdateTable[1]();
   EXPECT_TRUE(Headless().Recorded().empty());
   EXPECT_TRUE(Headless3D().Recorded().empty());
   EXPECT_EQ(Headless3D().LiveModels(), 0);

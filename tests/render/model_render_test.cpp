@@ -263,6 +263,36 @@ TEST_F(ModelRenderTest, TrianglesTakeTheAddressModeAndBillboardsFaceTheCamera) {
   EXPECT_PIXEL(380, 300 + 80, kBlack);
 }
 
+// Free triangles take the global blend and brightness as pictures do: the
+// wind tube is drawn additively and tinted this way.
+TEST_F(ModelRenderTest, TrianglesAreTintedByTheBrightnessAndAddedAtTheBlendStrength) {
+  const int picture = MakeImage(8, 8, [](int, int) { return kWhite; });
+  auto vertex = [](float x, float y) {
+    return KitVertex3D{x, y, 10, 0, 0, -1, {255, 255, 255, 255}, {0, 0, 0, 0}, 0.5f, 0.5f, 0, 0};
+  };
+  const KitVertex3D quad[6] = {vertex(-2, 1), vertex(2, 1), vertex(2, -1), vertex(-2, 1), vertex(2, -1),
+                               vertex(-2, -1)};
+  struct Case {
+    int blend, value;
+    Rgb brightness, expected;
+  };
+  for (const Case& c : {Case{BLEND_NONE, 255, {255, 128, 64}, {255, 128, 64}},
+                        Case{BLEND_ADD, 255, {255, 128, 64}, {255, 128, 255}},
+                        Case{BLEND_ADD, 128, {255, 255, 255}, {128, 128, 255}}}) {
+    SCOPED_TRACE(testing::Message() << c.blend << " " << c.value);
+    ClearScreen();
+    Fill(kBlue);
+    SetBlendMode(c.blend, c.value);
+    SetDrawBrightness(c.brightness.r, c.brightness.g, c.brightness.b);
+    ASSERT_EQ(DrawTriangles3D(quad, 2, picture, 1), 0);
+    SetBlendMode(BLEND_NONE, 255);
+    SetDrawBrightness(255, 255, 255);
+    Read();
+    EXPECT_PIXEL(400, 300, c.expected);
+    EXPECT_PIXEL(400, 30, kBlue);
+  }
+}
+
 TEST_F(ModelRenderTest, ThreeDStaysInsideTheClipAnd2DDrawnAfterLandsOnTop) {
   const int card = Card(kRed);
   SetClipRect(0, 0, 400, 600);
