@@ -78,8 +78,8 @@ void StepSunrise() {
 
 void LoadModels() {
   static const wchar_t* const kPaths[STAGE5_MODEL_COUNT] = {
-      L".\\model\\3D\\build01.x", L".\\model\\3D\\build02.x",   L".\\model\\3D\\citylightM.x",
-      L".\\model\\3D\\earth.x",   L".\\model\\3D\\starsky.x",   L".\\model\\3D\\earthlight.x",
+      L".\\model\\3D\\build01.x",    L".\\model\\3D\\build02.x",    L".\\model\\3D\\citylightM.x",
+      L".\\model\\3D\\earth.x",      L".\\model\\3D\\starsky.x",    L".\\model\\3D\\earthlight.x",
       L".\\model\\3D\\earthshade.x", L".\\model\\3D\\sun.x"};
   for (int slot = 0; slot < STAGE5_MODEL_COUNT; ++slot) gStage5Models[slot] = LoadModelFile(kPaths[slot]);
   gStage5NightSkyImage = LoadImageFile(L".\\model\\3D\\夜空.bmp", 0);
