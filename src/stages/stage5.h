@@ -8,9 +8,10 @@
 //
 // Field names of the record as this stage uses them: `baseAngle` is the
 // heading of travel, `auxValue` the spare value, `linkId` the piece ahead or
-// the owner, `mount` a part's offset from its parent along the parent's
-// angle, and `pivot` the part's own offset negated (the part sits at
-// parent + R(parent angle) mount - R(part angle) pivot).
+// the owner. A part sits at parent + R(parent angle) mount - R(angle) pivot:
+// `mount` is its offset along the parent, `pivot` its own offset negated.
+// A record that is no part may keep a point of its own in `pivot` (an orbit
+// centre, an orbit radius in x).
 #pragma once
 
 #include "play/enemies.h"
