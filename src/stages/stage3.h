@@ -110,3 +110,11 @@ void Stage3SnapFacing3(Enemy* e);
 Enemy* SpawnStage3Enemy(int code);
 // One effect of `type` at the point (no angle, no delay).
 void Stage3Effect(int type, const Point& at, int layer = -1);
+
+// ---- timeline ------------------------------------------------------------------
+
+// The events of wave sections 2, 3 and 7 for the current section frame; each
+// moves on to the next section once its last wave is out and the field is empty.
+void RunStage3FirstWaves();
+void RunStage3SecondWaves();
+void RunStage3ThirdWaves();
