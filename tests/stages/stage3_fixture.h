@@ -3,10 +3,27 @@
 // and count what the field holds.
 #pragma once
 
+#include <functional>
+#include <set>
+#include <vector>
+
 #include "stage1_fixture.h"
 #include "stages/stage3.h"
 #include "stages/stage_tables.h"
 #include "weapons/bullet_patterns.h"
+
+struct Stage3Run {
+  std::vector<int> sections;             // in the order entered
+  std::vector<uint64_t> stepHashes;      // run state after every game step
+  std::set<int> bossCodes;               // the boss forms seen
+  std::set<int> codesSeen;               // every enemy code seen on the field
+  bool sawMidBoss = false;
+  bool sawCutin = false;
+  size_t mostBullets = 0;
+  int endReason = END_NONE;
+  int frames = 0;
+  bool exited = false;                   // the stage ended and the scene moved on
+};
 
 class Stage3Test : public Stage1Test {
  protected:
@@ -24,6 +41,45 @@ class Stage3Test : public Stage1Test {
     SetUpLiveRun(3, STYLE_ORTHODOX, difficulty);
     StartStage();
     gFade = Fade{};
+  }
+
+  // Plays from the stage's first frame until it has exited, `stop` holds
+  // after a frame, or `maxFrames` have run.
+  static Stage3Run PlayStage3(const Script& script, bool invincible, int maxFrames = 50000,
+                              const std::function<bool()>& stop = nullptr) {
+    Stage3Run run;
+    int lastStep = -1;
+    gSceneIndex = SCENE_GAME;
+    gSceneInitRequest = 1;
+    for (int frame = 0; frame < maxFrames; ++frame) {
+      HoldKeys(script(frame));
+      RunFrame();
+      if (invincible) gPlayerHittable = 0;
+      run.frames = frame + 1;
+      if (gSceneIndex != SCENE_GAME || gSceneInitRequest == 1) {
+        run.exited = true;
+        break;
+      }
+      ObserveStage3(&run, &lastStep);
+      if (stop && stop()) break;
+    }
+    HeadlessInput().ReleaseAllKeys();
+    return run;
+  }
+
+  static void ObserveStage3(Stage3Run* run, int* lastStep) {
+    if (run->sections.empty() || run->sections.back() != gStageSection) run->sections.push_back(gStageSection);
+    if (gStageFrame != *lastStep) {
+      *lastStep = gStageFrame;
+      run->stepHashes.push_back(HashRunState());
+    }
+    for (const Enemy& e : gEnemies) run->codesSeen.insert(e.code);
+    run->sawMidBoss = run->sawMidBoss || FindEnemyByType(S3_ROW_MID_BOSS) != nullptr;
+    run->sawCutin = run->sawCutin || gCutinRunning;
+    const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
+    if (boss != nullptr && boss->type == S3_ROW_BOSS) run->bossCodes.insert(boss->code);
+    run->mostBullets = std::max(run->mostBullets, gEnemyBullets.Count());
+    run->endReason = gEndReason;
   }
 
   // The first record a code builds, placed at `at`.

@@ -3,10 +3,10 @@
 // the mid-boss section and its way on, the rain of bats and the boss's entry,
 // the background cues and the music. Then the boss sections, and the stage
 // played through the in-game scene up to the mid-boss.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
-#include <tuple>
 
 #include "app/sound.h"
 #include "presentation/backgrounds.h"
@@ -192,18 +192,26 @@ TEST_F(Stage3WavesTest, TheWavesAreTheSameOnEveryDifficultyButTheRocketCount) {
     int count;
   };
   const Event kEvents[] = {
-      {2, 50, S3_RISING_ROCKET_BALLOON, 1}, {2, 630, S3_RISING_ROCKET_BALLOON, 1}, {2, 600, S3_ROLLING_BALL, 3},
-      {2, 600, S3_CLOWN, 3},                {2, 800, S3_ROLLING_BALL, 2},          {2, 2000, S3_TENT, 1},
-      {2, 2000, S3_PIGEON, 7},              {2, 2200, S3_GONDOLA_BALLOON, 1},      {2, 3000, S3_TENT, 1},
-      {2, 3200, S3_GONDOLA_BALLOON, 1},     {2, 3500, S3_SWAYING_BALLOON, 8},      {2, 3700, S3_SWAYING_BALLOON, 8},
-      {3, 100, S3_TENT, 1},                 {3, 300, S3_RISING_ROCKET_BALLOON, 1}, {3, 570, S3_RISING_ROCKET_BALLOON, 1},
-      {3, 600, S3_PIGEON, 7},               {3, 1070, S3_RISING_ROCKET_BALLOON, 1}, {3, 1300, S3_GONDOLA_BALLOON, 2},
-      {3, 1975, S3_RISING_ROCKET_BALLOON, 1}, {3, 2500, S3_ROLLING_BALL, 3},       {3, 2650, S3_ROLLING_BALL, 2},
-      {3, 2800, S3_ROLLING_BALL, 2},        {7, 100, S3_WHEEL, 1},                 {7, 100, S3_GONDOLA, 12},
-      {7, 300, S3_RISING_ROCKET_BALLOON, 1}, {7, 2250, S3_RISING_ROCKET_BALLOON, 1}, {7, 1100, S3_WHEEL, 1},
-      {7, 1500, S3_SWAYING_BALLOON, 8},     {7, 2100, S3_WHEEL, 1},                {7, 3100, S3_WHEEL, 2},
-      {7, 2300, S3_GONDOLA_BALLOON, 1},     {7, 3200, S3_GONDOLA_BALLOON, 1},      {7, 4400, S3_SWAYING_BALLOON, 8},
-      {7, 4800, S3_SWAYING_BALLOON, 16},    {11, 265, S3_BAT, 1},                  {11, 1000, S3_BAT, 1},
+      {2, 50, S3_RISING_ROCKET_BALLOON, 1},   {2, 630, S3_RISING_ROCKET_BALLOON, 1},
+      {2, 650, S3_RISING_ROCKET_BALLOON, 0},  {2, 600, S3_ROLLING_BALL, 3},
+      {2, 600, S3_CLOWN, 3},                  {2, 800, S3_ROLLING_BALL, 2},
+      {2, 2000, S3_TENT, 1},                  {2, 2000, S3_PIGEON, 7},
+      {2, 2200, S3_GONDOLA_BALLOON, 1},       {2, 3000, S3_TENT, 1},
+      {2, 3200, S3_GONDOLA_BALLOON, 1},       {2, 3500, S3_SWAYING_BALLOON, 8},
+      {2, 3700, S3_SWAYING_BALLOON, 8},       {3, 100, S3_TENT, 1},
+      {3, 300, S3_RISING_ROCKET_BALLOON, 1},  {3, 570, S3_RISING_ROCKET_BALLOON, 1},
+      {3, 600, S3_PIGEON, 7},                 {3, 1070, S3_RISING_ROCKET_BALLOON, 1},
+      {3, 1100, S3_RISING_ROCKET_BALLOON, 0}, {3, 1300, S3_GONDOLA_BALLOON, 2},
+      {3, 1975, S3_RISING_ROCKET_BALLOON, 1}, {3, 2500, S3_ROLLING_BALL, 3},
+      {3, 2650, S3_ROLLING_BALL, 2},          {3, 2800, S3_ROLLING_BALL, 2},
+      {7, 100, S3_WHEEL, 1},                  {7, 100, S3_GONDOLA, 12},
+      {7, 300, S3_RISING_ROCKET_BALLOON, 1},  {7, 2250, S3_RISING_ROCKET_BALLOON, 1},
+      {7, 2300, S3_RISING_ROCKET_BALLOON, 0}, {7, 1100, S3_WHEEL, 1},
+      {7, 1500, S3_SWAYING_BALLOON, 8},       {7, 2100, S3_WHEEL, 1},
+      {7, 3100, S3_WHEEL, 2},                 {7, 2300, S3_GONDOLA_BALLOON, 1},
+      {7, 3200, S3_GONDOLA_BALLOON, 1},       {7, 4400, S3_SWAYING_BALLOON, 8},
+      {7, 4800, S3_SWAYING_BALLOON, 16},      {11, 265, S3_BAT, 1},
+      {11, 1000, S3_BAT, 1},                  {11, 1015, S3_BAT, 0},
   };
   // Totals per section: rockets, balls, tents, pigeons, gondola balloons, swaying balloons, wheels, bats.
   const std::map<int, std::map<int, int>> kTotals = {
@@ -235,6 +243,11 @@ TEST_F(Stage3WavesTest, TheWavesAreTheSameOnEveryDifficultyButTheRocketCount) {
       }
       for (const Enemy* balloon : OfCode(S3_RISING_ROCKET_BALLOON)) {
         EXPECT_EQ(balloon->subState, kRockets[difficulty]) << "rockets on difficulty " << difficulty;
+      }
+      if (section.first == 7) {
+        const auto rocket = std::find(spawns.begin(), spawns.end(), Spawned{1100, S3_RISING_ROCKET_BALLOON});
+        const auto wheel = std::find(spawns.begin(), spawns.end(), Spawned{1100, S3_WHEEL});
+        EXPECT_LT(rocket - spawns.begin(), wheel - spawns.begin()) << "a frame's events come in list order";
       }
       if (firstSchedule.count(section.first) == 0) {
         firstSchedule[section.first] = spawns;
@@ -621,33 +634,38 @@ class Stage3WavesRunTest : public Stage3Test, public ::testing::WithParamInterfa
 
 TEST_P(Stage3WavesRunTest, TheSceneRunsTheWavesIntoTheMidBossSection) {
   SetUpLiveRun(3, STYLE_ORTHODOX, GetParam());
-  gSceneIndex = SCENE_GAME;
-  gSceneInitRequest = 1;
-  std::vector<int> sections;
-  std::set<int> codes;
-  int frame = 0;
-  for (; frame < 30000; ++frame) {
-    HoldKeys(Hunter(frame));
-    RunFrame();
-    gPlayerHittable = 0;
-    ASSERT_EQ(gSceneIndex, SCENE_GAME);
-    if (sections.empty() || sections.back() != gStageSection) sections.push_back(gStageSection);
-    for (const Enemy& e : gEnemies) codes.insert(e.code);
-    if (gStageSection == SECTION_SUB_BOSS && gSectionFrame > 200) break;
-  }
-  HeadlessInput().ReleaseAllKeys();
-  EXPECT_EQ(sections, (std::vector<int>{SECTION_INTRO, 2, 3, SECTION_SUB_BOSS}));
+  const Stage3Run run = PlayStage3(Hunter, true, 30000,
+                                   [] { return gStageSection == SECTION_SUB_BOSS && gSectionFrame > 200; });
+  ASSERT_FALSE(run.exited);
+  EXPECT_EQ(run.sections, (std::vector<int>{SECTION_INTRO, 2, 3, SECTION_SUB_BOSS}));
   for (int code : {S3_RISING_ROCKET_BALLOON, S3_ROLLING_BALL, S3_CLOWN, S3_TENT, S3_PIGEON, S3_GONDOLA_BALLOON,
                    S3_SWAYING_BALLOON}) {
-    EXPECT_EQ(codes.count(code), 1u) << "code " << code << " appeared";
+    EXPECT_EQ(run.codesSeen.count(code), 1u) << "code " << code << " appeared";
   }
   EXPECT_EQ(gStage3BackgroundCues.highView, 1);
   EXPECT_EQ(gBossLinkActive, 1);
-  EXPECT_EQ(gEndReason, END_NONE);
+  EXPECT_EQ(gBgm.requested, BGM_STAGE3) << "the waves keep the stage's music";
+  EXPECT_EQ(run.endReason, END_NONE);
   EXPECT_GT(gPlayer.stageScore, 0);
+  EXPECT_GT(run.mostBullets, 20u);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDifficulty, Stage3WavesRunTest,
                          ::testing::Values(DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_SUPER));
+
+// A heroine who never acts is shot down in the waves; the game over
+// tallies, and once the result is passed the run returns to the menu.
+TEST_F(Stage3Test, AHeroineWhoNeverActsLosesTheRunInTheWaves) {
+  const Stage3Run run = PlayStage3(
+      [](int frame) { return gStageSection == SECTION_RESULT ? PassResult(frame) : ActionMask(0); }, false, 30000);
+  ASSERT_GE(run.sections.size(), 4u);
+  EXPECT_EQ(std::vector<int>(run.sections.end() - 3, run.sections.end()),
+            (std::vector<int>{SECTION_GAME_OVER, SECTION_RESULT, SECTION_NONE}));
+  const int lostIn = run.sections[run.sections.size() - 4];
+  EXPECT_TRUE(lostIn == 2 || lostIn == 3) << "lost in the first waves, not in section " << lostIn;
+  EXPECT_EQ(run.endReason, END_GAME_OVER);
+  EXPECT_TRUE(run.exited);
+  EXPECT_EQ(gSceneIndex, SCENE_MENU);
+}
 
 }  // namespace
