@@ -326,9 +326,8 @@ TEST_F(TimelineTest, TheDestroyFunctionShowsItsEffectsAndPaysTheKill) {
   EXPECT_EQ(gScreenFlash.active, 0) << "no flash without motion blur";
 }
 
-// Stage 5 has its enemies but not yet its waves; stage 4 has neither.
-TEST_F(TimelineTest, TheStagesStillToComeSpawnNothingAndNeverEnd) {
-  for (EnemySpawnFunction spawn : {Stage4SpawnEnemy}) EXPECT_EQ(spawn(100), ENEMY_SPAWN_NONE);
+// Stages 4 and 5 have their enemies but not yet their waves.
+TEST_F(TimelineTest, TheStagesStillToComeNeverEnd) {
   for (StageTimelineFunction timeline : {Stage4Timeline, Stage5Timeline}) EXPECT_FALSE(timeline());
   EXPECT_TRUE(gEnemies.empty());
 }
