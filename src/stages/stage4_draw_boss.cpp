@@ -201,8 +201,8 @@ void Stage4DrawFlickerLine(const Point& from, const Point& to) {
   int x[11];
   int y[11];
   for (int i = 0; i <= 10; ++i) {
-    const float t = static_cast<float>(i) / 10.0f;
-    const Point p = {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+    const float n = static_cast<float>(i);
+    const Point p = {from.x + (to.x - from.x) * n / 10.0f, from.y + (to.y - from.y) * n / 10.0f};
     FieldToScreen(&p, &x[i], &y[i], 1);
   }
   const double pulse = std::sin(static_cast<double>(gStageFrame % 32) * 0.03125 * 2.0 * kPi) * 64.0 + 144.0;
