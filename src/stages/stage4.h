@@ -2,9 +2,12 @@
 // behaviours that the stage's update dispatches to, one group per file:
 // stage4_ordinary.cpp (the waves), stage4_midboss.cpp (the flying machine),
 // stage4_boss.cpp (the boss's entry and forms), stage4_minions.cpp (what the
-// forms send) and stage4_figure.cpp (the last form's figure). The small steps
-// shared with the earlier stages (aiming, legs, sparkle and explosion
-// bursts, difficulty) come from stage1.h.
+// forms send) and stage4_figure.cpp (the last form's figure). The spawn and
+// update entries are in stage4_enemies.cpp, the linked groups in
+// stage4_groups.cpp, the kills in stage4_destroy.cpp and the drawing in
+// stage4_draw.cpp and stage4_draw_boss.cpp. The small steps shared with the
+// earlier stages (aiming, legs, sparkle and explosion bursts, difficulty)
+// come from stage1.h.
 #pragma once
 
 #include "play/enemies.h"

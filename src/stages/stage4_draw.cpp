@@ -38,7 +38,7 @@ void DrawLaserGunship(const Enemy* e) {
 }
 
 // A bob of `amplitude` screen pixels over 50 frames.
-int Bob(const Enemy* e, double amplitude) { return -static_cast<int>(-amplitude * SinOfTurn(e->age, 50)); }
+int Bob(const Enemy* e, double amplitude) { return -static_cast<int>(-amplitude * PeriodSine(e->age, 50)); }
 
 // A picture at the enemy moved down by `bob` screen pixels.
 void DrawBobbing(const Enemy* e, int set, int picture, int bob, double angle, int mirror) {
@@ -86,7 +86,7 @@ void DrawGunship(const Enemy* e) {
   const double angle = static_cast<double>(e->angle);
   const float c = static_cast<float>(std::cos(angle));
   const float s = static_cast<float>(std::sin(angle));
-  DrawStage4Picture(e, S4_ROW_GUNSHIP, 1, 1.0 + 0.05 * SinOfTurn(e->age, 100), angle, 0);
+  DrawStage4Picture(e, S4_ROW_GUNSHIP, 1, 1.0 + 0.05 * PeriodSine(e->age, 100), angle, 0);
   DrawStage4Picture(e, S4_ROW_GUNSHIP, 0, 1.0, angle, 0);
   const int blade = 2 + (e->age / 2) % 3;
   for (const Rotor& r : kRotors) {
@@ -111,19 +111,19 @@ void DrawMidBossCore(const Enemy* e) {
   DrawPair(e, 112.0f * s, 350.0f * s, 8 + (e->age / 2) % 4, scale);
   FullBrightness();
   if (e->state == S4_WRECKED) {
-    DrawStage4Piece(e, 128.0f, -128.0f, S4_ROW_MIDBOSS, 20, 1.0 + 0.025 * SinOfTurn(e->age, 50), 0.0, 0);
+    DrawStage4Piece(e, 128.0f, -128.0f, S4_ROW_MIDBOSS, 20, 1.0 + 0.025 * PeriodSine(e->age, 50), 0.0, 0);
   }
 }
 
 void DrawMidBossPod(const Enemy* e) {
   DarkWhenWrecked(e);
-  const double scale = static_cast<double>(e->scale) * (1.0 + 0.025 * SinOfTurn(e->age, 200));
+  const double scale = static_cast<double>(e->scale) * (1.0 + 0.025 * PeriodSine(e->age, 200));
   DrawStage4Picture(e, S4_ROW_MIDBOSS, 2, scale, 0.0, e->type == S4_ROW_MIDBOSS_RIGHT_POD ? 1 : 0);
   FullBrightness();
 }
 
 // The lower parts and the guns breathe by 2 % over 150 frames.
-double Breath(const Enemy* e) { return 1.0 + 0.02 * SinOfTurn(e->age, 150); }
+double Breath(const Enemy* e) { return 1.0 + 0.02 * PeriodSine(e->age, 150); }
 
 void DrawMidBossLowerPart(const Enemy* e) {
   const int mirror = e->type == S4_ROW_MIDBOSS_LOWER_RIGHT ? 1 : 0;
@@ -189,7 +189,7 @@ void DrawWave(const Enemy* e) {
 
 }  // namespace
 
-double SinOfTurn(int t, int period) {
+double PeriodSine(int t, int period) {
   return std::sin(static_cast<double>(t % period) / static_cast<double>(period) * kTwoPi);
 }
 

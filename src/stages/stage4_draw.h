@@ -17,7 +17,7 @@ inline bool BlinkOn(const Enemy* e) { return (e->age / 2) % 2 == 0; }
 inline int AlphaParam(float alpha, float full) { return static_cast<int>(full * alpha); }
 
 // sin of the fraction (t mod period) / period of a full turn.
-double SinOfTurn(int t, int period);
+double PeriodSine(int t, int period);
 
 // Picture `picture` of set `set` at the enemy moved by (dx, dy) in the field.
 void DrawStage4Piece(const Enemy* e, float dx, float dy, int set, int picture, double scale, double angle, int mirror);
