@@ -24,8 +24,7 @@ constexpr int S3_TENT = 600;               // the hit body, with its picture (69
 constexpr int S3_PIGEON = 650;
 constexpr int S3_TENT_PICTURE = 699;
 
-// The mid-boss and the boss and the records they send. The spawn entry
-// builds nothing for them yet; each gets its case there when it is written.
+// The mid-boss and the boss and the records they send (stage3_boss.h).
 constexpr int S3_MID_BOSS = 900;
 constexpr int S3_GLOVE = 950;
 constexpr int S3_CARD = 960;

@@ -11,6 +11,7 @@
 #include "stages/enemy_state.h"
 #include "stages/stage1.h"
 #include "stages/stage3.h"
+#include "stages/stage3_boss.h"
 #include "stages/stage_tables.h"
 #include "weapons/bullet_patterns.h"
 
@@ -104,9 +105,10 @@ void ShowDestruction(Enemy* e, DestroyCause cause) {
 
 }  // namespace
 
-// The mid-boss and boss rows get their own entries here when they are written.
 bool Stage3DestroyEnemy(Enemy* enemy, DestroyCause cause) {
   if (enemy->type == S3_ROW_GONDOLA) return BreakGondola(enemy, cause);
+  bool erase = true;
+  if (DestroyStage3BossRow(enemy, cause, &erase)) return erase;
   ShowDestruction(enemy, cause);
   AwardEnemyKill(enemy, cause);
   return true;

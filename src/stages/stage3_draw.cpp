@@ -7,6 +7,7 @@
 #include "play/field.h"
 #include "play/picture_lists.h"
 #include "stages/stage3.h"
+#include "stages/stage3_boss.h"
 #include "stages/stage_tables.h"
 
 namespace {
@@ -117,11 +118,11 @@ void DrawTent(const Enemy* e, int x, int y) {
 
 }  // namespace
 
-// The mid-boss and boss rows get their own entries here when they are written.
 void Stage3DrawEnemy(Enemy* enemy) {
   int x = 0;
   int y = 0;
   FieldToScreen(&enemy->pos, &x, &y, 1);
+  if (DrawStage3BossRow(enemy, x, y)) return;
   switch (enemy->type) {
     case S3_ROW_BAT: DrawBat(enemy, x, y); break;
     case S3_ROW_CLOWN: DrawClown(enemy, x, y); break;

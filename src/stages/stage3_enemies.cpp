@@ -12,6 +12,7 @@
 #include "records/run_settings.h"
 #include "stages/stage1.h"
 #include "stages/stage3.h"
+#include "stages/stage3_boss.h"
 #include "stages/stage_tables.h"
 #include "weapons/bullet_patterns.h"
 #include "weapons/missiles.h"
@@ -265,8 +266,6 @@ bool UpdateGondolaBalloon(Enemy* e) {
 
 // ---- table entries ------------------------------------------------------------------
 
-// The mid-boss and boss codes (900 and up) build nothing until their
-// behaviours are written; each then gets a case here.
 int Stage3SpawnEnemy(int code) {
   switch (code) {
     case S3_BAT: return Append(S3_ROW_BAT, S3_BAT, 1);
@@ -277,6 +276,17 @@ int Stage3SpawnEnemy(int code) {
     case S3_WHEEL: return SpawnFerrisWheel();
     case S3_TENT: return SpawnTent();
     case S3_PIGEON: return Append(S3_ROW_PIGEON, S3_PIGEON, 1);
+    case S3_MID_BOSS: return SpawnStage3MidBoss();
+    case S3_GLOVE: return SpawnGlove();
+    case S3_CARD: return SpawnCard();
+    case S3_HAT_PIGEON: return Append(S3_ROW_PIGEON, S3_HAT_PIGEON, 1);
+    case S3_BOSS: return SpawnStage3Boss();
+    case S3_SWORD: return SpawnSword();
+    case S3_DOLL: return Append(S3_ROW_DOLL, S3_DOLL, 1);
+    case S3_CAGE: return SpawnCage();
+    case S3_FIREBALL: return Append(S3_ROW_FIREBALL, S3_FIREBALL, 1);
+    case S3_CHAIR: return Append(S3_ROW_CHAIR, S3_CHAIR, 1);
+    case S3_LION: return SpawnLion();
     default: return ENEMY_SPAWN_NONE;
   }
 }
@@ -299,6 +309,24 @@ bool Stage3UpdateEnemy(Enemy* enemy) {
     case S3_TENT: return UpdateTent(enemy);
     case S3_TENT_PICTURE: return UpdateTentPicture(enemy);
     case S3_PIGEON: return UpdatePigeon(enemy);
+    case S3_MID_BOSS: return UpdateMidBossHat(enemy);
+    case S3_GLOVE: return UpdateGlove(enemy);
+    case S3_CARD: return UpdateCard(enemy);
+    case S3_HAT_PIGEON: return UpdateHatPigeon(enemy);
+    case S3_BOSS:
+    case S3_BOSS_FIRST:
+    case S3_BOSS_THIRD: return UpdateStage3Boss(enemy);
+    case S3_SWORD: return UpdateSword(enemy);
+    case S3_SWORD_RUNNER: return UpdateSwordRunner(enemy);
+    case S3_DOLL: return UpdateSpirallingDoll(enemy);
+    case S3_APPEARING_DOLL: return UpdateAppearingDoll(enemy);
+    case S3_CAGE:
+    case S3_SIDE_CAGE: return UpdateCage(enemy);
+    case S3_FIREBALL: return UpdateFireball(enemy);
+    case S3_CHAIR: return UpdateChair(enemy);
+    case S3_LION: return UpdateLion(enemy);
+    case S3_LION_BODY: return UpdateLionBody(enemy);
+    case S3_LION_UPPER: return UpdateLionUpper(enemy);
     default: return true;
   }
 }
