@@ -73,10 +73,10 @@ TEST_F(Stage3EnemyTest, EachSpawnCodeBuildsItsRecordsWhereTheStageSays) {
     EXPECT_EQ(e.hp, gEnemyTypes[c.row].hp) << c.code;
     EXPECT_FLOAT_EQ(e.angle, MATH_PI_F / 2.0f) << c.code;
   }
-  // The mid-boss and boss codes are not built yet; unknown codes never are.
+  // Stored-only and unknown codes are never built.
   gEnemies.clear();
   const int counter = gEnemyIdCounter;
-  for (int code : {0, 205, 215, 400, 699, S3_MID_BOSS, S3_GLOVE, S3_BOSS, S3_SWORD, S3_CHAIR, S3_LION}) {
+  for (int code : {0, 205, 215, 400, 699, 1010, 1030, 1105, 1250, 1305, 2100, 2200}) {
     EXPECT_EQ(Stage3SpawnEnemy(code), ENEMY_SPAWN_NONE) << code;
   }
   EXPECT_TRUE(gEnemies.empty());
@@ -184,10 +184,10 @@ TEST_F(Stage3EnemyTest, TheFacingFunctionsSnapTheDirectionToTheHeroineIntoBands)
   }
 }
 
-// The codes as built before the timeline re-codes them, and the codes still
-// to be written, keep their records untouched.
+// The codes as built before the timeline re-codes them, and unknown codes,
+// keep their records untouched.
 TEST_F(Stage3EnemyTest, CodesWithoutABehaviourKeepTheirRecordsAsTheyAre) {
-  for (int code : {S3_BALL_WITH_CLOWN, S3_ROCKET_BALLOON, S3_MID_BOSS, S3_BOSS, S3_LION, 12345}) {
+  for (int code : {S3_BALL_WITH_CLOWN, S3_ROCKET_BALLOON, 12345}) {
     Enemy e = MakeEnemyRecord(NextEnemyId(), S3_ROW_BALL, code, 1);
     e.pos = {10.0f, 20.0f};
     e.speed = 3.0f;
