@@ -34,7 +34,7 @@ class Stage3DrawTest : public Stage3StartedTest {
     for (int set : kSets) {
       saved_.push_back(gEnemyImages[static_cast<size_t>(set)]);
       std::vector<int> pictures;
-      for (int i = 0; i < 16; ++i) pictures.push_back(MakeBlankPicture(4 + i));
+      for (int i = 0; i < 18; ++i) pictures.push_back(MakeBlankPicture(4 + i));
       gEnemyImages[static_cast<size_t>(set)] = pictures;
     }
     gCameraX = 0.0f;
@@ -98,7 +98,7 @@ class Stage3DrawTest : public Stage3StartedTest {
     return e;
   }
 
-  static constexpr int kSets[] = {48, 50, 51, 52, 53, 54, 58, 59, 61, 63};
+  static constexpr int kSets[] = {48, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 61, 63, 65, 66, 69, 70, 72, 75, 76};
   std::vector<std::vector<int>> saved_;
 };
 
@@ -140,6 +140,31 @@ TEST_F(Stage3DrawTest, EachKindShowsThePicturesOfItsStateAndFrames) {
       {"tent picture", 63, 699, 0, 0, 0.0f, 0, 0, {{63, 0, 0}}},
       {"tent body", 64, 600, 100, 0, 0.0f, 0, 0, {}},
       {"spoke", 62, 560, 0, 0, 0.0f, 0, 0, {}},
+      {"hat rocking back", 55, 900, 110, 48, 0.0f, 0, 0, {{55, 2, 0}}},
+      {"hat letting pigeons out", 55, 900, 300, 48, 0.0f, 0, 0, {{55, 4, 0}}},
+      {"left glove", 56, 950, 0, 16, 0.0f, 0, 0, {{56, 2, 0}}},
+      {"right glove", 56, 950, 0, 24, 0.0f, 0, 1, {{56, 1, 1}}},
+      {"card appearing", 57, 960, 0, 0, 0.0f, 0, 0, {{57, 0, 0}}},
+      {"card flying, blink on", 57, 960, 10, 0, 0.0f, 0, 0, {{57, 1, 0}, {57, 0, 0}}},
+      {"card flying, blink off", 57, 960, 10, 2, 0.0f, 0, 0, {{57, 0, 0}}},
+      {"hat pigeon", 58, 970, 0, 10, 0.0f, 0, 0, {{58, 2, 0}}},
+      {"boss intro", 65, 1000, 0, 8, 0.0f, 0, 0, {{65, 1, 0}}},
+      {"boss sending dolls", 65, 1000, 1200, 56, 0.0f, 0, 0, {{65, 9, 0}}},
+      {"boss throwing swords", 65, 1000, 1000, 0, 0.0f, 0, 0, {{65, 3, 0}}},
+      {"first form pausing", 65, 1010, 100, 16, 0.0f, 0, 0, {{65, 2, 0}}},
+      {"first form pausing the other way", 65, 1010, 101, 16, 0.0f, 0, 0, {{65, 5, 0}}},
+      {"third form approaching", 65, 1030, 0, 16, 0.0f, 0, 0, {{65, 2, 0}}},
+      {"sword waiting", 66, 1100, 0, 3, 0.0f, 0, 0, {{66, 0, 0}}},
+      {"sword flying", 66, 1100, 10, 3, 0.0f, 0, 0, {{66, 1, 0}}},
+      {"sword runner", 67, 1105, 100, 0, 0.0f, 0, 0, {}},
+      {"doll, blink on", 69, 1200, 100, 8, 0.0f, 0, 0, {{69, 16, 0}, {69, 1, 0}}},
+      {"doll, other side, blink off", 69, 1250, 100, 10, 0.0f, 0, 1, {{69, 9, 0}}},
+      {"cage", 70, 1300, 0, 2, 0.0f, 0, 0, {{70, 1, 0}}},
+      {"lion record", 72, 2000, 0, 0, 0.0f, 0, 0, {}},
+      {"lion's upper part", 73, 2200, 0, 0, 0.0f, 0, 0, {{72, 1, 0}}},
+      {"lion's body", 74, 2100, 0, 0, 0.0f, 0, 0, {{72, 0, 0}}},
+      {"fireball", 75, 1500, 0, 0, 0.0f, 0, 0, {{75, 1, 0}, {75, 0, 0}}},
+      {"chair, blink on", 76, 1600, 7, 0, 0.0f, 0, 0, {{76, 4, 0}, {76, 3, 0}}},
   };
   for (const Case& c : kCases) {
     Enemy e = Record(c.row, c.code, c.age);
@@ -204,6 +229,12 @@ TEST_F(Stage3DrawTest, BlendsAndBrightnessFollowTheRecord) {
       {"standing clown", 50, 200, 0, 1.0f, 1.0f, BLEND_NONE, 255, 255, 0.85f},
       {"live gondola", 61, 550, 0, 1.0f, 1.0f, BLEND_NONE, 255, 255, 0.75f},
       {"rolling ball", 51, 215, 0, 1.0f, 1.0f, BLEND_NONE, 255, 255, 0.85f},
+      {"hat fading in", 55, 900, 0, 0.4f, 1.0f, BLEND_ALPHA, 102, 102, 1.0f},
+      {"card shrinking in", 57, 960, 0, 0.5f, 1.5f, BLEND_ALPHA, 127, 255, 1.5f},
+      {"lion's body fading", 74, 2100, 900, 0.6f, 1.0f, BLEND_ALPHA, 153, 153, 1.0f},
+      {"boss", 65, 1010, 200, 1.0f, 1.0f, BLEND_NONE, 255, 255, 0.75f},
+      {"doll", 69, 1250, 100, 1.0f, 1.0f, BLEND_NONE, 255, 255, 0.75f},
+      {"fireball", 75, 1500, 0, 1.0f, 1.0f, BLEND_NONE, 255, 255, 1.0f},
   };
   for (const Case& c : kCases) {
     Enemy e = Record(c.row, c.code, 0);
@@ -236,6 +267,28 @@ TEST_F(Stage3DrawTest, PicturesTurnByTheRecordsAngle) {
   Enemy gondola = Record(61, 550, 0);
   gondola.angle = 0.3f;
   for (const RecordedDraw& draw : DrawsOf(&gondola)) EXPECT_NEAR(AngleOf(draw), 0.3f, 1e-3f);
+}
+
+// The boss's weapons turn with their records; a spinning sword also grows
+// with its record's scale, and the boss is always drawn at three quarters.
+TEST_F(Stage3DrawTest, TheBossAndItsWeaponsTurnAndScaleWithTheirRecords) {
+  Enemy sword = Record(66, 1100, 0);
+  sword.state = 1;
+  sword.angle = 0.3f;
+  sword.scale = 0.5f;
+  const RecordedDraw drawn = DrawsOf(&sword).back();
+  EXPECT_NEAR(AngleOf(drawn), 0.3f, 1e-3f);
+  EXPECT_NEAR(ScaleOf(drawn), 0.5f, 1e-3f);
+  for (int row : {70, 76}) {
+    Enemy e = Record(row, row == 70 ? 1300 : 1600, 0);
+    e.angle = -0.4f;
+    EXPECT_NEAR(AngleOf(DrawsOf(&e).back()), -0.4f, 1e-3f) << row;
+  }
+  Enemy boss = Record(65, 1030, 0);
+  boss.angle = 1.0f;
+  const RecordedDraw bossDrawn = DrawsOf(&boss).back();
+  EXPECT_NEAR(AngleOf(bossDrawn), 0.0f, 1e-3f);
+  EXPECT_NEAR(ScaleOf(bossDrawn), 0.75f, 1e-3f);
 }
 
 }  // namespace
