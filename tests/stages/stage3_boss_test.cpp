@@ -645,6 +645,32 @@ TEST_F(Stage3BossTest, TheFirstFormsCagesAndDollsComeByItsAge) {
   }
 }
 
+// The top cage's x is drawn before the side cage's y, and a doll's x before its y.
+TEST_F(Stage3BossTest, TheFirstFormsCagesAndDollsDrawTheirPlacesInOrder) {
+  UseDifficulty(DIFFICULTY_SUPER);
+  Enemy& boss = Boss(S3_BOSS_FIRST, 100, 0);
+  gPlayer.y = 100.0f;
+  boss.age = 900;
+  SeedRandom(2024);
+  const int top = RandomInt(160);
+  const int side = RandomInt(120);
+  SeedRandom(2024);
+  Stage3UpdateEnemy(&boss);
+  EXPECT_FLOAT_EQ(RecordsOf(S3_CAGE)[0]->pos.x, static_cast<float>(top) + 120.0f - 80.0f);
+  EXPECT_FLOAT_EQ(RecordsOf(S3_SIDE_CAGE)[0]->pos.y, static_cast<float>(side) + 100.0f - 60.0f);
+
+  DropAllButTheBoss();
+  boss.age = 975;
+  SeedRandom(7);
+  const int x = RandomInt(480);
+  const int y = RandomInt(80);
+  SeedRandom(7);
+  Stage3UpdateEnemy(&boss);
+  const Enemy* doll = RecordsOf(S3_APPEARING_DOLL)[0];
+  EXPECT_FLOAT_EQ(doll->pos.x, static_cast<float>(x) - 240.0f);
+  EXPECT_FLOAT_EQ(doll->pos.y, static_cast<float>(y) - 250.0f);
+}
+
 TEST_F(Stage3BossTest, TheFirstFormsTopCagesByDifficulty) {
   struct Case {
     int difficulty;
