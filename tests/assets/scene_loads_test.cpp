@@ -42,8 +42,6 @@ constexpr int kStageFrameLimit = 40000;
 // A stage that has spawned nothing and not left its intro by then has no
 // timeline events yet: its loads (all at stage start) are behind it.
 constexpr int kEmptyStageFrames = 3000;
-// A stage whose waves are written but whose mid-boss and boss are not yet.
-constexpr int kStageAwaitingItsBosses = 3;
 
 // The heroine of the stage 1 tests: shoots, steers under the boss or the
 // lowest enemy, starts the hyper, taps through talks and the result screen.
@@ -282,11 +280,7 @@ TEST_P(StageLoads, EveryLoadOfTheStageFindsItsFile) {
   if (stage <= 1) {
     EXPECT_TRUE(play.hadContent) << "the test stage and stage 1 have their timelines";
   }
-  if (stage == kStageAwaitingItsBosses) {
-    // Its waves run, but with no mid-boss to beat it waits in that section.
-    EXPECT_TRUE(play.hadContent);
-    EXPECT_EQ(gStageSection, SECTION_SUB_BOSS);
-  } else if (play.hadContent) {
+  if (play.hadContent) {
     EXPECT_TRUE(play.exited) << "the stage was played to its end";
     EXPECT_EQ(gStageIndex, stage + 1) << "and cleared";
   }

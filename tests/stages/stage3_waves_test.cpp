@@ -470,7 +470,15 @@ TEST_F(Stage3WavesTest, TheHatsDeathClearsTheFieldAndNightFalls) {
   KeepFieldBusy();
   gChainTimerRunning = 1;
   gLinkDamageLevel = 3;
-  gBossKilled = 1;
+  // Shot down as the game does it: the hat's kill sets the flag and its record
+  // goes; the field clear spares id 11, so a hat still standing would stay.
+  const int hat = FindEnemyIndexById(ENEMY_ID_BOSS);
+  ASSERT_GE(hat, 0);
+  ASSERT_EQ(gEnemies[static_cast<size_t>(hat)].code, S3_MID_BOSS);
+  ASSERT_TRUE(Stage3DestroyEnemy(&gEnemies[static_cast<size_t>(hat)], DESTROY_KILLED));
+  EraseEnemyAt(hat);
+  ASSERT_EQ(gBossKilled, 1);
+  ASSERT_EQ(OfCode(S3_GLOVE).size(), 2u) << "the gloves outlive the hat until the clear";
   Tick(1);
   EXPECT_EQ(gStageSection, 7);
   EXPECT_EQ(gSectionFrame, 0);
