@@ -11,6 +11,7 @@
 #include "presentation/side_portraits.h"
 #include "presentation/words.h"
 #include "stages/boss_sections.h"
+#include "stages/enemy_state.h"
 #include "stages/stage3.h"
 #include "stages/stage_tables.h"
 #include "stages/timeline.h"
@@ -138,7 +139,9 @@ void DestroyChairsAndFireballs() {
 void ClearFieldAfterBossKill() {
   ClearField(CLEAR_BULLETS | CLEAR_MISSILES | CLEAR_LASERS | CLEAR_HIT_ZONES);
   // The lion is always out by the last form's death; a missing one is no harm.
-  if (Enemy* lion = FindEnemyByType(S3_ROW_LION)) lion->state = 900;
+  // Its fading counts its own frames from the kill (the crash of lines at
+  // the tenth), so the state starts afresh.
+  if (Enemy* lion = FindEnemyByType(S3_ROW_LION)) ChangeState(lion, 900);
   DestroyChairsAndFireballs();
 }
 

@@ -9,6 +9,7 @@
 
 #include "stage1_fixture.h"
 #include "stages/stage3.h"
+#include "presentation/backgrounds.h"
 #include "stages/stage_tables.h"
 #include "weapons/bullet_patterns.h"
 
@@ -17,6 +18,7 @@ struct Stage3Run {
   std::vector<uint64_t> stepHashes;      // run state after every game step
   std::set<int> bossCodes;               // the boss forms seen
   std::set<int> codesSeen;               // every enemy code seen on the field
+  std::set<int> backgroundPhases;        // every stage-3 background phase seen
   bool sawMidBoss = false;
   bool sawCutin = false;
   size_t mostBullets = 0;
@@ -76,6 +78,7 @@ class Stage3Test : public Stage1Test {
     for (const Enemy& e : gEnemies) run->codesSeen.insert(e.code);
     run->sawMidBoss = run->sawMidBoss || FindEnemyByType(S3_ROW_MID_BOSS) != nullptr;
     run->sawCutin = run->sawCutin || gCutinRunning;
+    run->backgroundPhases.insert(gStage3BackgroundPhase);
     const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
     if (boss != nullptr && boss->type == S3_ROW_BOSS) run->bossCodes.insert(boss->code);
     run->mostBullets = std::max(run->mostBullets, gEnemyBullets.Count());

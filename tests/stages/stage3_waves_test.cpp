@@ -591,7 +591,10 @@ TEST_F(Stage3WavesTest, TheBossKillSendsTheLionOffAndShootsDownChairsAndFireball
   gBossLinkActive = 1;
   AddRecord(S3_ROW_CHAIR, S3_CHAIR);
   AddRecord(S3_ROW_CHAIR, S3_CHAIR);
-  const int lionId = AddRecord(S3_ROW_LION, S3_LION).id;
+  Enemy& lion = AddRecord(S3_ROW_LION, S3_LION);
+  const int lionId = lion.id;
+  lion.state = 200;
+  lion.stateFrame = 137;   // mid-sweep: the fading counts from the kill
   AddRecord(S3_ROW_FIREBALL, S3_FIREBALL);
   const int batId = AddRecord(S3_ROW_BAT, S3_BAT).id;
   gBossKilled = 1;
@@ -599,6 +602,7 @@ TEST_F(Stage3WavesTest, TheBossKillSendsTheLionOffAndShootsDownChairsAndFireball
   ASSERT_EQ(gEnemies.size(), 2u);
   ASSERT_NE(FindEnemyById(lionId), nullptr);
   EXPECT_EQ(FindEnemyById(lionId)->state, 900);
+  EXPECT_EQ(FindEnemyById(lionId)->stateFrame, 0);
   EXPECT_NE(FindEnemyById(batId), nullptr) << "the other enemies stay";
   EXPECT_EQ(gStageSection, SECTION_BOSS_DOWN);
   EXPECT_EQ(gBossKilled, 0);
