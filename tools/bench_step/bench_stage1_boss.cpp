@@ -1,10 +1,12 @@
-// The game step at the densest boss moments of stages 1 and 2 on Super: each
+// The game step at the densest boss moments of stages 1 to 3 on Super: each
 // stage is played headless from its start with a scripted, invincible heroine who
 // hunts the boss; in each of the boss's three forms the field is kept as it
 // was after the game step with the most enemy bullets (stage 1: the first form's
 // spiral arms over chick columns, the second's block scatter and discs, the
 // third's landing ellipses under clouds of bouncing chicks; stage 2's rings
-// over rising thorns, large flowers with their lasers, petal spirals). Each iteration
+// over rising thorns, large flowers with their lasers, petal spirals; stage 3's
+// knife fans among cages and dolls, swords with their wall runners, the lion's
+// fireballs and chairs under the rider's fans). Each iteration
 // starts from that field (restored outside the timed part) and runs one
 // full game step.
 #include <benchmark/benchmark.h>
@@ -44,8 +46,9 @@
 
 namespace {
 
-// The boss's three form codes of stages 1 and 2.
-constexpr int kForms[2][3] = {{1000, 1100, 1500}, {1100, 1200, 1300}};
+// The boss's three form codes of stages 1 to 3, in the order they are fought.
+// Stage 3's second form shares its code with the intro (state 0).
+constexpr int kForms[3][3] = {{1000, 1100, 1500}, {1100, 1200, 1300}, {1010, 1000, 1030}};
 
 struct BossField {
   int form = 0;
@@ -109,9 +112,10 @@ void Hunt(int frame) {
   HoldKey(ACTION_LEFT, gPlayer.x > target + 6.0f);
 }
 
-int FormIndex(int stage, int code) {
+int FormIndex(int stage, const Enemy& boss) {
+  if (stage == 3 && boss.code == 1000 && boss.state == 0) return -1;   // still coming down
   for (int i = 0; i < 3; ++i) {
-    if (kForms[stage - 1][i] == code) return i;
+    if (kForms[stage - 1][i] == boss.code) return i;
   }
   return -1;
 }
@@ -131,7 +135,7 @@ std::vector<BossField> FindDensestFields(int stage) {
     if (gStageFrame == lastStep || gStageSection != SECTION_BOSS_FIGHT) continue;
     lastStep = gStageFrame;
     const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
-    const int form = boss != nullptr ? FormIndex(stage, boss->code) : -1;
+    const int form = boss != nullptr ? FormIndex(stage, *boss) : -1;
     if (form >= 0 && gEnemyBullets.Count() > densest[static_cast<size_t>(form)].bullets) {
       densest[static_cast<size_t>(form)] = Take(kForms[stage - 1][form]);
     }
@@ -146,9 +150,21 @@ std::vector<BossField> FindDensestFields(int stage) {
 }
 
 const std::vector<BossField>& DensestFields(int stage) {
-  static const std::vector<BossField> stage1 = FindDensestFields(1);
-  static const std::vector<BossField> stage2 = FindDensestFields(2);
-  return stage == 1 ? stage1 : stage2;
+  // Each stage is played only when one of its benchmarks runs.
+  switch (stage) {
+    case 1: {
+      static const std::vector<BossField> stage1 = FindDensestFields(1);
+      return stage1;
+    }
+    case 2: {
+      static const std::vector<BossField> stage2 = FindDensestFields(2);
+      return stage2;
+    }
+    default: {
+      static const std::vector<BossField> stage3 = FindDensestFields(3);
+      return stage3;
+    }
+  }
 }
 
 void MeasureDensestStep(benchmark::State& state, int stage) {
@@ -175,5 +191,8 @@ BENCHMARK(BM_Stage1BossDensestStepSuper)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark
 
 void BM_Stage2BossDensestStepSuper(benchmark::State& state) { MeasureDensestStep(state, 2); }
 BENCHMARK(BM_Stage2BossDensestStepSuper)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_Stage3BossDensestStepSuper(benchmark::State& state) { MeasureDensestStep(state, 3); }
+BENCHMARK(BM_Stage3BossDensestStepSuper)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
