@@ -169,7 +169,7 @@ bool UpdateStage4BossLast(Enemy* boss);
 bool UpdateDice(Enemy* e);
 bool UpdateBigDice(Enemy* e);
 bool UpdateBossDart(Enemy* e);
-bool UpdateCard(Enemy* e);
+bool UpdateStage4Card(Enemy* e);
 bool UpdateRoulette(Enemy* e);
 bool UpdateRouletteBall(Enemy* e);
 bool UpdateTrump(Enemy* e);

@@ -126,7 +126,7 @@ bool Stage4UpdateEnemy(Enemy* enemy) {
     case S4_DICE: return UpdateDice(enemy);
     case S4_BIG_DICE: return UpdateBigDice(enemy);
     case S4_BOSS_DART: return UpdateBossDart(enemy);
-    case S4_CARD: return UpdateCard(enemy);
+    case S4_CARD: return UpdateStage4Card(enemy);
     case S4_ROULETTE: return UpdateRoulette(enemy);
     case S4_ROULETTE_BALL: return UpdateRouletteBall(enemy);
     case S4_TRUMP: return UpdateTrump(enemy);

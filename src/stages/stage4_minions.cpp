@@ -4,7 +4,7 @@
 bool UpdateDice(Enemy* /*e*/) { return true; }
 bool UpdateBigDice(Enemy* /*e*/) { return true; }
 bool UpdateBossDart(Enemy* /*e*/) { return true; }
-bool UpdateCard(Enemy* /*e*/) { return true; }
+bool UpdateStage4Card(Enemy* /*e*/) { return true; }
 bool UpdateRoulette(Enemy* /*e*/) { return true; }
 bool UpdateRouletteBall(Enemy* /*e*/) { return true; }
 bool UpdateTrump(Enemy* /*e*/) { return true; }
