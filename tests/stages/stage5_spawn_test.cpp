@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "stage5_fixture.h"
+#include "play/enemy_parts.h"
 #include "play/enemy_types.h"
 #include "play/run_state.h"
 
@@ -216,9 +217,10 @@ TEST_F(Stage5SpawnTest, TheMidBossChainHangsBehindItsHead) {
   EXPECT_EQ(gEnemyIdCounter, 305) << "the head takes no counter value";
 
   // The head faces down: each link hangs further up, 70 px below the head's
-  // centre for the first and 80 px apart after that.
+  // centre for the first and 80 px apart after that. (Posed on its own: the
+  // head's entrance would move it.)
   gEnemies[0].pos = {20.0f, 0.0f};
-  Frames(1);
+  PoseEnemyChildren(0, -1);
   for (size_t k = 1; k < 6; ++k) {
     EXPECT_NEAR(gEnemies[k].pos.x, 20.0f, 1e-3f) << k;
     EXPECT_NEAR(gEnemies[k].pos.y, -70.0f - 80.0f * static_cast<float>(k - 1), 1e-3f) << k;
