@@ -121,6 +121,21 @@ TEST_F(Stage5MidBossTest, EachCycleStartsWithARingOfSatellitesSizedByDifficulty)
   }
 }
 
+// The cycle's leg draws its side step, then its height; a head right of
+// the centre steps left.
+TEST_F(Stage5MidBossTest, TheCycleLegDrawsItsSideStepThenItsHeight) {
+  Enemy& head = Head(S5_MID_BOSS, 100, 1, {60.0f, -120.0f});
+  SeedRandom(11);
+  const float tx = 60.0f - (static_cast<float>(RandomInt(100)) + 20.0f);
+  const float ty = -100.0f - static_cast<float>(RandomInt(50));
+  SeedRandom(11);
+  Step();
+  const float dx = tx - 60.0f;
+  const float dy = ty + 120.0f;
+  EXPECT_FLOAT_EQ(head.speed, std::sqrt(dx * dx + dy * dy) / 200.0f);
+  EXPECT_NEAR(head.baseAngle, std::atan2(dy, dx), 1e-5f);
+}
+
 TEST_F(Stage5MidBossTest, TrailVolleysComeOnTheirFramesByDifficulty) {
   struct Case {
     int difficulty;
