@@ -394,4 +394,91 @@ TEST_F(Stage5BumperTest, LeavingHeadFiresByDifficulty) {
   }
 }
 
+TEST_F(Stage5BumperTest, HeadOutstayingItsTimeFliesOffAndLeavesItsPiecesBehindButNotItsWrecks) {
+  const Ship ship = PlaceShip({0.0f, -500.0f});
+  Enemy& head = Of(ship.head);
+  head.stateFrame = 3299;
+  Of(ship.tail).state = S5_SHIP_WRECK;   // a wreck keeps falling on its own
+  Of(ship.tail).pos = {0.0f, -5000.0f};   // high enough to outlast the head
+  UpdateEnemies();
+  EXPECT_EQ(head.state, 100);
+  UpdateEnemies();
+  ASSERT_EQ(head.state, 900);
+  const int id = head.id;
+  float speed = head.speed;
+  while (FindEnemyById(id) != nullptr) {
+    ASSERT_GT(head.pos.y, -1000.0f);
+    speed = head.speed;
+    UpdateEnemies();
+  }
+  EXPECT_LE(speed, 5.0f + 0.02f);
+  EXPECT_NE(FindEnemyById(ship.first), nullptr) << "removed on its next update, not before";
+  UpdateEnemies();
+  EXPECT_EQ(FindEnemyById(ship.first), nullptr);
+  EXPECT_EQ(FindEnemyById(ship.second), nullptr);
+  EXPECT_NE(FindEnemyById(ship.tail), nullptr) << "the wreck goes on falling";
+}
+
+TEST_F(Stage5BumperTest, WreckFallsTurningSmokesEveryFifthFrameAndGoesBelowTheField) {
+  const Ship ship = PlaceShip({0.0f, -500.0f});
+  EraseEnemyAt(FindEnemyIndexById(ship.tail));   // its flames would draw first
+  Enemy& wreck = Of(ship.second);
+  wreck.state = S5_SHIP_WRECK;
+  wreck.linkId = 0;
+  wreck.pos = {10.0f, 0.0f};
+  wreck.angle = 0.0f;
+  SeedRandom(5);
+  UpdateEnemies();   // frame 0: smoke
+  EXPECT_FLOAT_EQ(wreck.angle, 0.01f);
+  EXPECT_FLOAT_EQ(wreck.pos.y, 0.1f);
+  ASSERT_EQ(EffectsOf(EFFECT_SMOKE_MEDIUM), 1);
+  SeedRandom(5);
+  const float dx = static_cast<float>(RandomInt(120) - 60);
+  const float dy = static_cast<float>(RandomInt(80) - 40) + 30.0f;
+  const Effect* smoke = nullptr;
+  for (size_t i = 0; i < gEffects.Count(); ++i) {
+    if (gEffects[i].type == EFFECT_SMOKE_MEDIUM) smoke = &gEffects[i];
+  }
+  ASSERT_NE(smoke, nullptr);
+  EXPECT_FLOAT_EQ(smoke->pos.x, 10.0f + dx);
+  EXPECT_FLOAT_EQ(smoke->pos.y, 0.1f + dy);
+  for (int i = 1; i < 10; ++i) UpdateEnemies();
+  EXPECT_EQ(EffectsOf(EFFECT_SMOKE_MEDIUM), 2);
+  const int id = wreck.id;
+  while (FindEnemyById(id) != nullptr) {
+    ASSERT_LT(wreck.pos.y, 400.0f);
+    UpdateEnemies();
+  }
+}
+
+TEST_F(Stage5BumperTest, OnlySuperHeadFiresWhileClimbingAndOnlyAboveTheMiddle) {
+  for (int d = 0; d < DIFFICULTY_COUNT; ++d) {
+    OnDifficulty(d);
+    const Ship ship = PlaceShip({0.0f, -400.0f});
+    Enemy& head = Of(ship.head);
+    head.stateFrame = 300;
+    std::vector<int> frames;
+    for (int i = 0; i < 200; ++i) {
+      const int frame = head.stateFrame;
+      const int before = BulletsOf(710, head.id);
+      UpdateEnemies();
+      if (BulletsOf(710, head.id) > before) frames.push_back(frame);
+    }
+    std::vector<int> want;
+    if (d == DIFFICULTY_SUPER) {
+      for (int f = 300; f < 500; ++f) {
+        if (f % 200 >= 100 && f % 200 <= 150 && f % 5 == 0) want.push_back(f);
+      }
+    }
+    EXPECT_EQ(frames, want) << "difficulty " << d;
+  }
+  // Below the field's middle it holds fire.
+  const Ship low = PlaceShip({0.0f, 100.0f});
+  Enemy& head = Of(low.head);
+  head.subState = -10;   // its line far below: it does not climb
+  head.stateFrame = 400;
+  for (int i = 0; i < 60; ++i) UpdateEnemies();
+  EXPECT_EQ(BulletsOf(710, head.id), 0);
+}
+
 }  // namespace
