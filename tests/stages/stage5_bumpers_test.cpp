@@ -481,4 +481,71 @@ TEST_F(Stage5BumperTest, OnlySuperHeadFiresWhileClimbingAndOnlyAboveTheMiddle) {
   EXPECT_EQ(BulletsOf(710, head.id), 0);
 }
 
+TEST_F(Stage5BumperTest, BurningPiecesDropFlamesBelowThemDrawingXThenY) {
+  struct Case {
+    int piece;   // 0 head, 1 first segment, 2 tail
+    int state;
+    int frame;   // an even frame on which it drops one
+    int reach, depth;
+    float below;
+  };
+  const Case kCases[] = {
+      {0, 200, 240, 40, 100, 220.0f},
+      {1, 200, 200, 40, 100, 140.0f},
+      {2, 100, 10, 60, 120, 120.0f},
+  };
+  for (const Case& c : kCases) {
+    Clean();
+    const Ship ship = PlaceShip({0.0f, -300.0f});
+    // Only the piece under test may draw: the pieces it hangs on hold still in state 100.
+    if (c.piece != 2) EraseEnemyAt(FindEnemyIndexById(ship.tail));
+    if (c.piece == 0) {
+      EraseEnemyAt(FindEnemyIndexById(ship.second));
+      EraseEnemyAt(FindEnemyIndexById(ship.first));
+    }
+    if (c.piece == 1) EraseEnemyAt(FindEnemyIndexById(ship.second));
+    Enemy& e = Of(c.piece == 0 ? ship.head : c.piece == 1 ? ship.first : ship.tail);
+    e.state = c.state;
+    e.stateFrame = c.frame;
+    SeedRandom(23);
+    UpdateEnemies();
+    ASSERT_EQ(gMissiles.size(), 1u) << c.piece;
+    SeedRandom(23);
+    const float dx = static_cast<float>(RandomInt(2 * c.reach) - c.reach);
+    const float dy = static_cast<float>(RandomInt(c.depth)) + c.below;
+    const Point at = e.pos;   // each moves before it drops
+    EXPECT_FLOAT_EQ(gMissiles.back().pos.x, at.x + dx) << c.piece;
+    EXPECT_NEAR(gMissiles.back().pos.y, at.y + dy, 1e-3) << c.piece;
+    EXPECT_EQ(gMissiles.back().ownerId, e.id);
+    UpdateEnemies();
+    EXPECT_EQ(gMissiles.size(), 1u) << "none on odd frames";
+  }
+}
+
+TEST_F(Stage5BumperTest, BurningSegmentAndTailDropRingsOnHardAndSuperOnly) {
+  const int kEvery[DIFFICULTY_COUNT] = {0, 0, 100, 70};
+  for (int d = 0; d < DIFFICULTY_COUNT; ++d) {
+    OnDifficulty(d);
+    const Ship ship = PlaceShip({0.0f, -300.0f});
+    Of(ship.head).speed = -100.0f;   // no sideways volleys; it sinks out of the way
+    Of(ship.head).state = 1;
+    Of(ship.second).state = 200;
+    std::vector<int> segment, tail;
+    for (int i = 0; i < 400; ++i) {
+      const int frame = Of(ship.tail).stateFrame;
+      const int s = BulletsOf(730, ship.second), t = BulletsOf(730, ship.tail);
+      UpdateEnemies();
+      if (BulletsOf(730, ship.second) > s) segment.push_back(frame);
+      if (BulletsOf(730, ship.tail) > t) tail.push_back(frame);
+    }
+    std::vector<int> wantSegment, wantTail;
+    for (int f = 0; kEvery[d] != 0 && f < 400; f += kEvery[d]) {
+      wantTail.push_back(f);
+      if (f >= 240) wantSegment.push_back(f);
+    }
+    EXPECT_EQ(segment, wantSegment) << "difficulty " << d;
+    EXPECT_EQ(tail, wantTail) << "difficulty " << d;
+  }
+}
+
 }  // namespace
