@@ -12,7 +12,6 @@
 #include "stages/enemy_state.h"
 #include "stages/stage1.h"
 #include "stages/stage5.h"
-#include "stages/stage_tables.h"
 #include "weapons/bullet_patterns.h"
 #include "weapons/missiles.h"
 

@@ -548,4 +548,16 @@ TEST_F(Stage5BumperTest, BurningSegmentAndTailDropRingsOnHardAndSuperOnly) {
   }
 }
 
+TEST_F(Stage5BumperTest, EveryBumperCodeBehavesAlike) {
+  for (int code = S5_BUMPER; code <= S5_BUMPER_LAST; ++code) {
+    Clean();
+    Enemy& e = Bumper({0.0f, 0.0f}, MATH_PI_F / 3.0f);
+    e.code = code;
+    UpdateEnemies();
+    EXPECT_NEAR(e.pos.x, 1.0f, 1e-5) << code;
+    EXPECT_NEAR(e.pos.y, std::sqrt(3.0f), 1e-5) << code;
+    EXPECT_EQ(gHitZones.Count(), 1u) << code;
+  }
+}
+
 }  // namespace
