@@ -109,7 +109,11 @@ TEST_F(Stage5MidBossTest, EachCycleStartsWithARingOfSatellitesSizedByDifficulty)
       EXPECT_EQ(ring[i]->type, S5_ROW_GUNNER);
       EXPECT_EQ(ring[i]->linkId, ENEMY_ID_BOSS);
       EXPECT_FLOAT_EQ(ring[i]->speed, 200.0f);
-      EXPECT_NEAR(ring[i]->baseAngle, MATH_TWO_PI_F * static_cast<float>(i) / static_cast<float>(kSizes[d]), 1e-5f);
+      // The satellites take their first step in the frame they are born, which
+      // keeps their heading inside -pi..pi.
+      float expected = MATH_TWO_PI_F * static_cast<float>(i) / static_cast<float>(kSizes[d]);
+      WrapAngle(&expected);
+      EXPECT_NEAR(ring[i]->baseAngle, expected, 1e-5f);
       EXPECT_EQ(ring[i]->state, 100);
       EXPECT_EQ(ring[i]->hittable, 0);
       EXPECT_EQ(ring[i]->armoured, 1);
