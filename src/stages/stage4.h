@@ -205,3 +205,21 @@ void Stage4DrawFlickerLine(const Point& from, const Point& to);
 Enemy* SpawnStage4Enemy(int code);
 // One effect of `type` at the point (no angle, no delay).
 void Stage4Effect(int type, const Point& at, int layer = -1);
+
+// ---- timeline (stage4_timeline.cpp; the wave lists in stage4_waves.cpp) -----------
+
+// The timeline's spawns go through the running stage's table; the record at
+// the returned index, or null when the spawn made none.
+Enemy* SpawnStage4TimelineEnemy(int code);
+
+// The events of wave sections 2 and 3 for the current section frame; each
+// moves on to the next section at its end.
+void RunStage4FirstWaves();
+void RunStage4SecondWaves();
+// Five zig-zag rows of caution signs from `firstSign`, ten frames apart,
+// then falling bombs from `firstBomb` to `lastBomb` at the difficulty's pace.
+void RunStage4BombRain(int firstSign, int firstBomb, int lastBomb);
+// The jets and gunships while a pod fights: side -1 the left pod, 1 the right.
+void RunStage4PodPhaseWaves(float side);
+// The bombs, jets and gunships while the core fights.
+void RunStage4CoreWaves();

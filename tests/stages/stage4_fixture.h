@@ -3,12 +3,32 @@
 // find a group's records and count what the field holds.
 #pragma once
 
+#include <functional>
+#include <set>
 #include <vector>
 
 #include "stage1_fixture.h"
+#include "app/sound.h"
+#include "presentation/backgrounds.h"
 #include "stages/stage4.h"
 #include "stages/stage_tables.h"
 #include "weapons/bullet_patterns.h"
+
+struct Stage4Run {
+  std::vector<int> sections;             // in the order entered
+  std::vector<uint64_t> stepHashes;      // run state after every game step
+  std::set<int> bossCodes;               // the boss forms seen
+  std::set<int> codesSeen;               // every enemy code seen on the field
+  std::vector<int> cameraPhases;         // the background's camera phases, in the order set
+  std::vector<int> backgroundCues;       // the background's sway cue, in the order set
+  std::vector<int> music;                // the music requested, in the order asked
+  float leastCameraX = 0.0f;
+  float mostCameraX = 0.0f;
+  size_t mostBullets = 0;
+  int endReason = END_NONE;
+  int frames = 0;
+  bool exited = false;                   // the stage ended and the scene moved on
+};
 
 class Stage4Test : public Stage1Test {
  protected:
@@ -26,6 +46,54 @@ class Stage4Test : public Stage1Test {
     SetUpLiveRun(4, STYLE_ORTHODOX, difficulty);
     StartStage();
     gFade = Fade{};
+  }
+
+  // Plays from the stage's first frame until it has exited, `stop` holds
+  // after a frame, or `maxFrames` have run; `afterFrame` may stand in for
+  // what the field's behaviours would do, before the frame is observed.
+  static Stage4Run PlayStage4(const Script& script, bool invincible, int maxFrames = 50000,
+                              const std::function<bool()>& stop = nullptr,
+                              const std::function<void()>& afterFrame = nullptr) {
+    Stage4Run run;
+    int lastStep = -1;
+    gSceneIndex = SCENE_GAME;
+    gSceneInitRequest = 1;
+    for (int frame = 0; frame < maxFrames; ++frame) {
+      HoldKeys(script(frame));
+      RunFrame();
+      if (invincible) gPlayerHittable = 0;
+      run.frames = frame + 1;
+      if (gSceneIndex != SCENE_GAME || gSceneInitRequest == 1) {
+        run.exited = true;
+        break;
+      }
+      if (afterFrame) afterFrame();
+      ObserveStage4(&run, &lastStep);
+      if (stop && stop()) break;
+    }
+    HeadlessInput().ReleaseAllKeys();
+    return run;
+  }
+
+  static void ObserveStage4(Stage4Run* run, int* lastStep) {
+    const auto note = [](std::vector<int>* seen, int value) {
+      if (seen->empty() || seen->back() != value) seen->push_back(value);
+    };
+    note(&run->sections, gStageSection);
+    note(&run->cameraPhases, gStage4CameraPhase);
+    note(&run->backgroundCues, gStage4BackgroundCue);
+    note(&run->music, gBgm.requested);
+    if (gStageFrame != *lastStep) {
+      *lastStep = gStageFrame;
+      run->stepHashes.push_back(HashRunState());
+    }
+    for (const Enemy& e : gEnemies) run->codesSeen.insert(e.code);
+    const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
+    if (boss != nullptr && boss->type == S4_ROW_BOSS) run->bossCodes.insert(boss->code);
+    run->leastCameraX = std::min(run->leastCameraX, gCameraX);
+    run->mostCameraX = std::max(run->mostCameraX, gCameraX);
+    run->mostBullets = std::max(run->mostBullets, gEnemyBullets.Count());
+    run->endReason = gEndReason;
   }
 
   // The first record a code builds, placed at `at`.

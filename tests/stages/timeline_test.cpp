@@ -326,9 +326,9 @@ TEST_F(TimelineTest, TheDestroyFunctionShowsItsEffectsAndPaysTheKill) {
   EXPECT_EQ(gScreenFlash.active, 0) << "no flash without motion blur";
 }
 
-// Stages 4 and 5 have their enemies but not yet their waves.
-TEST_F(TimelineTest, TheStagesStillToComeNeverEnd) {
-  for (StageTimelineFunction timeline : {Stage4Timeline, Stage5Timeline}) EXPECT_FALSE(timeline());
+// Stage 5 has its enemies but not yet its waves.
+TEST_F(TimelineTest, TheStageStillToComeNeverEnds) {
+  EXPECT_FALSE(Stage5Timeline());
   EXPECT_TRUE(gEnemies.empty());
 }
 
