@@ -3,8 +3,8 @@
 // its three phases with the camera pans, the wait for its group to leave,
 // the boss's entry and fight, the background cues and the music, the tail of
 // the stage and the game over. Then the stage started through the in-game
-// scene, first as it stands with its enemies idle, then played to its end
-// with the field's work done by hand.
+// scene with its enemies held still: left alone it waits in its first waves;
+// with the field's work done by hand it plays to its end.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -867,11 +867,30 @@ TEST_F(Stage4WavesTest, SpawnsThatMakeNoRecordAreSkippedSafely) {
 
 // ---- through the in-game scene ---------------------------------------------------------
 
-class Stage4SceneTest : public Stage4Test, public ::testing::WithParamInterface<int> {};
+// The stage as the scene runs it, with every enemy held where it was put (as
+// the stage's behaviours leave them until they come, and afterwards so that
+// only the timeline is under test).
+class Stage4HeldStillTest : public Stage4Test {
+ protected:
+  void SetUp() override {
+    Stage4Test::SetUp();
+    ownUpdate_ = gStageUpdateTable[4];
+    gStageUpdateTable[4] = KeepEnemy;
+  }
+  void TearDown() override {
+    gStageUpdateTable[4] = ownUpdate_;
+    Stage4Test::TearDown();
+  }
 
-// Until the enemies' behaviours come they stay where they were put: the
-// scene runs the intro and the first waves and the field never empties.
-TEST_P(Stage4SceneTest, WithIdleEnemiesTheSceneRunsIntoTheFirstWavesAndWaits) {
+ private:
+  EnemyUpdateFunction ownUpdate_ = nullptr;
+};
+
+class Stage4SceneTest : public Stage4HeldStillTest, public ::testing::WithParamInterface<int> {};
+
+// The scene runs the intro and the first waves, and with enemies that never
+// leave the field the waves never end.
+TEST_P(Stage4SceneTest, WithEnemiesHeldStillTheSceneRunsIntoTheFirstWavesAndWaits) {
   SetUpLiveRun(4, STYLE_ORTHODOX, GetParam());
   const Stage4Run run = PlayStage4(Hunter, true, 3000);
   ASSERT_FALSE(run.exited);
@@ -879,7 +898,8 @@ TEST_P(Stage4SceneTest, WithIdleEnemiesTheSceneRunsIntoTheFirstWavesAndWaits) {
   for (int code : {S4_DIVING_GUNSHIP, S4_LASER_GUNSHIP, S4_SWOOPER, S4_SIDE_CROSSER}) {
     EXPECT_EQ(run.codesSeen.count(code), 1u) << "code " << code;
   }
-  EXPECT_EQ(gStageSection, 2);
+  EXPECT_GT(gSectionFrame, 2500);
+  EXPECT_FALSE(gEnemies.empty());
   EXPECT_EQ(run.cameraPhases, (std::vector<int>{100}));
   EXPECT_EQ(gBgm.requested, BGM_STAGE4);
 }
@@ -927,7 +947,7 @@ void DoTheFieldsWork() {
   }
 }
 
-TEST_F(Stage4Test, WithTheFieldsWorkDoneByHandTheSceneRunsTheWholeTimeline) {
+TEST_F(Stage4HeldStillTest, WithTheFieldsWorkDoneByHandTheSceneRunsTheWholeTimeline) {
   const Stage4Run run = PlayStage4(
       [](int frame) { return gStageSection == SECTION_RESULT ? PassResult(frame) : Hunter(frame); }, true, 40000,
       nullptr, DoTheFieldsWork);
