@@ -146,3 +146,12 @@ void DrawStage5Picture(int set, int picture, int x, int y, double scale, double 
 // The mid-boss's head and the boss in every form, at their screen point.
 void DrawStage5MidBossHead(const Enemy* head, int x, int y);
 void DrawStage5Boss(const Enemy* boss, int x, int y);
+
+// ---- the timeline's wave sections (stage5_waves.cpp) ----------------------------------
+
+// The events of one frame of each wave section, run by the timeline with the
+// section frame as it stands; each section also ends itself.
+void RunStage5FirstWaves();   // fighters, carriers with satellites, a ship, gunners
+void RunStage5HeavyCraft();   // two and then three heavy craft
+void RunStage5MixedWaves();   // all of them, then the warning before the mid-boss
+void RunStage5Bumpers();      // two ships and a rain of bumpers, then on to the boss

@@ -326,10 +326,4 @@ TEST_F(TimelineTest, TheDestroyFunctionShowsItsEffectsAndPaysTheKill) {
   EXPECT_EQ(gScreenFlash.active, 0) << "no flash without motion blur";
 }
 
-// Stage 5 has its enemies but not yet its waves.
-TEST_F(TimelineTest, TheStageStillToComeNeverEnds) {
-  EXPECT_FALSE(Stage5Timeline());
-  EXPECT_TRUE(gEnemies.empty());
-}
-
 }  // namespace
