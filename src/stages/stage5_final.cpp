@@ -124,7 +124,7 @@ struct Rain {
 constexpr Rain kRain[DIFFICULTY_COUNT] = {{5, 3, 3, 1}, {5, 2, 2, 1}, {4, 2, 1, 1}, {2, 2, 1, 2}};
 
 void Rainfall(Enemy* boss) {
-  const Rain& rain = kRain[gDifficulty];
+  const Rain& rain = kRain[Stage1Difficulty()];
   if (boss->state < kStanding || boss->subState < rain.fromMove) return;
   const int interval = std::max(10 - (boss->subState - rain.fromMove) / rain.movesPerStep, rain.fastest);
   if (boss->age % interval != 0) return;
@@ -166,17 +166,19 @@ void CarrierVolley(const Enemy* boss) {
   SpawnEffect(EFFECT_LINEWORK_FAST, 7, 0.0f, &boss->pos, 0, -1);
   const Point from = boss->pos;
   const float facing = boss->angle;
-  const float g = kVolleySpread[gDifficulty][boss->subState % 4];
+  const float g = kVolleySpread[Stage1Difficulty()][boss->subState % 4];
   LaunchCarrier(from, facing - g, 0);
   LaunchCarrier(from, facing + g, 1);
   PlaySe(SE_FLASH);
-  if (gDifficulty != DIFFICULTY_SUPER) return;
+  if (Stage1Difficulty() != DIFFICULTY_SUPER) return;
   LaunchCarrier(from, facing - 5.0f * g, 0);
   LaunchCarrier(from, facing + 5.0f * g, 1);
 }
 
-// The four places of a cycle and how far the form leans to each side.
+// The four places of a cycle, the way the form leans at each (to the side
+// it goes to), and how far it leans by difficulty.
 constexpr Point kMoveTargets[4] = {{-160.0f, -150.0f}, {160.0f, -150.0f}, {0.0f, -50.0f}, {0.0f, -200.0f}};
+constexpr float kLeanSign[4] = {-1.0f, 1.0f, 0.0f, 0.0f};
 constexpr float kLean[DIFFICULTY_COUNT] = {0.5f, 0.5f, 0.75f, 0.95f};
 
 // Each move is shorter than the last, down to 50 frames; the armour falls
@@ -184,10 +186,7 @@ constexpr float kLean[DIFFICULTY_COUNT] = {0.5f, 0.5f, 0.75f, 0.95f};
 void StartMove(Enemy* boss) {
   const int frames = std::max((20 - boss->subState) * 10, 50);
   const int place = boss->subState % 4;
-  float facing = kHalfPi;
-  if (place == 0) facing = kHalfPi - kLean[gDifficulty];
-  if (place == 1) facing = kHalfPi + kLean[gDifficulty];
-  boss->angle = facing;
+  boss->angle = kHalfPi + kLeanSign[place] * kLean[Stage1Difficulty()];
   SetLegTarget(boss, kMoveTargets[place], frames);
   boss->stateFrame = 200 - frames;
   boss->state = kMoving;
@@ -208,7 +207,7 @@ constexpr int kSprays[DIFFICULTY_COUNT][2] = {{1, 0}, {1, 1}, {3, 2}, {3, 4}};
 void Move(Enemy* boss) {
   MoveAlongLeg(boss);
   if (boss->stateFrame >= 10 && boss->stateFrame <= 190) {
-    const int n = kSprays[gDifficulty][boss->stateFrame % 2];
+    const int n = kSprays[Stage1Difficulty()][boss->stateFrame % 2];
     for (int i = 0; i < n; ++i) {
       const float a = static_cast<float>(RandomInt(720) % 360) / 360.0f * MATH_TWO_PI_F;
       const int pattern = 4000 + RandomInt(100) % 4;

@@ -815,8 +815,9 @@ TEST_F(Stage5WavesTest, ALiveAllClearGoesOnFromTheResultIntoTheEnding) {
   gSystemData = savedSystemData;
 }
 
-// The stage started by the scene runs its intro and first waves headless;
-// until the enemies move by themselves, the first waves never end.
+// The stage started by the scene runs its intro and first waves headless,
+// with a hunting heroine who cannot be hit; the first waves last at least
+// 3000 frames.
 TEST_F(Stage5Test, TheSceneStartsTheStageAndRunsItsFirstWavesHeadless) {
   std::vector<int> sections;
   std::set<int> codes;
