@@ -3,7 +3,6 @@
 // while the final form talks and hands over the final formation, its fight,
 // the last talk and the all clear, and the game over.
 #include "app/sound.h"
-#include "platform/kit.h"
 #include "play/player.h"
 #include "play/run_state.h"
 #include "play/stars.h"
