@@ -2,8 +2,8 @@
 // program starts as it does for a player (its folder holds only the
 // archives), then the logos, the menu pages walked at the keyboard, an Arcade
 // run started from the menu, each stage started on its own and played to its
-// end (or past its start while its timeline has no events yet), a lost run,
-// and the music, cut-ins and ending the unbuilt bosses will reach.
+// end (or past its start while its timeline has no events yet; the last one
+// through the ending), a lost run, and every music track and cut-in.
 // A load that fails is silent in the game, so a mistyped path would show
 // only as a missing picture or a silent sound; here it fails the test, with
 // every path the kit could not load and whether the manifest has that file.
@@ -139,6 +139,7 @@ class SceneLoadsTest : public ::testing::Test {
   struct StagePlay {
     bool exited = false;      // the stage ended and the scene moved on
     bool hadContent = false;  // enemies came or the timeline left the intro
+    bool sawEnding = false;   // the all clear ran the ending
   };
   // Frames of the in-game scene with the heroine's keys and no hit on her,
   // until the stage exits, `frames` have run, or it shows no content.
@@ -153,6 +154,7 @@ class SceneLoadsTest : public ::testing::Test {
         break;
       }
       play.hadContent = play.hadContent || !gEnemies.empty() || gStageSection != SECTION_INTRO;
+      play.sawEnding = play.sawEnding || gEndingActive;
       if (!play.hadContent && frame >= kEmptyStageFrames) break;
     }
     HeadlessInput().ReleaseAllKeys();
@@ -287,6 +289,10 @@ TEST_P(StageLoads, EveryLoadOfTheStageFindsItsFile) {
     EXPECT_TRUE(play.exited) << "the stage was played to its end";
     EXPECT_EQ(gStageIndex, stage + 1) << "and cleared";
   }
+  if (stage == STAGE_COUNT - 1) {
+    EXPECT_TRUE(play.sawEnding) << "the last stage's live all clear runs the ending";
+    EXPECT_EQ(gSceneIndex, SCENE_MENU) << "and then goes to the menu";
+  }
   ExpectEveryLoadFound("stage " + std::to_string(stage));
 }
 
@@ -320,8 +326,8 @@ TEST_F(SceneLoadsTest, ALostRunFindsItsGameOverFilesAndTheMenuItReturnsTo) {
   ExpectEveryLoadFound("game over");
 }
 
-// What the stages reach only once their bosses are built: every track of
-// the music table and every boss cut-in.
+// Every track of the music table and every boss cut-in, whether or not a
+// stage played above reached it.
 TEST_F(SceneLoadsTest, EveryMusicTrackAndEveryCutInFindsItsFiles) {
   for (int id = BGM_TITLE; id < BGM_COUNT; ++id) {
     RequestBgm(id, BGM_FLAG_LOOP);
@@ -338,7 +344,7 @@ TEST_F(SceneLoadsTest, EveryMusicTrackAndEveryCutInFindsItsFiles) {
   ExpectEveryLoadFound("cut-ins");
 }
 
-// The ending follows the last stage, which is not built yet.
+// The ending on its own, as the last stage's all clear starts it.
 TEST_F(SceneLoadsTest, TheEndingFindsItsPictures) {
   StartEnding();
   FreeEnding();

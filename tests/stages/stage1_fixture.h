@@ -12,6 +12,7 @@
 
 #include "../play/play_core_fixture.h"
 #include "play/run_hash.h"
+#include "presentation/ending.h"
 #include "stages/stage1.h"
 
 struct Stage1Run {
@@ -128,10 +129,12 @@ class Stage1Test : public PlayCoreTest {
   }
 
   // Shoots all the time, steers under its target, starts the hyper when it
-  // is ready, and taps the shot key through conversations and the result.
+  // is ready, and taps the shot key through conversations, the result and
+  // the ending (a held key is no accept press: the ending's unlock notice
+  // waits for one).
   static ActionMask Hunter(int frame) {
     if (gStageSection == SECTION_RESULT) return PassResult(frame);
-    if (gConversationActive) return frame % 4 < 2 ? ACTION_BIT_SHOT : 0;
+    if (gConversationActive || gEndingActive) return frame % 4 < 2 ? ACTION_BIT_SHOT : 0;
     ActionMask word = ACTION_BIT_SHOT;
     const float target = TargetX();
     if (gPlayer.x < target - 6.0f) word |= ACTION_BIT_RIGHT;
