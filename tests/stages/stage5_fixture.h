@@ -1,12 +1,35 @@
 // A fixture for stage 5: the stage 1 fixture's live run started on stage 5,
-// with helpers to spawn a stage-5 code, count what the field holds and see
-// which sounds a handler started and with what cooldown.
+// with helpers to spawn a stage-5 code, count what the field holds, see
+// which sounds a handler started and with what cooldown, and play the whole
+// stage through the scene recording what it went through.
 #pragma once
+
+#include <algorithm>
+#include <set>
+#include <vector>
 
 #include "stage1_fixture.h"
 #include "app/sound.h"
+#include "play/formations.h"
+#include "presentation/backgrounds.h"
+#include "presentation/cutins.h"
 #include "stages/stage5.h"
 #include "stages/stage_tables.h"
+
+struct Stage5Run {
+  std::vector<int> sections;             // in the order entered
+  std::vector<int> cutins;               // in the order started
+  std::set<int> midBossCodes;            // the mid-boss head's forms seen
+  std::set<int> bossCodes;               // the boss forms seen
+  std::set<int> codesSeen;               // every enemy code seen on the field
+  std::set<int> backgroundPhases;        // every stage-5 background phase seen
+  bool flewFinalFormation = false;
+  bool sawEnding = false;
+  size_t mostBullets = 0;
+  int endReason = END_NONE;
+  int frames = 0;
+  bool exited = false;                   // the stage ended and the scene moved on
+};
 
 class Stage5Test : public Stage1Test {
  protected:
@@ -25,6 +48,32 @@ class Stage5Test : public Stage1Test {
     SetUpLiveRun(5, STYLE_ORTHODOX, difficulty);
     StartStage();
     gFade = Fade{};
+  }
+
+  // Plays through the scene from the stage's first frame until it has
+  // exited (through the ending after an all clear) or `maxFrames` have run.
+  static Stage5Run PlayStage5(const Script& script, bool invincible, int maxFrames = 80000) {
+    Stage5Run run;
+    bool cutinWasActive[CUTIN_COUNT] = {};
+    run.frames = PlayScene(script, invincible, maxFrames, [&] { ObserveStage5(&run, cutinWasActive); }, &run.exited);
+    return run;
+  }
+
+  static void ObserveStage5(Stage5Run* run, bool* cutinWasActive) {
+    if (run->sections.empty() || run->sections.back() != gStageSection) run->sections.push_back(gStageSection);
+    for (int id = 0; id < CUTIN_COUNT; ++id) {
+      if (gCutinActive[id] && !cutinWasActive[id]) run->cutins.push_back(id);
+      cutinWasActive[id] = gCutinActive[id] != 0;
+    }
+    for (const Enemy& e : gEnemies) run->codesSeen.insert(e.code);
+    if (const Enemy* head = FindEnemyByType(S5_ROW_MID_BOSS)) run->midBossCodes.insert(head->code);
+    const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
+    if (boss != nullptr && boss->type == S5_ROW_BOSS) run->bossCodes.insert(boss->code);
+    run->backgroundPhases.insert(gStage5BackgroundPhase);
+    run->flewFinalFormation = run->flewFinalFormation || gPlayer.currentFormation == FORMATION_FINAL;
+    run->sawEnding = run->sawEnding || gEndingActive;
+    run->mostBullets = std::max(run->mostBullets, gEnemyBullets.Count());
+    run->endReason = gEndReason;
   }
 
   // The main record a code builds, placed at `at`.

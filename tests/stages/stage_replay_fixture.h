@@ -2,14 +2,17 @@
 // varied input, written as a replay file, loaded and played back; the run
 // state must match at every game step. The heroine is invincible in both
 // runs (the same switch, so the hash agrees), so the live run reaches the
-// stage's result.
+// stage's result. A run that ends there (the last stage) earns trophies and
+// a ranking row; the fixture puts the saved records back afterwards.
 #pragma once
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <vector>
 
 #include "records/replay_file.h"
+#include "records/save_files.h"
 #include "stage1_fixture.h"
 #include "support/temp_folder.h"
 
@@ -19,8 +22,12 @@ class StageReplayTest : public Stage1Test {
     Stage1Test::SetUp();
     gSaveDir = folder_.WidePath();
     mkdir((folder_.Path() + "/replay").c_str(), 0755);
+    savedSystemData_ = gSystemData;
+    std::memcpy(savedRankings_, gRankings, sizeof(gRankings));
   }
   void TearDown() override {
+    gSystemData = savedSystemData_;
+    std::memcpy(gRankings, savedRankings_, sizeof(gRankings));
     Stage1Test::TearDown();
     gSaveDir.clear();
     gStageIndex = 0;
@@ -83,9 +90,13 @@ class StageReplayTest : public Stage1Test {
     for (size_t step = 0; step < live.size(); ++step) {
       ASSERT_EQ(replayed[step], live[step]) << "the replay departs from the live run at step " << step;
     }
-    EXPECT_EQ(gEndReason, END_STAGE_CLEAR);
+    EXPECT_EQ(gEndReason, stage == kLastStage ? END_ALL_CLEAR : END_STAGE_CLEAR);
   }
 
  private:
+  static constexpr int kLastStage = 5;
+
   TempFolder folder_;
+  SystemData savedSystemData_ = {};
+  RankingRow savedRankings_[DIFFICULTY_COUNT][RANKING_ROW_COUNT] = {};
 };
