@@ -1,14 +1,16 @@
-// The game step at the densest boss moments of stages 1 to 3 on Super: each
-// stage is played headless from its start with a scripted, invincible heroine who
-// hunts the boss; in each of the boss's three forms the field is kept as it
-// was after the game step with the most enemy bullets (stage 1: the first form's
+// The game step at the densest boss moments of stages 1 to 3 and 5 on Super:
+// each stage is played headless from its start with a scripted, invincible
+// heroine who hunts the boss; in each of the boss's forms the field is kept
+// as it was after the game step with the most enemy bullets (stage 1: the first form's
 // spiral arms over chick columns, the second's block scatter and discs, the
 // third's landing ellipses under clouds of bouncing chicks; stage 2's rings
 // over rising thorns, large flowers with their lasers, petal spirals; stage 3's
 // knife fans among cages and dolls, swords with their wall runners, the lion's
-// fireballs and chairs under the rider's fans). Each iteration
-// starts from that field (restored outside the timed part) and runs one
-// full game step.
+// fireballs and chairs under the rider's fans; stage 5's launchers and stakes,
+// the wall of blocks with its sweepers, the orbiters and projectiles, and the
+// final form's sprays and rain among its mines). Each iteration starts from
+// that field and the run's switches as they were (restored outside the timed
+// part) and runs one full game step, collisions included.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -37,6 +39,7 @@
 #include "play/stars.h"
 #include "presentation/conversation.h"
 #include "presentation/cutins.h"
+#include "presentation/ending.h"
 #include "records/result_screen.h"
 #include "records/run_settings.h"
 #include "stages/timeline.h"
@@ -46,14 +49,40 @@
 
 namespace {
 
-// The boss's three form codes of stages 1 to 3, in the order they are fought.
-// Stage 3's second form shares its code with the intro (state 0).
-constexpr int kForms[3][3] = {{1000, 1100, 1500}, {1100, 1200, 1300}, {1010, 1000, 1030}};
+// The boss's form codes by stage (index 0 for stage 1), in the order they
+// are fought; 0 ends a shorter list. Stage 3's second form shares its code
+// with the intro (state 0). Stage 5's final form fights in a section of its own.
+constexpr int kMaxForms = 4;
+constexpr int kForms[5][kMaxForms] = {
+    {1000, 1100, 1500, 0}, {1100, 1200, 1300, 0}, {1010, 1000, 1030, 0}, {0, 0, 0, 0}, {1100, 1200, 1400, 1900}};
+
+int FormCount(int stage) {
+  int n = 0;
+  while (n < kMaxForms && kForms[stage - 1][n] != 0) ++n;
+  return n;
+}
+
+bool InBossFight(int stage) {
+  return gStageSection == SECTION_BOSS_FIGHT || (stage == 5 && gStageSection == SECTION_SUB_BOSS);
+}
+
+// The switches the timeline turns at the boss points. They are kept with the
+// field: the play-through ends with the stage over and combat off, which
+// would leave the collisions out of every measured step.
+struct RunSwitches {
+  int32_t endReason = END_NONE;
+  uint8_t playerMove = 1;
+  uint8_t combat = 1;
+  uint8_t fire = 1;
+  uint8_t pause = 1;
+  int32_t chainInterval = 1;
+};
 
 struct BossField {
   int form = 0;
   size_t bullets = 0;
   FieldSnapshot field;
+  RunSwitches switches;
 };
 
 BossField Take(int form) {
@@ -61,15 +90,23 @@ BossField Take(int form) {
   f.form = form;
   f.bullets = gEnemyBullets.Count();
   f.field = TakeFieldSnapshot();
+  f.switches = {gEndReason, gPlayerMoveEnabled, gCombatEnabled, gFireEnabled, gPauseEnabled, gChainInterval};
   return f;
 }
 
 // The heroine cannot be hit, and the form is taken up again unbroken.
 void Restore(const BossField& f) {
   RestoreFieldSnapshot(f.field);
+  gEndReason = f.switches.endReason;
+  gPlayerMoveEnabled = f.switches.playerMove;
+  gCombatEnabled = f.switches.combat;
+  gFireEnabled = f.switches.fire;
+  gPauseEnabled = f.switches.pause;
+  gChainInterval = f.switches.chainInterval;
   gPlayerHittable = 0;
   gBossFormBroken = 0;
   gBossKilled = 0;
+  gBossClearRequest = 0;
 }
 
 void StartStageOnSuper(int stage) {
@@ -114,25 +151,26 @@ void Hunt(int frame) {
 
 int FormIndex(int stage, const Enemy& boss) {
   if (stage == 3 && boss.code == 1000 && boss.state == 0) return -1;   // still coming down
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < FormCount(stage); ++i) {
     if (kForms[stage - 1][i] == boss.code) return i;
   }
   return -1;
 }
 
-// Plays the stage once and keeps, per boss form, the field with the most bullets.
+// Plays the stage once and keeps, per boss form, the field with the most
+// bullets. The last stage's all clear is left at the start of its ending.
 std::vector<BossField> FindDensestFields(int stage) {
-  std::vector<BossField> densest(3);
+  std::vector<BossField> densest(static_cast<size_t>(FormCount(stage)));
   StartStageOnSuper(stage);
   int lastStep = -1;
-  for (int frame = 0; frame < 40000 && gSceneIndex == SCENE_GAME; ++frame) {
+  for (int frame = 0; frame < 60000 && gSceneIndex == SCENE_GAME && !gEndingActive; ++frame) {
     Hunt(frame);
     RunInGameScene();
     gPlayerHittable = 0;
     if (gSceneInitRequest == 1 && frame > 0) break;
     StepFade();
     OpenSeGates();
-    if (gStageFrame == lastStep || gStageSection != SECTION_BOSS_FIGHT) continue;
+    if (gStageFrame == lastStep || !InBossFight(stage)) continue;
     lastStep = gStageFrame;
     const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
     const int form = boss != nullptr ? FormIndex(stage, *boss) : -1;
@@ -141,6 +179,7 @@ std::vector<BossField> FindDensestFields(int stage) {
     }
   }
   HeadlessInput().ReleaseAllKeys();
+  if (gEndingActive) FreeEnding();
   gCutinRunning = 0;
   gConversationActive = 0;
   gResultScreen.active = 0;
@@ -160,9 +199,13 @@ const std::vector<BossField>& DensestFields(int stage) {
       static const std::vector<BossField> stage2 = FindDensestFields(2);
       return stage2;
     }
-    default: {
+    case 3: {
       static const std::vector<BossField> stage3 = FindDensestFields(3);
       return stage3;
+    }
+    default: {
+      static const std::vector<BossField> stage5 = FindDensestFields(5);
+      return stage5;
     }
   }
 }
@@ -194,5 +237,8 @@ BENCHMARK(BM_Stage2BossDensestStepSuper)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark
 
 void BM_Stage3BossDensestStepSuper(benchmark::State& state) { MeasureDensestStep(state, 3); }
 BENCHMARK(BM_Stage3BossDensestStepSuper)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_Stage5BossDensestStepSuper(benchmark::State& state) { MeasureDensestStep(state, 5); }
+BENCHMARK(BM_Stage5BossDensestStepSuper)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
