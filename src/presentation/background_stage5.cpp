@@ -115,24 +115,44 @@ void BuildTheCity() {
   }
 }
 
-}  // namespace
+// The trigonometry of one grid point: its ring's height fraction c and
+// radius factor k, its direction round the tube, and the dome's turn. A
+// whole build shares the turn, a ring its c and k, a segment its direction.
+struct DomeGridAngles {
+  double c, k;
+  double cosTheta, sinTheta;
+  float cosTilt, sinTilt;
+};
+
+void SetRingAngles(int ring, DomeGridAngles* a) {
+  a->c = static_cast<double>(ring) / kHalfRings;
+  a->k = std::cos(a->c * kPiD / 2);
+}
 
 // The position takes the angle of the next segment while u takes the segment
 // itself, so the streaks sit one segment (15 degrees) round from the geometry.
-void ComputeSkyDomeVertex(const SkyDome& dome, int ring, KitVertex3D* out, int segment) {
-  const double c = static_cast<double>(ring) / kHalfRings;
-  const double k = std::cos(c * kPiD / 2);
+void SetSegmentAngles(int segment, DomeGridAngles* a) {
   const double theta = 2 * kPiD * ((segment + 1) % SKY_DOME_SEGMENTS) / SKY_DOME_SEGMENTS;
-  double x = std::cos(theta) * dome.radiusX * k;
-  double y = std::sin(theta) * dome.radiusY * k;
-  double z = dome.height * c;
+  a->cosTheta = std::cos(theta);
+  a->sinTheta = std::sin(theta);
+}
+
+void SetTiltAngles(const SkyDome& dome, DomeGridAngles* a) {
+  a->cosTilt = std::cos(dome.tilt);
+  a->sinTilt = std::sin(dome.tilt);
+}
+
+KitVertex3D DomeVertex(const SkyDome& dome, const DomeGridAngles& a, int segment) {
+  double x = a.cosTheta * dome.radiusX * a.k;
+  double y = a.sinTheta * dome.radiusY * a.k;
+  double z = dome.height * a.c;
   if (dome.tilt != 0.0f) {
-    const double turnedY = std::cos(dome.tilt) * y + std::sin(dome.tilt) * z;
-    const double turnedZ = std::cos(dome.tilt) * z - std::sin(dome.tilt) * y;
+    const double turnedY = a.cosTilt * y + a.sinTilt * z;
+    const double turnedZ = a.cosTilt * z - a.sinTilt * y;
     y = turnedY;
     z = turnedZ;
   }
-  *out = KitVertex3D{static_cast<float>(x + dome.centreX),
+  return KitVertex3D{static_cast<float>(x + dome.centreX),
                      static_cast<float>(y + dome.centreY),
                      static_cast<float>(z + dome.centreZ),
                      0.0f,
@@ -141,18 +161,46 @@ void ComputeSkyDomeVertex(const SkyDome& dome, int ring, KitVertex3D* out, int s
                      {255, 255, 255, 255},
                      {0, 0, 0, 0},
                      static_cast<float>(segment) / SKY_DOME_SEGMENTS + dome.uOffset,
-                     static_cast<float>(0.5 * c + 0.5) + dome.vOffset,
+                     static_cast<float>(0.5 * a.c + 0.5) + dome.vOffset,
                      0.0f,
                      0.0f};
 }
 
+}  // namespace
+
+void ComputeSkyDomeVertex(const SkyDome& dome, int ring, KitVertex3D* out, int segment) {
+  DomeGridAngles a;
+  SetRingAngles(ring, &a);
+  SetSegmentAngles(segment, &a);
+  SetTiltAngles(dome, &a);
+  *out = DomeVertex(dome, a, segment);
+}
+
+// The dome is rebuilt every step: each grid point is computed once, with the
+// angles of its ring and segment worked out once for the build, and copied
+// into the six corners that share it.
 void BuildSkyDome(SkyDome* dome) {
+  constexpr int kGridRings = SKY_DOME_RINGS + 1;
+  constexpr int kGridSegments = SKY_DOME_SEGMENTS + 1;
+  static DomeGridAngles segments[kGridSegments];
+  static KitVertex3D grid[kGridRings][kGridSegments];
+  DomeGridAngles a;
+  SetTiltAngles(*dome, &a);
+  for (int segment = 0; segment < kGridSegments; ++segment) SetSegmentAngles(segment, &segments[segment]);
+  for (int r = 0; r < kGridRings; ++r) {
+    SetRingAngles(r - kHalfRings, &a);
+    for (int segment = 0; segment < kGridSegments; ++segment) {
+      a.cosTheta = segments[segment].cosTheta;
+      a.sinTheta = segments[segment].sinTheta;
+      grid[r][segment] = DomeVertex(*dome, a, segment);
+    }
+  }
   KitVertex3D* out = dome->vertices.data();
-  for (int ring = -kHalfRings; ring < kHalfRings; ++ring) {
+  for (int r = 0; r < SKY_DOME_RINGS; ++r) {
     for (int segment = 0; segment < SKY_DOME_SEGMENTS; ++segment) {
-      const int corners[6][2] = {{ring, segment},         {ring + 1, segment}, {ring + 1, segment + 1},
-                                 {ring + 1, segment + 1}, {ring, segment + 1}, {ring, segment}};
-      for (const auto& corner : corners) ComputeSkyDomeVertex(*dome, corner[0], out++, corner[1]);
+      const int corners[6][2] = {{r, segment},         {r + 1, segment}, {r + 1, segment + 1},
+                                 {r + 1, segment + 1}, {r, segment + 1}, {r, segment}};
+      for (const auto& corner : corners) *out++ = grid[corner[0]][corner[1]];
     }
   }
 }

@@ -261,17 +261,17 @@ TEST_F(Stage5BackgroundTest, TheDomeIsBuiltRingByRingTwoTrianglesPerQuad) {
   dome.tilt = 0.3f;
   dome.vOffset = 0.5f;
   BuildSkyDome(&dome);
-  struct Quad {
-    int index, ring, segment;
-  };
-  // The first quad, the second of the first ring, the first of the second ring, the last one.
-  for (const Quad& q : {Quad{0, -12, 0}, Quad{1, -12, 1}, Quad{24, -11, 0}, Quad{575, 11, 23}}) {
-    SCOPED_TRACE(q.index);
+  // Every quad, ring by ring from the bottom: quad 0 is ring -12 segment 0,
+  // quad 24 ring -11 segment 0, quad 575 ring 11 segment 23.
+  for (int index = 0; index < SKY_DOME_RINGS * SKY_DOME_SEGMENTS; ++index) {
+    const int ring = index / SKY_DOME_SEGMENTS - SKY_DOME_RINGS / 2;
+    const int segment = index % SKY_DOME_SEGMENTS;
     const int corners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {1, 1}, {0, 1}, {0, 0}};
     for (int k = 0; k < 6; ++k) {
       KitVertex3D expected;
-      ComputeSkyDomeVertex(dome, q.ring + corners[k][0], &expected, q.segment + corners[k][1]);
-      EXPECT_TRUE(SameVertex(dome.vertices[static_cast<size_t>(6 * q.index + k)], expected)) << "corner " << k;
+      ComputeSkyDomeVertex(dome, ring + corners[k][0], &expected, segment + corners[k][1]);
+      ASSERT_TRUE(SameVertex(dome.vertices[static_cast<size_t>(6 * index + k)], expected))
+          << "quad " << index << " corner " << k;
     }
   }
   EXPECT_EQ(SKY_DOME_VERTEX_COUNT, 3456);
