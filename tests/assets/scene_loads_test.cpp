@@ -282,10 +282,7 @@ TEST_P(StageLoads, EveryLoadOfTheStageFindsItsFile) {
   if (stage <= 1) {
     EXPECT_TRUE(play.hadContent) << "the test stage and stage 1 have their timelines";
   }
-  // Until stage 4's enemies have their behaviours they stay where they were
-  // put, so its first waves never leave the field and the stage waits there.
-  const bool waitsOnIdleWaves = stage == 4 && !play.exited && gStageSection == 2 && !gEnemies.empty();
-  if (play.hadContent && !waitsOnIdleWaves) {
+  if (play.hadContent) {
     EXPECT_TRUE(play.exited) << "the stage was played to its end";
     EXPECT_EQ(gStageIndex, stage + 1) << "and cleared";
   }

@@ -22,6 +22,9 @@ struct Stage4Run {
   std::vector<int> cameraPhases;         // the background's camera phases, in the order set
   std::vector<int> backgroundCues;       // the background's sway cue, in the order set
   std::vector<int> music;                // the music requested, in the order asked
+  int fightRestarts = 0;                 // the boss fight's section entered anew while under way
+  int lastSectionFrame = 0;
+  bool sawLastFormTalk = false;          // the last form held the fight for its talk
   float leastCameraX = 0.0f;
   float mostCameraX = 0.0f;
   size_t mostBullets = 0;
@@ -79,6 +82,11 @@ class Stage4Test : public Stage1Test {
     const auto note = [](std::vector<int>* seen, int value) {
       if (seen->empty() || seen->back() != value) seen->push_back(value);
     };
+    const bool stillFighting = !run->sections.empty() && run->sections.back() == SECTION_BOSS_FIGHT;
+    if (gStageSection == SECTION_BOSS_FIGHT && stillFighting && gSectionFrame < run->lastSectionFrame) {
+      run->fightRestarts += 1;
+    }
+    run->lastSectionFrame = gSectionFrame;
     note(&run->sections, gStageSection);
     note(&run->cameraPhases, gStage4CameraPhase);
     note(&run->backgroundCues, gStage4BackgroundCue);
@@ -89,7 +97,10 @@ class Stage4Test : public Stage1Test {
     }
     for (const Enemy& e : gEnemies) run->codesSeen.insert(e.code);
     const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
-    if (boss != nullptr && boss->type == S4_ROW_BOSS) run->bossCodes.insert(boss->code);
+    if (boss != nullptr && boss->type == S4_ROW_BOSS) {
+      run->bossCodes.insert(boss->code);
+      run->sawLastFormTalk = run->sawLastFormTalk || (boss->code == S4_BOSS_LAST && boss->state == 90);
+    }
     run->leastCameraX = std::min(run->leastCameraX, gCameraX);
     run->mostCameraX = std::max(run->mostCameraX, gCameraX);
     run->mostBullets = std::max(run->mostBullets, gEnemyBullets.Count());

@@ -867,9 +867,9 @@ TEST_F(Stage4WavesTest, SpawnsThatMakeNoRecordAreSkippedSafely) {
 
 // ---- through the in-game scene ---------------------------------------------------------
 
-// The stage as the scene runs it, with every enemy held where it was put (as
-// the stage's behaviours leave them until they come, and afterwards so that
-// only the timeline is under test).
+// The stage as the scene runs it, with every enemy held where it was put, so
+// that only the timeline is under test (the whole stage with its own
+// behaviours is played in the run and replay tests).
 class Stage4HeldStillTest : public Stage4Test {
  protected:
   void SetUp() override {

@@ -1,4 +1,4 @@
-// The game step at the densest boss moments of stages 1 to 3 and 5 on Super:
+// The game step at the densest boss moments of stages 1 to 5 on Super:
 // each stage is played headless from its start with a scripted, invincible
 // heroine who hunts the boss; in each of the boss's forms the field is kept
 // as it was after the game step with the most enemy bullets (stage 1: the first form's
@@ -6,7 +6,9 @@
 // third's landing ellipses under clouds of bouncing chicks; stage 2's rings
 // over rising thorns, large flowers with their lasers, petal spirals; stage 3's
 // knife fans among cages and dolls, swords with their wall runners, the lion's
-// fireballs and chairs under the rider's fans; stage 5's launchers and stakes,
+// fireballs and chairs under the rider's fans; stage 4's trumps and dart
+// fans, roulettes with their balls, dice from every edge with big dice, the
+// figure's hammers and shields; stage 5's launchers and stakes,
 // the wall of blocks with its sweepers, the orbiters and projectiles, and the
 // final form's sprays and rain among its mines). Each iteration starts from
 // that field and the run's switches as they were (restored outside the timed
@@ -14,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "app/config.h"
@@ -51,10 +54,11 @@ namespace {
 
 // The boss's form codes by stage (index 0 for stage 1), in the order they
 // are fought; 0 ends a shorter list. Stage 3's second form shares its code
-// with the intro (state 0). Stage 5's final form fights in a section of its own.
+// with the intro (state 0); stage 4's entry (1000) is not a form. Stage 5's
+// final form fights in a section of its own.
 constexpr int kMaxForms = 4;
 constexpr int kForms[5][kMaxForms] = {
-    {1000, 1100, 1500, 0}, {1100, 1200, 1300, 0}, {1010, 1000, 1030, 0}, {0, 0, 0, 0}, {1100, 1200, 1400, 1900}};
+    {1000, 1100, 1500, 0}, {1100, 1200, 1300, 0}, {1010, 1000, 1030, 0}, {1300, 1100, 1200, 1500}, {1100, 1200, 1400, 1900}};
 
 int FormCount(int stage) {
   int n = 0;
@@ -175,7 +179,7 @@ std::vector<BossField> FindDensestFields(int stage) {
     const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
     const int form = boss != nullptr ? FormIndex(stage, *boss) : -1;
     if (form >= 0 && gEnemyBullets.Count() > densest[static_cast<size_t>(form)].bullets) {
-      densest[static_cast<size_t>(form)] = Take(kForms[stage - 1][form]);
+      densest[static_cast<size_t>(form)] = Take(forms[static_cast<size_t>(form)]);
     }
   }
   HeadlessInput().ReleaseAllKeys();
@@ -190,24 +194,10 @@ std::vector<BossField> FindDensestFields(int stage) {
 
 const std::vector<BossField>& DensestFields(int stage) {
   // Each stage is played only when one of its benchmarks runs.
-  switch (stage) {
-    case 1: {
-      static const std::vector<BossField> stage1 = FindDensestFields(1);
-      return stage1;
-    }
-    case 2: {
-      static const std::vector<BossField> stage2 = FindDensestFields(2);
-      return stage2;
-    }
-    case 3: {
-      static const std::vector<BossField> stage3 = FindDensestFields(3);
-      return stage3;
-    }
-    default: {
-      static const std::vector<BossField> stage5 = FindDensestFields(5);
-      return stage5;
-    }
-  }
+  static std::map<int, std::vector<BossField>> fields;
+  auto found = fields.find(stage);
+  if (found == fields.end()) found = fields.emplace(stage, FindDensestFields(stage)).first;
+  return found->second;
 }
 
 void MeasureDensestStep(benchmark::State& state, int stage) {
@@ -237,6 +227,9 @@ BENCHMARK(BM_Stage2BossDensestStepSuper)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark
 
 void BM_Stage3BossDensestStepSuper(benchmark::State& state) { MeasureDensestStep(state, 3); }
 BENCHMARK(BM_Stage3BossDensestStepSuper)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_Stage4BossDensestStepSuper(benchmark::State& state) { MeasureDensestStep(state, 4); }
+BENCHMARK(BM_Stage4BossDensestStepSuper)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 void BM_Stage5BossDensestStepSuper(benchmark::State& state) { MeasureDensestStep(state, 5); }
 BENCHMARK(BM_Stage5BossDensestStepSuper)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
