@@ -219,7 +219,7 @@ void DestroyHammersAndShields() {
       ++i;
       continue;
     }
-    Stage4DestroyEnemy(e, DESTROY_KILLED);
+    CallStageDestroy(e, DESTROY_KILLED);
     // A destroy that spawns at the front may have moved the record.
     const int at = gEnemies.IndexOf(e, i);
     if (at >= 0) {
