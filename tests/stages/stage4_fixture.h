@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct Stage4Run {
   std::vector<int> music;                // the music requested, in the order asked
   int fightRestarts = 0;                 // the boss fight's section entered anew while under way
   int lastSectionFrame = 0;
+  std::map<int, int> lastFrameIn;        // the last section frame seen in each section
   bool sawLastFormTalk = false;          // the last form held the fight for its talk
   float leastCameraX = 0.0f;
   float mostCameraX = 0.0f;
@@ -87,6 +89,7 @@ class Stage4Test : public Stage1Test {
       run->fightRestarts += 1;
     }
     run->lastSectionFrame = gSectionFrame;
+    run->lastFrameIn[gStageSection] = gSectionFrame;
     note(&run->sections, gStageSection);
     note(&run->cameraPhases, gStage4CameraPhase);
     note(&run->backgroundCues, gStage4BackgroundCue);

@@ -9,7 +9,7 @@ namespace {
 
 TEST_F(StageReplayTest, AWrittenReplayOfTheWholeStage4RepeatsItStepByStep) {
   SetUpLiveRun(4, STYLE_MANIAC, DIFFICULTY_SUPER);
-  ExpectReplayRepeatsTheStage(4, 12000, 4093);
+  ExpectReplayRepeatsTheStage(4, 20000, 4093);
 }
 
 }  // namespace

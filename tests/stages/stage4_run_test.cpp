@@ -30,11 +30,15 @@ TEST_P(Stage4RunTest, TheStagePlaysFromItsIntroThroughMidBossAndBossFormsToItsEn
                    S4_MIDBOSS_DART}) {
     EXPECT_EQ(run.codesSeen.count(code), 1u) << "mid-boss code " << code << " appeared";
   }
+  // The pods are shot down (their guns first), not waited out.
+  EXPECT_LT(run.lastFrameIn.at(7), 4000);
+  EXPECT_LT(run.lastFrameIn.at(8), 4000);
   EXPECT_EQ(run.bossCodes, (std::set<int>{S4_BOSS, S4_BOSS_FIRST, S4_BOSS_SECOND, S4_BOSS_THIRD, S4_BOSS_LAST}));
-  for (int code : {S4_TRUMP, S4_BOSS_DART, S4_ROULETTE, S4_DICE, S4_CARD, S4_FIGURE, S4_FIGURE_BODY,
-                   S4_FIGURE_HEAD, S4_FIGURE_ARM}) {
+  for (int code : {S4_TRUMP, S4_BOSS_DART, S4_ROULETTE, S4_ROULETTE_BALL, S4_DICE, S4_CARD, S4_FIGURE,
+                   S4_FIGURE_BODY, S4_FIGURE_HEAD, S4_FIGURE_ARM, S4_SHIELD}) {
     EXPECT_EQ(run.codesSeen.count(code), 1u) << "boss code " << code << " appeared";
   }
+  EXPECT_GT(run.codesSeen.count(S4_HAMMER) + run.codesSeen.count(S4_SIDE_HAMMER), 0u) << "the figure's hammers";
   EXPECT_EQ(run.cameraPhases, (std::vector<int>{100, 200, 300}));
   EXPECT_EQ(run.backgroundCues, (std::vector<int>{0, 1, 0}));
   EXPECT_FLOAT_EQ(run.leastCameraX, -250.0f);
