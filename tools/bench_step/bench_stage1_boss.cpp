@@ -179,7 +179,7 @@ std::vector<BossField> FindDensestFields(int stage) {
     const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
     const int form = boss != nullptr ? FormIndex(stage, *boss) : -1;
     if (form >= 0 && gEnemyBullets.Count() > densest[static_cast<size_t>(form)].bullets) {
-      densest[static_cast<size_t>(form)] = Take(forms[static_cast<size_t>(form)]);
+      densest[static_cast<size_t>(form)] = Take(kForms[stage - 1][form]);
     }
   }
   HeadlessInput().ReleaseAllKeys();
