@@ -17,7 +17,6 @@
 #include "presentation/words.h"
 #include "records/result_screen.h"
 #include "stage4_fixture.h"
-#include "stages/empty_stage.h"
 #include "stages/timeline.h"
 
 namespace {
@@ -858,7 +857,7 @@ TEST_F(Stage4WavesTest, SpawnsThatMakeNoRecordAreSkippedSafely) {
     return std::make_pair(gStageSection, RandomInt(1000000));
   };
   const auto withRecords = playSections();
-  gStageSpawnTable[4] = SpawnNoEnemy;
+  gStageSpawnTable[4] = [](int) { return ENEMY_SPAWN_NONE; };
   const auto withNone = playSections();
   gStageSpawnTable[4] = own;
   EXPECT_EQ(withNone, withRecords);
@@ -875,7 +874,7 @@ class Stage4HeldStillTest : public Stage4Test {
   void SetUp() override {
     Stage4Test::SetUp();
     ownUpdate_ = gStageUpdateTable[4];
-    gStageUpdateTable[4] = KeepEnemy;
+    gStageUpdateTable[4] = [](Enemy*) { return true; };
   }
   void TearDown() override {
     gStageUpdateTable[4] = ownUpdate_;
