@@ -1,4 +1,4 @@
-// The boss sections every stage's timeline runs alike.
+// The sections every stage's timeline runs alike.
 #include "stages/boss_sections.h"
 
 #include "app/sound.h"
@@ -10,6 +10,7 @@
 #include "play/stars.h"
 #include "presentation/conversation.h"
 #include "presentation/side_portraits.h"
+#include "presentation/words.h"
 #include "records/result_screen.h"
 #include "stages/timeline.h"
 
@@ -28,6 +29,17 @@ void RecodeBossForm(Enemy* boss, int hp, int code) {
   gBossFormBroken = 1;
 }
 
+void ShowIntroWords(int stageWord) {
+  if (gSectionFrame == 100) {
+    const Point at = {0.0f, -30.0f};
+    SpawnWord(&at, stageWord);
+  }
+  if (gSectionFrame == 120) {
+    const Point at = {0.0f, 30.0f};
+    SpawnWord(&at, WORD_GET_READY);
+  }
+}
+
 void ShowSidePortrait(SidePortrait* portrait, const wchar_t* path, const wchar_t* secondPath) {
   portrait->alpha = 0.0f;
   portrait->spare0 = 0;
@@ -36,6 +48,12 @@ void ShowSidePortrait(SidePortrait* portrait, const wchar_t* path, const wchar_t
   portrait->picture = LoadImageFile(path, 0);
   portrait->picture2 = LoadImageFile(secondPath, 0);
   portrait->visible = 1;
+}
+
+void ShowSidePortraits(const wchar_t* left, const wchar_t* leftSecond, const wchar_t* right,
+                       const wchar_t* rightSecond) {
+  ShowSidePortrait(&gSidePortraits[SIDE_PORTRAIT_LEFT], left, leftSecond);
+  ShowSidePortrait(&gSidePortraits[SIDE_PORTRAIT_RIGHT], right, rightSecond);
 }
 
 void HoldTheFight() {

@@ -1,5 +1,5 @@
-// The boss sections every stage's timeline runs alike: the fight entered and
-// resumed after a talk, the field cleared after a form break, the boss down,
+// The sections every stage's timeline runs alike: the intro's words, the
+// boss fight entered and resumed after a talk, the field cleared after a form break, the boss down,
 // the closing talk once the stars are gone, the result, and the game over.
 #pragma once
 
@@ -14,8 +14,14 @@ void ShowBossBreak();
 // state 0, not hittable until its script says; the timeline sees the break.
 void RecodeBossForm(Enemy* boss, int hp, int code);
 
+// Section 1: the stage's word at frame 100 above the centre, "get ready" at 120 below it.
+void ShowIntroWords(int stageWord);
+
 // A side portrait fades in with its two pictures.
 void ShowSidePortrait(SidePortrait* portrait, const wchar_t* path, const wchar_t* secondPath);
+// Both side portraits fade in: the heroine's on the left, the boss's on the right.
+void ShowSidePortraits(const wchar_t* left, const wchar_t* leftSecond, const wchar_t* right,
+                       const wchar_t* rightSecond);
 // A talk or the boss's entry holds the fight: no combat, pause or fire, and the chain timer stops.
 void HoldTheFight();
 // The fight (re)starts: the boss link, section 12, and the heroine may fight.

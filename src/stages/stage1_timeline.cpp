@@ -6,7 +6,6 @@
 #include "play/player.h"
 #include "play/run_state.h"
 #include "presentation/conversation.h"
-#include "presentation/side_portraits.h"
 #include "presentation/words.h"
 #include "stages/boss_sections.h"
 #include "stages/stage1.h"
@@ -16,14 +15,7 @@
 namespace {
 
 void RunIntro() {
-  if (gSectionFrame == 100) {
-    const Point at = {0.0f, -30.0f};
-    SpawnWord(&at, WORD_STAGE1);
-  }
-  if (gSectionFrame == 120) {
-    const Point at = {0.0f, 30.0f};
-    SpawnWord(&at, WORD_GET_READY);
-  }
+  ShowIntroWords(WORD_STAGE1);
   if (gSectionFrame >= 200) SetStageSection(2);
 }
 
@@ -33,10 +25,8 @@ void StartBossFight() {
   gChainInterval = 2;
   gChainTimerRunning = 0;
   RequestMusic(BGM_BOSS1, 1);
-  ShowSidePortrait(&gSidePortraits[SIDE_PORTRAIT_LEFT], L".\\model\\SIDE\\side_zuli00.bmp",
-               L".\\model\\SIDE\\side_zuli01.bmp");
-  ShowSidePortrait(&gSidePortraits[SIDE_PORTRAIT_RIGHT], L".\\model\\SIDE\\side_syura00.bmp",
-               L".\\model\\SIDE\\side_syura00.bmp");
+  ShowSidePortraits(L".\\model\\SIDE\\side_zuli00.bmp", L".\\model\\SIDE\\side_zuli01.bmp",
+                    L".\\model\\SIDE\\side_syura00.bmp", L".\\model\\SIDE\\side_syura00.bmp");
   ResetLinkDamage();
 }
 

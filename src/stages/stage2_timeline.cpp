@@ -8,7 +8,6 @@
 #include "play/run_state.h"
 #include "presentation/backgrounds.h"
 #include "presentation/conversation.h"
-#include "presentation/side_portraits.h"
 #include "presentation/words.h"
 #include "records/run_settings.h"
 #include "stages/boss_sections.h"
@@ -20,14 +19,7 @@
 namespace {
 
 void RunIntro() {
-  if (gSectionFrame == 100) {
-    const Point at = {0.0f, -30.0f};
-    SpawnWord(&at, WORD_STAGE2);
-  }
-  if (gSectionFrame == 120) {
-    const Point at = {0.0f, 30.0f};
-    SpawnWord(&at, WORD_GET_READY);
-  }
+  ShowIntroWords(WORD_STAGE2);
   if (gSectionFrame >= 200) SetStageSection(2);
 }
 
@@ -38,10 +30,8 @@ void StartBossFight() {
   RequestMusic(BGM_BOSS2, 1);
   gStage2PlazaCue = 1;
   ResetLinkDamage();
-  ShowSidePortrait(&gSidePortraits[SIDE_PORTRAIT_LEFT], L".\\model\\SIDE\\side_zuli00.bmp",
-                   L".\\model\\SIDE\\side_zuli01.bmp");
-  ShowSidePortrait(&gSidePortraits[SIDE_PORTRAIT_RIGHT], L".\\model\\SIDE\\side_kyosuke00.bmp",
-                   L".\\model\\SIDE\\side_kyosuke00.bmp");
+  ShowSidePortraits(L".\\model\\SIDE\\side_zuli00.bmp", L".\\model\\SIDE\\side_zuli01.bmp",
+                    L".\\model\\SIDE\\side_kyosuke00.bmp", L".\\model\\SIDE\\side_kyosuke00.bmp");
 }
 
 // While the boss is in its second form, spinning flowers fall by turns down-left and down-right.

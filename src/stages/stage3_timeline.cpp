@@ -8,7 +8,6 @@
 #include "play/run_state.h"
 #include "presentation/backgrounds.h"
 #include "presentation/conversation.h"
-#include "presentation/side_portraits.h"
 #include "presentation/words.h"
 #include "stages/boss_sections.h"
 #include "stages/enemy_state.h"
@@ -27,14 +26,7 @@ Enemy* Place(int code, Point at) {
 // ---- section 1 --------------------------------------------------------------------
 
 void RunIntro() {
-  if (gSectionFrame == 100) {
-    const Point at = {0.0f, -30.0f};
-    SpawnWord(&at, WORD_STAGE3);
-  }
-  if (gSectionFrame == 120) {
-    const Point at = {0.0f, 30.0f};
-    SpawnWord(&at, WORD_GET_READY);
-  }
+  ShowIntroWords(WORD_STAGE3);
   if (gSectionFrame >= 200) {
     SetStageSection(2);
     gStage3BackgroundCues.highView = 0;
@@ -109,10 +101,8 @@ void StartBossFight() {
   EnterBossFight();
   gChainInterval = 2;
   RequestMusic(BGM_BOSS3, 1);
-  ShowSidePortrait(&gSidePortraits[SIDE_PORTRAIT_LEFT], L".\\model\\SIDE\\side_zuli00.bmp",
-                   L".\\model\\SIDE\\side_zuli01.bmp");
-  ShowSidePortrait(&gSidePortraits[SIDE_PORTRAIT_RIGHT], L".\\model\\SIDE\\side_krila00.bmp",
-                   L".\\model\\SIDE\\side_krila00.bmp");
+  ShowSidePortraits(L".\\model\\SIDE\\side_zuli00.bmp", L".\\model\\SIDE\\side_zuli01.bmp",
+                    L".\\model\\SIDE\\side_krila00.bmp", L".\\model\\SIDE\\side_krila00.bmp");
 }
 
 // The chairs and fireballs of the last form go down as kills; each is erased

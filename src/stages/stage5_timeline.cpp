@@ -22,14 +22,7 @@ constexpr int kFinalFormBonus = 500000;
 // ---- section 1 --------------------------------------------------------------------
 
 void RunIntro() {
-  if (gSectionFrame == 100) {
-    const Point at = {0.0f, -30.0f};
-    SpawnWord(&at, WORD_FINAL_STAGE);
-  }
-  if (gSectionFrame == 120) {
-    const Point at = {0.0f, 30.0f};
-    SpawnWord(&at, WORD_GET_READY);
-  }
+  ShowIntroWords(WORD_FINAL_STAGE);
   if (gSectionFrame >= 200 && gEnemies.empty()) SetStageSection(2);
 }
 
@@ -81,12 +74,6 @@ void SummonBoss() {
     boss->code = S5_BOSS;
     boss->state = 0;
   }
-}
-
-void ShowSidePortraits(const wchar_t* left, const wchar_t* leftSecond, const wchar_t* right,
-                       const wchar_t* rightSecond) {
-  ShowSidePortrait(&gSidePortraits[SIDE_PORTRAIT_LEFT], left, leftSecond);
-  ShowSidePortrait(&gSidePortraits[SIDE_PORTRAIT_RIGHT], right, rightSecond);
 }
 
 // The boss comes down during the pre-boss talk; then the fight starts.
