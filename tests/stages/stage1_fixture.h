@@ -54,10 +54,10 @@ class Stage1Test : public PlayCoreTest {
   }
 
   // The in-game scene from the stage's first frame until it has exited (then
-  // *exited is set) or `maxFrames`; `observe` after every other frame. The
-  // frames run.
+  // *exited is set), `stop` holds after an observed frame, or `maxFrames`;
+  // `observe` after every other frame. The frames run.
   static int PlayScene(const Script& script, bool invincible, int maxFrames, const std::function<void()>& observe,
-                       bool* exited) {
+                       bool* exited, const std::function<bool()>& stop = nullptr) {
     int frames = 0;
     gSceneIndex = SCENE_GAME;
     gSceneInitRequest = 1;
@@ -71,6 +71,7 @@ class Stage1Test : public PlayCoreTest {
         break;
       }
       observe();
+      if (stop && stop()) break;
     }
     HeadlessInput().ReleaseAllKeys();
     return frames;

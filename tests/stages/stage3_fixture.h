@@ -51,21 +51,7 @@ class Stage3Test : public Stage1Test {
                               const std::function<bool()>& stop = nullptr) {
     Stage3Run run;
     int lastStep = -1;
-    gSceneIndex = SCENE_GAME;
-    gSceneInitRequest = 1;
-    for (int frame = 0; frame < maxFrames; ++frame) {
-      HoldKeys(script(frame));
-      RunFrame();
-      if (invincible) gPlayerHittable = 0;
-      run.frames = frame + 1;
-      if (gSceneIndex != SCENE_GAME || gSceneInitRequest == 1) {
-        run.exited = true;
-        break;
-      }
-      ObserveStage3(&run, &lastStep);
-      if (stop && stop()) break;
-    }
-    HeadlessInput().ReleaseAllKeys();
+    run.frames = PlayScene(script, invincible, maxFrames, [&] { ObserveStage3(&run, &lastStep); }, &run.exited, stop);
     return run;
   }
 
