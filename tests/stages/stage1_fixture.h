@@ -1,12 +1,15 @@
 // A fixture for stage 1: a live run from stage 1 on the play-core fixture,
 // a scripted heroine who hunts whatever can be hit, and a player loop that
-// records what the stage went through. Tests may make the heroine
+// records what the stage went through, and the timeline and field helpers
+// the later stages' tests share. Tests may make the heroine
 // invincible (the run's hittable switch held off from the stage's first
 // frame), so a run always reaches the stage's end.
 #pragma once
 
 #include <cmath>
 #include <functional>
+#include <map>
+#include <utility>
 #include <set>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "play/run_hash.h"
 #include "presentation/ending.h"
 #include "stages/stage1.h"
+#include "stages/stage_tables.h"
 
 struct Stage1Run {
   std::vector<int> sections;             // in the order entered
@@ -91,6 +95,57 @@ class Stage1Test : public PlayCoreTest {
     int count = 0;
     for (const Enemy& e : gEnemies) count += e.code == code ? 1 : 0;
     return count;
+  }
+
+  static std::vector<const Enemy*> OfCode(int code) {
+    std::vector<const Enemy*> out;
+    for (const Enemy& e : gEnemies) {
+      if (e.code == code) out.push_back(&e);
+    }
+    return out;
+  }
+
+  // A spawn a timeline made: the section frame and the record's code.
+  using Spawned = std::pair<int, int>;
+  using Timeline = bool (*)();
+
+  // Timeline calls only, the frame counters advanced as the scene does it.
+  static void TickTimeline(Timeline timeline, int n) {
+    for (int i = 0; i < n; ++i) {
+      gStageFrame += 1;
+      gSectionFrame += 1;
+      timeline();
+    }
+  }
+
+  static void EnterSection(int section, int frame) {
+    gStageSection = section;
+    gSectionFrame = frame;
+  }
+
+  // Runs a section of the timeline from `from` to `to` (while it stays in
+  // that section) and lists what came when.
+  static std::vector<Spawned> TimelineSpawns(Timeline timeline, int section, int from, int to) {
+    std::vector<Spawned> out;
+    EnterSection(section, from);
+    while (gSectionFrame < to && gStageSection == section) {
+      const size_t before = gEnemies.size();
+      TickTimeline(timeline, 1);
+      for (size_t i = before; i < gEnemies.size(); ++i) out.push_back({gSectionFrame, gEnemies[i].code});
+    }
+    return out;
+  }
+
+  static int CountAt(const std::vector<Spawned>& spawns, int frame, int code) {
+    int n = 0;
+    for (const Spawned& s : spawns) n += s.first == frame && s.second == code ? 1 : 0;
+    return n;
+  }
+
+  static std::map<int, int> CodeTotals(const std::vector<Spawned>& spawns) {
+    std::map<int, int> totals;
+    for (const Spawned& s : spawns) totals[s.second] += 1;
+    return totals;
   }
 
   static void Observe(Stage1Run* run, int* lastStep) {

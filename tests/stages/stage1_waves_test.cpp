@@ -17,11 +17,6 @@ class Stage1WavesTest : public Stage1StartedTest {
     }
   }
 
-  static void EnterSection(int section, int frame) {
-    gStageSection = section;
-    gSectionFrame = frame;
-  }
-
   static int Count(int code) {
     int count = 0;
     for (const Enemy& e : gEnemies) count += e.code == code ? 1 : 0;

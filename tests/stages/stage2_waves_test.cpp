@@ -11,19 +11,7 @@ namespace {
 
 class Stage2WavesTest : public Stage2StartedTest {
  protected:
-  // Timeline calls only, the frame counters advanced as the scene does it.
-  static void Tick(int n) {
-    for (int i = 0; i < n; ++i) {
-      gStageFrame += 1;
-      gSectionFrame += 1;
-      Stage2Timeline();
-    }
-  }
-
-  static void EnterSection(int section, int frame) {
-    gStageSection = section;
-    gSectionFrame = frame;
-  }
+  static void Tick(int n) { TickTimeline(Stage2Timeline, n); }
 };
 
 // Ten unshootable pots 36 degrees apart on a circle of radius 80 around

@@ -19,54 +19,12 @@ namespace {
 
 class Stage3WavesTest : public Stage3StartedTest {
  protected:
-  // A spawn the timeline made: the section frame and the record's code.
-  using Spawned = std::pair<int, int>;
-
-  // Timeline calls only, the frame counters advanced as the scene does it.
-  static void Tick(int n) {
-    for (int i = 0; i < n; ++i) {
-      gStageFrame += 1;
-      gSectionFrame += 1;
-      Stage3Timeline();
-    }
-  }
-
-  static void EnterSection(int section, int frame) {
-    gStageSection = section;
-    gSectionFrame = frame;
-  }
+  static void Tick(int n) { TickTimeline(Stage3Timeline, n); }
 
   // Runs a section from `from` to `to` (the enemies never move, so the field
   // is never empty once the first wave is out) and lists what came when.
   static std::vector<Spawned> SpawnsOfSection(int section, int from, int to) {
-    std::vector<Spawned> out;
-    EnterSection(section, from);
-    while (gSectionFrame < to && gStageSection == section) {
-      const size_t before = gEnemies.size();
-      Tick(1);
-      for (size_t i = before; i < gEnemies.size(); ++i) out.push_back({gSectionFrame, gEnemies[i].code});
-    }
-    return out;
-  }
-
-  static int CountAt(const std::vector<Spawned>& spawns, int frame, int code) {
-    int n = 0;
-    for (const Spawned& s : spawns) n += s.first == frame && s.second == code ? 1 : 0;
-    return n;
-  }
-
-  static std::map<int, int> CodeTotals(const std::vector<Spawned>& spawns) {
-    std::map<int, int> totals;
-    for (const Spawned& s : spawns) totals[s.second] += 1;
-    return totals;
-  }
-
-  static std::vector<const Enemy*> OfCode(int code) {
-    std::vector<const Enemy*> out;
-    for (const Enemy& e : gEnemies) {
-      if (e.code == code) out.push_back(&e);
-    }
-    return out;
+    return TimelineSpawns(Stage3Timeline, section, from, to);
   }
 
   // Any one enemy on the field keeps a section from ending or skipping.
