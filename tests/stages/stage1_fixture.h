@@ -97,6 +97,8 @@ class Stage1Test : public PlayCoreTest {
     return count;
   }
 
+  static void UseDifficulty(int difficulty) { gDifficulty = difficulty; }
+
   static std::vector<const Enemy*> OfCode(int code) {
     std::vector<const Enemy*> out;
     for (const Enemy& e : gEnemies) {

@@ -22,8 +22,6 @@ class Stage3BossTest : public Stage3StartedTest {
     gConversationActive = 0;
   }
 
-  static void UseDifficulty(int difficulty) { gDifficulty = static_cast<uint8_t>(difficulty); }
-
   // The hat at (0, -50) in `state` at `frame`, with both gloves placed by one update.
   static Enemy& HatWithGloves(int state, int frame) {
     Enemy& hat = Spawn(S3_MID_BOSS, {0.0f, -50.0f});

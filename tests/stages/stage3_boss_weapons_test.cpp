@@ -23,8 +23,6 @@ class Stage3BossWeaponsTest : public Stage3StartedTest {
     gPlayer.y = 160.0f;
   }
 
-  static void UseDifficulty(int difficulty) { gDifficulty = static_cast<uint8_t>(difficulty); }
-
   // One update of every enemy with the zones of the frame before cleared.
   static void Step() {
     ClearHitZones();

@@ -35,8 +35,6 @@ class Stage5BossTest : public Stage5StartedTest {
     Stage5StartedTest::TearDown();
   }
 
-  static void UseDifficulty(int difficulty) { gDifficulty = difficulty; }
-
   static Enemy& Boss(int code, int state, int frame, Point at) {
     Stage5SpawnEnemy(S5_BOSS);
     Enemy& boss = gEnemies[0];
@@ -49,17 +47,6 @@ class Stage5BossTest : public Stage5StartedTest {
 
   static Enemy& Part(int code, Point at) { return Spawn(code, at); }
 
-  static int BulletsOfOwner(int id) {
-    int count = 0;
-    for (const EnemyBullet& b : gEnemyBullets) count += b.ownerId == id ? 1 : 0;
-    return count;
-  }
-
-  static void Step() {
-    ClearHitZones();
-    UpdateEnemies();
-  }
-
   // The frames (as the record saw them) on which it fired, over `frames` updates.
   static std::vector<int> FireFrames(const Enemy& e, int frames) {
     std::vector<int> fired;
@@ -71,14 +58,6 @@ class Stage5BossTest : public Stage5StartedTest {
       if (BulletsOfOwner(id) > before) fired.push_back(frame);
     }
     return fired;
-  }
-
-  static std::vector<const Enemy*> All(int code) {
-    std::vector<const Enemy*> found;
-    for (const Enemy& e : gEnemies) {
-      if (e.code == code) found.push_back(&e);
-    }
-    return found;
   }
 
   static bool HasZone(int owner) {
@@ -172,7 +151,7 @@ TEST_F(Stage5BossTest, StakesRainHalfwayThroughEachLegByDifficulty) {
     const int ids = gEnemyIdCounter;
     for (int i = 0; i < 200; ++i) Step();
     EXPECT_EQ(gEnemyIdCounter - ids, kPerLeg[d]) << d;
-    for (const Enemy* s : All(S5_STAKE)) {
+    for (const Enemy* s : OfCode(S5_STAKE)) {
       EXPECT_GE(s->pos.x, -250.0f);
       EXPECT_LE(s->pos.x, 250.0f);
       EXPECT_FLOAT_EQ(std::fabs(s->auxValue), 0.005f);
@@ -196,7 +175,7 @@ TEST_F(Stage5BossTest, AStakeDrawsItsPlaceAndFacingInOrder) {
   const int facing = RandomInt(36);
   SeedRandom(7);
   Stage5UpdateBossForm1(&boss);
-  const std::vector<const Enemy*> stakes = All(S5_STAKE);
+  const std::vector<const Enemy*> stakes = OfCode(S5_STAKE);
   ASSERT_EQ(stakes.size(), 1u);
   EXPECT_FLOAT_EQ(stakes[0]->pos.x, x);
   EXPECT_FLOAT_EQ(stakes[0]->pos.y, y);
@@ -317,9 +296,9 @@ TEST_F(Stage5BossTest, TheSecondFormRaisesAWallWhoseBlocksLightInADiagonalWave) 
   EXPECT_FLOAT_EQ(boss.pos.x, 3.0f) << "the re-coded form moves once with the last form's leg";
   for (int i = 1; i < 310; ++i) Step();
   EXPECT_NEAR(boss.pos.y, -50.0f, 1e-3f);
-  EXPECT_TRUE(All(S5_BLOCK).empty());
+  EXPECT_TRUE(OfCode(S5_BLOCK).empty());
   Step();
-  const std::vector<const Enemy*> blocks = All(S5_BLOCK);
+  const std::vector<const Enemy*> blocks = OfCode(S5_BLOCK);
   ASSERT_EQ(blocks.size(), 150u);
   EXPECT_FLOAT_EQ(blocks.front()->pos.x, -225.0f);
   EXPECT_FLOAT_EQ(blocks.front()->pos.y, -275.0f);
@@ -352,7 +331,7 @@ TEST_F(Stage5BossTest, EveryOtherLegSendsASweeperAndTheFormStandsOnThatFrame) {
     Enemy& boss = Boss(S5_BOSS_SECOND, 100, 1, {-30.0f, -100.0f});
     boss.subState = leg;
     Step();
-    const std::vector<const Enemy*> sweepers = All(S5_SWEEPER);
+    const std::vector<const Enemy*> sweepers = OfCode(S5_SWEEPER);
     if (leg % 2 == 1) {
       EXPECT_TRUE(sweepers.empty());
       EXPECT_NE(boss.pos.x, -30.0f);
@@ -474,7 +453,7 @@ TEST_F(Stage5BossTest, TheThirdFormSurvivesBehindItsOrbitersThenAsksForAClear) {
   EXPECT_EQ(boss.hittable, 0);
   EXPECT_NEAR(boss.pos.y, -100.0f, 1e-3f);
   for (int i = 0; i < 10; ++i) Step();
-  std::vector<const Enemy*> orbiters = All(S5_ORBITER);
+  std::vector<const Enemy*> orbiters = OfCode(S5_ORBITER);
   ASSERT_EQ(orbiters.size(), 4u);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(orbiters[i]->type, S5_ROW_ORBITER_FIRST + i);
@@ -488,11 +467,11 @@ TEST_F(Stage5BossTest, TheThirdFormSurvivesBehindItsOrbitersThenAsksForAClear) {
     const int frame = boss.stateFrame;
     const uint8_t side = boss.side;
     Step();
-    if (All(S5_ORBITER).size() > count) {
+    if (OfCode(S5_ORBITER).size() > count) {
       waves.push_back(frame);
       EXPECT_NE(boss.side, side);
     }
-    count = All(S5_ORBITER).size();
+    count = OfCode(S5_ORBITER).size();
     EXPECT_EQ(boss.hittable, 0);
     if (gBossClearRequest == 1) {
       ++clears;
@@ -519,7 +498,7 @@ TEST_F(Stage5BossTest, MoreOrbitersDrawTheirAngleThenTheirRadius) {
   }
   SeedRandom(3);
   Stage5UpdateBossForm3(&boss);
-  const std::vector<const Enemy*> orbiters = All(S5_ORBITER);
+  const std::vector<const Enemy*> orbiters = OfCode(S5_ORBITER);
   ASSERT_EQ(orbiters.size(), 4u);
   for (int i = 0; i < 4; ++i) {
     EXPECT_FLOAT_EQ(orbiters[i]->baseAngle, headings[i]);

@@ -64,12 +64,6 @@ class Stage5DestroyTest : public Stage5StartedTest {
   static void FireAt(Enemy* owner, Point at) {
     Stage5FireBulletPattern(100, &at, MATH_PI_F / 2.0f, 0.0f, owner);
   }
-
-  static int BulletsOfOwner(int id) {
-    int count = 0;
-    for (const EnemyBullet& b : gEnemyBullets) count += b.ownerId == id ? 1 : 0;
-    return count;
-  }
 };
 
 TEST_F(Stage5DestroyTest, EachKindShowsItsBurstSoundsAndPaysItsKill) {

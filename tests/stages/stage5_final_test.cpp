@@ -51,29 +51,9 @@ class Stage5FinalTest : public Stage5StartedTest {
     return boss;
   }
 
-  // Enemy updates as the game step runs them (the zones of the last step gone first).
-  static void Step(int n = 1) {
-    for (int i = 0; i < n; ++i) {
-      ClearHitZones();
-      UpdateEnemies();
-    }
-  }
-
   static Enemy* Boss() { return FindEnemyById(ENEMY_ID_BOSS); }
 
-  static int BulletsOfBoss() {
-    int count = 0;
-    for (size_t i = 0; i < gEnemyBullets.Count(); ++i) count += gEnemyBullets[i].ownerId == ENEMY_ID_BOSS ? 1 : 0;
-    return count;
-  }
-
-  static std::vector<const Enemy*> OfCode(int code) {
-    std::vector<const Enemy*> out;
-    for (const Enemy& e : gEnemies) {
-      if (e.code == code) out.push_back(&e);
-    }
-    return out;
-  }
+  static int BulletsOfBoss() { return BulletsOfOwner(ENEMY_ID_BOSS); }
 
   static int ActiveCutin() {
     for (int id = 0; id < CUTIN_COUNT; ++id) {

@@ -10,7 +10,9 @@
 
 #include "stage1_fixture.h"
 #include "app/sound.h"
+#include "play/enemy_bullets.h"
 #include "play/formations.h"
+#include "play/hit_zones.h"
 #include "presentation/backgrounds.h"
 #include "presentation/cutins.h"
 #include "stages/stage5.h"
@@ -82,6 +84,20 @@ class Stage5Test : public Stage1Test {
     Enemy& e = gEnemies[static_cast<size_t>(index)];
     e.pos = at;
     return e;
+  }
+
+  // Enemy updates as the game step runs them (the zones of the last step gone first).
+  static void Step(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      ClearHitZones();
+      UpdateEnemies();
+    }
+  }
+
+  static int BulletsOfOwner(int id) {
+    int count = 0;
+    for (const EnemyBullet& b : gEnemyBullets) count += b.ownerId == id ? 1 : 0;
+    return count;
   }
 
   static int EffectsOf(int type) {

@@ -30,8 +30,6 @@ class Stage5MidBossTest : public Stage5StartedTest {
     Stage5StartedTest::TearDown();
   }
 
-  static void UseDifficulty(int difficulty) { gDifficulty = difficulty; }
-
   // The head as the timeline brings it in: small, unseen and not hittable.
   static Enemy& HeadAsSpawned() {
     Enemy& head = Spawn(S5_MID_BOSS, {0.0f, -500.0f});
@@ -50,16 +48,6 @@ class Stage5MidBossTest : public Stage5StartedTest {
     return head;
   }
 
-  static int BulletsOfOwner(int id) {
-    int count = 0;
-    for (const EnemyBullet& b : gEnemyBullets) count += b.ownerId == id ? 1 : 0;
-    return count;
-  }
-
-  static void Step() {
-    ClearHitZones();
-    UpdateEnemies();
-  }
 };
 
 // ---- the first form ------------------------------------------------------------------
