@@ -51,18 +51,6 @@ class Stage3BossTest : public Stage3StartedTest {
     }
     return nullptr;
   }
-
-  // The frames (as the record saw them) on which pattern `id` was fired, over `frames` updates.
-  static std::vector<int> FireFrames(const Enemy& e, int id, int frames) {
-    std::vector<int> fired;
-    for (int i = 0; i < frames; ++i) {
-      const int frame = e.stateFrame;
-      const int before = BulletsOf(id);
-      UpdateEnemies();
-      if (BulletsOf(id) > before) fired.push_back(frame);
-    }
-    return fired;
-  }
 };
 
 // ---- spawns ------------------------------------------------------------------------

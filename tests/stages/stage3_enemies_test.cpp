@@ -18,18 +18,6 @@ class Stage3EnemyTest : public Stage3StartedTest {
   // One update of every enemy (no bullet moves, so counts and angles stay as fired).
   static void Step() { UpdateEnemies(); }
 
-  // The stateFrames (as the update saw them) on which pattern `id` was fired, over `frames` updates.
-  static std::vector<int> FireFrames(const Enemy& e, int id, int frames) {
-    std::vector<int> fired;
-    for (int i = 0; i < frames; ++i) {
-      const int frame = e.stateFrame;
-      const int before = BulletsOf(id);
-      Step();
-      if (BulletsOf(id) > before) fired.push_back(frame);
-    }
-    return fired;
-  }
-
   static std::vector<float> AnglesOf(int patternId) {
     std::vector<float> angles;
     for (const EnemyBullet& b : gEnemyBullets) {

@@ -85,6 +85,19 @@ class Stage3Test : public Stage1Test {
     return count;
   }
 
+  // The stateFrames (as the update saw them) on which pattern `id` was
+  // fired, over `frames` updates of every enemy.
+  static std::vector<int> FireFrames(const Enemy& e, int id, int frames) {
+    std::vector<int> fired;
+    for (int i = 0; i < frames; ++i) {
+      const int frame = e.stateFrame;
+      const int before = BulletsOf(id);
+      UpdateEnemies();
+      if (BulletsOf(id) > before) fired.push_back(frame);
+    }
+    return fired;
+  }
+
   static int EffectsOf(int type) {
     int count = 0;
     for (size_t i = 0; i < gEffects.Count(); ++i) count += gEffects[i].type == type ? 1 : 0;

@@ -41,17 +41,6 @@ class Stage3RidesTest : public Stage3StartedTest {
     }
     return *FindEnemyById(tentId);
   }
-
-  static std::vector<int> FireFrames(const Enemy& e, int id, int frames) {
-    std::vector<int> fired;
-    for (int i = 0; i < frames; ++i) {
-      const int frame = e.stateFrame;
-      const int before = BulletsOf(id);
-      Step();
-      if (BulletsOf(id) > before) fired.push_back(frame);
-    }
-    return fired;
-  }
 };
 
 // ---- Ferris wheel -----------------------------------------------------------------
