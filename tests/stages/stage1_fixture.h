@@ -97,6 +97,18 @@ class Stage1Test : public PlayCoreTest {
     return count;
   }
 
+  static int BulletsOf(int patternId) {
+    int count = 0;
+    for (size_t i = 0; i < gEnemyBullets.Count(); ++i) count += gEnemyBullets[i].patternId == patternId ? 1 : 0;
+    return count;
+  }
+
+  static int EffectsOf(int type) {
+    int count = 0;
+    for (size_t i = 0; i < gEffects.Count(); ++i) count += gEffects[i].type == type ? 1 : 0;
+    return count;
+  }
+
   static void UseDifficulty(int difficulty) { gDifficulty = difficulty; }
 
   static std::vector<const Enemy*> OfCode(int code) {

@@ -17,18 +17,6 @@ class Stage2EnemyTest : public Stage2StartedTest {
     e.pos = at;
     return e;
   }
-
-  static int BulletsOf(int patternId) {
-    int count = 0;
-    for (size_t i = 0; i < gEnemyBullets.Count(); ++i) count += gEnemyBullets[i].patternId == patternId ? 1 : 0;
-    return count;
-  }
-
-  static int EffectsOf(int type) {
-    int count = 0;
-    for (size_t i = 0; i < gEffects.Count(); ++i) count += gEffects[i].type == type ? 1 : 0;
-    return count;
-  }
 };
 
 TEST_F(Stage2EnemyTest, EachSpawnCodeBuildsItsRecordsWhereTheStageSays) {

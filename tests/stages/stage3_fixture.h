@@ -79,12 +79,6 @@ class Stage3Test : public Stage1Test {
     return e;
   }
 
-  static int BulletsOf(int patternId) {
-    int count = 0;
-    for (size_t i = 0; i < gEnemyBullets.Count(); ++i) count += gEnemyBullets[i].patternId == patternId ? 1 : 0;
-    return count;
-  }
-
   // The stateFrames (as the update saw them) on which pattern `id` was
   // fired, over `frames` updates of every enemy.
   static std::vector<int> FireFrames(const Enemy& e, int id, int frames) {
@@ -96,12 +90,6 @@ class Stage3Test : public Stage1Test {
       if (BulletsOf(id) > before) fired.push_back(frame);
     }
     return fired;
-  }
-
-  static int EffectsOf(int type) {
-    int count = 0;
-    for (size_t i = 0; i < gEffects.Count(); ++i) count += gEffects[i].type == type ? 1 : 0;
-    return count;
   }
 
   // The bullets one call of the pattern pushes on the current difficulty

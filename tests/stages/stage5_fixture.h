@@ -100,12 +100,6 @@ class Stage5Test : public Stage1Test {
     return count;
   }
 
-  static int EffectsOf(int type) {
-    int count = 0;
-    for (size_t i = 0; i < gEffects.Count(); ++i) count += gEffects[i].type == type ? 1 : 0;
-    return count;
-  }
-
   // The kill sounds get stand-in handles (they play nothing) with open gates
   // and no cooldown, so that what a handler starts can be seen.
   void ArmSounds() {
