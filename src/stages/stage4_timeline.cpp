@@ -11,7 +11,6 @@
 #include "play/run_state.h"
 #include "presentation/backgrounds.h"
 #include "presentation/conversation.h"
-#include "presentation/side_portraits.h"
 #include "presentation/words.h"
 #include "stages/boss_sections.h"
 #include "stages/stage4.h"
@@ -28,14 +27,7 @@ constexpr int32_t kCameraLevel = 300;
 // ---- section 1 --------------------------------------------------------------------
 
 void RunIntro() {
-  if (gSectionFrame == 100) {
-    const Point at = {0.0f, -30.0f};
-    SpawnWord(&at, WORD_STAGE4);
-  }
-  if (gSectionFrame == 120) {
-    const Point at = {0.0f, 30.0f};
-    SpawnWord(&at, WORD_GET_READY);
-  }
+  ShowIntroWords(WORD_STAGE4);
   if (gSectionFrame >= 200) SetStageSection(2);
 }
 
@@ -203,10 +195,8 @@ void StartBossFight() {
   gChainInterval = 2;
   RequestMusic(BGM_BOSS4, 1);
   ResetLinkDamage();
-  ShowSidePortrait(&gSidePortraits[SIDE_PORTRAIT_LEFT], L".\\model\\SIDE\\side_zuli00.bmp",
-                   L".\\model\\SIDE\\side_zuli01.bmp");
-  ShowSidePortrait(&gSidePortraits[SIDE_PORTRAIT_RIGHT], L".\\model\\SIDE\\side_yuki00.bmp",
-                   L".\\model\\SIDE\\side_yuki01.bmp");
+  ShowSidePortraits(L".\\model\\SIDE\\side_zuli00.bmp", L".\\model\\SIDE\\side_zuli01.bmp",
+                    L".\\model\\SIDE\\side_yuki00.bmp", L".\\model\\SIDE\\side_yuki01.bmp");
   gStage4CameraPhase = kCameraLevel;
 }
 

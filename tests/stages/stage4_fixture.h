@@ -132,18 +132,6 @@ class Stage4Test : public Stage1Test {
     }
     return found;
   }
-
-  static int BulletsOf(int patternId) {
-    int count = 0;
-    for (size_t i = 0; i < gEnemyBullets.Count(); ++i) count += gEnemyBullets[i].patternId == patternId ? 1 : 0;
-    return count;
-  }
-
-  static int EffectsOf(int type) {
-    int count = 0;
-    for (size_t i = 0; i < gEffects.Count(); ++i) count += gEffects[i].type == type ? 1 : 0;
-    return count;
-  }
 };
 
 // Stage 4 started on Normal without the scene, for the tests of single behaviours.

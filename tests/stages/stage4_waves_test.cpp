@@ -25,30 +25,14 @@ constexpr float kPi = MATH_PI_F;
 
 class Stage4WavesTest : public Stage4StartedTest {
  protected:
-  // A spawn the timeline made: the section frame and the record's code.
-  using Spawned = std::pair<int, int>;
-
-  // Timeline calls only, the frame counters advanced as the scene does it.
+  // Timeline calls only, each before the frame counters advance (the shared
+  // TickTimeline advances them first).
   static void Tick(int n) {
     for (int i = 0; i < n; ++i) {
       Stage4Timeline();
       gStageFrame += 1;
       gSectionFrame += 1;
     }
-  }
-
-  static void EnterSection(int section, int frame) {
-    gStageSection = section;
-    gSectionFrame = frame;
-  }
-
-  // The records a code stored, in index order.
-  static std::vector<const Enemy*> OfCode(int code) {
-    std::vector<const Enemy*> out;
-    for (const Enemy& e : gEnemies) {
-      if (e.code == code) out.push_back(&e);
-    }
-    return out;
   }
 
   // Runs a section from `from` up to `to` (the enemies never move, so the
@@ -63,12 +47,6 @@ class Stage4WavesTest : public Stage4StartedTest {
       for (size_t i = before; i < gEnemies.size(); ++i) out.push_back({frame, gEnemies[i].code});
     }
     return out;
-  }
-
-  static std::map<int, int> CodeTotals(const std::vector<Spawned>& spawns) {
-    std::map<int, int> totals;
-    for (const Spawned& s : spawns) totals[s.second] += 1;
-    return totals;
   }
 
   static std::vector<int> FramesOf(const std::vector<Spawned>& spawns, int code) {
