@@ -83,6 +83,21 @@ void ClearFieldAfterBossBreak() {
   ResetLinkDamage();
 }
 
+void RunBossFightClearingAtKill(void (*clearAtKill)(), bool dropLink) {
+  if (CheckBossDefeat()) {
+    if (gBossFormBroken == 1) ClearField(CLEAR_ALL);
+    if (gBossKilled == 1) clearAtKill();
+    ResetLinkDamage();
+    EndHyper(&gPlayer);
+    gBossFormBroken = 0;
+    gChainTimerRunning = 0;
+  }
+  if (gBossKilled != 1) return;
+  gBossKilled = 0;
+  if (dropLink) gBossLinkActive = 0;
+  EnterBossDown();
+}
+
 void EnterBossDown() {
   SetStageSection(SECTION_BOSS_DOWN);
   gPlayerMoveEnabled = 0;

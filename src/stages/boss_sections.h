@@ -31,6 +31,11 @@ void ResumeBossFightAfterTalk();
 // A form broke or the boss died: the flags and chain timer off, the field
 // cleared, the hyper ended, the link damage back to its first level.
 void ClearFieldAfterBossBreak();
+// Section 12 of a boss whose kill leaves part of the field to its stage: a
+// break clears the whole field, the kill only what `clearAtKill` clears; then
+// the hyper ends, the link damage drops and the chain timer stops, and at the
+// kill the boss is down (the link dropped too where `dropLink`).
+void RunBossFightClearingAtKill(void (*clearAtKill)(), bool dropLink);
 // The boss is down: section 19, the heroine stops, the music stops and the portraits fade out.
 void EnterBossDown();
 // Section 19: from frame 100, once the stars are gone, the closing talk and the clear.

@@ -135,21 +135,6 @@ void ClearFieldAfterBossKill() {
   DestroyChairsAndFireballs();
 }
 
-void RunBossFight() {
-  if (CheckBossDefeat()) {
-    if (gBossFormBroken == 1) ClearField(CLEAR_ALL);
-    if (gBossKilled == 1) ClearFieldAfterBossKill();
-    ResetLinkDamage();
-    EndHyper(&gPlayer);
-    gBossFormBroken = 0;
-    gChainTimerRunning = 0;
-  }
-  if (gBossKilled != 1) return;
-  gBossKilled = 0;
-  gBossLinkActive = 0;
-  EnterBossDown();
-}
-
 }  // namespace
 
 bool Stage3Timeline() {
@@ -161,7 +146,7 @@ bool Stage3Timeline() {
     case 7: RunStage3ThirdWaves(); return false;
     case 11: RunBatsAndBossEntry(); return false;
     case SECTION_BOSS_TALK: StartBossFight(); return false;
-    case SECTION_BOSS_FIGHT: RunBossFight(); return false;
+    case SECTION_BOSS_FIGHT: RunBossFightClearingAtKill(ClearFieldAfterBossKill, true); return false;
     case SECTION_BOSS_DOWN: StartClosingTalkWhenStarsAreGone(L"stage033.txt"); return false;
     case SECTION_CLEAR_TALK: TallyAfterClosingTalk(); return false;
     case SECTION_RESULT: return EndAfterResult();

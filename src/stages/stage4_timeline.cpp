@@ -227,20 +227,6 @@ void ClearFieldAfterBossKill() {
   DestroyHammersAndShields();
 }
 
-void RunBossFight() {
-  if (CheckBossDefeat()) {
-    if (gBossFormBroken == 1) ClearField(CLEAR_ALL);
-    if (gBossKilled == 1) ClearFieldAfterBossKill();
-    ResetLinkDamage();
-    EndHyper(&gPlayer);
-    gBossFormBroken = 0;
-    gChainTimerRunning = 0;
-  }
-  if (gBossKilled != 1) return;
-  gBossKilled = 0;
-  EnterBossDown();
-}
-
 }  // namespace
 
 bool Stage4Timeline() {
@@ -255,7 +241,7 @@ bool Stage4Timeline() {
     case 11: RunMidBossExit(); return false;
     case SECTION_BOSS_TALK: StartBossFight(); return false;
     case SECTION_BOSS_TALK_2: ResumeBossFightAfterTalk(); return false;
-    case SECTION_BOSS_FIGHT: RunBossFight(); return false;
+    case SECTION_BOSS_FIGHT: RunBossFightClearingAtKill(ClearFieldAfterBossKill, false); return false;
     case SECTION_BOSS_DOWN: StartClosingTalkWhenStarsAreGone(L"stage043true.txt"); return false;
     case SECTION_CLEAR_TALK: TallyAfterClosingTalk(); return false;
     case SECTION_RESULT: return EndAfterResult();
