@@ -4,67 +4,28 @@
 #include <vector>
 
 #include "stage2_fixture.h"
-#include "support/recorded_draws.h"
+#include "stage_draw_helpers.h"
 
 namespace {
-
-struct Shown {
-  int set;
-  int picture;
-  int mirror;
-};
 
 class Stage2DrawTest : public Stage2StartedTest {
  protected:
   void SetUp() override {
     Stage2StartedTest::SetUp();
-    for (int set : kSets) {
-      saved_.push_back(gEnemyImages[static_cast<size_t>(set)]);
-      std::vector<int> pictures;
-      for (int i = 0; i < 14; ++i) pictures.push_back(MakeBlankPicture(4 + i));
-      gEnemyImages[static_cast<size_t>(set)] = pictures;
-    }
+    pictures_.Install(kSets, 14);
   }
   void TearDown() override {
-    for (size_t i = 0; i < std::size(kSets); ++i) gEnemyImages[static_cast<size_t>(kSets[i])] = saved_[i];
+    pictures_.Restore();
     Headless().SetRecording(false);
     Headless().ClearRecorded();
     Stage2StartedTest::TearDown();
   }
 
-  static std::vector<Shown> ShownFor(Enemy* e) {
-    StartDrawRecording();
-    Stage2DrawEnemy(e);
-    Headless().SetRecording(false);
-    std::vector<Shown> shown;
-    for (const RecordedDraw& draw : RecordedOfKind(RecordedDraw::Kind::Sprite)) {
-      shown.push_back(Identify(draw));
-    }
-    return shown;
-  }
-
-  static Shown Identify(const RecordedDraw& draw) {
-    for (int set : kSets) {
-      const std::vector<int>& pictures = gEnemyImages[static_cast<size_t>(set)];
-      for (size_t k = 0; k < pictures.size(); ++k) {
-        if (TextureOfHandle(pictures[k]) == draw.sprite.texture) {
-          return {set, static_cast<int>(k), draw.sprite.srcW < 0.0f ? 1 : 0};
-        }
-      }
-    }
-    return {-1, -1, 0};
-  }
+  static std::vector<Shown> ShownFor(Enemy* e) { return ShownIn(kSets, Stage2DrawEnemy, e); }
 
   static constexpr int kSets[] = {29, 30, 34, 36, 39, 42, 43, 45, 46, 47};
-  std::vector<std::vector<int>> saved_;
+  BlankEnemyPictures pictures_;
 };
-
-bool operator==(const Shown& a, const Shown& b) {
-  return a.set == b.set && a.picture == b.picture && a.mirror == b.mirror;
-}
-std::ostream& operator<<(std::ostream& out, const Shown& s) {
-  return out << "{" << s.set << ", " << s.picture << ", " << s.mirror << "}";
-}
 
 TEST_F(Stage2DrawTest, EachKindShowsThePicturesOfItsStateAndFrames) {
   struct Case {

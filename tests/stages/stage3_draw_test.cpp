@@ -6,71 +6,32 @@
 #include <vector>
 
 #include "stage3_fixture.h"
+#include "stage_draw_helpers.h"
 #include "platform/kit_handles.h"
 #include "play/field.h"
 #include "play/screen_fx.h"
-#include "support/recorded_draws.h"
 #include "support/sprite_geometry.h"
 
 namespace {
-
-struct Shown {
-  int set;
-  int picture;
-  int mirror;
-};
-
-bool operator==(const Shown& a, const Shown& b) {
-  return a.set == b.set && a.picture == b.picture && a.mirror == b.mirror;
-}
-std::ostream& operator<<(std::ostream& out, const Shown& s) {
-  return out << "{" << s.set << ", " << s.picture << ", " << s.mirror << "}";
-}
 
 class Stage3DrawTest : public Stage3StartedTest {
  protected:
   void SetUp() override {
     Stage3StartedTest::SetUp();
-    for (int set : kSets) {
-      saved_.push_back(gEnemyImages[static_cast<size_t>(set)]);
-      std::vector<int> pictures;
-      for (int i = 0; i < 18; ++i) pictures.push_back(MakeBlankPicture(4 + i));
-      gEnemyImages[static_cast<size_t>(set)] = pictures;
-    }
+    pictures_.Install(kSets, 18);
     gCameraX = 0.0f;
     gScreenShake = ScreenShake{};
   }
   void TearDown() override {
-    for (size_t i = 0; i < std::size(kSets); ++i) gEnemyImages[static_cast<size_t>(kSets[i])] = saved_[i];
+    pictures_.Restore();
     Headless().SetRecording(false);
     Headless().ClearRecorded();
     Stage3StartedTest::TearDown();
   }
 
-  static std::vector<RecordedDraw> DrawsOf(Enemy* e) {
-    StartDrawRecording();
-    Stage3DrawEnemy(e);
-    Headless().SetRecording(false);
-    return RecordedOfKind(RecordedDraw::Kind::Sprite);
-  }
-
-  static std::vector<Shown> ShownFor(Enemy* e) {
-    std::vector<Shown> shown;
-    for (const RecordedDraw& draw : DrawsOf(e)) shown.push_back(Identify(draw));
-    return shown;
-  }
-
-  static Shown Identify(const RecordedDraw& draw) {
-    for (int set : kSets) {
-      const std::vector<int>& pictures = gEnemyImages[static_cast<size_t>(set)];
-      for (size_t k = 0; k < pictures.size(); ++k) {
-        if (TextureOfHandle(pictures[k]) == draw.sprite.texture) {
-          return {set, static_cast<int>(k), draw.sprite.srcW < 0.0f ? 1 : 0};
-        }
-      }
-    }
-    return {-1, -1, 0};
-  }
+  static std::vector<RecordedDraw> DrawsOf(Enemy* e) { return SpritesDrawnFor(Stage3DrawEnemy, e); }
+  static std::vector<Shown> ShownFor(Enemy* e) { return ShownIn(kSets, Stage3DrawEnemy, e); }
+  static Shown Identify(const RecordedDraw& draw) { return IdentifyIn(kSets, draw); }
 
   // The drawn scale: the top edge's length over the picture's width (4 + its index).
   static float ScaleOf(const RecordedDraw& draw) {
@@ -99,7 +60,7 @@ class Stage3DrawTest : public Stage3StartedTest {
   }
 
   static constexpr int kSets[] = {48, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 61, 63, 65, 66, 69, 70, 72, 75, 76};
-  std::vector<std::vector<int>> saved_;
+  BlankEnemyPictures pictures_;
 };
 
 TEST_F(Stage3DrawTest, EachKindShowsThePicturesOfItsStateAndFrames) {

@@ -8,74 +8,35 @@
 #include <vector>
 
 #include "stage4_fixture.h"
+#include "stage_draw_helpers.h"
 #include "platform/kit_handles.h"
 #include "play/field.h"
 #include "play/pause_menu.h"
 #include "play/screen_fx.h"
-#include "support/recorded_draws.h"
 #include "support/sprite_geometry.h"
 
 namespace {
-
-struct Shown {
-  int set;
-  int picture;
-  int mirror;
-};
-
-bool operator==(const Shown& a, const Shown& b) {
-  return a.set == b.set && a.picture == b.picture && a.mirror == b.mirror;
-}
-std::ostream& operator<<(std::ostream& out, const Shown& s) {
-  return out << "{" << s.set << ", " << s.picture << ", " << s.mirror << "}";
-}
 
 class Stage4DrawTest : public Stage4StartedTest {
  protected:
   void SetUp() override {
     Stage4StartedTest::SetUp();
-    for (int set : kSets) {
-      saved_.push_back(gEnemyImages[static_cast<size_t>(set)]);
-      std::vector<int> pictures;
-      for (int i = 0; i < 25; ++i) pictures.push_back(MakeBlankPicture(4 + i));
-      gEnemyImages[static_cast<size_t>(set)] = pictures;
-    }
+    pictures_.Install(kSets, 25);
     gCameraX = 0.0f;
     gScreenShake = ScreenShake{};
     gEnemies.clear();
   }
   void TearDown() override {
-    for (size_t i = 0; i < std::size(kSets); ++i) gEnemyImages[static_cast<size_t>(kSets[i])] = saved_[i];
+    pictures_.Restore();
     gPauseMenu.open = 0;
     Headless().SetRecording(false);
     Headless().ClearRecorded();
     Stage4StartedTest::TearDown();
   }
 
-  static std::vector<RecordedDraw> DrawsOf(Enemy* e) {
-    StartDrawRecording();
-    Stage4DrawEnemy(e);
-    Headless().SetRecording(false);
-    return RecordedOfKind(RecordedDraw::Kind::Sprite);
-  }
-
-  static std::vector<Shown> ShownFor(Enemy* e) {
-    std::vector<Shown> shown;
-    for (const RecordedDraw& draw : DrawsOf(e)) shown.push_back(Identify(draw));
-    return shown;
-  }
-
-  static Shown Identify(const RecordedDraw& draw) {
-    for (int set : kSets) {
-      const std::vector<int>& pictures = gEnemyImages[static_cast<size_t>(set)];
-      for (size_t k = 0; k < pictures.size(); ++k) {
-        if (TextureOfHandle(pictures[k]) == draw.sprite.texture) {
-          return {set, static_cast<int>(k), draw.sprite.srcW < 0.0f ? 1 : 0};
-        }
-      }
-    }
-    return {-1, -1, 0};
-  }
+  static std::vector<RecordedDraw> DrawsOf(Enemy* e) { return SpritesDrawnFor(Stage4DrawEnemy, e); }
+  static std::vector<Shown> ShownFor(Enemy* e) { return ShownIn(kSets, Stage4DrawEnemy, e); }
+  static Shown Identify(const RecordedDraw& draw) { return IdentifyIn(kSets, draw); }
 
   // The drawn scale: the top edge's length over the picture's width (4 + its index).
   static float ScaleOf(const RecordedDraw& draw) {
@@ -112,7 +73,7 @@ class Stage4DrawTest : public Stage4StartedTest {
 
   static constexpr int kSets[] = {78,  79,  80,  82,  84,  91,  101, 102, 103, 104, 105, 107, 108, 109,
                                   110, 111, 112, 113, 114, 118, 119, 120, 121, 122};
-  std::vector<std::vector<int>> saved_;
+  BlankEnemyPictures pictures_;
 };
 
 struct Case {

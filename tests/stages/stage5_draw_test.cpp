@@ -8,47 +8,29 @@
 #include <vector>
 
 #include "stage5_fixture.h"
+#include "stage_draw_helpers.h"
 #include "platform/kit_handles.h"
 #include "play/field.h"
 #include "play/pause_menu.h"
 #include "play/run_state.h"
 #include "play/screen_fx.h"
 #include "presentation/backgrounds.h"
-#include "support/recorded_draws.h"
 #include "support/sprite_geometry.h"
 
 namespace {
-
-struct Shown {
-  int set;
-  int picture;
-  int mirror;
-};
-
-bool operator==(const Shown& a, const Shown& b) {
-  return a.set == b.set && a.picture == b.picture && a.mirror == b.mirror;
-}
-std::ostream& operator<<(std::ostream& out, const Shown& s) {
-  return out << "{" << s.set << ", " << s.picture << ", " << s.mirror << "}";
-}
 
 class Stage5DrawTest : public Stage5StartedTest {
  protected:
   void SetUp() override {
     Stage5StartedTest::SetUp();
-    for (int set : kSets) {
-      saved_.push_back(gEnemyImages[static_cast<size_t>(set)]);
-      std::vector<int> pictures;
-      for (int i = 0; i < 16; ++i) pictures.push_back(MakeBlankPicture(4 + i));
-      gEnemyImages[static_cast<size_t>(set)] = pictures;
-    }
+    pictures_.Install(kSets, 16);
     gCameraX = 0.0f;
     gScreenShake = ScreenShake{};
     gStage5CityAlpha = 1.0f;
     gPauseMenu.open = 0;
   }
   void TearDown() override {
-    for (size_t i = 0; i < std::size(kSets); ++i) gEnemyImages[static_cast<size_t>(kSets[i])] = saved_[i];
+    pictures_.Restore();
     Headless().SetRecording(false);
     Headless().ClearRecorded();
     gStage5CityAlpha = 1.0f;
@@ -56,30 +38,9 @@ class Stage5DrawTest : public Stage5StartedTest {
     Stage5StartedTest::TearDown();
   }
 
-  static std::vector<RecordedDraw> DrawsOf(Enemy* e) {
-    StartDrawRecording();
-    Stage5DrawEnemy(e);
-    Headless().SetRecording(false);
-    return RecordedOfKind(RecordedDraw::Kind::Sprite);
-  }
-
-  static std::vector<Shown> ShownFor(Enemy* e) {
-    std::vector<Shown> shown;
-    for (const RecordedDraw& draw : DrawsOf(e)) shown.push_back(Identify(draw));
-    return shown;
-  }
-
-  static Shown Identify(const RecordedDraw& draw) {
-    for (int set : kSets) {
-      const std::vector<int>& pictures = gEnemyImages[static_cast<size_t>(set)];
-      for (size_t k = 0; k < pictures.size(); ++k) {
-        if (TextureOfHandle(pictures[k]) == draw.sprite.texture) {
-          return {set, static_cast<int>(k), draw.sprite.srcW < 0.0f ? 1 : 0};
-        }
-      }
-    }
-    return {-1, -1, 0};
-  }
+  static std::vector<RecordedDraw> DrawsOf(Enemy* e) { return SpritesDrawnFor(Stage5DrawEnemy, e); }
+  static std::vector<Shown> ShownFor(Enemy* e) { return ShownIn(kSets, Stage5DrawEnemy, e); }
+  static Shown Identify(const RecordedDraw& draw) { return IdentifyIn(kSets, draw); }
 
   // The drawn scale: the top edge's length over the picture's width (4 + its index).
   static float ScaleOf(const RecordedDraw& draw) {
@@ -118,7 +79,7 @@ class Stage5DrawTest : public Stage5StartedTest {
 
   static constexpr int kSets[] = {123, 124, 125, 126, 127, 128, 129, 134, 136, 137, 138, 139, 140, 141,
                                   144, 145, 146, 147, 148, 149, 150, 151, 152, 153};
-  std::vector<std::vector<int>> saved_;
+  BlankEnemyPictures pictures_;
 };
 
 TEST_F(Stage5DrawTest, EachKindShowsThePicturesOfItsStateAndFrames) {
