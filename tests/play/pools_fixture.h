@@ -91,11 +91,7 @@ class PoolsTest : public ::testing::Test {
   static std::vector<RecordedDraw> Sprites() { return RecordedOfKind(RecordedDraw::Kind::Sprite); }
 
   // Width of a drawn sprite's quad (its top edge), i.e. picture width x scale.
-  static float DrawnWidth(const RecordedDraw& draw) {
-    const float dx = draw.sprite.cornerX[1] - draw.sprite.cornerX[0];
-    const float dy = draw.sprite.cornerY[1] - draw.sprite.cornerY[0];
-    return std::sqrt(dx * dx + dy * dy);
-  }
+  static float DrawnWidth(const RecordedDraw& draw) { return SpriteTopEdgeLength(draw); }
   static float CentreX(const RecordedDraw& draw) { return SpriteCentreX(draw); }
   static float CentreY(const RecordedDraw& draw) { return SpriteCentreY(draw); }
 

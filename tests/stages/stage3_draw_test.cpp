@@ -33,15 +33,7 @@ class Stage3DrawTest : public Stage3StartedTest {
   static std::vector<Shown> ShownFor(Enemy* e) { return ShownIn(kSets, Stage3DrawEnemy, e); }
   static Shown Identify(const RecordedDraw& draw) { return IdentifyIn(kSets, draw); }
 
-  // The drawn scale: the top edge's length over the picture's width (4 + its index).
-  static float ScaleOf(const RecordedDraw& draw) {
-    const float dx = draw.sprite.cornerX[1] - draw.sprite.cornerX[0];
-    const float dy = draw.sprite.cornerY[1] - draw.sprite.cornerY[0];
-    return std::sqrt(dx * dx + dy * dy) / static_cast<float>(4 + Identify(draw).picture);
-  }
-  static float AngleOf(const RecordedDraw& draw) {
-    return std::atan2(draw.sprite.cornerY[1] - draw.sprite.cornerY[0], draw.sprite.cornerX[1] - draw.sprite.cornerX[0]);
-  }
+  static float ScaleOf(const RecordedDraw& draw) { return ScaleIn(kSets, draw); }
 
   static void ExpectDrawStateRestored() {
     const KitDrawState& state = CurrentDrawState();
@@ -219,15 +211,15 @@ TEST_F(Stage3DrawTest, BlendsAndBrightnessFollowTheRecord) {
 TEST_F(Stage3DrawTest, PicturesTurnByTheRecordsAngle) {
   Enemy clown = Record(50, 200, 0);
   clown.angle = 0.3f;
-  EXPECT_NEAR(AngleOf(DrawsOf(&clown).back()), -0.3f, 1e-3f);
+  EXPECT_NEAR(SpriteTopEdgeAngle(DrawsOf(&clown).back()), -0.3f, 1e-3f);
   clown.code = 290;
-  EXPECT_NEAR(AngleOf(DrawsOf(&clown).back()), 0.3f, 1e-3f);
+  EXPECT_NEAR(SpriteTopEdgeAngle(DrawsOf(&clown).back()), 0.3f, 1e-3f);
   Enemy hub = Record(59, 500, 0);
   hub.angle = 0.3f;
-  EXPECT_NEAR(AngleOf(DrawsOf(&hub).back()), 0.3f, 1e-3f);
+  EXPECT_NEAR(SpriteTopEdgeAngle(DrawsOf(&hub).back()), 0.3f, 1e-3f);
   Enemy gondola = Record(61, 550, 0);
   gondola.angle = 0.3f;
-  for (const RecordedDraw& draw : DrawsOf(&gondola)) EXPECT_NEAR(AngleOf(draw), 0.3f, 1e-3f);
+  for (const RecordedDraw& draw : DrawsOf(&gondola)) EXPECT_NEAR(SpriteTopEdgeAngle(draw), 0.3f, 1e-3f);
 }
 
 // The boss's weapons turn with their records; a spinning sword also grows
@@ -238,17 +230,17 @@ TEST_F(Stage3DrawTest, TheBossAndItsWeaponsTurnAndScaleWithTheirRecords) {
   sword.angle = 0.3f;
   sword.scale = 0.5f;
   const RecordedDraw drawn = DrawsOf(&sword).back();
-  EXPECT_NEAR(AngleOf(drawn), 0.3f, 1e-3f);
+  EXPECT_NEAR(SpriteTopEdgeAngle(drawn), 0.3f, 1e-3f);
   EXPECT_NEAR(ScaleOf(drawn), 0.5f, 1e-3f);
   for (int row : {70, 76}) {
     Enemy e = Record(row, row == 70 ? 1300 : 1600, 0);
     e.angle = -0.4f;
-    EXPECT_NEAR(AngleOf(DrawsOf(&e).back()), -0.4f, 1e-3f) << row;
+    EXPECT_NEAR(SpriteTopEdgeAngle(DrawsOf(&e).back()), -0.4f, 1e-3f) << row;
   }
   Enemy boss = Record(65, 1030, 0);
   boss.angle = 1.0f;
   const RecordedDraw bossDrawn = DrawsOf(&boss).back();
-  EXPECT_NEAR(AngleOf(bossDrawn), 0.0f, 1e-3f);
+  EXPECT_NEAR(SpriteTopEdgeAngle(bossDrawn), 0.0f, 1e-3f);
   EXPECT_NEAR(ScaleOf(bossDrawn), 0.75f, 1e-3f);
 }
 

@@ -38,15 +38,7 @@ class Stage4DrawTest : public Stage4StartedTest {
   static std::vector<Shown> ShownFor(Enemy* e) { return ShownIn(kSets, Stage4DrawEnemy, e); }
   static Shown Identify(const RecordedDraw& draw) { return IdentifyIn(kSets, draw); }
 
-  // The drawn scale: the top edge's length over the picture's width (4 + its index).
-  static float ScaleOf(const RecordedDraw& draw) {
-    const float dx = draw.sprite.cornerX[1] - draw.sprite.cornerX[0];
-    const float dy = draw.sprite.cornerY[1] - draw.sprite.cornerY[0];
-    return std::sqrt(dx * dx + dy * dy) / static_cast<float>(4 + Identify(draw).picture);
-  }
-  static float AngleOf(const RecordedDraw& draw) {
-    return std::atan2(draw.sprite.cornerY[1] - draw.sprite.cornerY[0], draw.sprite.cornerX[1] - draw.sprite.cornerX[0]);
-  }
+  static float ScaleOf(const RecordedDraw& draw) { return ScaleIn(kSets, draw); }
 
   static void ExpectDrawStateRestored() {
     const KitDrawState& state = CurrentDrawState();
@@ -224,7 +216,7 @@ TEST_F(Stage4DrawTest, TheBossShowsItsBodyByFormStateAndFrame) {
     ASSERT_EQ(draws.size(), 1u) << c.what;
     EXPECT_EQ(Identify(draws[0]), c.body) << c.what;
     EXPECT_NEAR(ScaleOf(draws[0]), 0.75f, 1e-4f) << c.what;
-    EXPECT_NEAR(AngleOf(draws[0]), 0.0f, 1e-4f) << c.what;
+    EXPECT_NEAR(SpriteTopEdgeAngle(draws[0]), 0.0f, 1e-4f) << c.what;
   }
   // The last form's cut-in: the aura first, then the body turning to face the field.
   const int kFrames[][2] = {{149, 1}, {150, 6}, {166, 8}, {300, 10}};
@@ -249,7 +241,7 @@ TEST_F(Stage4DrawTest, TheLastFormsAuraTakesOneRandomTurnPerUnpausedFrame) {
   ASSERT_EQ(draws.size(), 2u);
   EXPECT_EQ(Identify(draws[0]), (Shown{107, 11, 0}));
   EXPECT_FLOAT_EQ(gStage4BossAuraAngle, expected);
-  EXPECT_NEAR(std::remainder(AngleOf(draws[0]) - expected, MATH_TWO_PI_F), 0.0f, 1e-3f);
+  EXPECT_NEAR(std::remainder(SpriteTopEdgeAngle(draws[0]) - expected, MATH_TWO_PI_F), 0.0f, 1e-3f);
   EXPECT_NEAR(ScaleOf(draws[0]), 1.25f, 1e-4f) << "even age";
   EXPECT_EQ(RandomInt(1000), next) << "exactly one number taken";
 
@@ -261,7 +253,7 @@ TEST_F(Stage4DrawTest, TheLastFormsAuraTakesOneRandomTurnPerUnpausedFrame) {
   draws = DrawsOf(&boss);
   EXPECT_EQ(RandomInt(1000), unpaused) << "no number taken while paused";
   EXPECT_FLOAT_EQ(gStage4BossAuraAngle, expected);
-  EXPECT_NEAR(std::remainder(AngleOf(draws[0]) - expected, MATH_TWO_PI_F), 0.0f, 1e-3f);
+  EXPECT_NEAR(std::remainder(SpriteTopEdgeAngle(draws[0]) - expected, MATH_TWO_PI_F), 0.0f, 1e-3f);
   EXPECT_NEAR(ScaleOf(draws[0]), 1.0f, 1e-4f) << "odd age";
 
   // Before the cut-in, and in any other form, no aura and no number.
@@ -307,7 +299,7 @@ TEST_F(Stage4DrawTest, PiecesLandAtTheirOffsetsAndBobsInScreenPixels) {
   EXPECT_NEAR(SpriteCentreX(draws[2]), 480.0f, 1.0f);   // (52, -70) turned: (70, 52)
   EXPECT_NEAR(SpriteCentreY(draws[2]), 372.0f, 1.0f);
   EXPECT_NEAR(ScaleOf(draws[4]), 0.7f, 1e-3f);
-  for (const RecordedDraw& draw : draws) EXPECT_NEAR(AngleOf(draw), MATH_PI_F / 2.0f, 1e-3f);
+  for (const RecordedDraw& draw : draws) EXPECT_NEAR(SpriteTopEdgeAngle(draw), MATH_PI_F / 2.0f, 1e-3f);
   EXPECT_NEAR(ScaleOf(DrawsOf(&ship)[0]), 1.0f, 1e-4f) << "age 0: the hull's glow at its rest size";
 
   // The camera and the shake move everything.
@@ -391,20 +383,20 @@ TEST_F(Stage4DrawTest, SideHammersTurnTowardTheFieldAndPiecesTurnWithTheirRecord
     hammer.angle = 1.0f;
     const std::vector<RecordedDraw> draws = DrawsOf(&hammer);
     ASSERT_EQ(draws.size(), 2u);
-    EXPECT_NEAR(AngleOf(draws[0]), 0.0f, 1e-3f) << t.code;
-    EXPECT_NEAR(std::fabs(AngleOf(draws[1])), std::fabs(t.headAngle), 1e-3f) << t.code;
+    EXPECT_NEAR(SpriteTopEdgeAngle(draws[0]), 0.0f, 1e-3f) << t.code;
+    EXPECT_NEAR(std::fabs(SpriteTopEdgeAngle(draws[1])), std::fabs(t.headAngle), 1e-3f) << t.code;
   }
   for (int row : {83, 103, 104, 106, 108, 109, 110, 122}) {
     Enemy e = Record(row, 0, 0);
     e.angle = 0.4f;
     e.hittable = 1;
     e.state = 100;
-    for (const RecordedDraw& draw : DrawsOf(&e)) EXPECT_NEAR(AngleOf(draw), 0.4f, 1e-3f) << row;
+    for (const RecordedDraw& draw : DrawsOf(&e)) EXPECT_NEAR(SpriteTopEdgeAngle(draw), 0.4f, 1e-3f) << row;
   }
   for (int row : {78, 80, 82, 84, 102, 111, 112, 113, 118, 120}) {
     Enemy e = Record(row, 0, 0);
     e.angle = 0.4f;
-    for (const RecordedDraw& draw : DrawsOf(&e)) EXPECT_NEAR(AngleOf(draw), 0.0f, 1e-3f) << row;
+    for (const RecordedDraw& draw : DrawsOf(&e)) EXPECT_NEAR(SpriteTopEdgeAngle(draw), 0.0f, 1e-3f) << row;
   }
 }
 

@@ -42,15 +42,7 @@ class Stage5DrawTest : public Stage5StartedTest {
   static std::vector<Shown> ShownFor(Enemy* e) { return ShownIn(kSets, Stage5DrawEnemy, e); }
   static Shown Identify(const RecordedDraw& draw) { return IdentifyIn(kSets, draw); }
 
-  // The drawn scale: the top edge's length over the picture's width (4 + its index).
-  static float ScaleOf(const RecordedDraw& draw) {
-    const float dx = draw.sprite.cornerX[1] - draw.sprite.cornerX[0];
-    const float dy = draw.sprite.cornerY[1] - draw.sprite.cornerY[0];
-    return std::sqrt(dx * dx + dy * dy) / static_cast<float>(4 + Identify(draw).picture);
-  }
-  static float AngleOf(const RecordedDraw& draw) {
-    return std::atan2(draw.sprite.cornerY[1] - draw.sprite.cornerY[0], draw.sprite.cornerX[1] - draw.sprite.cornerX[0]);
-  }
+  static float ScaleOf(const RecordedDraw& draw) { return ScaleIn(kSets, draw); }
 
   static void ExpectDrawStateRestored(const char* what) {
     const KitDrawState& state = CurrentDrawState();
@@ -232,7 +224,7 @@ TEST_F(Stage5DrawTest, TheTailsFlamesBurnBelowItAdditively) {
     EXPECT_EQ(draws[k].state.blendValue, 255) << k;
   }
   EXPECT_EQ(draws[3].state.blendMode, BLEND_NONE);
-  EXPECT_NEAR(AngleOf(draws[3]), 0.4f, 1e-3f);
+  EXPECT_NEAR(SpriteTopEdgeAngle(draws[3]), 0.4f, 1e-3f);
 }
 
 TEST_F(Stage5DrawTest, TheBoosterSlidesOutFromUnderTheHead) {
@@ -303,26 +295,26 @@ TEST_F(Stage5DrawTest, BlendsScalesAndBrightnessFollowTheRecord) {
 TEST_F(Stage5DrawTest, PicturesTurnByTheRecordsAngleWhereTheyShould) {
   Enemy gun = Record(137, 410, 0);
   gun.angle = 0.3f + MATH_PI_F / 2.0f;
-  EXPECT_NEAR(AngleOf(DrawsOf(&gun).back()), 0.3f, 1e-3f);
+  EXPECT_NEAR(SpriteTopEdgeAngle(DrawsOf(&gun).back()), 0.3f, 1e-3f);
   Enemy craft = Record(136, 400, 0);
   craft.angle = 0.3f;
-  EXPECT_NEAR(AngleOf(DrawsOf(&craft).back()), 0.3f, 1e-3f);
+  EXPECT_NEAR(SpriteTopEdgeAngle(DrawsOf(&craft).back()), 0.3f, 1e-3f);
   Enemy stake = Record(148, 2300, 0);
   stake.angle = 0.3f;
-  for (const RecordedDraw& draw : DrawsOf(&stake)) EXPECT_NEAR(AngleOf(draw), 0.3f, 1e-3f);
+  for (const RecordedDraw& draw : DrawsOf(&stake)) EXPECT_NEAR(SpriteTopEdgeAngle(draw), 0.3f, 1e-3f);
   Enemy launcher = Record(149, 2350, 0);
   launcher.angle = 0.3f;
-  for (const RecordedDraw& draw : DrawsOf(&launcher)) EXPECT_NEAR(AngleOf(draw), 0.0f, 1e-3f);
+  for (const RecordedDraw& draw : DrawsOf(&launcher)) EXPECT_NEAR(SpriteTopEdgeAngle(draw), 0.0f, 1e-3f);
   Enemy carrier = Record(125, 300, 25);   // 0.1 sin(pi/2)
-  EXPECT_NEAR(AngleOf(DrawsOf(&carrier).back()), 0.1f, 1e-3f);
+  EXPECT_NEAR(SpriteTopEdgeAngle(DrawsOf(&carrier).back()), 0.1f, 1e-3f);
   Enemy head = Record(127, 905, 10);      // shaken by 0.75 * param * sin(pi/2)
   head.state = 230;
   head.auxValue = 0.4f;
   head.angle = 1.0f;
-  EXPECT_NEAR(AngleOf(DrawsOf(&head).back()), 1.3f, 1e-3f);
+  EXPECT_NEAR(SpriteTopEdgeAngle(DrawsOf(&head).back()), 1.3f, 1e-3f);
   Enemy boss = Record(141, 1100, 0);
   boss.angle = 0.7f;
-  EXPECT_NEAR(AngleOf(DrawsOf(&boss).back()), 0.0f, 1e-3f);
+  EXPECT_NEAR(SpriteTopEdgeAngle(DrawsOf(&boss).back()), 0.0f, 1e-3f);
   EXPECT_NEAR(ScaleOf(DrawsOf(&boss).back()), 0.75f, 1e-3f);
 }
 
@@ -349,8 +341,8 @@ TEST_F(Stage5DrawTest, TheAuraTakesOneRandomTurnPerFrameAndAlternatesItsSize) {
   const float expected = static_cast<float>(RandomInt(360)) / 360.0f * MATH_TWO_PI_F;
   const int next = RandomInt(1000);
   ASSERT_EQ(odd.size(), 2u);
-  EXPECT_NEAR(std::cos(AngleOf(odd[0])), std::cos(expected), 1e-3f);
-  EXPECT_NEAR(std::sin(AngleOf(odd[0])), std::sin(expected), 1e-3f);
+  EXPECT_NEAR(std::cos(SpriteTopEdgeAngle(odd[0])), std::cos(expected), 1e-3f);
+  EXPECT_NEAR(std::sin(SpriteTopEdgeAngle(odd[0])), std::sin(expected), 1e-3f);
   EXPECT_NEAR(ScaleOf(odd[0]), 2.75f, 1e-3f);
   EXPECT_EQ(odd[0].state.blendMode, BLEND_ADD);
   EXPECT_EQ(odd[0].state.blendValue, 255);
@@ -374,12 +366,12 @@ TEST_F(Stage5DrawTest, WhilePausedTheAuraKeepsItsAngleAndDrawsNothingFromTheGene
   Enemy boss = Record(141, 1400, 1);
   boss.state = 100;
   SeedRandom(5);
-  const float shown = AngleOf(DrawsOf(&boss)[0]);
+  const float shown = SpriteTopEdgeAngle(DrawsOf(&boss)[0]);
   gPauseMenu.open = 1;
   SeedRandom(99);
   const int undisturbed = RandomInt(1000);
   SeedRandom(99);
-  for (int i = 0; i < 3; ++i) EXPECT_NEAR(AngleOf(DrawsOf(&boss)[0]), shown, 1e-4f) << i;
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(SpriteTopEdgeAngle(DrawsOf(&boss)[0]), shown, 1e-4f) << i;
   EXPECT_EQ(RandomInt(1000), undisturbed);
 
   // Each form keeps its own angle; a form below state 100 draws no aura and takes nothing.

@@ -9,6 +9,7 @@
 
 #include "play/enemies.h"
 #include "support/recorded_draws.h"
+#include "support/sprite_geometry.h"
 
 struct Shown {
   int set;
@@ -76,4 +77,10 @@ std::vector<Shown> ShownIn(const int (&sets)[N], EnemyDrawEntry drawEnemy, Enemy
   std::vector<Shown> shown;
   for (const RecordedDraw& draw : SpritesDrawnFor(drawEnemy, e)) shown.push_back(IdentifyIn(sets, draw));
   return shown;
+}
+
+// The drawn scale: the top edge's length over the picture's width (4 + its index).
+template <size_t N>
+float ScaleIn(const int (&sets)[N], const RecordedDraw& draw) {
+  return SpriteTopEdgeLength(draw) / static_cast<float>(4 + IdentifyIn(sets, draw).picture);
 }
