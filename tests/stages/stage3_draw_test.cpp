@@ -35,15 +35,6 @@ class Stage3DrawTest : public Stage3StartedTest {
 
   static float ScaleOf(const RecordedDraw& draw) { return ScaleIn(kSets, draw); }
 
-  static void ExpectDrawStateRestored() {
-    const KitDrawState& state = CurrentDrawState();
-    EXPECT_EQ(state.blendMode, BLEND_NONE);
-    EXPECT_EQ(state.blendValue, 255);
-    EXPECT_EQ(state.brightR, 255);
-    EXPECT_EQ(state.brightG, 255);
-    EXPECT_EQ(state.brightB, 255);
-  }
-
   static Enemy Record(int row, int code, int age) {
     Enemy e = MakeEnemyRecord(NextEnemyId(), row, code, 1);
     e.age = age;

@@ -40,15 +40,6 @@ class Stage4DrawTest : public Stage4StartedTest {
 
   static float ScaleOf(const RecordedDraw& draw) { return ScaleIn(kSets, draw); }
 
-  static void ExpectDrawStateRestored() {
-    const KitDrawState& state = CurrentDrawState();
-    EXPECT_EQ(state.blendMode, BLEND_NONE);
-    EXPECT_EQ(state.blendValue, 255);
-    EXPECT_EQ(state.brightR, 255);
-    EXPECT_EQ(state.brightG, 255);
-    EXPECT_EQ(state.brightB, 255);
-  }
-
   static Enemy Record(int row, int code, int age) {
     Enemy e = MakeEnemyRecord(NextEnemyId(), row, code, 1);
     e.age = age;

@@ -44,15 +44,6 @@ class Stage5DrawTest : public Stage5StartedTest {
 
   static float ScaleOf(const RecordedDraw& draw) { return ScaleIn(kSets, draw); }
 
-  static void ExpectDrawStateRestored(const char* what) {
-    const KitDrawState& state = CurrentDrawState();
-    EXPECT_EQ(state.blendMode, BLEND_NONE) << what;
-    EXPECT_EQ(state.blendValue, 255) << what;
-    EXPECT_EQ(state.brightR, 255) << what;
-    EXPECT_EQ(state.brightG, 255) << what;
-    EXPECT_EQ(state.brightB, 255) << what;
-  }
-
   static void ExpectLook(const RecordedDraw& draw, int blendMode, int blendValue, int r, int g, int b,
                          const char* what) {
     EXPECT_EQ(draw.state.blendMode, blendMode) << what;

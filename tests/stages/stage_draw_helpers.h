@@ -7,6 +7,11 @@
 #include <ostream>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "platform/backend.h"
+#include "platform/kit.h"
+#include "platform/kit_handles.h"
 #include "play/enemies.h"
 #include "support/recorded_draws.h"
 #include "support/sprite_geometry.h"
@@ -83,4 +88,14 @@ std::vector<Shown> ShownIn(const int (&sets)[N], EnemyDrawEntry drawEnemy, Enemy
 template <size_t N>
 float ScaleIn(const int (&sets)[N], const RecordedDraw& draw) {
   return SpriteTopEdgeLength(draw) / static_cast<float>(4 + IdentifyIn(sets, draw).picture);
+}
+
+// Every blend and brightness change undone.
+inline void ExpectDrawStateRestored(const char* what = "") {
+  const KitDrawState& state = CurrentDrawState();
+  EXPECT_EQ(state.blendMode, BLEND_NONE) << what;
+  EXPECT_EQ(state.blendValue, 255) << what;
+  EXPECT_EQ(state.brightR, 255) << what;
+  EXPECT_EQ(state.brightG, 255) << what;
+  EXPECT_EQ(state.brightB, 255) << what;
 }
