@@ -35,12 +35,6 @@ class Stage3DrawTest : public Stage3StartedTest {
 
   static float ScaleOf(const RecordedDraw& draw) { return ScaleIn(kSets, draw); }
 
-  static Enemy Record(int row, int code, int age) {
-    Enemy e = MakeEnemyRecord(NextEnemyId(), row, code, 1);
-    e.age = age;
-    e.pos = {10.7f, 20.2f};   // screen point (410, 320)
-    return e;
-  }
 
   static constexpr int kSets[] = {48, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 61, 63, 65, 66, 69, 70, 72, 75, 76};
   BlankEnemyPictures pictures_;
@@ -111,7 +105,7 @@ TEST_F(Stage3DrawTest, EachKindShowsThePicturesOfItsStateAndFrames) {
       {"chair, blink on", 76, 1600, 7, 0, 0.0f, 0, 0, {{76, 4, 0}, {76, 3, 0}}},
   };
   for (const Case& c : kCases) {
-    Enemy e = Record(c.row, c.code, c.age);
+    Enemy e = EnemyToDraw(c.row, c.code, c.age);
     e.state = c.state;
     e.angle = c.angle;
     e.subState = c.subState;
@@ -122,7 +116,7 @@ TEST_F(Stage3DrawTest, EachKindShowsThePicturesOfItsStateAndFrames) {
 }
 
 TEST_F(Stage3DrawTest, TheRocketsHangWhereTheyAreHeldAndTheTopPulses) {
-  Enemy e = Record(52, 310, 25);   // pulse 1 + 0.05 sin(pi/2)
+  Enemy e = EnemyToDraw(52, 310, 25);   // pulse 1 + 0.05 sin(pi/2)
   e.subState = 3;
   const std::vector<RecordedDraw> draws = DrawsOf(&e);
   ASSERT_EQ(draws.size(), 5u);
@@ -142,7 +136,7 @@ TEST_F(Stage3DrawTest, TheRocketsHangWhereTheyAreHeldAndTheTopPulses) {
 }
 
 TEST_F(Stage3DrawTest, TheGondolaBalloonsCannonBobsUnderItsPulsingTop) {
-  Enemy e = Record(54, 380, 25);   // bob trunc(-4 sin(pi/2)) = -4
+  Enemy e = EnemyToDraw(54, 380, 25);   // bob trunc(-4 sin(pi/2)) = -4
   e.subState = 1;
   const std::vector<RecordedDraw> draws = DrawsOf(&e);
   ASSERT_EQ(draws.size(), 2u);
@@ -181,7 +175,7 @@ TEST_F(Stage3DrawTest, BlendsAndBrightnessFollowTheRecord) {
       {"fireball", 75, 1500, 0, 1.0f, 1.0f, BLEND_NONE, 255, 255, 1.0f},
   };
   for (const Case& c : kCases) {
-    Enemy e = Record(c.row, c.code, 0);
+    Enemy e = EnemyToDraw(c.row, c.code, 0);
     e.state = c.state;
     e.alpha = c.alpha;
     e.scale = c.scale;
@@ -200,15 +194,15 @@ TEST_F(Stage3DrawTest, BlendsAndBrightnessFollowTheRecord) {
 // The standing clown leans against its record's angle; the falling one and
 // the gondolas and the hub turn with it.
 TEST_F(Stage3DrawTest, PicturesTurnByTheRecordsAngle) {
-  Enemy clown = Record(50, 200, 0);
+  Enemy clown = EnemyToDraw(50, 200, 0);
   clown.angle = 0.3f;
   EXPECT_NEAR(SpriteTopEdgeAngle(DrawsOf(&clown).back()), -0.3f, 1e-3f);
   clown.code = 290;
   EXPECT_NEAR(SpriteTopEdgeAngle(DrawsOf(&clown).back()), 0.3f, 1e-3f);
-  Enemy hub = Record(59, 500, 0);
+  Enemy hub = EnemyToDraw(59, 500, 0);
   hub.angle = 0.3f;
   EXPECT_NEAR(SpriteTopEdgeAngle(DrawsOf(&hub).back()), 0.3f, 1e-3f);
-  Enemy gondola = Record(61, 550, 0);
+  Enemy gondola = EnemyToDraw(61, 550, 0);
   gondola.angle = 0.3f;
   for (const RecordedDraw& draw : DrawsOf(&gondola)) EXPECT_NEAR(SpriteTopEdgeAngle(draw), 0.3f, 1e-3f);
 }
@@ -216,7 +210,7 @@ TEST_F(Stage3DrawTest, PicturesTurnByTheRecordsAngle) {
 // The boss's weapons turn with their records; a spinning sword also grows
 // with its record's scale, and the boss is always drawn at three quarters.
 TEST_F(Stage3DrawTest, TheBossAndItsWeaponsTurnAndScaleWithTheirRecords) {
-  Enemy sword = Record(66, 1100, 0);
+  Enemy sword = EnemyToDraw(66, 1100, 0);
   sword.state = 1;
   sword.angle = 0.3f;
   sword.scale = 0.5f;
@@ -224,11 +218,11 @@ TEST_F(Stage3DrawTest, TheBossAndItsWeaponsTurnAndScaleWithTheirRecords) {
   EXPECT_NEAR(SpriteTopEdgeAngle(drawn), 0.3f, 1e-3f);
   EXPECT_NEAR(ScaleOf(drawn), 0.5f, 1e-3f);
   for (int row : {70, 76}) {
-    Enemy e = Record(row, row == 70 ? 1300 : 1600, 0);
+    Enemy e = EnemyToDraw(row, row == 70 ? 1300 : 1600, 0);
     e.angle = -0.4f;
     EXPECT_NEAR(SpriteTopEdgeAngle(DrawsOf(&e).back()), -0.4f, 1e-3f) << row;
   }
-  Enemy boss = Record(65, 1030, 0);
+  Enemy boss = EnemyToDraw(65, 1030, 0);
   boss.angle = 1.0f;
   const RecordedDraw bossDrawn = DrawsOf(&boss).back();
   EXPECT_NEAR(SpriteTopEdgeAngle(bossDrawn), 0.0f, 1e-3f);

@@ -40,12 +40,6 @@ class Stage4DrawTest : public Stage4StartedTest {
 
   static float ScaleOf(const RecordedDraw& draw) { return ScaleIn(kSets, draw); }
 
-  static Enemy Record(int row, int code, int age) {
-    Enemy e = MakeEnemyRecord(NextEnemyId(), row, code, 1);
-    e.age = age;
-    e.pos = {10.7f, 20.2f};   // screen point (410, 320)
-    return e;
-  }
 
   // The boss at the front of the field, for the trumps' strings.
   static Enemy& PlaceBoss(Point at) {
@@ -120,7 +114,7 @@ TEST_F(Stage4DrawTest, TheWavesAndTheMidBossShowThePicturesOfTheirStateAndFrames
       {"aura ball", 115, 5000, 0, 0, 0, 0, {}},
   };
   for (const Case& c : kCases) {
-    Enemy e = Record(c.row, c.code, c.age);
+    Enemy e = EnemyToDraw(c.row, c.code, c.age);
     e.state = c.state;
     e.stateFrame = c.stateFrame;
     e.side = c.side;
@@ -152,7 +146,7 @@ TEST_F(Stage4DrawTest, TheMinionsAndTheFigureShowThePicturesOfTheirStateAndFrame
       {"shield", 122, 3500, 100, 0, 5, 0, {{122, 2, 0}, {122, 3, 0}}},
   };
   for (const Case& c : kCases) {
-    Enemy e = Record(c.row, c.code, c.age);
+    Enemy e = EnemyToDraw(c.row, c.code, c.age);
     e.state = c.state;
     e.stateFrame = c.stateFrame;
     e.side = c.side;
@@ -162,7 +156,7 @@ TEST_F(Stage4DrawTest, TheMinionsAndTheFigureShowThePicturesOfTheirStateAndFrame
     ExpectDrawStateRestored();
   }
   // A dice that cannot be hit yet has no underlay even on a blink frame.
-  Enemy dice = Record(108, 2000, 0);
+  Enemy dice = EnemyToDraw(108, 2000, 0);
   dice.hittable = 0;
   EXPECT_EQ(ShownFor(&dice), (std::vector<Shown>{{108, 0, 0}}));
 }
@@ -198,7 +192,7 @@ TEST_F(Stage4DrawTest, TheBossShowsItsBodyByFormStateAndFrame) {
       {"last form, talk", 1500, 90, 50, 0, 8, 0.0f, {107, 1, 0}},
   };
   for (const BossCase& c : kCases) {
-    Enemy boss = Record(107, c.code, c.age);
+    Enemy boss = EnemyToDraw(107, c.code, c.age);
     boss.state = c.state;
     boss.stateFrame = c.stateFrame;
     boss.subState = c.subState;
@@ -212,7 +206,7 @@ TEST_F(Stage4DrawTest, TheBossShowsItsBodyByFormStateAndFrame) {
   // The last form's cut-in: the aura first, then the body turning to face the field.
   const int kFrames[][2] = {{149, 1}, {150, 6}, {166, 8}, {300, 10}};
   for (const auto& f : kFrames) {
-    Enemy boss = Record(107, S4_BOSS_LAST, 8);
+    Enemy boss = EnemyToDraw(107, S4_BOSS_LAST, 8);
     boss.state = 100;
     boss.stateFrame = f[0];
     EXPECT_EQ(ShownFor(&boss), (std::vector<Shown>{{107, 11, 0}, {107, f[1], 0}})) << f[0];
@@ -222,7 +216,7 @@ TEST_F(Stage4DrawTest, TheBossShowsItsBodyByFormStateAndFrame) {
 // One number from the generator on every drawn frame with the pause menu
 // closed; none while it is open, when the stored angle is used again.
 TEST_F(Stage4DrawTest, TheLastFormsAuraTakesOneRandomTurnPerUnpausedFrame) {
-  Enemy boss = Record(107, S4_BOSS_LAST, 10);
+  Enemy boss = EnemyToDraw(107, S4_BOSS_LAST, 10);
   boss.state = 204;
   SeedRandom(77);
   const float expected = static_cast<float>(RandomInt(360)) / 360.0f * MATH_TWO_PI_F;
@@ -262,7 +256,7 @@ TEST_F(Stage4DrawTest, TheLastFormsAuraTakesOneRandomTurnPerUnpausedFrame) {
 
 // Offsets are added in the field before truncating; bobs are screen pixels.
 TEST_F(Stage4DrawTest, PiecesLandAtTheirOffsetsAndBobsInScreenPixels) {
-  Enemy core = Record(92, 810, 0);
+  Enemy core = EnemyToDraw(92, 810, 0);
   std::vector<RecordedDraw> draws = DrawsOf(&core);
   ASSERT_EQ(draws.size(), 6u);
   EXPECT_FLOAT_EQ(SpriteCentreX(draws[0]), 334.0f);   // int(10.7 - 77) = -66
@@ -274,16 +268,16 @@ TEST_F(Stage4DrawTest, PiecesLandAtTheirOffsetsAndBobsInScreenPixels) {
   EXPECT_FLOAT_EQ(SpriteCentreX(draws[0]), 373.0f);   // int(10.7 - 38.5) = -27
   EXPECT_NEAR(ScaleOf(draws[0]), 0.5f, 1e-4f);
 
-  Enemy carrier = Record(82, 500, 10);   // -2 sin(0.4 pi) = -1.90: the hull bobs 1 down
+  Enemy carrier = EnemyToDraw(82, 500, 10);   // -2 sin(0.4 pi) = -1.90: the hull bobs 1 down
   draws = DrawsOf(&carrier);
   ASSERT_EQ(draws.size(), 2u);
   EXPECT_FLOAT_EQ(SpriteCentreY(draws[0]), 321.0f);
   EXPECT_FLOAT_EQ(SpriteCentreY(draws[1]), 320.0f);
-  Enemy turret = Record(83, 510, 40);   // -3 sin(1.6 pi) = 2.85: 2 up
+  Enemy turret = EnemyToDraw(83, 510, 40);   // -3 sin(1.6 pi) = 2.85: 2 up
   EXPECT_FLOAT_EQ(SpriteCentreY(DrawsOf(&turret)[0]), 318.0f);
 
   // The rotors sit at points of the hull turned with it.
-  Enemy ship = Record(105, 650, 0);
+  Enemy ship = EnemyToDraw(105, 650, 0);
   ship.angle = MATH_PI_F / 2.0f;
   draws = DrawsOf(&ship);
   ASSERT_EQ(draws.size(), 6u);
@@ -297,7 +291,7 @@ TEST_F(Stage4DrawTest, PiecesLandAtTheirOffsetsAndBobsInScreenPixels) {
   gCameraX = 100.6f;
   gScreenShake.offsetX = 3;
   gScreenShake.offsetY = -2;
-  Enemy diver = Record(78, 100, 0);
+  Enemy diver = EnemyToDraw(78, 100, 0);
   draws = DrawsOf(&diver);
   EXPECT_FLOAT_EQ(SpriteCentreX(draws[0]), 313.0f);
   EXPECT_FLOAT_EQ(SpriteCentreY(draws[0]), 318.0f);
@@ -344,7 +338,7 @@ TEST_F(Stage4DrawTest, BlendsBrightnessAndScalesFollowTheRecord) {
       {"shield's glow", 122, 3500, 100, 0, 0, 1.0f, 1, BLEND_ADD, 225, 255, 255, 1.5f},
   };
   for (const Blend& c : kCases) {
-    Enemy e = Record(c.row, c.code, c.age);
+    Enemy e = EnemyToDraw(c.row, c.code, c.age);
     e.state = c.state;
     e.stateFrame = c.stateFrame;
     e.alpha = c.alpha;
@@ -369,7 +363,7 @@ TEST_F(Stage4DrawTest, SideHammersTurnTowardTheFieldAndPiecesTurnWithTheirRecord
     float headAngle;
   };
   for (const Turn& t : {Turn{3400, 1, 0.0f}, Turn{3450, 0, half}, Turn{3450, 1, -half}}) {
-    Enemy hammer = Record(121, t.code, 0);
+    Enemy hammer = EnemyToDraw(121, t.code, 0);
     hammer.side = t.side;
     hammer.angle = 1.0f;
     const std::vector<RecordedDraw> draws = DrawsOf(&hammer);
@@ -378,14 +372,14 @@ TEST_F(Stage4DrawTest, SideHammersTurnTowardTheFieldAndPiecesTurnWithTheirRecord
     EXPECT_NEAR(std::fabs(SpriteTopEdgeAngle(draws[1])), std::fabs(t.headAngle), 1e-3f) << t.code;
   }
   for (int row : {83, 103, 104, 106, 108, 109, 110, 122}) {
-    Enemy e = Record(row, 0, 0);
+    Enemy e = EnemyToDraw(row, 0, 0);
     e.angle = 0.4f;
     e.hittable = 1;
     e.state = 100;
     for (const RecordedDraw& draw : DrawsOf(&e)) EXPECT_NEAR(SpriteTopEdgeAngle(draw), 0.4f, 1e-3f) << row;
   }
   for (int row : {78, 80, 82, 84, 102, 111, 112, 113, 118, 120}) {
-    Enemy e = Record(row, 0, 0);
+    Enemy e = EnemyToDraw(row, 0, 0);
     e.angle = 0.4f;
     for (const RecordedDraw& draw : DrawsOf(&e)) EXPECT_NEAR(SpriteTopEdgeAngle(draw), 0.0f, 1e-3f) << row;
   }
@@ -395,7 +389,7 @@ TEST_F(Stage4DrawTest, SideHammersTurnTowardTheFieldAndPiecesTurnWithTheirRecord
 // toward the trump, pulsing with the stage frame; drawn before the trump.
 TEST_F(Stage4DrawTest, ATrumpHangsOnAFlickeringStringFromTheBoss) {
   PlaceBoss({0.0f, -200.0f});
-  Enemy trump = Record(114, 2500, 0);
+  Enemy trump = EnemyToDraw(114, 2500, 0);
   trump.pos = {100.0f, 0.0f};
   struct Pulse {
     int stageFrame;

@@ -53,12 +53,6 @@ class Stage5DrawTest : public Stage5StartedTest {
     EXPECT_EQ(draw.state.brightB, b) << what;
   }
 
-  static Enemy Record(int row, int code, int age) {
-    Enemy e = MakeEnemyRecord(NextEnemyId(), row, code, 1);
-    e.age = age;
-    e.pos = {10.7f, 20.2f};   // screen point (410, 320)
-    return e;
-  }
 
   static constexpr int kSets[] = {123, 124, 125, 126, 127, 128, 129, 134, 136, 137, 138, 139, 140, 141,
                                   144, 145, 146, 147, 148, 149, 150, 151, 152, 153};
@@ -137,7 +131,7 @@ TEST_F(Stage5DrawTest, EachKindShowsThePicturesOfItsStateAndFrames) {
       {"mine carrier", 153, 2700, 0, 0, 0, 0, 0, 1.0f, {}},
   };
   for (const Case& c : kCases) {
-    Enemy e = Record(c.row, c.code, c.age);
+    Enemy e = EnemyToDraw(c.row, c.code, c.age);
     e.state = c.state;
     e.stateFrame = c.stateFrame;
     e.subState = c.subState;
@@ -151,14 +145,14 @@ TEST_F(Stage5DrawTest, EachKindShowsThePicturesOfItsStateAndFrames) {
 
 TEST_F(Stage5DrawTest, OnSuperTheShipsNoseIsAlwaysLit) {
   gDifficulty = DIFFICULTY_SUPER;
-  Enemy head = Record(138, 710, 0);
+  Enemy head = EnemyToDraw(138, 710, 0);
   head.state = 100;
   EXPECT_EQ(ShownFor(&head), (std::vector<Shown>{{138, 0, 0}, {138, 4, 0}}));
   gDifficulty = DIFFICULTY_NORMAL;
 }
 
 TEST_F(Stage5DrawTest, AFighterFadingInIsDrawnDarkUnderAGrowingGlow) {
-  Enemy e = Record(123, 100, 0);
+  Enemy e = EnemyToDraw(123, 100, 0);
   e.alpha = 0.5f;
   const std::vector<RecordedDraw> draws = DrawsOf(&e);
   ASSERT_EQ(draws.size(), 2u);
@@ -182,7 +176,7 @@ TEST_F(Stage5DrawTest, TheShipIsTintedByTheCityLight) {
   for (const Case& c : kCases) {
     gStage5CityAlpha = c.city;
     for (int row : {138, 139, 140}) {
-      Enemy e = Record(row, 700 + 10 * (row - 137), 0);
+      Enemy e = EnemyToDraw(row, 700 + 10 * (row - 137), 0);
       e.state = 100;
       const std::vector<RecordedDraw> draws = DrawsOf(&e);
       ASSERT_FALSE(draws.empty()) << row;
@@ -195,13 +189,13 @@ TEST_F(Stage5DrawTest, TheShipIsTintedByTheCityLight) {
   }
   // A wreck is dark whatever the city.
   gStage5CityAlpha = 0.0f;
-  Enemy wreck = Record(139, 720, 0);
+  Enemy wreck = EnemyToDraw(139, 720, 0);
   wreck.state = 900;
   ExpectLook(DrawsOf(&wreck).back(), BLEND_NONE, 255, 128, 128, 128, "wreck");
 }
 
 TEST_F(Stage5DrawTest, TheTailsFlamesBurnBelowItAdditively) {
-  Enemy tail = Record(140, 730, 0);
+  Enemy tail = EnemyToDraw(140, 730, 0);
   tail.state = 100;
   tail.angle = 0.4f;
   const std::vector<RecordedDraw> draws = DrawsOf(&tail);
@@ -219,7 +213,7 @@ TEST_F(Stage5DrawTest, TheTailsFlamesBurnBelowItAdditively) {
 }
 
 TEST_F(Stage5DrawTest, TheBoosterSlidesOutFromUnderTheHead) {
-  Enemy head = Record(138, 710, 0);
+  Enemy head = EnemyToDraw(138, 710, 0);
   head.state = 200;
   head.stateFrame = 101;   // 50 px down
   std::vector<RecordedDraw> draws = DrawsOf(&head);
@@ -267,7 +261,7 @@ TEST_F(Stage5DrawTest, BlendsScalesAndBrightnessFollowTheRecord) {
       {"gunner", 124, 150, 0, 0, 1.0f, 1.0f, {255}, {0.65f}, 255},
   };
   for (const Case& c : kCases) {
-    Enemy e = Record(c.row, c.code, c.age);
+    Enemy e = EnemyToDraw(c.row, c.code, c.age);
     e.state = c.state;
     e.stateFrame = 150;
     e.alpha = c.alpha;
@@ -284,33 +278,33 @@ TEST_F(Stage5DrawTest, BlendsScalesAndBrightnessFollowTheRecord) {
 }
 
 TEST_F(Stage5DrawTest, PicturesTurnByTheRecordsAngleWhereTheyShould) {
-  Enemy gun = Record(137, 410, 0);
+  Enemy gun = EnemyToDraw(137, 410, 0);
   gun.angle = 0.3f + MATH_PI_F / 2.0f;
   EXPECT_NEAR(SpriteTopEdgeAngle(DrawsOf(&gun).back()), 0.3f, 1e-3f);
-  Enemy craft = Record(136, 400, 0);
+  Enemy craft = EnemyToDraw(136, 400, 0);
   craft.angle = 0.3f;
   EXPECT_NEAR(SpriteTopEdgeAngle(DrawsOf(&craft).back()), 0.3f, 1e-3f);
-  Enemy stake = Record(148, 2300, 0);
+  Enemy stake = EnemyToDraw(148, 2300, 0);
   stake.angle = 0.3f;
   for (const RecordedDraw& draw : DrawsOf(&stake)) EXPECT_NEAR(SpriteTopEdgeAngle(draw), 0.3f, 1e-3f);
-  Enemy launcher = Record(149, 2350, 0);
+  Enemy launcher = EnemyToDraw(149, 2350, 0);
   launcher.angle = 0.3f;
   for (const RecordedDraw& draw : DrawsOf(&launcher)) EXPECT_NEAR(SpriteTopEdgeAngle(draw), 0.0f, 1e-3f);
-  Enemy carrier = Record(125, 300, 25);   // 0.1 sin(pi/2)
+  Enemy carrier = EnemyToDraw(125, 300, 25);   // 0.1 sin(pi/2)
   EXPECT_NEAR(SpriteTopEdgeAngle(DrawsOf(&carrier).back()), 0.1f, 1e-3f);
-  Enemy head = Record(127, 905, 10);      // shaken by 0.75 * param * sin(pi/2)
+  Enemy head = EnemyToDraw(127, 905, 10);      // shaken by 0.75 * param * sin(pi/2)
   head.state = 230;
   head.auxValue = 0.4f;
   head.angle = 1.0f;
   EXPECT_NEAR(SpriteTopEdgeAngle(DrawsOf(&head).back()), 1.3f, 1e-3f);
-  Enemy boss = Record(141, 1100, 0);
+  Enemy boss = EnemyToDraw(141, 1100, 0);
   boss.angle = 0.7f;
   EXPECT_NEAR(SpriteTopEdgeAngle(DrawsOf(&boss).back()), 0.0f, 1e-3f);
   EXPECT_NEAR(ScaleOf(DrawsOf(&boss).back()), 0.75f, 1e-3f);
 }
 
 TEST_F(Stage5DrawTest, TheScreenPointFollowsTheCameraAndTheShake) {
-  Enemy e = Record(136, 400, 0);
+  Enemy e = EnemyToDraw(136, 400, 0);
   gCameraX = 5.9f;
   gScreenShake.offsetX = 3;
   gScreenShake.offsetY = -2;
@@ -324,7 +318,7 @@ TEST_F(Stage5DrawTest, TheScreenPointFollowsTheCameraAndTheShake) {
 // ---- the boss's aura ----------------------------------------------------------------
 
 TEST_F(Stage5DrawTest, TheAuraTakesOneRandomTurnPerFrameAndAlternatesItsSize) {
-  Enemy boss = Record(141, 1900, 3);
+  Enemy boss = EnemyToDraw(141, 1900, 3);
   boss.state = 200;
   SeedRandom(77);
   const std::vector<RecordedDraw> odd = DrawsOf(&boss);
@@ -354,7 +348,7 @@ TEST_F(Stage5DrawTest, TheAuraTakesOneRandomTurnPerFrameAndAlternatesItsSize) {
 }
 
 TEST_F(Stage5DrawTest, WhilePausedTheAuraKeepsItsAngleAndDrawsNothingFromTheGenerator) {
-  Enemy boss = Record(141, 1400, 1);
+  Enemy boss = EnemyToDraw(141, 1400, 1);
   boss.state = 100;
   SeedRandom(5);
   const float shown = SpriteTopEdgeAngle(DrawsOf(&boss)[0]);

@@ -99,3 +99,11 @@ inline void ExpectDrawStateRestored(const char* what = "") {
   EXPECT_EQ(state.brightG, 255) << what;
   EXPECT_EQ(state.brightB, 255) << what;
 }
+
+// An enemy of the row and code at the given age, standing on screen point (410, 320).
+inline Enemy EnemyToDraw(int row, int code, int age) {
+  Enemy e = MakeEnemyRecord(NextEnemyId(), row, code, 1);
+  e.age = age;
+  e.pos = {10.7f, 20.2f};
+  return e;
+}
