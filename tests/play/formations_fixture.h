@@ -63,15 +63,9 @@ class FormationsTest : public PlayCoreTest {
     return *std::min_element(d.sprite.cornerY, d.sprite.cornerY + 4);
   }
   // Drawn width along the quad's top edge: picture width times scale.
-  static float DrawnWidth(const RecordedDraw& d) {
-    const float dx = d.sprite.cornerX[1] - d.sprite.cornerX[0];
-    const float dy = d.sprite.cornerY[1] - d.sprite.cornerY[0];
-    return std::sqrt(dx * dx + dy * dy);
-  }
+  static float DrawnWidth(const RecordedDraw& d) { return SpriteTopEdgeLength(d); }
   // Turn of the quad's top edge.
-  static float DrawnAngle(const RecordedDraw& d) {
-    return std::atan2(d.sprite.cornerY[1] - d.sprite.cornerY[0], d.sprite.cornerX[1] - d.sprite.cornerX[0]);
-  }
+  static float DrawnAngle(const RecordedDraw& d) { return SpriteTopEdgeAngle(d); }
 
   // The shots the Rbits fired (the heroine's own main shots left out).
   static std::vector<PlayerShot> RbitShots() {
