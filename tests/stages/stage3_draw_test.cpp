@@ -2,7 +2,6 @@
 // shows, in what order and mirrored or not, by its state, age, side and
 // facing; and where, how large, how blended and how bright they are drawn,
 // with every blend and brightness change undone afterwards.
-#include <cmath>
 #include <vector>
 
 #include "stage3_fixture.h"
