@@ -13,35 +13,19 @@
 #include "platform/kit_handles.h"
 #include "platform/paths.h"
 #include "play/run_state.h"
+#include "background_fixture.h"
 #include "presentation/background_stages.h"
 #include "presentation/backgrounds.h"
 
 namespace {
 
-class Stage2BackgroundTest : public ::testing::Test {
+class Stage2BackgroundTest
+    : public StageBackgroundTest<Stage2LoadBackground, Stage2FreeBackground, Stage2UpdateBackground,
+                                 Stage2DrawBackground> {
  protected:
-  void SetUp() override {
-    InstallHeadlessBackends();
-    previousFolder_ = GetWorkingFolder();
-    ASSERT_TRUE(SetWorkingFolder(Utf8ToWide(AssetStagingDir())));
-    InitBackgroundTables();
-    gConfig.darkenBackground = 0;
-    SeedRandom(7);
-    Stage2LoadBackground();
-  }
-  void TearDown() override {
-    Stage2FreeBackground();
-    Headless3D().SetRecording(false);
-    SetWorkingFolder(previousFolder_);
+  void ResetStageGlobals() override {
     gStage2PlazaCue = 0;
-    gStageFrame = 0;
   }
-
-  static void Steps(int n) {
-    for (int i = 0; i < n; ++i) Stage2UpdateBackground();
-  }
-
-  std::wstring previousFolder_;
 };
 
 TEST_F(Stage2BackgroundTest, LoadBuildsFourPromenadesWithTheirFlowersAndTreesAndSevenModels) {

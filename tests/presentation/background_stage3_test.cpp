@@ -8,7 +8,6 @@
 #include <cmath>
 #include <vector>
 
-#include "../play/play_core_fixture.h"
 #include "app/config.h"
 #include "assets/asset_manifest.h"
 #include "platform/backend3d.h"
@@ -18,6 +17,7 @@
 #include "platform/kit_handles.h"
 #include "platform/paths.h"
 #include "play/run_state.h"
+#include "background_fixture.h"
 #include "presentation/background_stages.h"
 #include "presentation/backgrounds.h"
 #include "support/recorded_draws.h"
@@ -54,49 +54,21 @@ std::vector<int> Draws(int seed, int n, int range) {
   return out;
 }
 
-class Stage3BackgroundTest : public ::testing::Test {
+class Stage3BackgroundTest
+    : public StageBackgroundTest<Stage3LoadBackground, Stage3FreeBackground, Stage3UpdateBackground,
+                                 Stage3DrawBackground> {
  protected:
-  void SetUp() override {
-    InstallHeadlessBackends();
-    previousFolder_ = GetWorkingFolder();
-    ASSERT_TRUE(SetWorkingFolder(Utf8ToWide(AssetStagingDir())));
-    InitBackgroundTables();
-    gConfig.darkenBackground = 0;
-    SeedRandom(7);
-    Stage3LoadBackground();
-  }
-  void TearDown() override {
-    Stage3FreeBackground();
-    Headless().SetRecording(false);
-    Headless3D().SetRecording(false);
-    SetBlendMode(BLEND_NONE, 255);
-    SetWorkingFolder(previousFolder_);
+  void ResetStageGlobals() override {
     gStage3BackgroundPhase = 0;
     gStage3BackgroundCues = {0, 1};
-    gStageFrame = 0;
-    gConfig.darkenBackground = 0;
   }
 
-  static void Steps(int n) {
-    for (int i = 0; i < n; ++i) Stage3UpdateBackground();
-  }
   // Runs the street until the plaza is placed (phase 1 from the next multiple of 200).
   static void StepsToThePlaza() {
     Steps(400);
     gStage3BackgroundPhase = 1;
     Steps(1);
   }
-  static void DrawNow(int32_t frame) {
-    gStageFrame = frame;
-    Headless().ClearRecorded();
-    Headless3D().ClearRecorded();
-    Headless().SetRecording(true);
-    Headless3D().SetRecording(true);
-    Stage3DrawBackground();
-  }
-  static std::vector<RecordedDraw> Flat() { return Headless().Recorded(); }
-
-  std::wstring previousFolder_;
 };
 
 // ---- load and free ---------------------------------------------------------------
@@ -719,28 +691,13 @@ TEST_F(Stage3BackgroundTest, ModelsThatFailToLoadDrawNothingAndTheStagePlaysOn) 
 
 // ---- stage 3 through the in-game scene ------------------------------------------------
 
-class Stage3BackgroundRun : public PlayCoreTest {
+class Stage3BackgroundRun : public StageBackgroundRun {
  protected:
-  void SetUp() override {
-    PlayCoreTest::SetUp();
-    previousFolder_ = GetWorkingFolder();
-    ASSERT_TRUE(SetWorkingFolder(Utf8ToWide(AssetStagingDir())));
-  }
-  void TearDown() override {
-    Headless3D().SetRecording(false);
-    Headless3D().ClearRecorded();
-    gStageIndex = 0;
+  void ResetStageGlobals() override {
     gStage3BackgroundPhase = 0;
     gStage3BackgroundCues = {0, 1};
-    SetWorkingFolder(previousFolder_);
-    PlayCoreTest::TearDown();
   }
-  static void StartStage3() {
-    SetUpLiveRun(3, STYLE_ORTHODOX, DIFFICULTY_NORMAL);
-    gStageIndex = 3;
-    gSceneIndex = SCENE_GAME;
-    StartStage();
-  }
+
   // The countdowns of the lamps the street added during play: those beyond
   // where the farthest lamp of the opening street has scrolled to.
   static std::vector<int32_t> NewLampCountdowns() {
@@ -750,13 +707,12 @@ class Stage3BackgroundRun : public PlayCoreTest {
     }
     return out;
   }
-  std::wstring previousFolder_;
 };
 
 TEST_F(Stage3BackgroundRun, TheSceneLoadsStepsDrawsAndFreesTheBackgroundWithReplayableDraws) {
   gStage3BackgroundPhase = 110;  // left over from an earlier play
   SeedRandom(4321);
-  StartStage3();
+  StartStageAt(3);
   EXPECT_EQ(gStage3BackgroundPhase, 0) << "stage start loads the background";
   EXPECT_EQ(Headless3D().LiveModels(), 12);
   Headless3D().SetRecording(true);
@@ -781,7 +737,7 @@ TEST_F(Stage3BackgroundRun, TheSceneLoadsStepsDrawsAndFreesTheBackgroundWithRepl
   // The same play again gives the same lamps: their draws follow the stage's seed.
   SeedRandom(99);
   RandomInt(10);
-  StartStage3();
+  StartStageAt(3);
   for (int frame = 0; frame < 260; ++frame) RunFrame();
   EXPECT_EQ(gStage3BackgroundTimer, gStageFrame);
   EXPECT_EQ(NewLampCountdowns(), first);

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <vector>
 
-#include "../play/play_core_fixture.h"
 #include "app/config.h"
 #include "assets/asset_manifest.h"
 #include "platform/backend3d.h"
@@ -16,6 +15,7 @@
 #include "platform/kit.h"
 #include "platform/paths.h"
 #include "play/run_state.h"
+#include "background_fixture.h"
 #include "presentation/background_stages.h"
 #include "presentation/backgrounds.h"
 #include "support/recorded_draws.h"
@@ -51,46 +51,19 @@ void ExpectSameBuilding(const CityBuilding& actual, const CityBuilding& expected
   EXPECT_FLOAT_EQ(actual.y, expected.y);
 }
 
-class Stage4BackgroundTest : public ::testing::Test {
+class Stage4BackgroundTest
+    : public StageBackgroundTest<Stage4LoadBackground, Stage4FreeBackground, Stage4UpdateBackground,
+                                 Stage4DrawBackground> {
  protected:
-  void SetUp() override {
-    InstallHeadlessBackends();
-    previousFolder_ = GetWorkingFolder();
-    ASSERT_TRUE(SetWorkingFolder(Utf8ToWide(AssetStagingDir())));
-    InitBackgroundTables();
-    gConfig.darkenBackground = 0;
-    SeedRandom(7);
-    Stage4LoadBackground();
-  }
-  void TearDown() override {
-    Stage4FreeBackground();
-    Headless().SetRecording(false);
-    Headless3D().SetRecording(false);
-    SetBlendMode(BLEND_NONE, 255);
-    SetWorkingFolder(previousFolder_);
+  void ResetStageGlobals() override {
     gStage4CameraPhase = 100;
     gStage4BackgroundCue = 0;
-    gStageFrame = 0;
-    gConfig.darkenBackground = 0;
   }
 
-  static void Steps(int n) {
-    for (int i = 0; i < n; ++i) Stage4UpdateBackground();
-  }
-  static void DrawNow(int32_t frame) {
-    gStageFrame = frame;
-    Headless().ClearRecorded();
-    Headless3D().ClearRecorded();
-    Headless().SetRecording(true);
-    Headless3D().SetRecording(true);
-    Stage4DrawBackground();
-  }
   static int Model(int slot) { return gStage4Models[slot]; }
   static std::vector<float> Camera() {
     return {gStage4CameraPosition[0], gStage4CameraPosition[1], gStage4CameraPosition[2]};
   }
-
-  std::wstring previousFolder_;
 };
 
 // ---- load and free ---------------------------------------------------------------
@@ -478,28 +451,13 @@ TEST_F(Stage4BackgroundTest, ModelsThatFailToLoadDrawNothingAndTheCityMovesOn) {
 
 // ---- stage 4 through the in-game scene ------------------------------------------------
 
-class Stage4BackgroundRun : public PlayCoreTest {
+class Stage4BackgroundRun : public StageBackgroundRun {
  protected:
-  void SetUp() override {
-    PlayCoreTest::SetUp();
-    previousFolder_ = GetWorkingFolder();
-    ASSERT_TRUE(SetWorkingFolder(Utf8ToWide(AssetStagingDir())));
-  }
-  void TearDown() override {
-    Headless3D().SetRecording(false);
-    Headless3D().ClearRecorded();
-    gStageIndex = 0;
+  void ResetStageGlobals() override {
     gStage4CameraPhase = 100;
     gStage4BackgroundCue = 0;
-    SetWorkingFolder(previousFolder_);
-    PlayCoreTest::TearDown();
   }
-  static void StartStage4() {
-    SetUpLiveRun(4, STYLE_ORTHODOX, DIFFICULTY_NORMAL);
-    gStageIndex = 4;
-    gSceneIndex = SCENE_GAME;
-    StartStage();
-  }
+
   // The buildings of the rows the update added during play, those beyond the
   // farthest row of the opening city.
   static std::vector<CityBuilding> NewBuildings() {
@@ -509,13 +467,12 @@ class Stage4BackgroundRun : public PlayCoreTest {
     }
     return out;
   }
-  std::wstring previousFolder_;
 };
 
 TEST_F(Stage4BackgroundRun, TheSceneLoadsStepsDrawsAndFreesTheBackgroundWithReplayableDraws) {
   gStage4CameraPhase = 300;  // left over from an earlier play
   SeedRandom(4321);
-  StartStage4();
+  StartStageAt(4);
   EXPECT_EQ(gStage4CameraPhase, 100) << "stage start loads the background";
   EXPECT_EQ(Headless3D().LiveModels(), 7);
   Headless3D().SetRecording(true);
@@ -537,7 +494,7 @@ TEST_F(Stage4BackgroundRun, TheSceneLoadsStepsDrawsAndFreesTheBackgroundWithRepl
   // The same play again gives the same rows: their draws follow the stage's seed.
   SeedRandom(99);
   RandomInt(10);
-  StartStage4();
+  StartStageAt(4);
   for (int frame = 0; frame < 160; ++frame) RunFrame();
   EXPECT_EQ(gStage4BackgroundTimer, gStageFrame);
   const std::vector<CityBuilding> again = NewBuildings();

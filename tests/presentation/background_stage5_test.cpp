@@ -7,7 +7,6 @@
 #include <cmath>
 #include <vector>
 
-#include "../play/play_core_fixture.h"
 #include "app/config.h"
 #include "assets/asset_manifest.h"
 #include "platform/backend3d.h"
@@ -17,6 +16,7 @@
 #include "platform/kit_handles.h"
 #include "platform/paths.h"
 #include "play/run_state.h"
+#include "background_fixture.h"
 #include "presentation/background_stages.h"
 #include "presentation/backgrounds.h"
 #include "support/recorded_draws.h"
@@ -66,46 +66,17 @@ bool SameVertex(const KitVertex3D& a, const KitVertex3D& b) {
   return a.x == b.x && a.y == b.y && a.z == b.z && a.u == b.u && a.v == b.v;
 }
 
-class Stage5BackgroundTest : public ::testing::Test {
+class Stage5BackgroundTest
+    : public StageBackgroundTest<Stage5LoadBackground, Stage5FreeBackground, Stage5UpdateBackground,
+                                 Stage5DrawBackground> {
  protected:
-  void SetUp() override {
-    InstallHeadlessBackends();
-    previousFolder_ = GetWorkingFolder();
-    ASSERT_TRUE(SetWorkingFolder(Utf8ToWide(AssetStagingDir())));
-    InitBackgroundTables();
-    gConfig.darkenBackground = 0;
-    SeedRandom(7);
-    Stage5LoadBackground();
-  }
-  void TearDown() override {
-    Stage5FreeBackground();
-    Headless().SetRecording(false);
-    Headless3D().SetRecording(false);
-    SetBlendMode(BLEND_NONE, 255);
-    SetDrawBrightness(255, 255, 255);
-    SetWorkingFolder(previousFolder_);
+  void ResetStageGlobals() override {
     gStage5BackgroundPhase = 0;
     gStage5BackgroundTimer = 0;
     gStage5CityAlpha = 1;
-    gStageFrame = 0;
-    gConfig.darkenBackground = 0;
   }
 
-  static void Steps(int n) {
-    for (int i = 0; i < n; ++i) Stage5UpdateBackground();
-  }
-  static void DrawNow(int32_t frame) {
-    gStageFrame = frame;
-    Headless().ClearRecorded();
-    Headless3D().ClearRecorded();
-    Headless().SetRecording(true);
-    Headless3D().SetRecording(true);
-    Stage5DrawBackground();
-  }
-  static std::vector<RecordedDraw> Flat() { return Headless().Recorded(); }
   static int Model(int slot) { return gStage5Models[slot]; }
-
-  std::wstring previousFolder_;
 };
 
 // ---- load and free -----------------------------------------------------------------
@@ -654,42 +625,26 @@ TEST_F(Stage5BackgroundTest, ModelsThatFailToLoadDrawNothingAndTheStagePlaysOn) 
 
 // ---- stage 5 through the in-game scene ------------------------------------------------
 
-class Stage5BackgroundRun : public PlayCoreTest {
+class Stage5BackgroundRun : public StageBackgroundRun {
  protected:
-  void SetUp() override {
-    PlayCoreTest::SetUp();
-    previousFolder_ = GetWorkingFolder();
-    ASSERT_TRUE(SetWorkingFolder(Utf8ToWide(AssetStagingDir())));
-  }
-  void TearDown() override {
-    Headless3D().SetRecording(false);
-    Headless3D().ClearRecorded();
-    gStageIndex = 0;
+  void ResetStageGlobals() override {
     gStage5BackgroundPhase = 0;
     gStage5BackgroundTimer = 0;
     gStage5CityAlpha = 1;
-    SetWorkingFolder(previousFolder_);
-    PlayCoreTest::TearDown();
   }
-  static void StartStage5() {
-    SetUpLiveRun(5, STYLE_ORTHODOX, DIFFICULTY_NORMAL);
-    gStageIndex = 5;
-    gSceneIndex = SCENE_GAME;
-    StartStage();
-  }
+
   static std::vector<float> CityYaws() {
     std::vector<float> out;
     for (const CityBuilding& b : gStage5Buildings) out.push_back(b.yaw);
     return out;
   }
-  std::wstring previousFolder_;
 };
 
 TEST_F(Stage5BackgroundRun, TheSceneLoadsStepsDrawsAndFreesTheBackgroundAndTheCityDrawsComeBeforeTheSeed) {
   gStage5BackgroundPhase = 300;  // left over from an earlier play
   gStage5CityAlpha = 0;
   SeedRandom(4321);
-  StartStage5();
+  StartStageAt(5);
   EXPECT_EQ(gStage5BackgroundPhase, 0) << "stage start loads the background";
   EXPECT_EQ(gStage5CityAlpha, 1.0f);
   EXPECT_EQ(Headless3D().LiveModels(), 8);
@@ -713,7 +668,7 @@ TEST_F(Stage5BackgroundRun, TheSceneLoadsStepsDrawsAndFreesTheBackgroundAndTheCi
   // Another generator state before the start gives another city, but play
   // after the stage's seed draws the same numbers.
   SeedRandom(99);
-  StartStage5();
+  StartStageAt(5);
   EXPECT_NE(CityYaws(), firstCity);
   EXPECT_EQ(RandomInt(1000), afterSeed);
   gEndReason = END_QUIT;

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "../play/play_core_fixture.h"
+#include "background_fixture.h"
 #include "app/config.h"
 #include "assets/asset_manifest.h"
 #include "platform/backend3d.h"
@@ -260,12 +260,10 @@ TEST_F(BackgroundTest, Stage1DarkensItsPictureWhenTheConfigurationAsks) {
 
 // ---- stage 1 through the in-game scene --------------------------------------------
 
-class Stage1BackgroundRun : public PlayCoreTest {
+class Stage1BackgroundRun : public StageBackgroundRun {
  protected:
   void SetUp() override {
-    PlayCoreTest::SetUp();
-    previousFolder_ = GetWorkingFolder();
-    ASSERT_TRUE(SetWorkingFolder(Utf8ToWide(AssetStagingDir())));
+    StageBackgroundRun::SetUp();
     SetUpLiveRun(1, STYLE_ORTHODOX, DIFFICULTY_NORMAL);
     gStageIndex = 1;
     savedUpdate_ = gBackgroundUpdateTable[1];
@@ -274,11 +272,7 @@ class Stage1BackgroundRun : public PlayCoreTest {
   }
   void TearDown() override {
     gBackgroundUpdateTable[1] = savedUpdate_;
-    Headless3D().SetRecording(false);
-    Headless3D().ClearRecorded();
-    gStageIndex = 0;
-    SetWorkingFolder(previousFolder_);
-    PlayCoreTest::TearDown();
+    StageBackgroundRun::TearDown();
   }
   static void CountUpdate() {
     ++updates_;
@@ -286,7 +280,6 @@ class Stage1BackgroundRun : public PlayCoreTest {
   }
   static int updates_;
   static BackgroundFunction savedUpdate_;
-  std::wstring previousFolder_;
 };
 int Stage1BackgroundRun::updates_ = 0;
 BackgroundFunction Stage1BackgroundRun::savedUpdate_ = nullptr;

@@ -1,0 +1,93 @@
+// Fixtures of the stage background tests: one stage's background loaded from
+// the stand-in archives on the headless backends, and a stage played through
+// the in-game scene. Each stage puts its own cues and phases back in
+// ResetStageGlobals.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../play/play_core_fixture.h"
+#include "app/config.h"
+#include "assets/asset_manifest.h"
+#include "platform/headless/headless_3d.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/kit.h"
+#include "platform/paths.h"
+#include "play/run_state.h"
+#include "presentation/backgrounds.h"
+#include "support/recorded_draws.h"
+
+template <void (*Load)(), void (*Free)(), void (*Update)(), void (*Draw)()>
+class StageBackgroundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallHeadlessBackends();
+    previousFolder_ = GetWorkingFolder();
+    ASSERT_TRUE(SetWorkingFolder(Utf8ToWide(AssetStagingDir())));
+    InitBackgroundTables();
+    gConfig.darkenBackground = 0;
+    SeedRandom(7);
+    Load();
+  }
+  void TearDown() override {
+    Free();
+    Headless().SetRecording(false);
+    Headless3D().SetRecording(false);
+    SetBlendMode(BLEND_NONE, 255);
+    SetDrawBrightness(255, 255, 255);
+    SetWorkingFolder(previousFolder_);
+    ResetStageGlobals();
+    gStageFrame = 0;
+    gConfig.darkenBackground = 0;
+  }
+  virtual void ResetStageGlobals() {}
+
+  static void Steps(int n) {
+    for (int i = 0; i < n; ++i) Update();
+  }
+  // One draw of the background at the stage frame, recorded from an empty list.
+  static void DrawNow(int32_t frame) {
+    gStageFrame = frame;
+    Headless().ClearRecorded();
+    Headless3D().ClearRecorded();
+    Headless().SetRecording(true);
+    Headless3D().SetRecording(true);
+    Draw();
+  }
+  static std::vector<RecordedDraw> Flat() { return Headless().Recorded(); }
+
+ private:
+  std::wstring previousFolder_;
+};
+
+class StageBackgroundRun : public PlayCoreTest {
+ protected:
+  void SetUp() override {
+    PlayCoreTest::SetUp();
+    previousFolder_ = GetWorkingFolder();
+    ASSERT_TRUE(SetWorkingFolder(Utf8ToWide(AssetStagingDir())));
+  }
+  void TearDown() override {
+    Headless3D().SetRecording(false);
+    Headless3D().ClearRecorded();
+    gStageIndex = 0;
+    ResetStageGlobals();
+    SetWorkingFolder(previousFolder_);
+    PlayCoreTest::TearDown();
+  }
+  virtual void ResetStageGlobals() {}
+
+  // A live Normal run started on the stage through the in-game scene.
+  static void StartStageAt(int stage) {
+    SetUpLiveRun(stage, STYLE_ORTHODOX, DIFFICULTY_NORMAL);
+    gStageIndex = stage;
+    gSceneIndex = SCENE_GAME;
+    StartStage();
+  }
+
+ private:
+  std::wstring previousFolder_;
+};
