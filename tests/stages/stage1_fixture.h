@@ -111,6 +111,12 @@ class Stage1Test : public PlayCoreTest {
 
   static void UseDifficulty(int difficulty) { gDifficulty = difficulty; }
 
+  // A hittable record of the type and code appended to the field.
+  static Enemy& AddRecord(int type, int code) {
+    const int index = AppendEnemy(MakeEnemyRecord(NextEnemyId(), type, code, 1));
+    return gEnemies[static_cast<size_t>(index)];
+  }
+
   static std::vector<const Enemy*> OfCode(int code) {
     std::vector<const Enemy*> out;
     for (const Enemy& e : gEnemies) {

@@ -521,11 +521,6 @@ TEST_F(Stage3WavesTest, AfterThePreBossTalkTheFightStartsWithTheBossMusicAndPort
   }
 }
 
-Enemy& AddRecord(int type, int code) {
-  const int index = AppendEnemy(MakeEnemyRecord(NextEnemyId(), type, code, 1));
-  return gEnemies[static_cast<size_t>(index)];
-}
-
 TEST_F(Stage3WavesTest, AFormBreakClearsTheWholeFieldButTheBoss) {
   EnterSection(SECTION_BOSS_FIGHT, 10);
   Enemy boss = MakeEnemyRecord(ENEMY_ID_BOSS, S3_ROW_BOSS, S3_BOSS, 0);

@@ -730,11 +730,6 @@ TEST_F(Stage4WavesTest, TheTalkInsideTheFightKeepsTheMusicAndPortraits) {
 
 // ---- the boss fight and the tail -------------------------------------------------------
 
-Enemy& AddRecord(int type, int code) {
-  const int index = AppendEnemy(MakeEnemyRecord(NextEnemyId(), type, code, 1));
-  return gEnemies[static_cast<size_t>(index)];
-}
-
 TEST_F(Stage4WavesTest, AFormBreakClearsTheWholeFieldButTheBoss) {
   EnterSection(SECTION_BOSS_FIGHT, 10);
   AppendEnemy(MakeEnemyRecord(ENEMY_ID_BOSS, S4_ROW_BOSS, S4_BOSS_SECOND, 1));
