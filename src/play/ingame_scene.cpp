@@ -14,6 +14,7 @@
 #include "play/pause_menu.h"
 #include "play/player.h"
 #include "play/popups.h"
+#include "play/run_hash.h"
 #include "play/run_state.h"
 #include "play/screen_fx.h"
 #include "play/shots.h"
@@ -115,6 +116,7 @@ void RunGameStep() {
   StepConversation(&gPlayInput);
   gStageFrame += 1;
   gSectionFrame += 1;
+  NoteGameStepRandomState();
   if (gEndReason == END_NONE && !gConversationActive && gPauseEnabled) OpenPauseMenu();
 }
 
