@@ -16,7 +16,7 @@
 #include "play/screen_fx.h"
 #include "records/run_settings.h"
 #include "stages/enemy_state.h"
-#include "stages/stage1.h"
+#include "stages/stage_common.h"
 #include "stages/stage3.h"
 #include "stages/stage3_boss.h"
 #include "stages/stage_tables.h"
@@ -389,7 +389,7 @@ bool UpdateFireball(Enemy* fireball) {
     const float y = fireball->pos.y + Rf(30) - 15.0f;
     Stage3SpawnMissile(2000, {x, y}, -kPi / 2.0f, fireball);
   }
-  if (Stage1Difficulty() == DIFFICULTY_SUPER) {
+  if (StageDifficulty() == DIFFICULTY_SUPER) {
     if (fireball->pos.y > 300.0f) {
       TurnedEffect(EFFECT_BLAST_LARGE, fireball->pos, fireball->angle);
       PlaySe(SE_EXPLOSION);

@@ -8,7 +8,7 @@
 #include "platform/kit.h"
 #include "play/effects.h"
 #include "play/run_state.h"
-#include "stages/stage1.h"
+#include "stages/stage_common.h"
 #include "stages/stage4.h"
 #include "stages/timeline.h"
 
@@ -138,7 +138,7 @@ int RunIndex(int t, int start, int step, int count) {
 // How often the bombs fall: every 20, 15, 10 or 8 frames from Easy to Super.
 int BombPeriod() {
   static const int kPeriods[4] = {20, 15, 10, 8};
-  return kPeriods[Stage1Difficulty()];
+  return kPeriods[StageDifficulty()];
 }
 
 // ---- the swooping pairs -----------------------------------------------------------
