@@ -18,6 +18,7 @@
 #include "play/run_state.h"
 #include "play/screen_fx.h"
 #include "play/shots.h"
+#include "play/stage_definition.h"
 #include "play/stars.h"
 #include "presentation/backgrounds.h"
 #include "presentation/conversation.h"
@@ -79,8 +80,8 @@ void StartStageFadeOut() {
 }
 
 void RunTimeline() {
-  if (!IsPlayableStageIndex(gStageIndex) || gStageTimelineTable[gStageIndex] == nullptr) return;
-  if (!gStageTimelineTable[gStageIndex]()) return;
+  const StageDefinition* stage = CurrentStageDefinition();
+  if (stage == nullptr || stage->timeline == nullptr || !stage->timeline()) return;
   // A live all clear runs the ending, which starts its own fade at its end.
   if (gEndReason == END_ALL_CLEAR && gPlayMode == PLAY_LIVE) {
     StartEnding();
@@ -110,8 +111,8 @@ void RunGameStep() {
   Collide();
   RunTimeline();
   if (gResultScreen.active) UpdateResultScreen();
-  if (IsPlayableStageIndex(gStageIndex) && gBackgroundUpdateTable[gStageIndex]) {
-    gBackgroundUpdateTable[gStageIndex]();
+  if (const StageDefinition* stage = CurrentStageDefinition()) {
+    stage->updateBackground();
   }
   StepConversation(&gPlayInput);
   gStageFrame += 1;

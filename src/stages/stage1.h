@@ -70,7 +70,7 @@ void DrawStage1Boss(const Enemy* boss, int x, int y);
 
 // ---- stage 1's own steps ---------------------------------------------------------
 
-// Spawns through the stage's own table; the record at the returned index, or null.
+// Spawns through the stage's own spawn function; the record at the returned index, or null.
 Enemy* SpawnStage1Enemy(int code);
 
 // ---- timeline ------------------------------------------------------------------

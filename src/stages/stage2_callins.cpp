@@ -9,6 +9,7 @@
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/run_state.h"
+#include "play/stage_definition.h"
 #include "records/run_settings.h"
 #include "stages/stage_common.h"
 #include "stages/stage2.h"
@@ -92,8 +93,8 @@ const PetalFans kPetalFans[4] = {{10, 0.5f, 0.25f}, {10, 1.0f, 0.5f}, {18, 2.0f,
 
 // A laser straight down from the flower, through the current stage's laser table.
 void LowerLaser(const Enemy* e) {
-  if (gStageIndex < 0 || gStageIndex >= LASER_STAGE_COUNT) return;
-  const LaserSpawnFunction spawn = gLaserSpawnTable[gStageIndex];
+  if (!IsPlayableStageIndex(gStageIndex)) return;
+  const LaserSpawnFunction spawn = CurrentStageDefinition()->spawnLaser;
   if (spawn != nullptr) spawn(S2_LARGE_FLOWER, e->pos, MATH_PI_F / 2.0f, e);
 }
 

@@ -14,6 +14,7 @@
 #include "play/player.h"
 #include "play/run_state.h"
 #include "play/screen_fx.h"
+#include "play/stage_definition.h"
 #include "records/run_settings.h"
 #include "stages/enemy_state.h"
 #include "stages/stage_common.h"
@@ -214,8 +215,8 @@ void LandCage(Enemy* cage) {
 void ComeDown(Enemy* cage) {
   cage->speed += 0.1f;
   MoveCage(cage);
-  if (cage->stateFrame == 1 && IsPlayableStageIndex(gStageIndex) && gLaserSpawnTable[gStageIndex] != nullptr) {
-    gLaserSpawnTable[gStageIndex](1300, cage->pos, IsTopCage(cage) ? kPi / 2.0f : cage->angle, cage);
+  if (cage->stateFrame == 1 && IsPlayableStageIndex(gStageIndex) && CurrentStageDefinition()->spawnLaser != nullptr) {
+    CurrentStageDefinition()->spawnLaser(1300, cage->pos, IsTopCage(cage) ? kPi / 2.0f : cage->angle, cage);
   }
   const HitShape reach = {0.0f, 0.0f, 60.0f};
   CaptureRbits(cage, &reach);

@@ -11,6 +11,7 @@
 #include "play/effects.h"
 #include "play/run_state.h"
 #include "play/screen_fx.h"
+#include "play/stage_definition.h"
 #include "records/run_settings.h"
 #include "stages/enemy_state.h"
 #include "stages/stage_common.h"
@@ -88,14 +89,14 @@ void Walk(Enemy* lion) {
 void SweepLasers(Enemy* lion) {
   const int frame = lion->stateFrame;
   if (frame == 1 && RandomInt(100) > 50) lion->state = kLasersOtherWay;
-  if (frame == 10 && IsPlayableStageIndex(gStageIndex) && gLaserSpawnTable[gStageIndex] != nullptr) {
+  if (frame == 10 && IsPlayableStageIndex(gStageIndex) && CurrentStageDefinition()->spawnLaser != nullptr) {
     const bool right = lion->pos.x > 0.0f;
     const int code = right ? 2000 : 2005;
     const float angle = right ? kPi / 2.0f - 0.5f : kPi / 2.0f + 0.5f;
     const Point first = {lion->pos.x - 70.0f, lion->pos.y - 110.0f};
     const Point second = {lion->pos.x + 24.0f, lion->pos.y - 134.0f};
-    gLaserSpawnTable[gStageIndex](code, first, angle, lion);
-    gLaserSpawnTable[gStageIndex](code, second, angle, lion);
+    CurrentStageDefinition()->spawnLaser(code, first, angle, lion);
+    CurrentStageDefinition()->spawnLaser(code, second, angle, lion);
   }
   if (frame == 250) ChangeState(lion, kWalkToRoar);
 }

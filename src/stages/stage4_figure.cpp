@@ -13,6 +13,7 @@
 #include "play/player.h"
 #include "play/run_state.h"
 #include "play/screen_fx.h"
+#include "play/stage_definition.h"
 #include "records/run_settings.h"
 #include "stages/enemy_state.h"
 #include "stages/stage_common.h"
@@ -270,8 +271,8 @@ void HammerZone(const Enemy* hammer) {
 // On Hard and Super the beam is aimed a little off straight down.
 void FireShield(Enemy* shield) {
   if (StageDifficulty() >= DIFFICULTY_HARD) shield->angle += (Rf(100) - 50.0f) / 50.0f * 0.15f;
-  if (IsPlayableStageIndex(gStageIndex) && gLaserSpawnTable[gStageIndex] != nullptr) {
-    gLaserSpawnTable[gStageIndex](3000, shield->pos, shield->angle, shield);
+  if (IsPlayableStageIndex(gStageIndex) && CurrentStageDefinition()->spawnLaser != nullptr) {
+    CurrentStageDefinition()->spawnLaser(3000, shield->pos, shield->angle, shield);
   }
   Stage4FireBulletPattern(3500, &shield->pos, shield->angle, 0.0f, shield);
 }

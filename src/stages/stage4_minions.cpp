@@ -15,6 +15,7 @@
 #include "play/hit_zones.h"
 #include "play/run_state.h"
 #include "play/screen_fx.h"
+#include "play/stage_definition.h"
 #include "play/stars.h"
 #include "records/run_settings.h"
 #include "stages/enemy_state.h"
@@ -56,8 +57,8 @@ void CircleZone(const Enemy* e, float radius, float angle, int value) {
 }
 
 void SpawnLaserAt(int code, const Enemy* owner, float angle) {
-  if (!IsPlayableStageIndex(gStageIndex) || gLaserSpawnTable[gStageIndex] == nullptr) return;
-  gLaserSpawnTable[gStageIndex](code, owner->pos, angle, owner);
+  if (!IsPlayableStageIndex(gStageIndex) || CurrentStageDefinition()->spawnLaser == nullptr) return;
+  CurrentStageDefinition()->spawnLaser(code, owner->pos, angle, owner);
 }
 
 bool OutOfBox(const Point& p) { return p.x > kBoxX || p.x < -kBoxX || p.y > kBoxY || p.y < -kBoxY; }

@@ -13,6 +13,7 @@
 #include "play/player.h"
 #include "play/run_state.h"
 #include "play/screen_fx.h"
+#include "play/stage_definition.h"
 #include "records/run_settings.h"
 #include "stages/enemy_state.h"
 #include "stages/stage_common.h"
@@ -32,7 +33,7 @@ void Fire(int pattern, const Point& at, float angle, const Enemy* e, float param
 
 void FireLaser(int code, const Point& at, float angle, const Enemy* e) {
   if (!IsPlayableStageIndex(gStageIndex)) return;
-  const LaserSpawnFunction spawn = gLaserSpawnTable[gStageIndex];
+  const LaserSpawnFunction spawn = CurrentStageDefinition()->spawnLaser;
   if (spawn != nullptr) spawn(code, at, angle, e);
 }
 

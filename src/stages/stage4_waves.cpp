@@ -8,6 +8,7 @@
 #include "platform/kit.h"
 #include "play/effects.h"
 #include "play/run_state.h"
+#include "play/stage_definition.h"
 #include "stages/stage_common.h"
 #include "stages/stage4.h"
 #include "stages/timeline.h"
@@ -198,8 +199,8 @@ void SecondWaveCarriers(int t) {
 }  // namespace
 
 Enemy* SpawnStage4TimelineEnemy(int code) {
-  if (!IsPlayableStageIndex(gStageIndex) || gStageSpawnTable[gStageIndex] == nullptr) return nullptr;
-  const int index = gStageSpawnTable[gStageIndex](code);
+  if (!IsPlayableStageIndex(gStageIndex) || CurrentStageDefinition()->spawnEnemy == nullptr) return nullptr;
+  const int index = CurrentStageDefinition()->spawnEnemy(code);
   if (index < 0 || index >= static_cast<int>(gEnemies.size())) return nullptr;
   return &gEnemies[static_cast<size_t>(index)];
 }

@@ -12,6 +12,7 @@
 #include "play/hit_zones.h"
 #include "play/run_state.h"
 #include "play/screen_fx.h"
+#include "play/stage_definition.h"
 #include "presentation/conversation.h"
 #include "records/run_settings.h"
 #include "stages/boss_sections.h"
@@ -529,7 +530,7 @@ bool UpdateStage5Launcher(Enemy* e) {
   if (frame == 1) {
     Fire(2300 + k, e->pos, e->angle, e);
     const int laser = (e->side == 1 ? 2400 : 2300) + k;
-    const LaserSpawnFunction spawnLaser = gLaserSpawnTable[gStageIndex];
+    const LaserSpawnFunction spawnLaser = CurrentStageDefinition()->spawnLaser;
     if (spawnLaser != nullptr) spawnLaser(laser, e->pos, e->angle, e);
   }
   if (frame == 50) e->armoured = 0;

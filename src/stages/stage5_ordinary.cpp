@@ -6,6 +6,7 @@
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/run_state.h"
+#include "play/stage_definition.h"
 #include "records/run_settings.h"
 #include "stages/enemy_state.h"
 #include "stages/stage_common.h"
@@ -284,7 +285,7 @@ bool UpdateStage5HeavyCraft(Enemy* e) {
   if (e->state == 100) {
     const int frame = e->stateFrame;
     if (frame == 10 || frame == 310) {
-      gLaserSpawnTable[gStageIndex](400, e->pos, e->angle, e);
+      CurrentStageDefinition()->spawnLaser(400, e->pos, e->angle, e);
       Fire(400, e->pos, MATH_PI_F / 2.0f, e);
     }
     if (frame == 100) e->armoured = 0;

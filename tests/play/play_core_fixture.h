@@ -41,6 +41,7 @@
 #include "records/result_screen.h"
 #include "records/run_settings.h"
 #include "stages/stage_tables.h"
+#include "support/saved_stage_definitions.h"
 #include "stages/timeline.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/lasers.h"
@@ -147,4 +148,7 @@ class PlayCoreTest : public ::testing::Test {
     for (const Star& star : gStars) kinds.push_back(star.kind);
     return kinds;
   }
+ private:
+  // Tests may put their own functions into a stage's record; each gets it back.
+  SavedStageDefinitions savedStages_;
 };
