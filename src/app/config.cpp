@@ -1,6 +1,7 @@
 // The configuration record and "game.cfg".
 #include "app/config.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,7 @@ GameConfig gConfig = {};
 namespace {
 
 const wchar_t* const kConfigFileName = L"game.cfg";
+const char* const kConfigNotice = "ANNOUNCE_SAVE_ERROR_CONFIG";
 constexpr int kDefaultBgmVolume = 5;
 constexpr int kDefaultSeVolume = 3;
 constexpr int kMaxVolumeLevel = 10;
@@ -181,10 +183,16 @@ bool ReadConfigFile() {
 }
 
 bool WriteConfigFile() {
-  if (gKeepUnreadableConfig) return false;
+  const std::wstring path = SaveFilePath(kConfigFileName);
+  if (gKeepUnreadableConfig) {
+    TellWriteFailure(kConfigNotice, path, KEPT_UNREADABLE_REASON);
+    return false;
+  }
   uint8_t bytes[CONFIG_FILE_SIZE];
   EncodeConfig(gConfig, bytes);
-  return WriteFileReplacing(SaveFilePath(kConfigFileName), bytes, sizeof(bytes));
+  if (WriteFileReplacing(path, bytes, sizeof(bytes))) return true;
+  TellWriteFailure(kConfigNotice, path, std::strerror(errno));
+  return false;
 }
 
 bool LoadOrCreateConfig() {

@@ -2,10 +2,12 @@
 // loading and the playback input.
 #include "records/replay_file.h"
 
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <cwchar>
 
+#include "app/announce.h"
 #include "app/save_folder.h"
 #include "platform/new_file.h"
 #include "platform/paths.h"
@@ -41,7 +43,10 @@ int FindFreeReplayName(wchar_t path[REPLAY_PATH_CAPACITY]) {
 }
 
 bool WriteReplayRecord(const wchar_t* path, ReplayHeader* header, const ReplayInputLists& lists) {
-  if (!path || !*path) return false;
+  if (!path || !*path) {
+    errno = ENOENT;
+    return false;
+  }
   std::time_t now = std::time(nullptr);
   const std::tm* local = std::localtime(&now);
   if (local) {
@@ -77,6 +82,33 @@ bool SaveStageReplay(const wchar_t* path, const ReplayHeader* header, int slot) 
     }
   }
   return WriteReplayRecord(path, &copy, lists);
+}
+
+int SaveRequestedReplay(bool oneStage, int slot) {
+  // A name taken between the search and the write (by another program, or a
+  // copied file) sends the replay on to the next free number.
+  for (int attempt = 0; attempt < REPLAY_NUMBER_COUNT; ++attempt) {
+    wchar_t path[REPLAY_PATH_CAPACITY] = {};
+    const int number = FindFreeReplayName(path);
+    if (number < 0) {
+      TellWriteFailure("ANNOUNCE_SAVE_ERROR_REPLAY_FULL", SaveFilePath(REPLAY_FOLDER),
+                       "every replay name from zuli2_000 to zuli2_999 is taken");
+      return -1;
+    }
+    const bool written = oneStage ? SaveStageReplay(path, &gReplayHeader, slot) : WriteReplayFile(path, &gReplayHeader);
+    if (written) {
+      AnnounceParams digits{};
+      SetAnnounceDigits(&digits, number, 3);
+      ShowNotice("ANNOUNCE_RESULT_REPLAY", &digits);
+      return number;
+    }
+    if (errno != EEXIST) {
+      TellWriteFailure("ANNOUNCE_SAVE_ERROR_REPLAY", path, std::strerror(errno));
+      return -1;
+    }
+  }
+  TellWriteFailure("ANNOUNCE_SAVE_ERROR_REPLAY", SaveFilePath(REPLAY_FOLDER), std::strerror(EEXIST));
+  return -1;
 }
 
 bool LoadReplayFile(const wchar_t* path) {

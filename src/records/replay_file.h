@@ -57,6 +57,11 @@ int FindFreeReplayName(wchar_t path[REPLAY_PATH_CAPACITY]);
 bool WriteReplayFile(const wchar_t* path, ReplayHeader* header);
 // A replay of one stage slot: the other slots' words are left out.
 bool SaveStageReplay(const wchar_t* path, const ReplayHeader* header, int slot);
+// Stage exit's write of the replay the player asked for: the whole run
+// record, or only `slot` when `oneStage`, under the first free name; a name
+// that turns out taken moves it to the next. The notice bar tells the file
+// saved, or why no replay was saved. The number written, or -1.
+int SaveRequestedReplay(bool oneStage, int slot);
 // Loads a replay into gReplayHeader and gReplayInput; false (and the run
 // record unchanged) when the file cannot be read or does not pass
 // IsReplayHeaderPlayable and the word-count check.
