@@ -252,19 +252,25 @@ TEST_F(Stage3WavesTest, RocketBalloonsDrawTheirPlaceAndDriftInOrder) {
     float leastDrift;
     float climb;
     bool towardCentre;   // else from the side, to the other side
+    bool driftFirst;     // the row draws x, drift, y instead of x, y, drift
   };
   const Case kCases[] = {
-      {2, 50, 600, -300, 1.0f, 100, 16, 0.3f, 4.5f, true},   {3, 300, 200, 100, -1.0f, 100, 16, 0.3f, 4.5f, false},
-      {3, 800, 200, 100, 1.0f, 100, 16, 0.3f, 4.5f, false},  {3, 1500, 600, -300, 1.0f, 100, 16, 0.3f, 4.5f, true},
-      {7, 300, 600, -300, 1.0f, 50, 10, 0.25f, 5.0f, true},
+      {2, 50, 600, -300, 1.0f, 100, 16, 0.3f, 4.5f, true, false},
+      {3, 300, 200, 100, -1.0f, 100, 16, 0.3f, 4.5f, false, false},
+      {3, 800, 200, 100, 1.0f, 100, 16, 0.3f, 4.5f, false, true},
+      {3, 1500, 600, -300, 1.0f, 100, 16, 0.3f, 4.5f, true, true},
+      {7, 300, 600, -300, 1.0f, 50, 10, 0.25f, 5.0f, true, false},
   };
   for (const Case& c : kCases) {
     for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
       gEnemies.clear();
       SeedRandom(seed);
       const float x = c.xSign * static_cast<float>(RandomInt(c.xRange) + c.xOffset);
-      const float y = -340.0f - static_cast<float>(RandomInt(c.yRange));
-      float drift = static_cast<float>(RandomInt(c.driftSteps)) / 20.0f + c.leastDrift;
+      float y = 0.0f;
+      float drift = 0.0f;
+      if (c.driftFirst) drift = static_cast<float>(RandomInt(c.driftSteps)) / 20.0f + c.leastDrift;
+      y = -340.0f - static_cast<float>(RandomInt(c.yRange));
+      if (!c.driftFirst) drift = static_cast<float>(RandomInt(c.driftSteps)) / 20.0f + c.leastDrift;
       if (c.towardCentre ? x > 0.0f : c.xSign > 0.0f) drift = -drift;
       SeedRandom(seed);
       EnterSection(c.section, c.frame - 1);
