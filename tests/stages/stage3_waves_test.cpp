@@ -570,6 +570,12 @@ TEST_F(Stage3WavesTest, TheBossKillSendsTheLionOffAndShootsDownChairsAndFireball
   EXPECT_EQ(gBgm.requested, BGM_NONE);
   EXPECT_EQ(gBgm.loop, 0);
   EXPECT_EQ(gSidePortraits[SIDE_PORTRAIT_LEFT].state, PORTRAIT_FADE_OUT);
+  // Counted from the kill, the fade's lines come on its tenth frame: the eleventh update.
+  gEffects.Clear();
+  for (int i = 0; i < 10; ++i) UpdateEnemies();
+  EXPECT_EQ(EffectsOf(EFFECT_LINEWORK_FAST), 0);
+  UpdateEnemies();
+  EXPECT_EQ(EffectsOf(EFFECT_LINEWORK_FAST), 1);
 
   // Without a lion on the field the kill goes the same way.
   SetStageSection(SECTION_BOSS_FIGHT);
