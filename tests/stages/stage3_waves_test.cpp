@@ -285,6 +285,22 @@ TEST_F(Stage3WavesTest, RocketBalloonsDrawTheirPlaceAndDriftInOrder) {
       EXPECT_LE(b.pos.x * b.speed, 0.0f) << "it drifts toward the middle";
     }
   }
+  // Seed 1 draws 166 of 200 (or 497 of 600), then 15 of 16, then 5 of 100:
+  // the later rows of section 3 take the second number as the drift.
+  struct Literal {
+    int frame;
+    float x;
+  };
+  for (const Literal& l : {Literal{800, 266.0f}, Literal{1500, 197.0f}}) {
+    gEnemies.clear();
+    SeedRandom(1);
+    EnterSection(3, l.frame - 1);
+    Tick(1);
+    ASSERT_EQ(gEnemies.size(), 1u) << l.frame;
+    EXPECT_FLOAT_EQ(gEnemies[0].pos.x, l.x) << l.frame;
+    EXPECT_FLOAT_EQ(gEnemies[0].speed, -1.05f) << l.frame;
+    EXPECT_FLOAT_EQ(gEnemies[0].pos.y, -345.0f) << l.frame;
+  }
 }
 
 TEST_F(Stage3WavesTest, ATentLandsWithSevenHiddenPigeonsOnAnArcOverItsRoof) {
