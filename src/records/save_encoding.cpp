@@ -1,4 +1,5 @@
-// Byte images of the four save files, and the mends applied to what is read.
+// Byte images of the four save files. List entries that fail the range
+// checks are read as empty and their bytes kept to be written back.
 #include <cstddef>
 #include <cstring>
 
