@@ -28,6 +28,19 @@ FileGuard gRankingGuard = {L"game.rkg", "ANNOUNCE_SAVE_ERROR_RANKING", false};
 FileGuard gSlotGuard = {L"game.slt", "ANNOUNCE_SAVE_ERROR_SLOT", false};
 FileGuard gConquestGuard = {L"game.cnq", "ANNOUNCE_SAVE_ERROR_CONQUEST", false};
 
+KeptEntryImages gKeptSlotImages;
+KeptEntryImages gKeptSaveImages;
+
+// An entry in use in memory was stored over by the player (a damaged one
+// loads as empty): its old bytes are no longer wanted.
+template <class Entry>
+void ForgetStoredOver(const std::vector<Entry>& list, KeptEntryImages* kept) {
+  for (auto it = kept->begin(); it != kept->end();) {
+    if (it->first >= list.size() || list[it->first].used != 0) it = kept->erase(it);
+    else ++it;
+  }
+}
+
 // Every failed save is told; play goes on with the records in memory.
 void SaveGuarded(const FileGuard& guard, const std::vector<uint8_t>& bytes) {
   const std::wstring path = SaveFilePath(guard.name);
@@ -99,18 +112,31 @@ int InsertRankingRow(RankingRow row, int difficulty) {
 void LoadSettingSlots() {
   std::vector<uint8_t> bytes;
   ReadGuarded(&gSlotGuard, SETTING_SLOT_BYTES * SAVE_LIST_MAX_ENTRIES, &bytes);
-  DecodeSettingSlots(bytes.data(), bytes.size(), &gSettingSlots);
+  DecodeSettingSlots(bytes.data(), bytes.size(), &gSettingSlots, &gKeptSlotImages);
 }
 
-void SaveSettingSlots() { SaveGuarded(gSlotGuard, EncodeSettingSlots(gSettingSlots)); }
+void SaveSettingSlots() {
+  ForgetStoredOver(gSettingSlots, &gKeptSlotImages);
+  SaveGuarded(gSlotGuard, EncodeSettingSlots(gSettingSlots, gKeptSlotImages));
+}
 
 void LoadConquestSaves() {
   std::vector<uint8_t> bytes;
   ReadGuarded(&gConquestGuard, CONQUEST_SAVE_BYTES * SAVE_LIST_MAX_ENTRIES, &bytes);
-  DecodeConquestSaves(bytes.data(), bytes.size(), &gConquestSaves);
+  DecodeConquestSaves(bytes.data(), bytes.size(), &gConquestSaves, &gKeptSaveImages);
 }
 
-void SaveConquestSaves() { SaveGuarded(gConquestGuard, EncodeConquestSaves(gConquestSaves)); }
+void SaveConquestSaves() {
+  ForgetStoredOver(gConquestSaves, &gKeptSaveImages);
+  SaveGuarded(gConquestGuard, EncodeConquestSaves(gConquestSaves, gKeptSaveImages));
+}
+
+void EmptySaveLists() {
+  gSettingSlots.assign(SAVE_LIST_MIN_ENTRIES, SettingSlot{});
+  gConquestSaves.assign(SAVE_LIST_MIN_ENTRIES, ConquestSave{});
+  gKeptSlotImages.clear();
+  gKeptSaveImages.clear();
+}
 
 void ResetStageStartStates(StageStartState states[STAGE_SLOT_COUNT]) {
   for (int i = 0; i < STAGE_SLOT_COUNT; ++i) {
