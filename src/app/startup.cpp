@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/announce.h"
+#include "app/asset_check.h"
 #include "app/config.h"
 #include "app/display.h"
 #include "app/fade.h"
@@ -13,6 +14,7 @@
 #include "app/sound.h"
 #include "archive/file_access_table.h"
 #include "platform/kit.h"
+#include "platform/load_log.h"
 #include "platform/paths.h"
 #include "platform/steam_client.h"
 #include "play/enemies.h"
@@ -173,7 +175,11 @@ int WinMain() {
     return -1;
   }
   ProbePad(firstRun);
+  std::vector<std::wstring> problems = FindArchiveProblems();
+  const size_t loadsBefore = FailedKitLoads().size();
   BuildStartupTables();
+  AppendFailedLoads(loadsBefore, &problems);
+  TellStartupProblems(problems);
   FpsCounter fps;
   InitFpsCounter(&fps, kFramesPerSecond);
   const FpsTextPlace fpsText = ChooseFpsTextPlace();

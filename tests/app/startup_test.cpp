@@ -14,6 +14,7 @@
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
 #include "platform/kit.h"
+#include "platform/text_codec.h"
 #include "records/steam_services.h"
 
 namespace {
@@ -176,6 +177,27 @@ TEST_F(WholeProgramTest, StartUpRemovesTheTemporaryFilesOfAKilledSave) {
   EXPECT_FALSE(Exists(SaveDir() + "/game.cfg.tmp-Ab12Cd"));
   EXPECT_FALSE(Exists(SaveDir() + "/replay/zuli2_003.rpl.tmp-xyz789"));
   EXPECT_TRUE(Exists(SaveDir() + "/replay/zuli2_003.rpl"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WholeProgramTest, MissingArchivesAndPicturesAreToldByNameAndTheGameGoesOn) {
+  // The tests' program folder holds no archive beside the program.
+  CloseAt(200);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(WinMain(), 0);
+  const std::string told = testing::internal::GetCapturedStderr();
+  const std::string folder = WideToUtf8(GetProgramFolder());
+  EXPECT_NE(told.find("start: cannot open " + folder + "/model.dat (missing or damaged): the game has no pictures\n"),
+            std::string::npos);
+  EXPECT_NE(told.find("start: cannot load .\\model\\MENU\\pad_button.bmp\n"), std::string::npos);
+  ASSERT_EQ(HeadlessInput().ErrorMessages().size(), 1u);
+  const std::wstring box = HeadlessInput().ErrorMessages()[0];
+  EXPECT_EQ(box.rfind(L"Some of the game's files are missing or damaged:\n", 0), 0u);
+  EXPECT_NE(box.find(L"/model.dat (missing or damaged)"), std::wstring::npos);
+  EXPECT_GE(Headless().PresentCount(), 10);  // it went on running until the window closed
 }
 
 }  // namespace
