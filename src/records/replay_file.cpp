@@ -28,8 +28,8 @@ uint16_t GetReplayInputWord() {
   return static_cast<size_t>(gStageFrame) < words.size() ? words[gStageFrame] : 0;
 }
 
-int FindFreeReplayName(wchar_t path[REPLAY_PATH_CAPACITY]) {
-  for (int n = 0; n < REPLAY_NUMBER_COUNT; ++n) {
+int FindFreeReplayName(wchar_t path[REPLAY_PATH_CAPACITY], int from) {
+  for (int n = from < 0 ? 0 : from; n < REPLAY_NUMBER_COUNT; ++n) {
     wchar_t candidate[REPLAY_PATH_CAPACITY];
     int length = std::swprintf(candidate, REPLAY_PATH_CAPACITY, L"%ls\\replay\\zuli2_%03d.rpl", gSaveDir.c_str(), n);
     // A save folder too long for the name leaves no replay rather than a cut path.
@@ -71,7 +71,10 @@ bool WriteReplayFile(const wchar_t* path, ReplayHeader* header) {
 }
 
 bool SaveStageReplay(const wchar_t* path, const ReplayHeader* header, int slot) {
-  if (slot < 0 || slot >= STAGE_SLOT_COUNT) return false;
+  if (slot < 0 || slot >= STAGE_SLOT_COUNT) {
+    errno = EINVAL;
+    return false;
+  }
   ReplayHeader copy = *header;
   ReplayInputLists lists;
   for (int i = 0; i < STAGE_SLOT_COUNT; ++i) {
@@ -85,11 +88,13 @@ bool SaveStageReplay(const wchar_t* path, const ReplayHeader* header, int slot) 
 }
 
 int SaveRequestedReplay(bool oneStage, int slot) {
-  // A name taken between the search and the write (by another program, or a
-  // copied file) sends the replay on to the next free number.
-  for (int attempt = 0; attempt < REPLAY_NUMBER_COUNT; ++attempt) {
+  // A name taken between the search and the write (by another program, a
+  // copied file, a link that points nowhere) sends the replay on to the next
+  // free number.
+  int next = 0;
+  for (;;) {
     wchar_t path[REPLAY_PATH_CAPACITY] = {};
-    const int number = FindFreeReplayName(path);
+    const int number = FindFreeReplayName(path, next);
     if (number < 0) {
       TellWriteFailure("ANNOUNCE_SAVE_ERROR_REPLAY_FULL", SaveFilePath(REPLAY_FOLDER),
                        "every replay name from zuli2_000 to zuli2_999 is taken");
@@ -106,9 +111,8 @@ int SaveRequestedReplay(bool oneStage, int slot) {
       TellWriteFailure("ANNOUNCE_SAVE_ERROR_REPLAY", path, std::strerror(errno));
       return -1;
     }
+    next = number + 1;
   }
-  TellWriteFailure("ANNOUNCE_SAVE_ERROR_REPLAY", SaveFilePath(REPLAY_FOLDER), std::strerror(EEXIST));
-  return -1;
 }
 
 bool LoadReplayFile(const wchar_t* path) {

@@ -48,10 +48,10 @@ extern ReplayInputLists gReplayInput;
 // Playback input: the word at gStageFrame of slot gStageIndex, 0 past the end.
 uint16_t GetReplayInputWord();
 
-// The first free "zuli2_NNN.rpl" (no file of that name exists); writes the
-// path and returns the number, or -1 (path untouched) when all 1000 exist or
-// the path would not fit.
-int FindFreeReplayName(wchar_t path[REPLAY_PATH_CAPACITY]);
+// The first free "zuli2_NNN.rpl" from number `from` on (no file of that name
+// exists); writes the path and returns the number, or -1 (path untouched)
+// when all the numbers left exist or the path would not fit.
+int FindFreeReplayName(wchar_t path[REPLAY_PATH_CAPACITY], int from = 0);
 // Writes the header (its date and total score are filled in) and the words
 // of gReplayInput, then the trailer. Never replaces an existing file.
 bool WriteReplayFile(const wchar_t* path, ReplayHeader* header);

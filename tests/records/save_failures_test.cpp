@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <unistd.h>
 #include <string>
 
 #include "app/announce.h"
@@ -143,6 +144,15 @@ TEST_F(SaveFailuresTest, ANameTakenDuringTheWriteSendsTheReplayToTheNextNumberWi
   ASSERT_GE(written.size(), 690u);
   EXPECT_EQ(ReadInt(written, 84 + 3 * 4), 1);  // slot 3 holds the one word
   EXPECT_EQ(gNotice.text, L"\u201dzuli2\uff3f\uff10\uff10\uff11.rpl\u201d saved");
+}
+
+TEST_F(SaveFailuresTest, ALinkThatPointsNowhereKeepsItsNameAndTheReplayTakesTheNext) {
+  ASSERT_EQ(symlink("nowhere.rpl", FilePath("replay/zuli2_000.rpl").c_str()), 0);
+  gReplayInput[1] = {5};
+  gReplayHeader.wordCounts[1] = 1;
+  EXPECT_EQ(SaveRequestedReplay(false, 1), 1);
+  EXPECT_FALSE(Exists(FilePath("replay/nowhere.rpl")));  // nothing written through the link
+  EXPECT_GE(ReadBytes(FilePath("replay/zuli2_001.rpl")).size(), 690u);
 }
 
 TEST_F(SaveFailuresTest, NoFreeReplayNameIsTold) {
