@@ -19,7 +19,6 @@
 //
 // `replay_golden --check DIR` plays the files in DIR back and compares, as
 // the golden replay test does.
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -27,11 +26,11 @@
 #include <string>
 #include <vector>
 
-#include "play/enemies.h"
 #include "play/formations.h"
 #include "presentation/conversation.h"
 #include "stages/timeline.h"
 #include "support/golden_replay.h"
+#include "support/scripted_keys.h"
 
 namespace {
 
@@ -68,35 +67,6 @@ struct Coverage {
   int endReason = END_NONE;
 };
 
-uint16_t ActionBit(int action) {
-  static const uint16_t kBits[ACTION_COUNT] = {
-      ACTION_BIT_UP,     ACTION_BIT_DOWN,  ACTION_BIT_LEFT,  ACTION_BIT_RIGHT,
-      ACTION_BIT_ACCEPT, ACTION_BIT_CANCEL, ACTION_BIT_SHOT, ACTION_BIT_HYPER,
-      ACTION_BIT_SLOW,   ACTION_BIT_FORMATION_CYCLE, ACTION_BIT_FORMATION_A,
-      ACTION_BIT_FORMATION_B, ACTION_BIT_FORMATION_C, ACTION_BIT_PAUSE};
-  return kBits[action];
-}
-
-void HoldKeys(ActionMask word) {
-  HeadlessInput().ReleaseAllKeys();
-  for (int action = 0; action < ACTION_COUNT; ++action) {
-    if (word & ActionBit(action)) HeadlessInput().SetKey(gConfig.keys[action], true);
-  }
-}
-
-// The x the heroine lines up under: the boss while it can be hit, else the
-// lowest enemy that can, else the centre.
-float TargetX() {
-  const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
-  if (boss != nullptr && boss->hittable) return boss->pos.x;
-  const Enemy* lowest = nullptr;
-  for (const Enemy& e : gEnemies) {
-    if (!e.hittable || std::fabs(e.pos.x) > 240.0f || e.pos.y < -300.0f || e.pos.y > gPlayer.y - 40.0f) continue;
-    if (lowest == nullptr || e.pos.y > lowest->pos.y) lowest = &e;
-  }
-  return lowest != nullptr ? lowest->pos.x : 0.0f;
-}
-
 // Shoots all the time and steers under her target, with a random sidestep,
 // slow mode and a formation switch now and then; starts the hyper when it
 // is ready; pauses once; taps through conversations.
@@ -107,7 +77,7 @@ ActionMask Script(const StagePlan& plan, int frame, uint32_t* seed) {
   *seed = *seed * 1103515245u + 12345u;
   const uint32_t roll = (*seed >> 16) % 256;
   ActionMask word = ACTION_BIT_SHOT;
-  const float target = TargetX();
+  const float target = HuntTargetX();
   if (gPlayer.x < target - 6.0f) word |= ACTION_BIT_RIGHT;
   if (gPlayer.x > target + 6.0f) word |= ACTION_BIT_LEFT;
   if (gPlayer.hyperGauge >= HYPER_READY_GAUGE && !gPlayer.hyper && frame % 2 == 0) word |= ACTION_BIT_HYPER;
@@ -144,7 +114,7 @@ bool PlayLive(const StagePlan& plan, golden::Outcome* outcome, Coverage* coverag
   int formation = -1;
   const std::vector<uint16_t>& words = gReplayInput[plan.stage];
   for (int frame = 0; frame < golden::kFrameLimit; ++frame) {
-    HoldKeys(Script(plan, frame, &seed));
+    HoldActionKeys(Script(plan, frame, &seed));
     golden::RunSceneFrame();
     if (gSceneIndex != SCENE_GAME || gStageIndex != plan.stage) break;
     coverage->pausedFrames += gPauseMenu.open ? 1 : 0;
