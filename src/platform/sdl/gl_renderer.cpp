@@ -269,6 +269,10 @@ int GlRender::NewPicture(int width, int height, const uint8_t* premultiplied, bo
   slot.width = width;
   slot.height = height;
   slot.texture = UploadTexture(width, height, premultiplied);
+  if (premultiplied) {
+    ++textureUploads_;
+    textureBytes_ += 4LL * width * height;
+  }
   return id;
 }
 
@@ -443,6 +447,7 @@ void GlRender::FlushBatch() {
     gGl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
     gGl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                    GL_STREAM_DRAW);
+    vertexBytes_ += static_cast<long long>(vertices_.size() * sizeof(Vertex));
     gGl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
   }

@@ -71,6 +71,11 @@ class GlRender : public RenderBackend {
   void Finish();
   // Number of draw calls sent since start (tests check batching with it).
   long DrawCallCount() const { return drawCalls_; }
+  // Pictures sent from memory to GL since start, and the bytes sent (texels
+  // and vertices), for the frame-cost benchmark.
+  long TextureUploadCount() const { return textureUploads_; }
+  long long TextureUploadBytes() const { return textureBytes_; }
+  long long VertexUploadBytes() const { return vertexBytes_; }
   int TextCacheSize() const { return static_cast<int>(textCache_.size()); }
 
  private:
@@ -144,6 +149,9 @@ class GlRender : public RenderBackend {
   BatchKey batchKey_;
   bool batchOpen_ = false;
   long drawCalls_ = 0;
+  long textureUploads_ = 0;
+  long long textureBytes_ = 0;
+  long long vertexBytes_ = 0;
 
   std::unique_ptr<FontLibrary> fonts_;
   std::unordered_map<std::string, CachedText> textCache_;
