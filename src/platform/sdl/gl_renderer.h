@@ -14,10 +14,25 @@
 // shader where the texels were keyed, which reproduces the original picture.
 //
 // 2D draws are batched: sprites, text and the pieces of shapes are all quads,
-// and consecutive quads with the same texture, blend function, colour-key
-// use, clip and filter go into one draw call. Brightness and opacity travel
-// in the vertices. The batch is flushed when any of these changes, and before
-// a target switch, a copy, a read-back, a present or a 3D pass (FlushBatch).
+// and quads with the same texture, blend function, colour-key use, clip and
+// filter go into one draw call. Brightness and opacity travel in the
+// vertices. A quad whose key differs from the last one's joins the latest
+// waiting batch of its own key when it overlaps nothing queued after that
+// batch: pixels that no two of them share cannot depend on their order, so
+// the picture is the one drawing them in order gives. Overlap is judged on a
+// grid of cells over the target, conservatively (by bounding boxes). The
+// waiting batches are sent before a target switch, a copy, a read-back, a
+// present or a 3D pass (FlushBatch).
+// The vertices of all batches stream through one buffer, and only the GL
+// state that differs from the last batch's is set again (a 3D pass, a copy
+// or a present forgets what is known).
+//
+// When the window's drawable has the back buffer's size, the back buffer is
+// the window itself: what is drawn on it lands in the window (rows turned
+// over in the transform and the clip), and the present only swaps. Anything
+// that needs the back buffer as a texture or with depth (a copy, a read-back,
+// a 3D pass) first moves its picture into the back buffer's framebuffer,
+// which then serves until the next present.
 #pragma once
 
 #include <cstdint>
@@ -96,6 +111,7 @@ class GlRender : public RenderBackend {
     int texture = -1;
     bool additive = false;
     bool opaque = false;     // colour key off: keyed texels show the key colour
+    bool replaces = false;   // opaque and without blending: the blend would keep nothing of the target
     bool clipOn = false;
     int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
     int filter = FILTER_NEAREST;
@@ -111,6 +127,20 @@ class GlRender : public RenderBackend {
   struct Program {
     GLuint id = 0;
     GLint transform = -1, keyColor = -1;
+    float sentTransform[3] = {0, 0, 0};   // the uniforms' values, valid while the state is known
+    float sentKey[3] = {-1, -1, -1};
+  };
+  // The GL state the 2D batches last set, to skip what did not change.
+  struct SentState {
+    bool known = false;
+    GLuint framebuffer = 0;
+    int viewportW = 0, viewportH = 0;
+    int program = -1;
+    GLuint texture = 0;
+    int filter = -1;
+    int blend = -1;          // 0 none, 1 alpha, 2 additive
+    bool scissor = false;
+    int scissorX = 0, scissorY = 0, scissorW = 0, scissorH = 0;
   };
   bool CreatePrograms();
   int NewTextureSlot();
@@ -124,9 +154,21 @@ class GlRender : public RenderBackend {
   Texture* Find(int id);
   void BindTarget(int id);
   void EnsureBackBuffer();
+  bool WindowFitsBackBuffer();
+  // Moves the window's picture into the back buffer's framebuffer when the
+  // back buffer is the current target and lives in the window.
+  void BackBufferToFramebuffer();
+  // Sets the fixed 2D state when a 3D pass or a copy may have changed it.
+  void RestoreState();
+  void ForgetState() { sent_.known = false; }
   BatchKey KeyFor(int texture, bool opaque, const KitDrawState& state) const;
-  void Begin(const BatchKey& key);
-  void AddQuad(const float cx[4], const float cy[4], const float u[4], const float v[4], const uint8_t rgba[4]);
+  // Queues one quad under `key` (see the batching above).
+  void AddQuad(const BatchKey& key, const float cx[4], const float cy[4], const float u[4], const float v[4],
+               const uint8_t rgba[4]);
+  // The waiting batch the quad may join, or a new one; -1 when full.
+  int BatchFor(const BatchKey& key, int cellX0, int cellY0, int cellX1, int cellY1);
+  bool PendingUses(int texture) const;
+  void DrawBatch(const BatchKey& key, size_t firstVertex, size_t vertexCount);
   void ApplyKey(const BatchKey& key);
   void PresentToWindow();
   int TextTexture(int font, const std::wstring& text, uint32_t color, uint32_t edgeColor, int* offsetX,
@@ -141,13 +183,28 @@ class GlRender : public RenderBackend {
   int whiteTexel_ = -1;      // slot of the 1x1 white texture shapes use
   int target_ = KIT_BACK_BUFFER;
   Program programs_[2];      // colour key on, colour key off
-  float transformX_ = 1, transformY_ = 1;
+  float transformX_ = 1, transformY_ = 1, transformOffsetY_ = -1;
+  int boundHeight_ = 0;        // the bound target's height, for turning clips over
+  bool boundIsWindow_ = false;
+  bool backInWindow_ = false;  // the back buffer's picture is the window's
+  SentState sent_;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  size_t streamOffset_ = 0;    // where the next batch's vertices go in vbo_
   GLuint samplers_[2] = {0, 0};
-  std::vector<Vertex> vertices_;
+  // Batches waiting to be drawn, in drawing order; the vectors are kept
+  // (cleared) between frames.
+  struct PendingBatch {
+    BatchKey key;
+    std::vector<Vertex> vertices;
+  };
+  std::vector<PendingBatch> pending_;
+  int pendingCount_ = 0;
+  size_t pendingQuads_ = 0;
+  // Per grid cell, 1 + the last waiting batch with a quad over it (0: none).
+  std::vector<uint16_t> cells_;
+  int cellColumns_ = 0, cellRows_ = 0;
+  std::vector<Vertex> staging_;    // every batch's vertices, in one upload
   std::vector<ShapeQuad> shapeQuads_;
-  BatchKey batchKey_;
-  bool batchOpen_ = false;
   long drawCalls_ = 0;
   long textureUploads_ = 0;
   long long textureBytes_ = 0;
