@@ -78,13 +78,16 @@ GLuint UploadTexture(int width, int height, const uint8_t* texels) {
 
 uint8_t ToByte(int value) { return static_cast<uint8_t>(value < 0 ? 0 : (value > 255 ? 255 : value)); }
 
-// Premultiplied copy; the key colour is what the keyed texels held.
-std::vector<uint8_t> Premultiply(const ImagePixels& pixels, float key[3]) {
+// Premultiplied copy; the key colour is what the keyed texels held, and
+// `opaque` whether every texel is.
+std::vector<uint8_t> Premultiply(const ImagePixels& pixels, float key[3], bool* opaque) {
   std::vector<uint8_t> out(pixels.rgba.size());
   bool keyFound = false;
   key[0] = key[1] = key[2] = 0;
+  *opaque = true;
   for (size_t i = 0; i + 3 < pixels.rgba.size(); i += 4) {
     const unsigned a = pixels.rgba[i + 3];
+    if (a != 255) *opaque = false;
     if (a == 0 && !keyFound) {
       keyFound = true;
       for (int c = 0; c < 3; ++c) key[c] = pixels.rgba[i + c] / 255.0f;
@@ -175,6 +178,7 @@ bool GlRender::Start(int width, int height) {
   started_ = true;
   const uint8_t white[4] = {255, 255, 255, 255};
   whiteTexel_ = NewPicture(1, 1, white, true);
+  textures_[whiteTexel_].opaque = true;
   fonts_->Start();
   target_ = KIT_BACK_BUFFER;
   EnsureBackBuffer();
@@ -267,8 +271,10 @@ int GlRender::CreateTexture(const ImagePixels& pixels) {
     return -1;
   }
   float key[3];
-  std::vector<uint8_t> texels = Premultiply(pixels, key);
+  bool opaque = false;
+  std::vector<uint8_t> texels = Premultiply(pixels, key, &opaque);
   const int id = NewPicture(pixels.width, pixels.height, texels.data(), false);
+  textures_[id].opaque = opaque;
   textures_[id].keyR = key[0];
   textures_[id].keyG = key[1];
   textures_[id].keyB = key[2];
@@ -302,7 +308,37 @@ bool GlRender::AttachFramebuffer(Texture& slot) {
   gGl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, slot.depth);
   bool complete = gGl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   if (complete) ClearBoundTarget();  // a new target starts black and opaque
+  // Software rasterizers take a much slower path for every draw into a
+  // framebuffer with depth, even with the depth test off: the depth is
+  // attached only while a 3D pass draws (AttachDepth).
+  gGl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+  slot.depthAttached = false;
+  slot.depthStale = false;
   return complete;
+}
+
+void GlRender::AttachDepth(Texture& slot) {
+  if (slot.depthAttached || !slot.depth) return;
+  ForgetState();
+  gGl.BindFramebuffer(GL_FRAMEBUFFER, slot.framebuffer);
+  gGl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, slot.depth);
+  slot.depthAttached = true;
+  if (slot.depthStale) {
+    // The target was cleared since the depth was last attached.
+    gGl.Disable(GL_SCISSOR_TEST);
+    gGl.ClearDepth(1.0);
+    gGl.DepthMask(GL_TRUE);
+    gGl.Clear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    slot.depthStale = false;
+  }
+}
+
+void GlRender::DetachDepth(Texture& slot) {
+  if (!slot.depthAttached) return;
+  ForgetState();
+  gGl.BindFramebuffer(GL_FRAMEBUFFER, slot.framebuffer);
+  gGl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+  slot.depthAttached = false;
 }
 
 int GlRender::NewTarget(int width, int height, bool internal) {
@@ -424,17 +460,12 @@ void GlRender::SetTarget(int id) {
 void GlRender::Clear() {
   if (!started_) return;
   FlushBatch();
-  if (target_ == KIT_BACK_BUFFER && backInWindow_) {
-    // The window has no depth: the back buffer's framebuffer keeps it for a
-    // 3D pass, cleared as a target's would be.
-    if (Texture* back = Find(backBuffer_)) {
-      ForgetState();
-      gGl.BindFramebuffer(GL_FRAMEBUFFER, back->framebuffer);
-      ClearBoundTarget();
-    }
-  }
   BindTarget(target_);
   ClearBoundTarget();
+  // A detached depth (and the window's, which has none) is cleared when a 3D
+  // pass attaches it.
+  Texture* slot = Find(target_ == KIT_BACK_BUFFER ? backBuffer_ : target_);
+  if (slot && (!slot->depthAttached || boundIsWindow_)) slot->depthStale = true;
 }
 
 // ---- batching -------------------------------------------------------------------
@@ -444,9 +475,12 @@ GlRender::BatchKey GlRender::KeyFor(int texture, bool opaque, const KitDrawState
   key.texture = texture;
   key.additive = state.blendMode == BLEND_ADD;
   key.opaque = opaque;
-  // The opaque shader writes alpha 1 without blending: the blend would give
-  // the same colour, at the cost of reading the target.
-  key.replaces = opaque && state.blendMode == BLEND_NONE;
+  // Where the shader writes alpha 1 (the colour key off or a picture without
+  // any transparent texel, at full opacity) the blend would give the colour
+  // drawn, at the cost of reading the target: it is left off.
+  const Texture* slot = texture > 0 && texture < static_cast<int>(textures_.size()) ? &textures_[texture] : nullptr;
+  const bool full = state.blendMode == BLEND_NONE || (state.blendMode == BLEND_ALPHA && state.blendValue >= 255);
+  key.replaces = full && (opaque || (slot && slot->opaque));
   key.filter = state.filterMode == FILTER_BILINEAR ? FILTER_BILINEAR : FILTER_NEAREST;
   key.clipOn = state.clipOn;
   if (state.clipOn) {
@@ -621,6 +655,7 @@ void GlRender::DrawBatch(const BatchKey& key, size_t firstVertex, size_t vertexC
 
 void GlRender::FlushBatch() {
   if (!started_ || pendingCount_ == 0) return;
+  if (Texture* slot = Find(target_ == KIT_BACK_BUFFER ? backBuffer_ : target_)) DetachDepth(*slot);
   staging_.clear();
   for (int i = 0; i < pendingCount_; ++i) {
     staging_.insert(staging_.end(), pending_[i].vertices.begin(), pending_[i].vertices.end());
@@ -656,6 +691,7 @@ bool GlRender::CurrentTarget(unsigned* framebuffer, int* width, int* height) {
   if (!started_ || !slot) return false;
   FlushBatch();
   BackBufferToFramebuffer();
+  AttachDepth(*slot);
   // The 3D pass sets whatever it needs.
   ForgetState();
   if (framebuffer) *framebuffer = slot->framebuffer;

@@ -101,6 +101,9 @@ class GlRender : public RenderBackend {
     int width = 0, height = 0;
     GLuint texture = 0, framebuffer = 0, depth = 0;
     float keyR = 0, keyG = 0, keyB = 0;  // the colour keyed texels had
+    bool opaque = false;     // a picture whose every texel is opaque
+    bool depthAttached = false;  // a target's depth is attached only for 3D passes
+    bool depthStale = false;     // cleared while detached: to clear when attached
   };
   struct Vertex {
     float x, y, u, v;
@@ -149,6 +152,8 @@ class GlRender : public RenderBackend {
   // A target slot (texture, depth, framebuffer), cleared; -1 on failure.
   int NewTarget(int width, int height, bool internal);
   bool AttachFramebuffer(Texture& slot);
+  void AttachDepth(Texture& slot);
+  void DetachDepth(Texture& slot);
   void ClearBoundTarget();
   void ReleaseSlot(Texture& slot);
   Texture* Find(int id);
