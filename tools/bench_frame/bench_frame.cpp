@@ -143,30 +143,32 @@ void Screenshot(const char* scene) {
 }
 
 void PrintHeader() {
-  std::printf("%-22s %15s %15s %7s %7s %7s %9s %9s\n", "scene", "thread ms", "process ms", "wall", "draws",
+  std::printf("%-18s %21s %21s %7s %7s %7s %8s %8s\n", "scene", "thread ms", "process ms", "wall", "draws",
               "uploads", "tex KB", "vert KB");
-  std::printf("%-22s %15s %15s %7s %7s %7s %9s %9s\n", "", "mean   p99", "mean   p99", "mean", "/frame", "/frame",
-              "/frame", "/frame");
+  std::printf("%-18s %21s %21s %7s %7s %7s %8s %8s\n", "", "mean median   p99", "mean median   p99", "mean",
+              "/frame", "/frame", "/frame", "/frame");
 }
 
 void Report(const char* scene, const std::vector<FrameCost>& frames) {
   if (frames.empty()) {
-    std::printf("%-22s not reached\n", scene);
+    std::printf("%-18s not reached\n", scene);
     return;
   }
-  auto meanP99 = [&frames](double FrameCost::*field, double* mean, double* p99) {
+  // Mean, median and 99th percentile of one figure.
+  auto spread = [&frames](double FrameCost::*field, double out[3]) {
     std::vector<double> v;
     for (const FrameCost& f : frames) v.push_back(f.*field);
     std::sort(v.begin(), v.end());
     double sum = 0;
     for (double x : v) sum += x;
-    *mean = sum / v.size();
-    *p99 = v[std::min(v.size() - 1, v.size() * 99 / 100)];
+    out[0] = sum / v.size();
+    out[1] = v[v.size() / 2];
+    out[2] = v[std::min(v.size() - 1, v.size() * 99 / 100)];
   };
-  double tm, tp, pm, pp, wm, wp;
-  meanP99(&FrameCost::threadMs, &tm, &tp);
-  meanP99(&FrameCost::processMs, &pm, &pp);
-  meanP99(&FrameCost::wallMs, &wm, &wp);
+  double thread[3], process[3], wall[3];
+  spread(&FrameCost::threadMs, thread);
+  spread(&FrameCost::processMs, process);
+  spread(&FrameCost::wallMs, wall);
   double draws = 0, uploads = 0, tex = 0, vert = 0;
   for (const FrameCost& f : frames) {
     draws += f.draws;
@@ -175,8 +177,9 @@ void Report(const char* scene, const std::vector<FrameCost>& frames) {
     vert += f.vertexBytes;
   }
   const double n = static_cast<double>(frames.size());
-  std::printf("%-22s %6.2f %7.2f %6.2f %7.2f %7.2f %7.1f %7.2f %9.1f %9.1f\n", scene, tm, tp, pm, pp, wm,
-              draws / n, uploads / n, tex / n / 1024, vert / n / 1024);
+  std::printf("%-18s %6.2f %6.2f %7.2f %6.2f %6.2f %7.2f %7.2f %7.1f %7.2f %8.1f %8.1f\n", scene, thread[0], thread[1],
+              thread[2], process[0], process[1], process[2], wall[0], draws / n, uploads / n, tex / n / 1024,
+              vert / n / 1024);
   std::fflush(stdout);
 }
 
