@@ -58,6 +58,9 @@ constexpr size_t kMaxBatchQuads = 16384;
 // Waiting batches before they are sent anyway; cells of the overlap grid.
 constexpr int kMaxPendingBatches = 512;
 constexpr int kCellSize = 16;
+// Quads smaller than this (in square pixels) blend even where they could
+// replace: the blend costs them less than the extra draw call would.
+constexpr float kMinReplacingArea = 64 * 64;
 // The stream buffer holds several frames' batches before it is orphaned.
 constexpr size_t kStreamBytes = 4u << 20;
 // The text cache keeps at most this many strings and texels.
@@ -524,8 +527,8 @@ int GlRender::BatchFor(const BatchKey& key, int cellX0, int cellY0, int cellX1, 
   return pendingCount_++;
 }
 
-void GlRender::AddQuad(const BatchKey& key, const float cx[4], const float cy[4], const float u[4], const float v[4],
-                       const uint8_t rgba[4]) {
+void GlRender::AddQuad(const BatchKey& drawKey, const float cx[4], const float cy[4], const float u[4],
+                       const float v[4], const uint8_t rgba[4]) {
   if (pendingQuads_ >= kMaxBatchQuads) FlushBatch();
   if (pendingCount_ == 0) {
     // A fresh grid over the current target.
@@ -545,10 +548,12 @@ void GlRender::AddQuad(const BatchKey& key, const float cx[4], const float cy[4]
   };
   const int x0 = cell(minX - 1, cellColumns_), x1 = cell(maxX + 1, cellColumns_);
   const int y0 = cell(minY - 1, cellRows_), y1 = cell(maxY + 1, cellRows_);
+  BatchKey key = drawKey;
+  if (key.replaces && (maxX - minX) * (maxY - minY) < kMinReplacingArea) key.replaces = false;
   int batch = BatchFor(key, x0, y0, x1, y1);
   if (batch < 0) {
     FlushBatch();
-    AddQuad(key, cx, cy, u, v, rgba);
+    AddQuad(drawKey, cx, cy, u, v, rgba);
     return;
   }
   const uint16_t mark = static_cast<uint16_t>(batch + 1);
