@@ -2,7 +2,10 @@
 //
 // Every draw target is a framebuffer object with a colour texture and a
 // depth buffer, the back buffer included: it has the size given to
-// SetScreenMode and is fitted into the window only by Present. All targets
+// SetScreenMode and is fitted into the window only by Present (but see the
+// window below). The depth is attached only while a 3D pass draws, since a
+// software rasterizer draws 2D much faster into a framebuffer without one;
+// a clear while it is detached is made up when it is attached. All targets
 // store their rows top down (screen row 0 is texture row 0), so a target is
 // sampled exactly like a picture loaded from a file, and ReadTargetPixels
 // needs no flip. A 3D pass drawing into a target must therefore flip y in its
@@ -22,7 +25,8 @@
 // the picture is the one drawing them in order gives. Overlap is judged on a
 // grid of cells over the target, conservatively (by bounding boxes). The
 // waiting batches are sent before a target switch, a copy, a read-back, a
-// present or a 3D pass (FlushBatch).
+// present or a 3D pass (FlushBatch). Where the shader writes alpha 1 at full
+// opacity, large quads draw without blending, which gives the same colour.
 // The vertices of all batches stream through one buffer, and only the GL
 // state that differs from the last batch's is set again (a 3D pass, a copy
 // or a present forgets what is known).
