@@ -244,6 +244,7 @@ int LoadModelFile(const wchar_t* path) {
 int DrawModel(int handle) {
   ModelRecord* model = FindModel(handle);
   if (!model) return -1;
+  if (!gRender3D->TakesDraws()) return 0;
   static ModelDraw draw;
   DescribeDraw(handle, *model, *FindHandle(handle, HandleKind::Model), &draw);
   if (draw.opacity <= 0) return 0;
