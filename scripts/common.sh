@@ -54,7 +54,9 @@ build_project() {
 build_sanitized_project() {
   local jobs
   jobs="$(nproc 2>/dev/null || echo 2)"
+  # Light optimisation and line tables only: the build is most of the run's time.
   cmake -S "$ROOT" -B "$SANITIZE_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" \
         -DSKYVELLE_SANITIZE=ON -DSKYVELLE_BUILD_SDL=OFF >/dev/null
   cmake --build "$SANITIZE_BUILD_DIR" -j"$jobs"
 }

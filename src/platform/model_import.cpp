@@ -135,7 +135,10 @@ bool BinaryCountsFit(const std::vector<uint8_t>& bytes, size_t floatSize) {
 bool DeclaredCountsFit(const std::vector<uint8_t>& bytes) {
   if (bytes.size() < 16) return true;
   const std::string header(bytes.begin(), bytes.begin() + 16);
-  if (header.compare(8, 4, "txt ") == 0) return TextCountsFit(bytes);
+  // A text file holds no NUL byte; the importer's parser stumbles on one.
+  if (header.compare(8, 4, "txt ") == 0) {
+    return std::find(bytes.begin(), bytes.end(), 0) == bytes.end() && TextCountsFit(bytes);
+  }
   if (header.compare(8, 4, "bin ") == 0) return BinaryCountsFit(bytes, header.compare(12, 4, "0064") == 0 ? 8 : 4);
   return true;  // compressed forms are checked by the importer alone
 }

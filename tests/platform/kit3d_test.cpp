@@ -119,6 +119,11 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
          w.Close();
          return w.bytes;
        }()},
+      {"a text file with NUL bytes before a material reference", [&good] {
+         std::string text = good;
+         text.insert(text.rfind('{'), std::string(19, '\0'));
+         return std::vector<uint8_t>(text.begin(), text.end());
+       }()},
       {"huge counts", std::vector<uint8_t>{'x', 'o', 'f', ' ', '0', '3', '0', '3', 't', 'x', 't', ' ', '0', '0', '3',
                                            '2', '\n', 'M', 'e', 's', 'h', '{', '9', '9', '9', '9', '9', '9', '9',
                                            '9', ';', '}'}},
