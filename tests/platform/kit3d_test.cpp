@@ -124,6 +124,20 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
          text.insert(text.rfind('{'), std::string(19, '\0'));
          return std::vector<uint8_t>(text.begin(), text.end());
        }()},
+      {"a material list that holds no material", [&good] {
+         std::string text = good;
+         const size_t list = text.find("MeshMaterialList");
+         const size_t first = text.find(" { M", list);
+         text.erase(first, text.find(" }\n}", first) - first);
+         return std::vector<uint8_t>(text.begin(), text.end());
+       }()},
+      {"an unknown block in place of the material", [&good] {
+         std::string text = good;
+         const size_t list = text.find("MeshMaterialList");
+         const size_t first = text.find(" { M", list);
+         text.replace(first, text.find(" }\n}", first) - first, " foo { M0 }\n");
+         return std::vector<uint8_t>(text.begin(), text.end());
+       }()},
       {"huge counts", std::vector<uint8_t>{'x', 'o', 'f', ' ', '0', '3', '0', '3', 't', 'x', 't', ' ', '0', '0', '3',
                                            '2', '\n', 'M', 'e', 's', 'h', '{', '9', '9', '9', '9', '9', '9', '9',
                                            '9', ';', '}'}},
