@@ -287,6 +287,22 @@ ModelMesh ConvertMesh(const aiMesh* mesh) {
   return out;
 }
 
+// Every face has corners, and each names a vertex of its mesh.
+bool FacesFit(const aiScene* scene) {
+  for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
+    const aiMesh* mesh = scene->mMeshes[m];
+    if (!mesh || (mesh->mNumFaces > 0 && !mesh->mFaces)) return false;
+    for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+      const aiFace& face = mesh->mFaces[f];
+      if (face.mNumIndices == 0 || !face.mIndices) return false;
+      for (unsigned k = 0; k < face.mNumIndices; ++k) {
+        if (face.mIndices[k] >= mesh->mNumVertices) return false;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ImportModelFile(const std::wstring& gamePath, ImportedModel* out) {
@@ -302,7 +318,11 @@ bool ImportModelFile(const std::wstring& gamePath, ImportedModel* out) {
   // back gives the positions, winding and texture coordinates the file holds.
   const unsigned flags =
       aiProcess_Triangulate | aiProcess_PreTransformVertices | aiProcess_ConvertToLeftHanded | aiProcess_SortByPType;
-  const aiScene* scene = importer.ReadFile(name, flags);
+  // The file is read as it stands and its faces checked before the steps
+  // above run: they stop the program on a damaged face.
+  const aiScene* scene = importer.ReadFile(name, 0);
+  if (!scene || !scene->HasMeshes() || !FacesFit(scene)) return false;
+  scene = importer.ApplyPostProcessing(flags);
   if (!scene || !scene->HasMeshes()) return false;
   for (unsigned i = 0; i < scene->mNumMaterials; ++i) {
     out->geometry.materials.push_back(ConvertMaterial(scene->mMaterials[i], &out->textureFiles));

@@ -138,6 +138,13 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
          text.replace(first, text.find(" }\n}", first) - first, " foo { M0 }\n");
          return std::vector<uint8_t>(text.begin(), text.end());
        }()},
+      {"a face without corners", [&good] {
+         std::string text = good;
+         const size_t last = text.find(";;\n MeshNormals");
+         const size_t face = text.rfind(" 3;", last);
+         text.replace(face, last + 2 - face, " 0;;");
+         return std::vector<uint8_t>(text.begin(), text.end());
+       }()},
       {"huge counts", std::vector<uint8_t>{'x', 'o', 'f', ' ', '0', '3', '0', '3', 't', 'x', 't', ' ', '0', '0', '3',
                                            '2', '\n', 'M', 'e', 's', 'h', '{', '9', '9', '9', '9', '9', '9', '9',
                                            '9', ';', '}'}},
