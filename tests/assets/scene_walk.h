@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -106,16 +107,15 @@ class Walk {
   static bool InMainMenu() { return InMenu(MENU_MAIN, 22); }
   static bool InGame() { return gSceneIndex == SCENE_GAME && gSceneInitRequest == 0; }
 
+  // The run comes before the rankings and replays, so they have a run to show.
   void Everything() {
     Logos();
-    RoomPages();
-    RankingPages();
-    ReplayPages();
     ConfigPages();
     ManualPages();
+    RoomPages();
     ArcadeRun();
-    LostRun();
-    Ending();
+    RankingPages();
+    ReplayPages();
   }
 
   void Logos() {
@@ -293,11 +293,13 @@ class Walk {
         Screen("pause", PauseOpen, 10);
         PressWhen("unpause", PauseOpen, ACTION_BIT_PAUSE);
       }
-      if (!resultSeen && gResultScreen.active && gResultScreen.state >= RESULT_ASK_PROGRESS) {
+      if (gResultScreen.active) {
         resultSeen = true;
-        if (observer_.screen) observer_.screen("result");
+        Heroine::HoldKeys(ResultKeys(frame));
+        Frame();
+        continue;
       }
-      if (resultSeen && !gResultScreen.active && InGame() && gStageFrame > 300) break;
+      if (resultSeen && InGame() && gStageFrame > 300) break;
       Heroine::HoldKeys(Heroine::Hunter(frame));
       Frame();
       gPlayerHittable = 0;
@@ -306,6 +308,9 @@ class Walk {
     if (!talkSeen) missed_.push_back("stage_talk");
     if (!hudSeen) missed_.push_back("stage_play");
     if (!resultSeen) missed_.push_back("result");
+    for (int state : {RESULT_WAIT, RESULT_STAGE_LIST, RESULT_ASK_REPLAY}) {
+      if (!resultNamed_.count(state)) missed_.push_back("result state " + std::to_string(state));
+    }
     // Left from the pause menu back to the title.
     if (InGame()) {
       PressWhen("pause to leave",
@@ -321,12 +326,28 @@ class Walk {
     }
   }
 
-  void LostRun() {}
-  void Ending() {}
+  // Each part of the result screen is named once settled, then passed;
+  // the replay is saved, for the replay pages.
+  ActionMask ResultKeys(int frame) {
+    const ResultScreen& screen = gResultScreen;
+    const auto tap = [frame](ActionMask keys) { return frame % 4 < 2 ? keys : ActionMask(0); };
+    const auto named = [this, &screen](int state, const char* name) {
+      if (screen.state != state || screen.stateFrames < 60) return false;
+      if (resultNamed_.insert(state).second && observer_.screen) observer_.screen(name);
+      return true;
+    };
+    if (named(RESULT_WAIT, "result_tally") || named(RESULT_STAGE_LIST, "result_stages")) return tap(ACTION_BIT_ACCEPT);
+    if (named(RESULT_ASK_PROGRESS, "result_save_progress")) return tap(ACTION_BIT_ACCEPT);
+    if (named(RESULT_ASK_REPLAY, "result_save_replay")) {
+      return screen.yesNo != 0 ? tap(ACTION_BIT_LEFT) : tap(ACTION_BIT_ACCEPT);
+    }
+    return screen.state == RESULT_TROPHIES ? tap(ACTION_BIT_ACCEPT) : ActionMask(0);
+  }
 
  private:
   Observer observer_;
   std::vector<std::string> missed_;
+  std::set<int> resultNamed_;
 };
 
 }  // namespace scene_walk

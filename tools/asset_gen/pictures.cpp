@@ -262,8 +262,11 @@ bool LookPanel(Raster& raster, const PictureSpec& pic, std::string&) {
   int border = std::max(1, std::min(pic.width, pic.height) / 40);
   FillRect(raster, 0, 0, pic.width, pic.height, AvoidKey(Shade(pic.colour, 0.5f)));
   FillRect(raster, border, border, pic.width - 2 * border, pic.height - 2 * border, pic.colour);
-  DrawLabel(raster, border * 2, border * 2, pic.width - border * 4, pic.height - border * 4,
-            pic.label, TextColourOn(pic.colour), 12);
+  // '<' before the label sets it flush left, as a page of text.
+  const bool page = pic.label.size() > 1 && pic.label[0] == '<';
+  DrawTextLines(raster, border * 4, border * 2, pic.width - border * 8, pic.height - border * 4,
+                page ? pic.label.substr(1) : pic.label, TextColourOn(pic.colour), 84,
+                page ? Align::Left : Align::Centre);
   return true;
 }
 
@@ -455,9 +458,12 @@ bool DrawCell(Raster& raster, const CellSpec& cell, int hue, Ground ground, int 
                   label, kInk, 10, Align::Centre);
     return true;
   }
+  // A card kept to its text span leaves the rest of the part see-through,
+  // for the part the game draws next to it.
+  const int cardX = cell.textW < 0 ? x : textX, cardW = cell.textW < 0 ? w : textW;
   Rgb fill = Mix(PaletteHue(hue), kWhite, 0.55f);
-  FillRect(raster, x, y, w, h, fill);
-  OutlineRect(raster, x, y, w, h, AvoidKey(Shade(PaletteHue(hue), 0.5f)));
+  FillRect(raster, cardX, y, cardW, h, fill);
+  OutlineRect(raster, cardX, y, cardW, h, AvoidKey(Shade(PaletteHue(hue), 0.5f)));
   DrawTextLines(raster, textX + 3, y + 2, textW - 6, h - 4, label, kInk, 28, align);
   return true;
 }
