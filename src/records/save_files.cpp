@@ -29,6 +29,19 @@ FileGuard gRankingGuard;
 FileGuard gSlotGuard;
 FileGuard gConquestGuard;
 
+KeptEntryImages gKeptSlotImages;
+KeptEntryImages gKeptSaveImages;
+
+// An entry in use in memory was stored over by the player (a damaged one
+// loads as empty): its old bytes are no longer wanted.
+template <class Entry>
+void ForgetStoredOver(const std::vector<Entry>& list, KeptEntryImages* kept) {
+  for (auto it = kept->begin(); it != kept->end();) {
+    if (it->first >= list.size() || list[it->first].used != 0) it = kept->erase(it);
+    else ++it;
+  }
+}
+
 void SaveGuarded(const FileGuard& guard, const wchar_t* name, const std::vector<uint8_t>& bytes) {
   if (guard.writeBlocked) return;
   WriteStoredFile(SaveFilePath(name), bytes);
@@ -95,18 +108,31 @@ int InsertRankingRow(RankingRow row, int difficulty) {
 void LoadSettingSlots() {
   std::vector<uint8_t> bytes;
   ReadGuarded(&gSlotGuard, kSlotFile, SETTING_SLOT_BYTES * SAVE_LIST_MAX_ENTRIES, &bytes);
-  DecodeSettingSlots(bytes.data(), bytes.size(), &gSettingSlots);
+  DecodeSettingSlots(bytes.data(), bytes.size(), &gSettingSlots, &gKeptSlotImages);
 }
 
-void SaveSettingSlots() { SaveGuarded(gSlotGuard, kSlotFile, EncodeSettingSlots(gSettingSlots)); }
+void SaveSettingSlots() {
+  ForgetStoredOver(gSettingSlots, &gKeptSlotImages);
+  SaveGuarded(gSlotGuard, kSlotFile, EncodeSettingSlots(gSettingSlots, gKeptSlotImages));
+}
 
 void LoadConquestSaves() {
   std::vector<uint8_t> bytes;
   ReadGuarded(&gConquestGuard, kConquestFile, CONQUEST_SAVE_BYTES * SAVE_LIST_MAX_ENTRIES, &bytes);
-  DecodeConquestSaves(bytes.data(), bytes.size(), &gConquestSaves);
+  DecodeConquestSaves(bytes.data(), bytes.size(), &gConquestSaves, &gKeptSaveImages);
 }
 
-void SaveConquestSaves() { SaveGuarded(gConquestGuard, kConquestFile, EncodeConquestSaves(gConquestSaves)); }
+void SaveConquestSaves() {
+  ForgetStoredOver(gConquestSaves, &gKeptSaveImages);
+  SaveGuarded(gConquestGuard, kConquestFile, EncodeConquestSaves(gConquestSaves, gKeptSaveImages));
+}
+
+void EmptySaveLists() {
+  gSettingSlots.assign(SAVE_LIST_MIN_ENTRIES, SettingSlot{});
+  gConquestSaves.assign(SAVE_LIST_MIN_ENTRIES, ConquestSave{});
+  gKeptSlotImages.clear();
+  gKeptSaveImages.clear();
+}
 
 void ResetStageStartStates(StageStartState states[STAGE_SLOT_COUNT]) {
   for (int i = 0; i < STAGE_SLOT_COUNT; ++i) {

@@ -232,8 +232,10 @@ void SendSpirallingDoll(int q) {
 
 void SendDolls(Enemy* boss) {
   const int frame = boss->stateFrame;
+  // Frame 0 follows the break and still carries the last form's heading: the
+  // boss drifts one step on it, as the bosses of stages 1 and 2 do.
   if (frame == 1) SetLegTarget(boss, {0.0f, 0.0f}, 200);
-  if (frame >= 1 && frame <= 200) MoveAlongLeg(boss);
+  if (frame <= 200) MoveAlongLeg(boss);
   if (frame == 400) gChainTimerRunning = 1;
   const int period = kDollPeriod[Stage1Difficulty()];
   if (frame >= 100 && frame <= 600 && (frame - 100) % period == 0) SendSpirallingDoll(frame / period);
@@ -327,7 +329,7 @@ void BringInTheLion() {
 void ApproachTheRing(Enemy* boss) {
   const int frame = boss->stateFrame;
   if (frame == 1) SetLegTarget(boss, {0.0f, -250.0f}, 300);
-  if (frame >= 1) MoveAlongLeg(boss);
+  MoveAlongLeg(boss);   // from frame 0, on the second form's last heading
   if (frame != 300) return;
   StartCutin(CUTIN_STAGE3_BOSS);
   ChangeState(boss, kRideFirst);

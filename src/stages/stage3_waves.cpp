@@ -48,21 +48,40 @@ void RocketBalloon(Point at, float sideways, float climb) {
   }
 }
 
-// Anywhere across the field, drifting toward the centre; the draws are x,
-// then y, then the drift.
-void RocketBalloonTowardCentre(int heightSpread, int driftSteps, float leastDrift, float climb) {
+// Which of a rocket balloon's height and drift is drawn first after its x.
+// The rows of the stage list them in two orders and replays depend on each
+// row drawing as it is written.
+enum class RocketDraws { kHeightFirst, kDriftFirst };
+
+// y = -340 - RandomInt(heightSpread) and the unsigned drift
+// RandomInt(driftSteps)/20 + leastDrift, drawn in the row's order.
+void DrawHeightAndDrift(RocketDraws order, int heightSpread, int driftSteps, float leastDrift,
+                        float* y, float* drift) {
+  if (order == RocketDraws::kDriftFirst) {
+    *drift = static_cast<float>(RandomInt(driftSteps)) / 20.0f + leastDrift;
+    *y = -340.0f - static_cast<float>(RandomInt(heightSpread));
+  } else {
+    *y = -340.0f - static_cast<float>(RandomInt(heightSpread));
+    *drift = static_cast<float>(RandomInt(driftSteps)) / 20.0f + leastDrift;
+  }
+}
+
+// Anywhere across the field, drifting toward the centre; x is drawn first.
+void RocketBalloonTowardCentre(RocketDraws order, int heightSpread, int driftSteps, float leastDrift,
+                               float climb) {
   const float x = static_cast<float>(RandomInt(600) - 300);
-  const float y = -340.0f - static_cast<float>(RandomInt(heightSpread));
-  float drift = static_cast<float>(RandomInt(driftSteps)) / 20.0f + leastDrift;
-  if (x > 0.0f) drift = -drift;
-  RocketBalloon({x, y}, drift, climb);
+  float y = 0.0f;
+  float drift = 0.0f;
+  DrawHeightAndDrift(order, heightSpread, driftSteps, leastDrift, &y, &drift);
+  RocketBalloon({x, y}, x > 0.0f ? -drift : drift, climb);
 }
 
 // From one side (-1 left, 1 right) of the field, drifting to the other.
-void RocketBalloonFromSide(float sign) {
+void RocketBalloonFromSide(RocketDraws order, float sign) {
   const float x = sign * static_cast<float>(RandomInt(200) + 100);
-  const float y = -340.0f - static_cast<float>(RandomInt(100));
-  const float drift = static_cast<float>(RandomInt(16)) / 20.0f + 0.3f;
+  float y = 0.0f;
+  float drift = 0.0f;
+  DrawHeightAndDrift(order, 100, 16, 0.3f, &y, &drift);
   RocketBalloon({x, y}, -sign * drift, 4.5f);
 }
 
@@ -213,7 +232,7 @@ void ThirdWaveGondolas(int t) {
 // Section 2 is kept in list order: the events of one frame run as written,
 // and the quiet stretches end early once the field is empty.
 void RunStage3FirstWaves() {
-  if (RunIndex(gSectionFrame, 50, 20, 30) >= 0) RocketBalloonTowardCentre(100, 16, 0.3f, 4.5f);
+  if (RunIndex(gSectionFrame, 50, 20, 30) >= 0) RocketBalloonTowardCentre(RocketDraws::kHeightFirst, 100, 16, 0.3f, 4.5f);
   if (gSectionFrame == 600) Balls({0.0f, 200.0f, -200.0f}, -550.0f);
   if (gSectionFrame == 800) Balls({100.0f, -100.0f}, -550.0f);
   SkipWhenEmpty(800, 1899, 1990);
@@ -230,16 +249,18 @@ void RunStage3FirstWaves() {
 void RunStage3SecondWaves() {
   if (gSectionFrame == 100) Tent({150.0f, -75.0f}, 0);
   if (gSectionFrame == 150) CautionSigns(1.0f);
-  if (RunIndex(gSectionFrame, 300, 30, 10) >= 0) RocketBalloonFromSide(-1.0f);
+  if (RunIndex(gSectionFrame, 300, 30, 10) >= 0) RocketBalloonFromSide(RocketDraws::kHeightFirst, -1.0f);
   if (gSectionFrame == 600) Tent({-150.0f, -75.0f}, 0);
   if (gSectionFrame == 650) CautionSigns(-1.0f);
-  if (RunIndex(gSectionFrame, 800, 30, 10) >= 0) RocketBalloonFromSide(1.0f);
+  if (RunIndex(gSectionFrame, 800, 30, 10) >= 0) RocketBalloonFromSide(RocketDraws::kDriftFirst, 1.0f);
   SkipWhenEmpty(900, 1199, 1290);
   if (gSectionFrame == 1300) {
     GondolaBalloon(150.0f, 1);
     GondolaBalloon(-150.0f, 0);
   }
-  if (RunIndex(gSectionFrame, 1500, 25, 20) >= 0) RocketBalloonTowardCentre(100, 16, 0.3f, 4.5f);
+  if (RunIndex(gSectionFrame, 1500, 25, 20) >= 0) {
+    RocketBalloonTowardCentre(RocketDraws::kDriftFirst, 100, 16, 0.3f, 4.5f);
+  }
   SkipWhenEmpty(2000, 2399, 2490);
   if (gSectionFrame == 2500) Balls({0.0f, 240.0f, -240.0f}, -350.0f);
   if (gSectionFrame == 2650) Balls({80.0f, -80.0f}, -350.0f);
@@ -249,7 +270,7 @@ void RunStage3SecondWaves() {
 
 void RunStage3ThirdWaves() {
   const int t = gSectionFrame;
-  if (RunIndex(t, 300, 50, 40) >= 0) RocketBalloonTowardCentre(50, 10, 0.25f, 5.0f);
+  if (RunIndex(t, 300, 50, 40) >= 0) RocketBalloonTowardCentre(RocketDraws::kHeightFirst, 50, 10, 0.25f, 5.0f);
   ThirdWaveWheels(t);
   if (t == 400) gChainTimerRunning = 1;
   ThirdWaveRings(t);

@@ -111,6 +111,8 @@ int SpawnStage4MidBoss() {
 }
 
 // The first arm hangs on the root though the carrier lists it among its children.
+// A posed part's own offset is added along its angle, as on the stage 5
+// mid-boss's chain: the pivot holds it negated.
 int SpawnSpareGroup() {
   Enemy root = Record(NextEnemyId(), S4_ROW_SPARE_GROUP, S4_SPARE_GROUP, 0, 0);
   Enemy carrier = Record(NextEnemyId(), S4_ROW_SPARE_CARRIER, S4_SPARE_CARRIER, 1, 0);
@@ -120,13 +122,13 @@ int SpawnSpareGroup() {
   carrier.parentId = root.id;
   limb.parentId = root.id;
   limb.bossPart = 1;
-  limb.pivot = {190.0f, 0.0f};
+  limb.pivot = {-190.0f, 0.0f};
   limb.mount = {-110.0f, 0.0f};
   firstArm.side = 1;
-  firstArm.pivot = {-160.0f, 100.0f};
+  firstArm.pivot = {160.0f, -100.0f};
   firstArm.parentId = root.id;
   secondArm.side = 0;
-  secondArm.pivot = {-160.0f, -100.0f};
+  secondArm.pivot = {160.0f, 100.0f};
   secondArm.parentId = carrier.id;
   for (Enemy* arm : {&firstArm, &secondArm}) {
     arm->bossPart = 1;

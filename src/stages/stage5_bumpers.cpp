@@ -218,8 +218,10 @@ bool UpdateStage5Bumper(Enemy* e) {
   }
   if (e->pos.y > 350.0f) return false;
   if (e->stateFrame == 200) e->armoured = 0;
-  // Only the state is re-armed: its frames keep counting toward the armour's end.
-  if (e->stateFrame % 10 == 0) e->state = 0;
+  // A bounced bumper is re-armed on its next tenth frame; like every change
+  // of state that restarts its frames, so a bounce before frame 200 also
+  // puts off the end of its armour. One already armed keeps counting.
+  if (e->stateFrame % 10 == 0 && e->state != 0) ChangeState(e, 0);
   SpawnHitZone(&e->pos, &kBumperTouch, e->angle, &e->id, 1);
   return true;
 }

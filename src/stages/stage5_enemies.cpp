@@ -77,6 +77,8 @@ int SpawnShip() {
 }
 
 // A hanging link of the mid-boss's chain, posed on the record ahead of it.
+// Its own offset, 40 back, is added along the facing (the pivot holds it
+// negated), so with the curve's 80 back the chain trails behind the head.
 Enemy ChainLink(int row, int code, int parentId, Point mount) {
   Enemy link = Record(row, code);
   link.hittable = 0;

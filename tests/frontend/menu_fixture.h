@@ -89,8 +89,7 @@ class MenuFixture : public ::testing::Test {
     InitInput();
     InitFormationTable();
     SetSystemDataDefaults(&gSystemData);
-    gSettingSlots.assign(SAVE_LIST_MIN_ENTRIES, SettingSlot{});
-    gConquestSaves.assign(SAVE_LIST_MIN_ENTRIES, ConquestSave{});
+    EmptySaveLists();
     gSteam = nullptr;
     gRunSettings = RunSettings{};
     gEndReason = END_NONE;
@@ -106,6 +105,7 @@ class MenuFixture : public ::testing::Test {
   void TearDown() override {
     EndConversation();
     for (int id = 0; id < SE_COUNT; ++id) gSeHandles[id] = -1;
+    EmptySaveLists();   // no loaded entry outlives the test
     gSaveDir.clear();
     HeadlessInput().ReleaseAllKeys();
     SetWorkingFolder(previousFolder_);

@@ -278,6 +278,37 @@ TEST_F(CollisionsTest, AMissCostsALifeTwoRbitsAndTheChain) {
   }
 }
 
+// Seed 1, after the shake's two draws: each sparkle k draws its angle's step
+// (RandomInt(30)), then its type (RandomInt(100)), then the effect its rate
+// and size. The angle is k/8 of a turn less a hundredth per step.
+TEST_F(CollisionsTest, AMissesSparklesDrawAngleThenTypeInTurn) {
+  struct Sparkle {
+    float angle;
+    int type;
+    float rate;
+    float scale;
+  };
+  const Sparkle kSparkles[8] = {
+      {-0.01f, 19, 4.6f, 0.92f},     {0.5353982f, 22, 3.5f, 0.75f}, {1.4307963f, 21, 3.9f, 0.98f},
+      {2.0561945f, 21, 4.3f, 0.80f}, {2.9915927f, 21, 3.3f, 0.85f}, {3.7469908f, 22, 3.9f, 0.79f},
+      {4.7023890f, 22, 3.5f, 0.77f}, {5.4477871f, 23, 3.6f, 0.96f},
+  };
+  EmptyEverything();
+  gPlayer.invincibility = 0;
+  gPlayer.lives = 2;
+  gEnemyBullets.PushBack(MakeBullet(BULLET_SMALL, COLOR_R, {gPlayer.x, gPlayer.y}));
+  SeedRandom(1);
+  CheckPlayerHit();
+  ASSERT_EQ(gEffects.Count(), 9u);
+  for (size_t k = 0; k < 8; ++k) {
+    const Effect& e = gEffects[k + 1];
+    EXPECT_NEAR(e.angle, kSparkles[k].angle, 1e-5f) << k;
+    EXPECT_EQ(e.type, kSparkles[k].type) << k;
+    EXPECT_NEAR(e.rate, kSparkles[k].rate, 1e-5f) << k;
+    EXPECT_NEAR(e.scale, kSparkles[k].scale, 1e-5f) << k;
+  }
+}
+
 TEST_F(CollisionsTest, TheBalloonOfAHitStandsTowardTheFieldsCentre) {
   for (float x : {50.0f, 0.0f, -50.0f}) {
     EmptyEverything();

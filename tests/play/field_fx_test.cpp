@@ -147,4 +147,21 @@ TEST_F(FieldFxTest, AShakeDrawsTwoNumbersPerStepAndDiesAway) {
   EXPECT_EQ(gScreenShake.offsetY, 0);
 }
 
+// Seed 1 gives RandomInt(20) = 17, 19, 1, 2, 16, 7: each step takes x
+// from the first of its two draws and y from the second.
+TEST_F(FieldFxTest, EveryShakeStepDrawsItsXBeforeItsY) {
+  struct Step {
+    int x;
+    int y;
+  };
+  const Step kSteps[] = {{7, 9}, {-9, -8}, {6, -3}};
+  SeedRandom(1);
+  StartScreenShake(5, 10);
+  for (size_t i = 0; i < 3; ++i) {
+    if (i > 0) UpdateScreenShake();
+    EXPECT_EQ(gScreenShake.offsetX, kSteps[i].x) << i;
+    EXPECT_EQ(gScreenShake.offsetY, kSteps[i].y) << i;
+  }
+}
+
 }  // namespace

@@ -268,6 +268,40 @@ TEST_F(PlayerTest, TheMainShotFiresFourEveryFifthFrameAndGoesOn31FramesAfterRele
   EXPECT_EQ(MainShots(), 28u);   // volleys at frames 0, 5, ..., 30
 }
 
+// The two middle shots sway by w = sin((frame mod 50) / 50) x pi/16: the sine
+// of the plain number, not of a turn, so frame 25 gives sin(0.5) x pi/16.
+// The volley comes in the order: +w, -w from her position, then straight
+// from 8 to her right and 8 to her left.
+TEST_F(PlayerTest, TheMainShotSwaysByTheSineOfThePlainFrameFraction) {
+  struct Case {
+    int frame;
+    float sway;
+  };
+  const Case kCases[] = {{0, 0.0f}, {25, 0.0941350f}, {40, 0.1408525f}};
+  for (const Case& c : kCases) {
+    gPlayerShots.Clear();
+    gPlayer.frame = c.frame;
+    gStageFrame = 0;
+    gPlayer.x = 10.0f;
+    gPlayer.y = 100.0f;
+    StepPlayer(kShot);
+    std::vector<const PlayerShot*> shots;
+    for (const PlayerShot& shot : gPlayerShots) {
+      if (shot.kind == SHOT_MAIN) shots.push_back(&shot);
+    }
+    ASSERT_EQ(shots.size(), 4u) << c.frame;
+    const float kUpward = -1.5707964f;
+    const float kAngles[4] = {kUpward + c.sway, kUpward - c.sway, kUpward, kUpward};
+    const float kXs[4] = {10.0f, 10.0f, 18.0f, 2.0f};
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_NEAR(shots[i]->angle, kAngles[i], 1e-6f) << c.frame << " shot " << i;
+      EXPECT_FLOAT_EQ(shots[i]->pos.x, kXs[i]) << c.frame << " shot " << i;
+      EXPECT_FLOAT_EQ(shots[i]->pos.y, 100.0f) << c.frame << " shot " << i;
+    }
+    StepPlayer(0);
+  }
+}
+
 TEST_F(PlayerTest, NoMainShotForManiacFormationsWithoutItOrWhileFireIsOff) {
   struct Case {
     int style;

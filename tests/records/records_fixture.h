@@ -39,8 +39,7 @@ class RecordsFixture : public ::testing::Test {
     InitTrophyTable();
     SetSystemDataDefaults(&gSystemData);
     SetDefaultRankings(gRankings);
-    gSettingSlots.assign(SAVE_LIST_MIN_ENTRIES, SettingSlot{});
-    gConquestSaves.assign(SAVE_LIST_MIN_ENTRIES, ConquestSave{});
+    EmptySaveLists();
     SteamStandIn::Reset();
     gSteam = nullptr;
     StartLiveRun(MODE_ARCADE, DIFFICULTY_NORMAL);
@@ -50,6 +49,7 @@ class RecordsFixture : public ::testing::Test {
     DeleteSteamServices();
     SteamStandIn::Reset();
     if (gTrophyPopup.active) FreeTrophyPopup();
+    EmptySaveLists();   // no loaded entry outlives the test
     gSaveDir.clear();
   }
 

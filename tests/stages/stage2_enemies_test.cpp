@@ -3,6 +3,7 @@
 // apples, the records the boss calls in, the destroy entries and the boss's
 // break chain.
 #include <cmath>
+#include <vector>
 
 #include "stage2_fixture.h"
 #include "weapons/bullet_patterns.h"
@@ -102,6 +103,34 @@ TEST_F(Stage2EnemyTest, ACrowFromTheSideHoversFiresThriceAndLeavesWithoutReward)
   Frames(1);
   EXPECT_EQ(FindEnemyById(id), nullptr);
   EXPECT_EQ(gPlayer.stageScore, score);
+}
+
+// Hovering crows fire on the hover frames 10, 40 and 70: the hover ends at
+// frame 100 before a fourth volley, and a circle crow's at 50 after two.
+TEST_F(Stage2EnemyTest, HoveringCrowsFireOnTheirHoverFramesOnly) {
+  struct Case {
+    int code;
+    std::vector<int> frames;
+  };
+  const Case kCases[] = {{S2_CROW, {10, 40}}, {S2_CROW_FROM_SIDE, {10, 40, 70}}, {S2_CROW_FROM_BELOW, {10, 40, 70}}};
+  for (const Case& c : kCases) {
+    gEnemies.clear();
+    gEnemyBullets.Clear();
+    Enemy& crow = Spawn(S2_CROW, {0.0f, -200.0f});
+    crow.code = c.code;
+    crow.state = 10;
+    crow.stateFrame = 0;
+    crow.speed = 0.0f;
+    std::vector<int> fired;
+    for (int f = 0; f <= 100 && crow.state == 10; ++f) {
+      const int frame = crow.stateFrame;
+      const size_t before = gEnemyBullets.Count();
+      Frames(1);
+      if (gEnemyBullets.Count() > before) fired.push_back(frame);
+    }
+    EXPECT_EQ(fired, c.frames) << c.code;
+    EXPECT_EQ(crow.state, 9) << c.code;
+  }
 }
 
 TEST_F(Stage2EnemyTest, ACircleCrowTurnsByItsSideForTwoHundredFramesThenFiresTwice) {

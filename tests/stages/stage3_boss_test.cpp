@@ -724,6 +724,29 @@ TEST_F(Stage3BossTest, EachFormBreakKeepsTheRecordAndTheKillEndsIt) {
   EXPECT_GT(gStars.Count(), stars);
 }
 
+// The frame after a break still moves the boss one step on the heading and
+// speed the beaten form left it, before frame 1 sets the new leg.
+TEST_F(Stage3BossTest, AfterEachBreakTheBossDriftsOnFrameZero) {
+  struct Case {
+    int code;
+    int state;
+    int nextCode;
+  };
+  for (const Case& c : {Case{S3_BOSS_FIRST, 200, S3_BOSS}, Case{S3_BOSS, 1011, S3_BOSS_THIRD}}) {
+    gEnemies.clear();
+    Enemy& boss = Boss(c.code, c.state, 50);
+    boss.pos = {100.0f, -200.0f};
+    boss.speed = 2.0f;
+    boss.baseAngle = 0.0f;
+    EXPECT_FALSE(Stage3DestroyEnemy(&boss, DESTROY_KILLED));
+    ASSERT_EQ(boss.code, c.nextCode);
+    ASSERT_EQ(boss.stateFrame, 0);
+    Stage3UpdateEnemy(&boss);
+    EXPECT_FLOAT_EQ(boss.pos.x, 102.0f) << c.nextCode;
+    EXPECT_FLOAT_EQ(boss.pos.y, -200.0f) << c.nextCode;
+  }
+}
+
 // ---- boss: second form -----------------------------------------------------------
 
 TEST_F(Stage3BossTest, TheSecondFormSpiralsDollsByDifficultyAndThenDropsItsArmour) {

@@ -6,6 +6,7 @@
 
 #include "stage3_fixture.h"
 #include "app/config.h"
+#include "app/sound.h"
 #include "play/screen_fx.h"
 #include "weapons/bullet_patterns.h"
 
@@ -248,6 +249,29 @@ TEST_F(Stage3RidesTest, PigeonsPerchOnTheTentThenTakeOffWhenItLands) {
   EXPECT_FLOAT_EQ(pigeon.scale, 1.0f);
   EXPECT_NEAR(pigeon.pos.x, perch.x + 0.5f * std::cos(pigeon.baseAngle), 1e-4f);
   EXPECT_NEAR(pigeon.pos.y, perch.y + 0.225f + 0.5f * std::sin(pigeon.baseAngle), 1e-4f);
+}
+
+// A perched pigeon is already at full size, so its take-off ends on its first
+// frame and the wing sound of the take-off's second frame never comes; one
+// that started smaller would flap it.
+TEST_F(Stage3RidesTest, APigeonAtFullSizeTakesOffWithoutItsWingSound) {
+  const int savedHandle = gSeHandles[SE_S3_WINGS];
+  const uint8_t savedVolume = gConfig.seVolume;
+  gSeHandles[SE_S3_WINGS] = 1030;   // a stand-in that plays nothing
+  gConfig.seVolume = 10;
+  for (float startScale : {1.0f, 0.5f}) {
+    gEnemies.clear();
+    PlaceTent({0.0f, -100.0f}, 0, 1);
+    Enemy& pigeon = gEnemies[2];
+    pigeon.scale = startScale;
+    gEnemies[0].state = 100;   // the tent has landed
+    gSeReady[SE_S3_WINGS] = 1;
+    for (int i = 0; i < 4; ++i) Step();
+    EXPECT_EQ(gSeReady[SE_S3_WINGS], startScale < 1.0f ? 0 : 1) << startScale;
+  }
+  gSeHandles[SE_S3_WINGS] = savedHandle;
+  gSeReady[SE_S3_WINGS] = 1;
+  gConfig.seVolume = savedVolume;
 }
 
 TEST_F(Stage3RidesTest, APigeonWhoseTentIsGoneTakesOffToo) {

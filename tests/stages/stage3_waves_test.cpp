@@ -252,19 +252,25 @@ TEST_F(Stage3WavesTest, RocketBalloonsDrawTheirPlaceAndDriftInOrder) {
     float leastDrift;
     float climb;
     bool towardCentre;   // else from the side, to the other side
+    bool driftFirst;     // the row draws x, drift, y instead of x, y, drift
   };
   const Case kCases[] = {
-      {2, 50, 600, -300, 1.0f, 100, 16, 0.3f, 4.5f, true},   {3, 300, 200, 100, -1.0f, 100, 16, 0.3f, 4.5f, false},
-      {3, 800, 200, 100, 1.0f, 100, 16, 0.3f, 4.5f, false},  {3, 1500, 600, -300, 1.0f, 100, 16, 0.3f, 4.5f, true},
-      {7, 300, 600, -300, 1.0f, 50, 10, 0.25f, 5.0f, true},
+      {2, 50, 600, -300, 1.0f, 100, 16, 0.3f, 4.5f, true, false},
+      {3, 300, 200, 100, -1.0f, 100, 16, 0.3f, 4.5f, false, false},
+      {3, 800, 200, 100, 1.0f, 100, 16, 0.3f, 4.5f, false, true},
+      {3, 1500, 600, -300, 1.0f, 100, 16, 0.3f, 4.5f, true, true},
+      {7, 300, 600, -300, 1.0f, 50, 10, 0.25f, 5.0f, true, false},
   };
   for (const Case& c : kCases) {
     for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
       gEnemies.clear();
       SeedRandom(seed);
       const float x = c.xSign * static_cast<float>(RandomInt(c.xRange) + c.xOffset);
-      const float y = -340.0f - static_cast<float>(RandomInt(c.yRange));
-      float drift = static_cast<float>(RandomInt(c.driftSteps)) / 20.0f + c.leastDrift;
+      float y = 0.0f;
+      float drift = 0.0f;
+      if (c.driftFirst) drift = static_cast<float>(RandomInt(c.driftSteps)) / 20.0f + c.leastDrift;
+      y = -340.0f - static_cast<float>(RandomInt(c.yRange));
+      if (!c.driftFirst) drift = static_cast<float>(RandomInt(c.driftSteps)) / 20.0f + c.leastDrift;
       if (c.towardCentre ? x > 0.0f : c.xSign > 0.0f) drift = -drift;
       SeedRandom(seed);
       EnterSection(c.section, c.frame - 1);
@@ -278,6 +284,22 @@ TEST_F(Stage3WavesTest, RocketBalloonsDrawTheirPlaceAndDriftInOrder) {
       EXPECT_FLOAT_EQ(b.auxValue, c.climb);
       EXPECT_LE(b.pos.x * b.speed, 0.0f) << "it drifts toward the middle";
     }
+  }
+  // Seed 1 draws 166 of 200 (or 497 of 600), then 15 of 16, then 5 of 100:
+  // the later rows of section 3 take the second number as the drift.
+  struct Literal {
+    int frame;
+    float x;
+  };
+  for (const Literal& l : {Literal{800, 266.0f}, Literal{1500, 197.0f}}) {
+    gEnemies.clear();
+    SeedRandom(1);
+    EnterSection(3, l.frame - 1);
+    Tick(1);
+    ASSERT_EQ(gEnemies.size(), 1u) << l.frame;
+    EXPECT_FLOAT_EQ(gEnemies[0].pos.x, l.x) << l.frame;
+    EXPECT_FLOAT_EQ(gEnemies[0].speed, -1.05f) << l.frame;
+    EXPECT_FLOAT_EQ(gEnemies[0].pos.y, -345.0f) << l.frame;
   }
 }
 
@@ -564,6 +586,12 @@ TEST_F(Stage3WavesTest, TheBossKillSendsTheLionOffAndShootsDownChairsAndFireball
   EXPECT_EQ(gBgm.requested, BGM_NONE);
   EXPECT_EQ(gBgm.loop, 0);
   EXPECT_EQ(gSidePortraits[SIDE_PORTRAIT_LEFT].state, PORTRAIT_FADE_OUT);
+  // Counted from the kill, the fade's lines come on its tenth frame: the eleventh update.
+  gEffects.Clear();
+  for (int i = 0; i < 10; ++i) UpdateEnemies();
+  EXPECT_EQ(EffectsOf(EFFECT_LINEWORK_FAST), 0);
+  UpdateEnemies();
+  EXPECT_EQ(EffectsOf(EFFECT_LINEWORK_FAST), 1);
 
   // Without a lion on the field the kill goes the same way.
   SetStageSection(SECTION_BOSS_FIGHT);

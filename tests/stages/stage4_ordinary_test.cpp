@@ -457,6 +457,13 @@ TEST_F(Stage4OrdinaryTest, TheCarrierFiresTwoMirroredStreamsFromItsSidesByDiffic
   const float secondX = (gEnemyBullets[second].origin.x + gEnemyBullets[2 * second - 1].origin.x) / 2.0f;
   EXPECT_NEAR(firstX, -20.0f, 1e-3f);
   EXPECT_NEAR(secondX, 20.0f, 1e-3f);
+  // Frame 175: the spread is (175 - 150)/10 = 2.5 rad, the fraction kept.
+  gEnemyBullets.Clear();
+  carrier.stateFrame = 175;
+  Step();
+  ASSERT_EQ(BulletsOf(500), 2 * pair);
+  EXPECT_NEAR(gEnemyBullets[0].moveAngle, kDown + 2.5f, 1e-5f);
+  EXPECT_NEAR(gEnemyBullets[second].moveAngle, kDown - 2.5f, 1e-5f);
 }
 
 TEST_F(Stage4OrdinaryTest, TheTurretPointsToTheMiddleTurnsToTheHeroineAndLaunchesABomberWithSmoke) {
@@ -568,6 +575,17 @@ TEST_F(Stage4OrdinaryTest, AJetsBulletsGetFasterThroughEachFiftyFrames) {
     speeds[k++] = gEnemyBullets[0].speed;
   }
   EXPECT_NEAR(speeds[1] - speeds[0], 20.0f / 5.0f, 1e-5f) << "the pattern's speed grows by (f mod 50) / 5";
+  // Hard fires on frames 54 and 60: parameters 4/5 = 0.8 and 10/5 = 2, the fraction kept.
+  Restart(DIFFICULTY_HARD);
+  Enemy& hardJet = Spawn(S4_JET, {0.0f, -100.0f});
+  for (int f : {54, 60}) {
+    gEnemyBullets.Clear();
+    hardJet.stateFrame = f;
+    Step();
+    ASSERT_GT(gEnemyBullets.Count(), 0u) << f;
+    speeds[f == 54 ? 0 : 1] = gEnemyBullets[0].speed;
+  }
+  EXPECT_NEAR(speeds[1] - speeds[0], 1.2f, 1e-5f);
 }
 
 TEST_F(Stage4OrdinaryTest, AJetSlowsTurnsToTheHeroineSurgesBacksOutAndLeavesAt500) {

@@ -245,15 +245,24 @@ TEST_F(Stage4SpawnTest, TheSpareGroupLinksItsFiveRecords) {
   EXPECT_EQ(limb.parentId, root.id);
   EXPECT_EQ(firstArm.parentId, root.id);
   EXPECT_EQ(secondArm.parentId, carrier.id);
-  EXPECT_FLOAT_EQ(limb.pivot.x, 190.0f);
-  EXPECT_FLOAT_EQ(limb.mount.x, -110.0f);
   EXPECT_EQ(firstArm.side, 1);
-  EXPECT_FLOAT_EQ(firstArm.pivot.y, 100.0f);
   EXPECT_EQ(secondArm.side, 0);
-  EXPECT_FLOAT_EQ(secondArm.pivot.y, -100.0f);
-  for (const Enemy* arm : {&firstArm, &secondArm}) {
-    EXPECT_FLOAT_EQ(arm->pivot.x, -160.0f);
-    EXPECT_FLOAT_EQ(arm->mount.x, 160.0f);
+}
+
+// The parts' offsets are added along the facing (down the field) after the
+// mounts: the limb at -110 + 190 = 80 ahead of the root, the first arm at
+// (160 - 160, 0 + 100) = (0, 100) turned a quarter, i.e. 100 to the left,
+// and the second arm, hung on the carrier that sits on the root, with
+// (0, -100) turned, 100 to the right.
+TEST_F(Stage4SpawnTest, TheSpareGroupsPartsStandWhereTheirOffsetsPutThem) {
+  const int index = Stage4SpawnEnemy(S4_SPARE_GROUP);
+  gEnemies[static_cast<size_t>(index)].pos = {0.0f, -100.0f};
+  UpdateEnemies();
+  const Point kWhere[5] = {{0.0f, -99.0f}, {0.0f, -99.0f}, {0.0f, -19.0f}, {-100.0f, -99.0f}, {100.0f, -99.0f}};
+  for (int k = 0; k < 5; ++k) {
+    const Enemy& e = gEnemies[static_cast<size_t>(k)];
+    EXPECT_NEAR(e.pos.x, kWhere[k].x, 1e-3f) << k;
+    EXPECT_NEAR(e.pos.y, kWhere[k].y, 1e-3f) << k;
   }
 }
 

@@ -141,7 +141,26 @@ TEST_F(Stage5BumperTest, BouncedBumperIsReArmedOnlyOnItsNextTenthFrame) {
   }
   UpdateEnemies();
   EXPECT_EQ(e.state, 0);
-  EXPECT_EQ(e.stateFrame, 11);
+  EXPECT_EQ(e.stateFrame, 1) << "the re-arming restarts its frames at 0, then the frame ends";
+}
+
+// Bounced at frame 185, re-armed at 190 with its frames restarted: the armour
+// lasts to the new frame 200, 390 frames after its spawn.
+TEST_F(Stage5BumperTest, AReArmingBeforeFrame200PutsOffTheEndOfTheArmour) {
+  Enemy& e = Bumper({0.0f, 0.0f}, kHalfPi, 0.0f);
+  e.stateFrame = 185;
+  e.state = 99;
+  for (int i = 0; i < 5; ++i) UpdateEnemies();
+  EXPECT_EQ(e.stateFrame, 190);
+  EXPECT_EQ(e.state, 99);
+  UpdateEnemies();
+  EXPECT_EQ(e.state, 0);
+  EXPECT_EQ(e.stateFrame, 1);
+  for (int i = 0; i < 199; ++i) UpdateEnemies();
+  EXPECT_EQ(e.stateFrame, 200) << "an armed bumper's frames are not restarted on its tenth frames";
+  EXPECT_EQ(e.armoured, 1);
+  UpdateEnemies();
+  EXPECT_EQ(e.armoured, 0);
 }
 
 TEST_F(Stage5BumperTest, OverlappingBumpersBounceApartAndFireOnlyWhenHeadOn) {

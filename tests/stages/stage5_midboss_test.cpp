@@ -81,6 +81,34 @@ TEST_F(Stage5MidBossTest, TheHeadSwaysDownWhileItGrowsThenFadesInAndCanBeHit) {
   EXPECT_EQ(links, 5);
 }
 
+// Each link hangs back along the head's facing (down the field): its mount
+// ahead of it, its own offset added behind, and curve 9's constant 80 back.
+// The first link stands 50 - 40 - 80 = -70 from the head, every further one
+// 40 - 40 - 80 = -80 from the one ahead, so the chain trails above a head
+// that comes down.
+TEST_F(Stage5MidBossTest, TheChainTrailsBehindTheHeadAsItRushesDown) {
+  Enemy& head = Head(S5_MID_BOSS_RAGING, 100, 100, {0.0f, -300.0f});
+  head.baseAngle = MATH_PI_F / 2.0f;
+  head.speed = 0.0f;
+  const int headId = head.id;
+  for (int i = 0; i < 10; ++i) Step();
+  const Enemy* moved = FindEnemyById(headId);
+  ASSERT_NE(moved, nullptr);
+  // Speeds 0.25, 0.5, ..., 2.5: 13.75 px straight down.
+  EXPECT_NEAR(moved->pos.x, 0.0f, 1e-3f);
+  EXPECT_NEAR(moved->pos.y, -286.25f, 1e-3f);
+  const float kLinkY[5] = {-356.25f, -436.25f, -516.25f, -596.25f, -676.25f};
+  int k = 0;
+  for (const Enemy& e : gEnemies) {
+    if (e.code != S5_MID_BOSS_SEGMENT && e.code != S5_MID_BOSS_TIP) continue;
+    ASSERT_LT(k, 5);
+    EXPECT_NEAR(e.pos.x, 0.0f, 1e-3f) << k;
+    EXPECT_NEAR(e.pos.y, kLinkY[k], 1e-3f) << k;
+    ++k;
+  }
+  EXPECT_EQ(k, 5);
+}
+
 TEST_F(Stage5MidBossTest, EachCycleStartsWithARingOfSatellitesSizedByDifficulty) {
   const int kSizes[DIFFICULTY_COUNT] = {10, 10, 12, 16};
   for (int d = 0; d < DIFFICULTY_COUNT; ++d) {

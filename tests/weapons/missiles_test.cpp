@@ -236,6 +236,9 @@ TEST_F(MissileTest, TheAppleIsThrownUpAndDriftsTowardTheCentreLine) {
   EXPECT_FLOAT_EQ(apple.displayAngle, 0.1f);
   SeedRandom(3);
   EXPECT_FLOAT_EQ(Spawn(2, 200, {-100.0f, 0.0f}, 0.0f, apple.ownerId).speed, drift - 0.5f);
+  // Seed 1 draws 17: the drift is 1.7 (tenths kept, not a whole step), so 1.2 to the right.
+  SeedRandom(1);
+  EXPECT_FLOAT_EQ(Spawn(2, 200, {-100.0f, 0.0f}, 0.0f, apple.ownerId).speed, 1.2f);
 }
 
 // Each stage's callbacks leave the missiles of other stages alone.

@@ -155,6 +155,15 @@ TEST_F(Stage4PatternTest, TheWaitingAlmondTurnsByOneRandomStepAtAgeHundredThenAc
   }
   for (int i = 0; i < 60; ++i) UpdateBullets();
   EXPECT_NEAR(gEnemyBullets[0].speed, 61 * 0.05f, 1e-4f);
+  {
+    // Seed 1 draws 17: a turn of 17/10 - 1 = 0.7 rad, the tenths kept.
+    EnemyBullet waiting = gEnemyBullets[0];
+    waiting.age = 100;
+    waiting.moveAngle = 0.0f;
+    SeedRandom(1);
+    Stage4MoveBullet(&waiting);
+    EXPECT_NEAR(waiting.moveAngle, 0.7f, 1e-6f);
+  }
   EnemyBullet fast = gEnemyBullets[0];
   fast.speed = 40.0f;
   EXPECT_TRUE(Stage4MoveBullet(&fast));

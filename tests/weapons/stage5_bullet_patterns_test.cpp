@@ -275,6 +275,9 @@ TEST_F(Stage5PatternTest, TheCyclingBarTurnsByOneRandomStepAtAgeTwoHundred) {
   EXPECT_NEAR(turned.moveAngle, 0.5f + static_cast<float>(draw - 15) / 15.0f * 0.5f, 1e-6f);
   EXPECT_FLOAT_EQ(turned.displayAngle, turned.moveAngle);
   EXPECT_FLOAT_EQ(turned.speed, 2.0f);
+  // Seed 1 draws 25: (25 - 15)/15 x 0.5 = 1/3 rad, the fraction kept.
+  SeedRandom(1);
+  EXPECT_NEAR(Step(Bullet(4000, 2.0f, 0.5f, 200)).moveAngle, 0.5f + 1.0f / 3.0f, 1e-6f);
   SeedRandom(8);
   EnemyBullet rising = Bullet(4000, 2.0f, 0.5f, 201);
   rising.displayAngle = 0.0f;
