@@ -84,7 +84,7 @@ class Walk {
   }
 
   // Waits for the screen to settle, then names it.
-  void Screen(const std::string& name, const std::function<bool()>& ready, int settleFrames = 40) {
+  void Screen(const std::string& name, const std::function<bool()>& ready, int settleFrames = 90) {
     if (!RunUntil(ready)) {
       missed_.push_back(name + State());
       return;
@@ -273,11 +273,15 @@ class Walk {
     PlayStage();
   }
 
+  // Stage 1 played with the heroine kept safe: its talk, the HUD, the pause
+  // menu and its result; then stage 2 with no one at the keys, to the game
+  // over and the run's last result, which saves the replay.
   void PlayStage() {
-    bool talkSeen = false, hudSeen = false, pauseSeen = false, resultSeen = false;
-    int talkFrames = 0;
-    for (int frame = 0; frame < 40000; ++frame) {
+    bool talkSeen = false, hudSeen = false, pauseSeen = false, resultSeen = false, gameOverSeen = false;
+    int talkFrames = 0, gameOverFrames = 0;
+    for (int frame = 0; frame < 60000; ++frame) {
       if (gSceneIndex != SCENE_GAME && gSceneInitRequest == 0 && frame > 100) break;
+      const bool losing = resultSeen && !gResultScreen.active && gStageIndex > 1;
       talkFrames = gConversationActive ? talkFrames + 1 : 0;
       if (!talkSeen && talkFrames > 60) {
         talkSeen = true;
@@ -293,37 +297,30 @@ class Walk {
         Screen("pause", PauseOpen, 10);
         PressWhen("unpause", PauseOpen, ACTION_BIT_PAUSE);
       }
+      gameOverFrames = gStageSection == SECTION_GAME_OVER ? gameOverFrames + 1 : 0;
+      if (!gameOverSeen && gameOverFrames > 60) {
+        gameOverSeen = true;
+        if (observer_.screen) observer_.screen("game_over");
+      }
       if (gResultScreen.active) {
         resultSeen = true;
         Heroine::HoldKeys(ResultKeys(frame));
         Frame();
         continue;
       }
-      if (resultSeen && InGame() && gStageFrame > 300) break;
-      Heroine::HoldKeys(Heroine::Hunter(frame));
+      Heroine::HoldKeys(losing ? ActionMask(0) : Heroine::Hunter(frame));
       Frame();
-      gPlayerHittable = 0;
+      if (!losing) gPlayerHittable = 0;
     }
     Heroine::HoldKeys(0);
     if (!talkSeen) missed_.push_back("stage_talk");
     if (!hudSeen) missed_.push_back("stage_play");
-    if (!resultSeen) missed_.push_back("result");
+    if (!gameOverSeen) missed_.push_back("game_over");
     for (int state : {RESULT_WAIT, RESULT_STAGE_LIST, RESULT_ASK_REPLAY}) {
       if (!resultNamed_.count(state)) missed_.push_back("result state " + std::to_string(state));
     }
-    // Left from the pause menu back to the title.
-    if (InGame()) {
-      PressWhen("pause to leave",
-                []() { return InGame() && !gConversationActive && gStageSection >= 2 && gStageSection <= 11; },
-                ACTION_BIT_PAUSE, 20000);
-      PressWhen("exit item", PauseOpen, ACTION_BIT_UP);
-      PressWhen("exit", PauseOpen, ACTION_BIT_ACCEPT);
-    }
-    RunUntil([]() { return gSceneIndex == SCENE_MENU && gSceneInitRequest == 0; });
-    for (int i = 0; i < 200 && !InMainMenu(); ++i) {
-      if (InMenu(MENU_TITLE)) PressWhen("title", Menu(MENU_TITLE), ACTION_BIT_ACCEPT);
-      else Frame();
-    }
+    Screen("rankings_after_run", Menu(MENU_RECORD));
+    BackToMainMenu();
   }
 
   // Each part of the result screen is named once settled, then passed;

@@ -63,7 +63,7 @@ TextFit FitText(const std::vector<std::string>& lines, int w, int h, int maxGlyp
   const int count = static_cast<int>(lines.size());
   TextFit fit;
   // Lines are a glyph high with a quarter of a glyph between them.
-  fit.glyphH = std::min(maxGlyphHeight, ((h - 2) * 4) / (count * 5 - 1));
+  fit.glyphH = std::min(maxGlyphHeight, (h * 4) / (count * 5 - 1));
   fit.glyphH = std::max(fit.glyphH, 5);
   fit.glyphW = std::max(3, fit.glyphH * 5 / 7);
   fit.gap = std::max(1, fit.glyphW / 4);
@@ -248,12 +248,23 @@ bool LookGlow(Raster& raster, const PictureSpec& pic, std::string&) {
   return true;
 }
 
-// A letter, digit or word filling the picture, with a dark shadow.
-bool LookGlyph(Raster& raster, const PictureSpec& pic, std::string&) {
-  int shadow = std::max(1, std::min(pic.width, pic.height) / 24);
-  DrawLabel(raster, shadow, shadow, pic.width, pic.height, pic.label,
-            AvoidKey(Shade(pic.colour, 0.3f)), 64);
-  DrawLabel(raster, 0, 0, pic.width, pic.height, pic.label, pic.colour, 64);
+// A letter, digit or word filling the picture, with a dark shadow; a label
+// "text@x,y,w,h" keeps it to that box, where the game shows only part of
+// the picture.
+bool LookGlyph(Raster& raster, const PictureSpec& pic, std::string& error) {
+  std::string text = pic.label;
+  int x = 0, y = 0, w = pic.width, h = pic.height;
+  const size_t at = text.rfind('@');
+  if (at != std::string::npos && at > 0) {  // a lone "@" is the sign itself
+    if (std::sscanf(text.c_str() + at + 1, "%d,%d,%d,%d", &x, &y, &w, &h) != 4 || w < 1 || h < 1) {
+      error = "glyph box is 'text@x,y,w,h'";
+      return false;
+    }
+    text.erase(at);
+  }
+  int shadow = std::max(1, std::min(w, h) / 24);
+  DrawLabel(raster, x + shadow, y + shadow, w, h, text, AvoidKey(Shade(pic.colour, 0.3f)), 64);
+  DrawLabel(raster, x, y, w, h, text, pic.colour, 64);
   return true;
 }
 
@@ -464,7 +475,7 @@ bool DrawCell(Raster& raster, const CellSpec& cell, int hue, Ground ground, int 
   Rgb fill = Mix(PaletteHue(hue), kWhite, 0.55f);
   FillRect(raster, cardX, y, cardW, h, fill);
   OutlineRect(raster, cardX, y, cardW, h, AvoidKey(Shade(PaletteHue(hue), 0.5f)));
-  DrawTextLines(raster, textX + 3, y + 2, textW - 6, h - 4, label, kInk, 28, align);
+  DrawTextLines(raster, textX + 3, y + 1, textW - 6, h - 2, label, kInk, 28, align);
   return true;
 }
 

@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
   int shot = 0, failed = 0;
   scene_walk::Observer observer;
   observer.screen = [&](const std::string& name) {
-    char number[8];
+    char number[16];
     std::snprintf(number, sizeof number, "%02d_", ++shot);
     const std::string path = folder + "/" + number + name + ".png";
     if (ShootScreen(path)) std::printf("%s\n", path.c_str());
