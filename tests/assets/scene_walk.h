@@ -116,6 +116,7 @@ class Walk {
     ArcadeRun();
     RankingPages();
     ReplayPages();
+    EndingAndStaffRoll();
   }
 
   void Logos() {
@@ -283,7 +284,7 @@ class Walk {
       if (gSceneIndex != SCENE_GAME && gSceneInitRequest == 0 && frame > 100) break;
       const bool losing = resultSeen && !gResultScreen.active && gStageIndex > 1;
       talkFrames = gConversationActive ? talkFrames + 1 : 0;
-      if (!talkSeen && talkFrames > 60) {
+      if (!talkSeen && talkFrames > 90) {
         talkSeen = true;
         if (observer_.screen) observer_.screen("stage_talk");
       }
@@ -308,7 +309,9 @@ class Walk {
         Frame();
         continue;
       }
-      Heroine::HoldKeys(losing ? ActionMask(0) : Heroine::Hunter(frame));
+      // Hands off the keys while the first talk opens, so it is seen as it reads.
+      const bool waitingForTalk = !talkSeen && gConversationActive;
+      Heroine::HoldKeys(losing || waitingForTalk ? ActionMask(0) : Heroine::Hunter(frame));
       Frame();
       if (!losing) gPlayerHittable = 0;
     }
@@ -321,6 +324,37 @@ class Walk {
     }
     Screen("rankings_after_run", Menu(MENU_RECORD));
     BackToMainMenu();
+  }
+
+  // The ending as the last stage's live all clear starts it, hurried by the
+  // slow key as a player may; its notice is tapped away.
+  void EndingAndStaffRoll() {
+    Heroine::SetUpLiveRun(5, STYLE_ORTHODOX, DIFFICULTY_NORMAL);
+    gPrevSceneIndex = SCENE_MENU;
+    gSceneIndex = SCENE_GAME;
+    gSceneInitRequest = 1;
+    if (!RunUntil([]() { return InGame() && gStageFrame > 30; })) {
+      missed_.push_back("last stage" + State());
+      return;
+    }
+    StartEnding();
+    std::set<int> named;
+    for (int frame = 0; frame < 20000 && gSceneIndex == SCENE_GAME && gSceneInitRequest == 0; ++frame) {
+      const int state = gEnding.state;
+      if (gEndingActive && gEnding.stateFrames > 120 && named.insert(state).second && observer_.screen) {
+        observer_.screen("ending_" + std::to_string(state));
+      }
+      const ActionMask tap = gEnding.state == ENDING_MESSAGE && frame % 4 < 2 ? ActionMask(ACTION_BIT_SHOT) : ActionMask(0);
+      Heroine::HoldKeys(ACTION_BIT_SLOW | tap);
+      Frame();
+    }
+    Heroine::HoldKeys(0);
+    if (!named.count(ENDING_ROLL)) {
+      std::string seen;
+      for (int s : named) seen += " " + std::to_string(s);
+      missed_.push_back("staff roll; seen" + seen + State());
+    }
+    RunUntil([]() { return gSceneIndex == SCENE_MENU && gSceneInitRequest == 0; });
   }
 
   // Each part of the result screen is named once settled, then passed;
