@@ -113,6 +113,7 @@ class Walk {
     ConfigPages();
     ManualPages();
     RoomPages();
+    ConquestPages();
     ArcadeRun();
     RankingPages();
     ReplayPages();
@@ -209,6 +210,12 @@ class Walk {
     PressWhen("playback exit item", PauseOpen, ACTION_BIT_UP);
     PressWhen("playback exit", PauseOpen, ACTION_BIT_ACCEPT);
     RunUntil([]() { return gSceneIndex == SCENE_MENU && gSceneInitRequest == 0; });
+    BackToMainMenu();
+  }
+
+  void ConquestPages() {
+    ChooseMainItem(1);
+    Screen("conquest_saves", Menu(MENU_CONQUEST_SAVES));
     BackToMainMenu();
   }
 
@@ -339,10 +346,16 @@ class Walk {
     }
     StartEnding();
     std::set<int> named;
+    int rollFrames = 0;
     for (int frame = 0; frame < 20000 && gSceneIndex == SCENE_GAME && gSceneInitRequest == 0; ++frame) {
       const int state = gEnding.state;
       if (gEndingActive && gEnding.stateFrames > 120 && named.insert(state).second && observer_.screen) {
         observer_.screen("ending_" + std::to_string(state));
+      }
+      // The staff roll's pages and strips pass by: a few moments of it.
+      rollFrames += state == ENDING_ROLL ? 1 : 0;
+      if (state == ENDING_ROLL && (rollFrames == 500 || rollFrames == 1000 || rollFrames == 1500) && observer_.screen) {
+        observer_.screen("staff_roll_" + std::to_string(rollFrames));
       }
       const ActionMask tap = gEnding.state == ENDING_MESSAGE && frame % 4 < 2 ? ActionMask(ACTION_BIT_SHOT) : ActionMask(0);
       Heroine::HoldKeys(ACTION_BIT_SLOW | tap);
