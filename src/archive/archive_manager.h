@@ -12,3 +12,7 @@ void StartArchiveAccess();
 // The kit's shutdown step: the saved working folder restored through slot 7,
 // then TermArchiveManager.
 void StopArchiveAccess();
+
+// 0 when the archive file at `path` opens with the key set for the game and
+// its directory reads whole; -1 when it is missing, cut short or damaged.
+int CheckArchiveFile(const wchar_t* path);

@@ -1,12 +1,11 @@
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <unistd.h>
 
 #include "records/record_ranges.h"
 #include "records/save_files.h"
 #include "records_fixture.h"
+#include "support/full_disk.h"
 
 namespace {
 
@@ -121,18 +120,13 @@ TEST_F(SaveFilesTest, FailedWriteKeepsThePreviousFile) {
   gSystemData.rPoints = 777;
   SaveSystemData();
   std::vector<uint8_t> before = SystemFile();
-  // A file-size limit stands in for a full disk: the new bytes cannot all be
-  // written, and the old file must survive whole.
-  struct rlimit old;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit tiny = old;
-  tiny.rlim_cur = 16;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-  gSystemData.rPoints = 1;
-  SaveSystemData();
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
+  // The old file must survive whole when the new bytes cannot all be written.
+  {
+    FullDisk full;
+    ASSERT_TRUE(full.Active());
+    gSystemData.rPoints = 1;
+    SaveSystemData();
+  }
   EXPECT_EQ(SystemFile(), before);
 }
 

@@ -327,14 +327,17 @@ TEST_F(ResultScreenTest, TallyRowsSlideInOneAfterAnother) {
   for (int k = 0; k < RESULT_LIST_ROWS; ++k) EXPECT_EQ(gResultScreen.values[RESULT_SLIDE_LIST + k], RESULT_SLIDE_OUT);
 }
 
-TEST_F(ResultScreenTest, ReplayPromptAnnouncesTheNextFreeNumber) {
-  gAnnounce.texts["ANNOUNCE_RESULT_REPLAY"] = L"zuli2_***.rpl";
+TEST_F(ResultScreenTest, ReplayPromptAsksWithTheNextFreeNumberAndClaimsNothingSaved) {
+  gAnnounce.texts["ANNOUNCE_RESULT_REPLAY"] = L"zuli2_***.rpl saved";
+  gAnnounce.texts["ANNOUNCE_RESULT_REPLAY_ASK"] = L"Save as zuli2_***.rpl?";
   for (int n = 0; n < 3; ++n) WriteBytes(Folder() + "/replay/zuli2_00" + std::to_string(n) + ".rpl", {1});
   AnnounceReplaySavePrompt();
-  EXPECT_EQ(gAnnounce.text, L"zuli2_\xFF10\xFF10\xFF13.rpl");
+  EXPECT_EQ(gAnnounce.text, L"Save as zuli2_\xFF10\xFF10\xFF13.rpl?");
   EXPECT_EQ(gAnnounce.iconFlags, 10);
   EXPECT_EQ(gAnnounce.duration, -1);
+  EXPECT_FALSE(Exists(Folder() + "/replay/zuli2_003.rpl"));
   gAnnounce.texts.erase("ANNOUNCE_RESULT_REPLAY");
+  gAnnounce.texts.erase("ANNOUNCE_RESULT_REPLAY_ASK");
 }
 
 }  // namespace
