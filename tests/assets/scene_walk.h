@@ -347,8 +347,10 @@ class Walk {
     StartEnding();
     std::set<int> named;
     int rollFrames = 0;
+    // Done once the final picture is seen: the rest is its long fade.
     for (int frame = 0; frame < 20000 && gSceneIndex == SCENE_GAME && gSceneInitRequest == 0; ++frame) {
       const int state = gEnding.state;
+      if (named.count(ENDING_FINAL)) break;
       if (gEndingActive && gEnding.stateFrames > 120 && named.insert(state).second && observer_.screen) {
         observer_.screen("ending_" + std::to_string(state));
       }
@@ -367,7 +369,6 @@ class Walk {
       for (int s : named) seen += " " + std::to_string(s);
       missed_.push_back("staff roll; seen" + seen + State());
     }
-    RunUntil([]() { return gSceneIndex == SCENE_MENU && gSceneInitRequest == 0; });
   }
 
   // Each part of the result screen is named once settled, then passed;

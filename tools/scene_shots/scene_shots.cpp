@@ -42,6 +42,10 @@ class ShotSystem : public SystemBackend {
   int SetScreenMode(int w, int h, int bits, int rate) override { return window_->SetScreenMode(w, h, bits, rate); }
   int ChangeWindowMode(int windowFlag) override { return window_->ChangeWindowMode(windowFlag); }
   void SetTitle(const std::wstring& title) override { window_->SetTitle(title); }
+  // No one is there to close a message box: the message goes to the log.
+  void ShowErrorMessage(const std::wstring& title, const std::wstring& text) override {
+    std::fprintf(stderr, "scene_shots: %ls: %ls\n", title.c_str(), text.c_str());
+  }
   bool PumpEvents() override {
     window_->PumpEvents();
     return HeadlessInput().PumpEvents();
