@@ -16,6 +16,7 @@ struct ImagePixels {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgba;
+  std::wstring source;  // the file it was loaded from, when it was; kept by the headless record
 };
 
 // The global draw state every draw call runs under.

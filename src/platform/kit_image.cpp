@@ -111,6 +111,7 @@ int LoadImageHandle(const wchar_t* path) {
   ImagePixels pixels;
   if (!DecodeBmp(bytes, &pixels)) return -1;
   ApplyColorKey(&pixels);
+  pixels.source = path;
   int id = GetRenderBackend()->CreateTexture(pixels);
   if (id < 0) return -1;
   HandleEntry entry;

@@ -25,6 +25,8 @@
 #include "app/startup.h"
 #include "archive/file_access_table.h"
 #include "assets/asset_manifest.h"
+#include "assets/drawn_parts.h"
+#include "assets/scene_walk.h"
 #include "frontend/logo_scene.h"
 #include "frontend/menu.h"
 #include "platform/load_log.h"
@@ -44,14 +46,7 @@ constexpr int kStageFrameLimit = 40000;
 // timeline events yet: its loads (all at stage start) are behind it.
 constexpr int kEmptyStageFrames = 3000;
 
-// The heroine of the stage 1 tests: shoots, steers under the boss or the
-// lowest enemy, starts the hyper, taps through talks and the result screen.
-struct Heroine : Stage1Test {
-  using PlayCoreTest::HoldKeys;
-  using PlayCoreTest::SetUpLiveRun;
-  using Stage1Test::Hunter;
-  using Stage1Test::PassResult;
-};
+using scene_walk::Heroine;
 
 std::string FailedLoadList() {
   ::testing::Message list;
@@ -86,9 +81,12 @@ class SceneLoadsTest : public ::testing::Test {
     ClearFailedKitLoads();
     BuildStartupTables();
     ExpectEveryLoadFound("start-up");
+    parts_ = DrawnParts();
+    parts_.Start();
   }
 
   void TearDown() override {
+    ExpectEveryPartInItsCell();
     EndConversation();
     FreeAllSound();
     FreeAnnounce();
@@ -107,6 +105,24 @@ class SceneLoadsTest : public ::testing::Test {
     ClearFailedKitLoads();
   }
 
+  // Every part of a stand-in picture drawn since set-up lies in one cell
+  // its manifest row names.
+  void ExpectEveryPartInItsCell() {
+    parts_.Gather(WhereNow());
+    parts_.Stop();
+    std::vector<AssetEntry> files;
+    std::string error;
+    ASSERT_TRUE(LoadManifest(files, error)) << error;
+    for (const std::string& problem : PartsOutsideTheirCells(files, parts_)) ADD_FAILURE() << problem;
+    for (const std::string& problem : TurnedPartsWithText(files, parts_)) ADD_FAILURE() << problem;
+  }
+
+  static std::string WhereNow() {
+    return "scene " + std::to_string(gSceneIndex) + (gSceneIndex == SCENE_MENU ? " page " + std::to_string(gMenu.state)
+                                                     : gSceneIndex == SCENE_GAME ? " stage " + std::to_string(gStageIndex) + " section " + std::to_string(gStageSection)
+                                                                                 : std::string());
+  }
+
   // One pass of the scene loop with its per-frame services, on the virtual clock.
   static void Frame() {
     const int scene = RunCurrentScene();
@@ -115,7 +131,10 @@ class SceneLoadsTest : public ::testing::Test {
     OpenSeGates();
     UpdateAnnounce();
     WaitMilliseconds(kFrameMs);
+    parts_.Gather(WhereNow());
   }
+
+  static inline DrawnParts parts_;
 
   // Runs frames until `ready` holds (false if it does not within the limit),
   // then holds the keys of `word` for one frame and releases them for the next.
@@ -347,6 +366,19 @@ TEST_F(SceneLoadsTest, TheEndingFindsItsPictures) {
   StartEnding();
   FreeEnding();
   ExpectEveryLoadFound("ending");
+}
+
+// Every screen of the walk, with the parts of pictures it draws checked in
+// the fixture's tear-down.
+TEST_F(SceneLoadsTest, EveryScreenOfTheWalkIsReachedAndDrawnFromNamedCells) {
+  std::vector<std::string> screens;
+  scene_walk::Walk walk({[]() { parts_.Gather(WhereNow()); }, [&screens](const std::string& name) { screens.push_back(name); }});
+  walk.Everything();
+  std::string missed;
+  for (const std::string& step : walk.Missed()) missed += "\n  " + step;
+  EXPECT_TRUE(walk.Missed().empty()) << "steps not reached:" << missed;
+  EXPECT_GE(screens.size(), 20u);
+  ExpectEveryLoadFound("the walk");
 }
 
 }  // namespace

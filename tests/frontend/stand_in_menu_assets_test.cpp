@@ -2,6 +2,7 @@
 // stand-in archives beside the game, and the packed scripts play.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 
 #include "app/input.h"
@@ -10,6 +11,7 @@
 #include "frontend/menu.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit.h"
+#include "platform/load_log.h"
 #include "presentation/conversation.h"
 
 namespace {
@@ -65,6 +67,41 @@ TEST_F(StandInMenuAssets, EveryScriptTheGameStartsPlaysWithItsPictures) {
     for (int i = 0; i < steps && gConversationActive; ++i) StepConversation(&held);
     EXPECT_EQ(gConversationActive, 0);
   }
+}
+
+// The game's files as loose folders beside the program, with no archive
+// there (how the original game's own files are used): the routing reads the
+// plain files, so every menu picture, a script with its portraits, a sound
+// and a model load from the folders the build staged before packing.
+class LooseFolderAssets : public ArchiveRoutingTest {
+ protected:
+  void SetUp() override {
+    ArchiveRoutingTest::SetUp();
+    InstallHeadlessBackends();
+    scope_.reset();
+    scope_ = std::make_unique<archive_test::WorkingFolderScope>(AssetStagingDir());
+    ClearFailedKitLoads();
+  }
+  void TearDown() override {
+    EndConversation();
+    DeleteAllImages();
+    ClearFailedKitLoads();
+    ArchiveRoutingTest::TearDown();
+  }
+};
+
+TEST_F(LooseFolderAssets, TheGameReadsItsFilesFromLooseFoldersWhenNoArchiveIsThere) {
+  ASSERT_FALSE(std::ifstream(AssetStagingDir() + "/model.dat").good()) << "the staging folder holds no archive";
+  LoadMenuImages();
+  EXPECT_NE(gMenu.images.menuItem, -1);
+  EXPECT_NE(gMenu.images.inputFont, -1);
+  for (int handle : gMenu.images.manualPages) EXPECT_NE(handle, -1);
+  EXPECT_NE(LoadImageFile(L".\\model\\SYSTEM\\サイド.bmp", 0), -1) << "a path with Japanese names";
+  EXPECT_NE(LoadSoundFile(L".\\se\\1up.wav", 1), -1);
+  StartConversation(L"stage011.txt");
+  EXPECT_EQ(gConversationActive, 1);
+  for (const auto& portrait : gConversation.portraits) EXPECT_NE(portrait.second, -1);
+  EXPECT_TRUE(FailedKitLoads().empty()) << FailedKitLoads().size() << " loads failed";
 }
 
 }  // namespace

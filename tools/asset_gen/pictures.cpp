@@ -44,21 +44,72 @@ std::vector<std::string> SplitBars(const std::string& text) {
   return parts;
 }
 
-// A label of one or more lines ('|' breaks them), each line as large as fits.
-void DrawLabel(Raster& raster, int x, int y, int w, int h, const std::string& label, Rgb colour,
-               int maxScale) {
+// Text fitted to a box: glyphs of the 5x7 font stretched to the tallest size
+// that fits (at most maxGlyphHeight), narrowed when a line is long, so labels
+// stay at least 10 px high in the cells the menus cut. '|' breaks lines.
+enum class Align { Centre, Left, Right };
+
+struct TextFit {
+  int glyphW = 0, glyphH = 0, gap = 0;
+  int Advance() const { return glyphW + gap; }
+  int LineWidth(const std::string& line) const {
+    return line.empty() ? 0 : static_cast<int>(line.size()) * Advance() - gap;
+  }
+};
+
+TextFit FitText(const std::vector<std::string>& lines, int w, int h, int maxGlyphHeight) {
+  size_t longest = 1;
+  for (const std::string& line : lines) longest = std::max(longest, line.size());
+  const int count = static_cast<int>(lines.size());
+  TextFit fit;
+  // Lines are a glyph high with a quarter of a glyph between them.
+  fit.glyphH = std::min(maxGlyphHeight, (h * 4) / (count * 5 - 1));
+  fit.glyphH = std::max(fit.glyphH, 5);
+  fit.glyphW = std::max(3, fit.glyphH * 5 / 7);
+  fit.gap = std::max(1, fit.glyphW / 4);
+  while (fit.glyphW > 3 && static_cast<int>(longest) * fit.Advance() - fit.gap > w) {
+    --fit.glyphW;
+    fit.gap = std::max(1, fit.glyphW / 4);
+  }
+  // Narrowed glyphs get lower too, down to 10 px, so they keep their shape.
+  fit.glyphH = std::min(fit.glyphH, std::max(std::min(fit.glyphH, 10), fit.glyphW * 2));
+  return fit;
+}
+
+void DrawTextLines(Raster& raster, int x, int y, int w, int h, const std::string& label, Rgb colour,
+                   int maxGlyphHeight, Align align) {
   if (label.empty() || label == "-") return;
   std::vector<std::string> lines = SplitBars(label);
-  int lineHeight = h / static_cast<int>(lines.size());
-  int scale = maxScale;
-  for (const std::string& line : lines) scale = std::min(scale, FitTextScale(line, w, lineHeight));
-  if (scale < 1) scale = 1;  // too small to fit: draw at 1 and let it clip
-  int blockTop = y + (h - static_cast<int>(lines.size()) * 8 * scale) / 2;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    int textW = TextWidth(lines[i], scale);
-    DrawText(raster, x + (w - textW) / 2, blockTop + static_cast<int>(i) * 8 * scale, scale,
-             lines[i], colour);
+  const TextFit fit = FitText(lines, w, h, maxGlyphHeight);
+  const int lineStep = fit.glyphH + std::max(1, fit.glyphH / 4);
+  const int blockH = static_cast<int>(lines.size()) * lineStep - (lineStep - fit.glyphH);
+  int top = y + (h - blockH) / 2;
+  for (const std::string& line : lines) {
+    const int lineW = fit.LineWidth(line);
+    int left = align == Align::Left ? x : align == Align::Right ? x + w - lineW : x + (w - lineW) / 2;
+    for (char c : line) {
+      DrawGlyphStretched(raster, left, top, fit.glyphW, fit.glyphH, c, colour);
+      left += fit.Advance();
+    }
+    top += lineStep;
   }
+}
+
+// A label of one or more lines, centred in its box.
+void DrawLabel(Raster& raster, int x, int y, int w, int h, const std::string& label, Rgb colour,
+               int maxScale) {
+  DrawTextLines(raster, x, y, w, h, label, colour, 7 * maxScale, Align::Centre);
+}
+
+// Light text ringed in dark: reads on any ground the part is drawn over.
+void DrawRingedLabel(Raster& raster, int x, int y, int w, int h, const std::string& label, Align align) {
+  const Rgb dark{16, 16, 28};
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      if (dx != 0 || dy != 0) DrawTextLines(raster, x + 1 + dx, y + 1 + dy, w - 2, h - 2, label, dark, 28, align);
+    }
+  }
+  DrawTextLines(raster, x + 1, y + 1, w - 2, h - 2, label, kWhite, 28, align);
 }
 
 int TrailingNumber(const std::string& path) {
@@ -197,12 +248,23 @@ bool LookGlow(Raster& raster, const PictureSpec& pic, std::string&) {
   return true;
 }
 
-// A letter, digit or word filling the picture, with a dark shadow.
-bool LookGlyph(Raster& raster, const PictureSpec& pic, std::string&) {
-  int shadow = std::max(1, std::min(pic.width, pic.height) / 24);
-  DrawLabel(raster, shadow, shadow, pic.width, pic.height, pic.label,
-            AvoidKey(Shade(pic.colour, 0.3f)), 64);
-  DrawLabel(raster, 0, 0, pic.width, pic.height, pic.label, pic.colour, 64);
+// A letter, digit or word filling the picture, with a dark shadow; a label
+// "text@x,y,w,h" keeps it to that box, where the game shows only part of
+// the picture.
+bool LookGlyph(Raster& raster, const PictureSpec& pic, std::string& error) {
+  std::string text = pic.label;
+  int x = 0, y = 0, w = pic.width, h = pic.height;
+  const size_t at = text.rfind('@');
+  if (at != std::string::npos && at > 0) {  // a lone "@" is the sign itself
+    if (std::sscanf(text.c_str() + at + 1, "%d,%d,%d,%d", &x, &y, &w, &h) != 4 || w < 1 || h < 1) {
+      error = "glyph box is 'text@x,y,w,h'";
+      return false;
+    }
+    text.erase(at);
+  }
+  int shadow = std::max(1, std::min(w, h) / 24);
+  DrawLabel(raster, x + shadow, y + shadow, w, h, text, AvoidKey(Shade(pic.colour, 0.3f)), 64);
+  DrawLabel(raster, x, y, w, h, text, pic.colour, 64);
   return true;
 }
 
@@ -211,8 +273,11 @@ bool LookPanel(Raster& raster, const PictureSpec& pic, std::string&) {
   int border = std::max(1, std::min(pic.width, pic.height) / 40);
   FillRect(raster, 0, 0, pic.width, pic.height, AvoidKey(Shade(pic.colour, 0.5f)));
   FillRect(raster, border, border, pic.width - 2 * border, pic.height - 2 * border, pic.colour);
-  DrawLabel(raster, border * 2, border * 2, pic.width - border * 4, pic.height - border * 4,
-            pic.label, TextColourOn(pic.colour), 12);
+  // '<' before the label sets it flush left, as a page of text.
+  const bool page = pic.label.size() > 1 && pic.label[0] == '<';
+  DrawTextLines(raster, border * 4, border * 2, pic.width - border * 8, pic.height - border * 4,
+                page ? pic.label.substr(1) : pic.label, TextColourOn(pic.colour), 84,
+                page ? Align::Left : Align::Centre);
   return true;
 }
 
@@ -272,17 +337,19 @@ bool LookWindows(Raster& raster, const PictureSpec& pic, std::string&) {
 }
 
 // A bitmap font sheet for the printable ASCII codes 32 to 126, laid out
-// row-major in cells of "pitchX pitchY drawnWidth" (the label field); each
+// row-major in cells of "pitchX pitchY drawnWidth [columns]" (the label
+// field; columns default to as many pitches as the width holds); each
 // character sits in the drawn part at the left of its cell.
 bool LookCharset(Raster& raster, const PictureSpec& pic, std::string& error) {
-  int pitchX = 0, pitchY = 0, drawn = 0;
-  if (std::sscanf(pic.label.c_str(), "%d %d %d", &pitchX, &pitchY, &drawn) != 3 || pitchX < 1 ||
-      pitchY < 1 || drawn < 1 || drawn > pitchX) {
-    error = "charset label is 'pitchX pitchY drawnWidth'";
+  int pitchX = 0, pitchY = 0, drawn = 0, columns = 0;
+  const int read = std::sscanf(pic.label.c_str(), "%d %d %d %d", &pitchX, &pitchY, &drawn, &columns);
+  if (read < 3 || pitchX < 1 || pitchY < 1 || drawn < 1 || drawn > pitchX) {
+    error = "charset label is 'pitchX pitchY drawnWidth [columns]'";
     return false;
   }
-  int columns = pic.width / pitchX;
-  if (columns < 1 || (95 + columns - 1) / columns * pitchY > pic.height) {
+  if (read < 4) columns = pic.width / pitchX;
+  if (columns < 1 || (columns - 1) * pitchX + drawn > pic.width ||
+      (95 + columns - 1) / columns * pitchY > pic.height) {
     error = "charset picture too small for 95 characters";
     return false;
   }
@@ -354,19 +421,61 @@ bool LookBalloonThink(Raster& raster, const PictureSpec& pic, std::string& error
 }
 
 // ---- sheets: every rectangle the game cuts, outlined and labelled --------
+//
+// A sheet on the card ground fills each cell with a light card and writes its
+// label in dark ink; on the clear ground ("clear" in the colour field) a cell
+// keeps the colour key, where the game draws the part over other things (the
+// side columns over the score, result labels over their bands), and its label
+// is written light ringed in dark. A cell's label can be kept to a span of the
+// cell (textX textW, from the cell's left; '<' or '>' before the label aligns
+// it left or right), where the game covers the rest of the part.
 
-bool DrawCell(Raster& raster, int x, int y, int w, int h, int hue, const std::string& label,
-              int line, std::string& error) {
+struct CellSpec {
+  int x = 0, y = 0, w = 0, h = 0;
+  std::string label;
+  int textX = 0, textW = -1;
+};
+
+enum class Ground { Card, Clear, Icons };
+
+bool DrawCell(Raster& raster, const CellSpec& cell, int hue, Ground ground, int line, std::string& error) {
+  const int x = cell.x, y = cell.y, w = cell.w, h = cell.h;
   if (x < 0 || y < 0 || w < 1 || h < 1 || x + w > raster.width || y + h > raster.height) {
     error = "line " + std::to_string(line) + ": cell (" + std::to_string(x) + ", " +
             std::to_string(y) + ") " + std::to_string(w) + " x " + std::to_string(h) +
             " does not fit the picture";
     return false;
   }
-  Rgb fill = Mix(PaletteHue(hue), kWhite, 0.35f);
-  FillRect(raster, x, y, w, h, fill);
-  OutlineRect(raster, x, y, w, h, AvoidKey(Shade(PaletteHue(hue), 0.5f)));
-  DrawLabel(raster, x + 1, y + 1, w - 2, h - 2, label, kInk, 4);
+  std::string label = cell.label;
+  Align align = Align::Centre;
+  if (!label.empty() && (label[0] == '<' || label[0] == '>') && label.size() > 1) {
+    align = label[0] == '<' ? Align::Left : Align::Right;
+    label.erase(0, 1);
+  }
+  const int textX = x + std::clamp(cell.textX, 0, w - 1);
+  const int textW = cell.textW < 0 ? w - (textX - x) : std::min(cell.textW, x + w - textX);
+  if (ground == Ground::Clear) {
+    DrawRingedLabel(raster, textX + 1, y + 1, textW - 2, h - 2, label, align);
+    return true;
+  }
+  if (ground == Ground::Icons) {
+    // A small round button: icons are drawn close together, so only the
+    // middle of the cell shows anything.
+    const float r = std::min(w, h) * 3 / 16.0f + 0.5f;
+    const float cx = x + w / 2.0f, cy = y + h / 2.0f;
+    FillEllipse(raster, cx, cy, r, r, AvoidKey(Shade(PaletteHue(hue), 0.4f)));
+    FillEllipse(raster, cx, cy, r - 2, r - 2, Mix(PaletteHue(hue), kWhite, 0.7f));
+    DrawTextLines(raster, static_cast<int>(cx - r + 2), static_cast<int>(cy - 6), static_cast<int>(2 * r - 4), 12,
+                  label, kInk, 10, Align::Centre);
+    return true;
+  }
+  // A card kept to its text span leaves the rest of the part see-through,
+  // for the part the game draws next to it.
+  const int cardX = cell.textW < 0 ? x : textX, cardW = cell.textW < 0 ? w : textW;
+  Rgb fill = Mix(PaletteHue(hue), kWhite, 0.55f);
+  FillRect(raster, cardX, y, cardW, h, fill);
+  OutlineRect(raster, cardX, y, cardW, h, AvoidKey(Shade(PaletteHue(hue), 0.5f)));
+  DrawTextLines(raster, textX + 3, y + 1, textW - 6, h - 2, label, kInk, 28, align);
   return true;
 }
 
@@ -379,7 +488,8 @@ std::string GridLabel(const std::vector<std::string>& labels, int index) {
   return index < static_cast<int>(labels.size()) ? labels[index] : std::string();
 }
 
-bool DrawGrid(Raster& raster, const ManifestRow& row, int hueBase, std::string& error) {
+// A grid's cell is its whole pitch: parts cut at the full pitch stay inside one cell.
+bool DrawGrid(Raster& raster, const ManifestRow& row, int hueBase, Ground ground, std::string& error) {
   int x, y, pitchX, pitchY, columns, rows;
   if (!FieldInt(row.fields, 1, x) || !FieldInt(row.fields, 2, y) || !FieldInt(row.fields, 3, pitchX) ||
       !FieldInt(row.fields, 4, pitchY) || !FieldInt(row.fields, 5, columns) ||
@@ -390,32 +500,37 @@ bool DrawGrid(Raster& raster, const ManifestRow& row, int hueBase, std::string& 
   std::vector<std::string> labels = SplitBars(FieldOr(row.fields, 7, ""));
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
-      if (!DrawCell(raster, x + c * pitchX, y + r * pitchY, pitchX - 1, pitchY - 1, hueBase + r,
-                    GridLabel(labels, r * columns + c), row.line, error)) {
-        return false;
-      }
+      CellSpec cell{x + c * pitchX, y + r * pitchY, pitchX, pitchY, GridLabel(labels, r * columns + c)};
+      if (!DrawCell(raster, cell, hueBase + r, ground, row.line, error)) return false;
     }
   }
   return true;
 }
 
 bool LookSheet(Raster& raster, const PictureSpec& pic, std::string& error) {
+  const std::string groundName = FieldOr(pic.entry->args, 3, "");
+  const Ground ground = groundName == "clear" ? Ground::Clear : groundName == "icons" ? Ground::Icons : Ground::Card;
   int hue = 0;
   for (const ManifestRow& row : pic.entry->details) {
     if (row.fields[0] == "grid") {
       int rows = 0;
       FieldInt(row.fields, 6, rows);
-      if (!DrawGrid(raster, row, hue, error)) return false;
+      if (!DrawGrid(raster, row, hue, ground, error)) return false;
       hue += rows;
       continue;
     }
-    int x, y, w, h;
-    if (row.fields[0] != "cell" || !FieldInt(row.fields, 1, x) || !FieldInt(row.fields, 2, y) ||
-        !FieldInt(row.fields, 3, w) || !FieldInt(row.fields, 4, h)) {
-      error = "line " + std::to_string(row.line) + ": a sheet takes 'cell x y w h [label]' rows";
+    CellSpec cell;
+    if (row.fields[0] != "cell" || !FieldInt(row.fields, 1, cell.x) || !FieldInt(row.fields, 2, cell.y) ||
+        !FieldInt(row.fields, 3, cell.w) || !FieldInt(row.fields, 4, cell.h)) {
+      error = "line " + std::to_string(row.line) + ": a sheet takes 'cell x y w h [label] [textX textW]' rows";
       return false;
     }
-    if (!DrawCell(raster, x, y, w, h, hue++, FieldOr(row.fields, 5, ""), row.line, error)) return false;
+    cell.label = FieldOr(row.fields, 5, "");
+    if (row.fields.size() > 6 && (!FieldInt(row.fields, 6, cell.textX) || !FieldInt(row.fields, 7, cell.textW))) {
+      error = "line " + std::to_string(row.line) + ": a cell's text span is 'textX textW'";
+      return false;
+    }
+    if (!DrawCell(raster, cell, hue++, ground, row.line, error)) return false;
   }
   return true;
 }
@@ -455,7 +570,7 @@ bool GeneratePicture(const AssetEntry& entry, Bytes& out, std::string& error) {
     return false;
   }
   std::string colour = FieldOr(entry.args, 3, "");
-  if (colour.empty()) {
+  if (colour.empty() || colour == "clear" || colour == "icons") {
     pic.colour = PaletteHue(static_cast<int>(HashText(entry.path) % 10));
   } else if (!ParseHexColour(colour, pic.colour.r, pic.colour.g, pic.colour.b)) {
     error = "bad colour '" + colour + "' (rrggbb)";

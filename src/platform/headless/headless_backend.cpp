@@ -8,7 +8,13 @@
 int HeadlessRender::CreateTexture(const ImagePixels& pixels) {
   int id = nextId_++;
   textures_[id] = {pixels.width, pixels.height};
+  if (!pixels.source.empty()) sources_[id] = pixels.source;
   return id;
+}
+
+std::wstring HeadlessRender::TextureSource(int id) const {
+  auto found = sources_.find(id);
+  return found == sources_.end() ? std::wstring() : found->second;
 }
 
 int HeadlessRender::CreateRenderTarget(int width, int height) {

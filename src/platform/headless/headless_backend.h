@@ -49,10 +49,14 @@ class HeadlessRender : public RenderBackend {
   int LiveTextures() const { return static_cast<int>(textures_.size()); }
   int PresentCount() const { return presents_; }
   int CurrentTarget() const { return target_; }
+  // The file a texture was loaded from ("" for targets and unknown ids); kept
+  // after the texture is destroyed, so a recorded draw can still be named.
+  std::wstring TextureSource(int id) const;
 
  private:
   void Record(RecordedDraw draw);
   std::map<int, std::pair<int, int>> textures_;
+  std::map<int, std::wstring> sources_;
   std::map<int, int> fontSizes_;
   std::vector<RecordedDraw> recorded_;
   int nextId_ = 1;
