@@ -88,10 +88,9 @@ void ProbePad(bool firstRun) {
 }
 
 void BuildTables() {
-  InitFormationTable();
   LoadSaveFiles();
   InitInput();
-  InitBgmTable();
+  ResetBgm();
   LoadCommonSe();
   gDisplay.renderTarget = CreateOffscreenImage(SCREEN_WIDTH, SCREEN_HEIGHT, 0);
   gScreenshot.keyLatch = 0;
@@ -100,7 +99,6 @@ void BuildTables() {
   gFade.active = 0;
   InitAnnounce();
   BuildStageTables();
-  InitTrophyTable();
 }
 
 // Every scene draws into the 800 by 600 render target; every picture loaded
@@ -138,7 +136,7 @@ bool InitApplication() {
   gStartSettings.startLives = 2;
   gStartSettings.arcadeStartStage = 1;
   const bool firstRun = LoadOrCreateConfig();
-  InitSceneTable();
+  ResetSceneState();
   return firstRun;
 }
 

@@ -316,7 +316,7 @@ class ReplayPlaybackTest : public ReplayPagesTest {
     gConfig.motionBlur = 0;
     InitInput();
     BuildPlayTables();
-    InitSceneTable();
+    ResetSceneState();
   }
   void TearDown() override {
     EmptyFieldObjects(1);
