@@ -17,6 +17,7 @@ std::vector<SettingSlot> gSettingSlots;
 std::vector<ConquestSave> gConquestSaves;
 
 ResultScreen gResultScreen;
+TallyOutcome gTallyOutcome = {RANKING_NOT_PLACED};
 std::vector<StageScoreRow> gStageScoreList;
 uint8_t gConquestSavePending;
 uint8_t gReplaySavePending;
