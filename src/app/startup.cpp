@@ -9,6 +9,7 @@
 #include "app/save_folder.h"
 #include "app/scene.h"
 #include "app/sound.h"
+#include "archive/archive_manager.h"
 #include "archive/file_access_table.h"
 #include "platform/kit.h"
 #include "platform/paths.h"
@@ -61,6 +62,7 @@ void ConfigureDisplay() {
 }
 
 void ConfigureArchives() {
+  InstallArchiveAccessHooks();
   SetUseArchiveFiles(1);
   SetArchiveKey(L"vomrek");
   SetArchiveExtension(L"dat");

@@ -2,6 +2,7 @@
 
 #include "archive/file_access_table.h"
 #include "archive/path_routing.h"
+#include "platform/archive_hooks.h"
 
 namespace {
 constexpr size_t SAVED_FOLDER_CAPACITY = 4096;
@@ -42,3 +43,5 @@ void StopArchiveAccess() {
   gWorkingFolderSaved = 0;
   TermArchiveManager();
 }
+
+void InstallArchiveAccessHooks() { gArchiveAccessHooks = {StartArchiveAccess, StopArchiveAccess}; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "archive/archive_manager.h"
 #include "app/save_folder.h"
 #include "app_fixture.h"
 #include "support/file_bytes.h"
@@ -124,6 +125,7 @@ TEST_F(DisplayTest, FullScreenWidthFollowsTheDesktopAndStaysSaneWhenUltraWide) {
 }
 
 TEST_F(DisplayTest, PresentDrawsBarsAndTheFrameThenDrawsIntoTheTargetAgain) {
+  InstallArchiveAccessHooks();
   ASSERT_EQ(InitializeKit(), 0);
   gDisplay.renderTarget = CreateOffscreenImage(800, 600, 0);
   SetDrawTarget(gDisplay.renderTarget);
@@ -157,6 +159,7 @@ TEST_F(DisplayTest, ScreenModeFallbacksFlipTheDepthFlag) {
 
 TEST_F(DisplayTest, ScreenshotsTakeOneNumberPerPressFromTheFirstFreeOne) {
   MakeSaveFolders();
+  InstallArchiveAccessHooks();
   ASSERT_EQ(InitializeKit(), 0);
   const std::string folder = SaveDir() + "/Screenshots";
   WriteFileBytes(folder + "/screen000.bmp", {1});
@@ -181,6 +184,7 @@ TEST_F(DisplayTest, ScreenshotsTakeOneNumberPerPressFromTheFirstFreeOne) {
 
 TEST_F(DisplayTest, ScreenshotNumbersUseAtLeastThreeDigits) {
   MakeSaveFolders();
+  InstallArchiveAccessHooks();
   ASSERT_EQ(InitializeKit(), 0);
   const std::string folder = SaveDir() + "/Screenshots";
   for (int number : {7, 99, 100, 1234}) {
