@@ -9,6 +9,7 @@
 #include "platform/text_codec.h"
 
 AnnounceState gAnnounce = {};
+AnnounceState gNotice = {};
 
 namespace {
 
@@ -16,6 +17,10 @@ constexpr size_t kFieldCapacity = 1023;   // key and text each fit 1024 bytes wi
 constexpr int kIconCellWidth = 48;
 constexpr int kIconCellHeight = 32;
 constexpr int kArrowSize = 32;
+
+// A notice asked for while the texts are not loaded yet (a save that fails
+// during start-up) waits here until they are.
+std::string gPendingNoticeKey;
 
 bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
@@ -95,8 +100,8 @@ void DrawArrow(int x, int y, int srcX) {
   DrawImagePart(x, y, srcX, 208, kArrowSize, kArrowSize, gAnnounce.iconImage, 1, 0);
 }
 
-int TextX(int length) {
-  switch (gAnnounce.align) {
+int TextX(const AnnounceState& bar, int length) {
+  switch (bar.align) {
     case 2: return 403 - 5 * length;
     case 3: return (50 - length) * 16;
     case 4: return 160;
@@ -104,10 +109,10 @@ int TextX(int length) {
   }
 }
 
-void DrawIcons(int y) {
-  const int shift = gAnnounce.shiftIcons == 1 ? 160 : 0;
-  const bool accept = (gAnnounce.iconFlags & 8) != 0;
-  const bool cancel = (gAnnounce.iconFlags & 16) != 0;
+void DrawIcons(const AnnounceState& bar, int y) {
+  const int shift = bar.shiftIcons == 1 ? 160 : 0;
+  const bool accept = (bar.iconFlags & 8) != 0;
+  const bool cancel = (bar.iconFlags & 16) != 0;
   int arrowOffset = -96;
   if (accept && cancel) {
     DrawIconCell(728 - shift, y, IconCell(ACTION_ACCEPT, 0));
@@ -119,11 +124,11 @@ void DrawIcons(int y) {
   }
   const int leftX = arrowOffset - shift + 810;
   const int rightX = arrowOffset - shift + 840;
-  if (gAnnounce.iconFlags & 2) {
+  if (bar.iconFlags & 2) {
     DrawArrow(leftX, y - 6, 16);
     DrawArrow(rightX, y - 6, 80);
   }
-  if (gAnnounce.iconFlags & 4) {
+  if (bar.iconFlags & 4) {
     DrawArrow(leftX, y - 8, 144);
     DrawArrow(rightX, y - 8, 208);
   }
@@ -156,6 +161,7 @@ void LoadAnnounceTexts() {
 }
 
 void InitAnnounce() {
+  gNotice = AnnounceState{};
   gAnnounce.active = 0;
   gAnnounce.alpha = 0.0f;
   gAnnounce.texts.clear();
@@ -166,6 +172,11 @@ void InitAnnounce() {
   SetDefaultFontType(2);
   gAnnounce.font = CreateFontToHandle(L"MS Gothic", 16, 4, 3, -1, -1, 0, -1);
   LoadAnnounceTexts();
+  if (!gPendingNoticeKey.empty()) {
+    const std::string key = gPendingNoticeKey;
+    gPendingNoticeKey.clear();
+    ShowNotice(key.c_str(), nullptr);
+  }
 }
 
 void FillAnnouncePlaceholders(std::wstring* text, const AnnounceParams* params) {
@@ -182,76 +193,116 @@ void FillAnnouncePlaceholders(std::wstring* text, const AnnounceParams* params) 
   }
 }
 
-bool ShowAnnounce(const char* key, const AnnounceParams* params) {
-  gAnnounce.text.clear();
-  gAnnounce.shown.clear();
-  gAnnounce.active = 1;
-  gAnnounce.alpha = 0.0f;
+namespace {
+
+bool StartBarText(AnnounceState* bar, const char* key, const AnnounceParams* params) {
+  bar->text.clear();
+  bar->shown.clear();
+  bar->active = 1;
+  bar->alpha = 0.0f;
   if (params) {
-    gAnnounce.yOffset = params->yOffset;
-    gAnnounce.type = params->type;
-    gAnnounce.align = params->align;
-    gAnnounce.iconFlags = params->iconFlags;
-    gAnnounce.duration = params->duration;
-    gAnnounce.shiftIcons = params->shiftIcons;
+    bar->yOffset = params->yOffset;
+    bar->type = params->type;
+    bar->align = params->align;
+    bar->iconFlags = params->iconFlags;
+    bar->duration = params->duration;
+    bar->shiftIcons = params->shiftIcons;
   } else {
-    gAnnounce.yOffset = 276;
-    gAnnounce.type = ANNOUNCE_TYPE_PLAIN;
-    gAnnounce.align = ANNOUNCE_ALIGN_LEFT;
-    gAnnounce.iconFlags = 1;
-    gAnnounce.duration = -1;
-    gAnnounce.shiftIcons = 0;
+    bar->yOffset = 276;
+    bar->type = ANNOUNCE_TYPE_PLAIN;
+    bar->align = ANNOUNCE_ALIGN_LEFT;
+    bar->iconFlags = 1;
+    bar->duration = -1;
+    bar->shiftIcons = 0;
   }
   const auto found = key ? gAnnounce.texts.find(key) : gAnnounce.texts.end();
   if (found == gAnnounce.texts.end()) {
-    gAnnounce.active = 0;
+    bar->active = 0;
     return false;
   }
-  gAnnounce.text = found->second;
-  FillAnnouncePlaceholders(&gAnnounce.text, params);
-  gAnnounce.position = 0;
+  bar->text = found->second;
+  FillAnnouncePlaceholders(&bar->text, params);
+  bar->position = 0;
   return true;
 }
 
-void UpdateAnnounce() {
-  if (!gAnnounce.active) {
-    gAnnounce.alpha -= 0.1f;
-    if (gAnnounce.alpha < 0.0f) gAnnounce.alpha = 0.0f;
+void UpdateBar(AnnounceState* bar) {
+  if (!bar->active) {
+    bar->alpha -= 0.1f;
+    if (bar->alpha < 0.0f) bar->alpha = 0.0f;
     return;
   }
-  if (gAnnounce.alpha < 1.0f) {
-    gAnnounce.alpha += 0.1f;
+  if (bar->alpha < 1.0f) {
+    bar->alpha += 0.1f;
     return;
   }
-  gAnnounce.alpha = 1.0f;
-  if (gAnnounce.position < gAnnounce.text.size()) {
-    gAnnounce.shown.push_back(gAnnounce.text[gAnnounce.position]);
-    ++gAnnounce.position;
+  bar->alpha = 1.0f;
+  if (bar->position < bar->text.size()) {
+    bar->shown.push_back(bar->text[bar->position]);
+    ++bar->position;
   }
-  if (gAnnounce.duration > 0) {
-    gAnnounce.duration -= 1;
-    if (gAnnounce.duration == 0) gAnnounce.active = 0;
+  if (bar->duration > 0) {
+    bar->duration -= 1;
+    if (bar->duration == 0) bar->active = 0;
   }
 }
 
-void DrawAnnounce() {
-  if (!gAnnounce.active && gAnnounce.alpha <= 0.0f) return;
-  const int halfHeight = static_cast<int>(gAnnounce.alpha * 12);
-  const int centreY = 585 + gAnnounce.yOffset;
+void DrawBar(const AnnounceState& bar) {
+  if (!bar.active && bar.alpha <= 0.0f) return;
+  const int halfHeight = static_cast<int>(bar.alpha * 12);
+  const int centreY = 585 + bar.yOffset;
   SetBlendMode(BLEND_ALPHA, 128);
   DrawRectangle(0, centreY - halfHeight, 800, centreY + halfHeight, MakeColorCode(0, 0, 0), 1);
   SetBlendMode(BLEND_NONE, 255);
   const int y = centreY - 10;
-  if (gAnnounce.alpha >= 1.0f) {
-    DrawTextWithFont(TextX(static_cast<int>(gAnnounce.text.size())), y, gAnnounce.shown.c_str(),
+  if (bar.alpha >= 1.0f) {
+    DrawTextWithFont(TextX(bar, static_cast<int>(bar.text.size())), y, bar.shown.c_str(),
                      MakeColorCode(255, 255, 255), gAnnounce.font, MakeColorCode(64, 64, 96));
   }
-  SetBlendMode(BLEND_ALPHA, static_cast<int>(gAnnounce.alpha * 255));
-  DrawIcons(y);
+  SetBlendMode(BLEND_ALPHA, static_cast<int>(bar.alpha * 255));
+  DrawIcons(bar, y);
   SetBlendMode(BLEND_NONE, 255);
 }
 
+}  // namespace
+
+void SetAnnounceDigits(AnnounceParams* params, int number, int count) {
+  params->type = ANNOUNCE_TYPE_DIGITS;
+  params->digitCount = count < ANNOUNCE_MAX_DIGITS ? count : ANNOUNCE_MAX_DIGITS;
+  for (int i = params->digitCount - 1; i >= 0; --i) {
+    params->digits[i] = number % 10;
+    number /= 10;
+  }
+}
+
+bool ShowAnnounce(const char* key, const AnnounceParams* params) { return StartBarText(&gAnnounce, key, params); }
+
+void UpdateAnnounce() { UpdateBar(&gAnnounce); }
+
+void DrawAnnounce() { DrawBar(gAnnounce); }
+
+bool ShowNotice(const char* key, const AnnounceParams* digits) {
+  AnnounceParams params = digits ? *digits : AnnounceParams{};
+  params.yOffset = NOTICE_Y_OFFSET;
+  params.align = ANNOUNCE_ALIGN_LEFT;
+  params.iconFlags = 0;
+  params.duration = NOTICE_DURATION;
+  params.shiftIcons = 0;
+  if (!digits) params.type = ANNOUNCE_TYPE_PLAIN;
+  if (gAnnounce.texts.empty() && key) {
+    gPendingNoticeKey = key;  // shown once the texts are loaded
+    gNotice = AnnounceState{};
+    return false;
+  }
+  return StartBarText(&gNotice, key, &params);
+}
+
+void UpdateNotice() { UpdateBar(&gNotice); }
+
+void DrawNotice() { DrawBar(gNotice); }
+
 void FreeAnnounce() {
+  gNotice = AnnounceState{};
   gAnnounce.texts.clear();
   gAnnounce.text.clear();
   gAnnounce.shown.clear();

@@ -54,6 +54,14 @@ struct AnnounceState {
 };
 extern AnnounceState gAnnounce;
 
+// The notice bar: a second bar of the same look at the top of the screen for
+// what the player must see whatever page is up (a file that could not be
+// written, a replay that was saved). It shows for a few seconds, then fades;
+// the scene loop draws it over every scene.
+constexpr int NOTICE_Y_OFFSET = -570;  // centre at y 15
+constexpr int NOTICE_DURATION = 240;   // frames at full alpha
+extern AnnounceState gNotice;
+
 // Loads the icon sheet, the font and the texts; once at start-up.
 void InitAnnounce();
 void LoadAnnounceTexts();
@@ -63,6 +71,14 @@ void ParseAnnounceTexts(const char* data, size_t size, std::map<std::string, std
 // Starts the text of `key`; false (and the bar fades out) when the key is missing.
 bool ShowAnnounce(const char* key, const AnnounceParams* params);
 void FillAnnouncePlaceholders(std::wstring* text, const AnnounceParams* params);
+// Makes the params of type 2 with the last `count` decimal digits of `number`,
+// most significant first (a replay number 7 in three placeholders: 0, 0, 7).
+void SetAnnounceDigits(AnnounceParams* params, int number, int count);
 void UpdateAnnounce();
 void DrawAnnounce();
 void FreeAnnounce();
+// Starts a notice with the announce text of `key` (digits: null, or the
+// placeholders' digits); before the texts are loaded it waits for InitAnnounce.
+bool ShowNotice(const char* key, const AnnounceParams* digits);
+void UpdateNotice();
+void DrawNotice();

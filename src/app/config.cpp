@@ -1,6 +1,7 @@
 // The configuration record and "game.cfg".
 #include "app/config.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,7 @@ GameConfig gConfig = {};
 namespace {
 
 const wchar_t* const kConfigFileName = L"game.cfg";
+const char* const kConfigNotice = "ANNOUNCE_SAVE_ERROR_CONFIG";
 constexpr int kDefaultBgmVolume = 5;
 constexpr int kDefaultSeVolume = 3;
 constexpr int kMaxVolumeLevel = 10;
@@ -56,29 +58,44 @@ class ByteWriter {
   size_t pos_ = 0;
 };
 
+// Reads the fields that lie whole within the first `size` bytes; a field the
+// bytes end in or before keeps the value the record held.
 class ByteReader {
  public:
-  explicit ByteReader(const uint8_t* in) : in_(in) {}
-  void U8(uint8_t& v) { v = in_[pos_++]; }
+  ByteReader(const uint8_t* in, size_t size) : in_(in), size_(size) {}
+  void U8(uint8_t& v) {
+    if (Whole(1)) v = in_[pos_];
+    pos_ += 1;
+  }
   void U16(uint16_t& v) {
-    v = static_cast<uint16_t>(in_[pos_] | (in_[pos_ + 1] << 8));
+    if (Whole(2)) v = static_cast<uint16_t>(in_[pos_] | (in_[pos_ + 1] << 8));
     pos_ += 2;
   }
   void I16(int16_t& v) {
-    uint16_t bits = 0;
+    uint16_t bits = static_cast<uint16_t>(v);
     U16(bits);
     v = static_cast<int16_t>(bits);
   }
   void I32(int32_t& v) {
-    uint32_t bits = 0;
-    for (int shift = 0; shift < 32; shift += 8) bits |= static_cast<uint32_t>(in_[pos_++]) << shift;
-    v = static_cast<int32_t>(bits);
+    if (Whole(4)) {
+      uint32_t bits = 0;
+      for (int shift = 0; shift < 32; shift += 8) bits |= static_cast<uint32_t>(in_[pos_ + shift / 8]) << shift;
+      v = static_cast<int32_t>(bits);
+    }
+    pos_ += 4;
   }
 
  private:
+  bool Whole(size_t bytes) const { return pos_ + bytes <= size_; }
   const uint8_t* in_;
+  size_t size_;
   size_t pos_ = 0;
 };
+
+bool IsPadCode(int32_t code) {
+  return code == PAD_CODE_NONE || (code >= PAD_BUTTON_1 && code <= PAD_BUTTON_16) ||
+         (code >= PAD_UP && code <= PAD_RIGHT) || (code >= PAD_ANALOG1_UP && code <= PAD_ANALOG2_RIGHT);
+}
 
 // Every field in stored order.
 template <class Io>
@@ -116,7 +133,11 @@ void EncodeConfig(const GameConfig& config, uint8_t out[CONFIG_FILE_SIZE]) {
 }
 
 void DecodeConfig(const uint8_t in[CONFIG_FILE_SIZE], GameConfig* config) {
-  ByteReader reader(in);
+  DecodeConfigPrefix(in, CONFIG_FILE_SIZE, config);
+}
+
+void DecodeConfigPrefix(const uint8_t* in, size_t size, GameConfig* config) {
+  ByteReader reader(in, size);
   TransferConfig(reader, *config);
 }
 
@@ -154,6 +175,14 @@ void SanitizeConfig(GameConfig* c) {
   if (c->upscaleMode > 1) c->upscaleMode = 0;
   if (c->fullScreen > 1) c->fullScreen = 1;
   if (c->colorDepth32 > 1) c->colorDepth32 = 1;
+  GameConfig padDefaults;
+  SetConfigFilePadDefaults(&padDefaults);
+  for (int b = 0; b < PAD_BUTTON_ACTION_COUNT; ++b) {
+    if (!IsPadCode(c->padButtons[b])) c->padButtons[b] = padDefaults.padButtons[b];
+  }
+  for (int d = 0; d < PAD_DIRECTION_COUNT; ++d) {
+    if (!IsPadCode(c->padDirections[d])) c->padDirections[d] = padDefaults.padDirections[d];
+  }
 }
 
 bool ReadConfigFile() {
@@ -164,27 +193,34 @@ bool ReadConfigFile() {
     gKeepUnreadableConfig = FileExists(path);
     return false;
   }
-  // A short file leaves the rest of the record as it was; the version is
-  // cleared first, so a file that ends before it counts as invalid.
-  gConfig.version = 0;
   uint8_t bytes[CONFIG_FILE_SIZE];
-  EncodeConfig(gConfig, bytes);
-  std::fread(bytes, 1, CONFIG_FILE_SIZE, file);
+  const size_t size = std::fread(bytes, 1, CONFIG_FILE_SIZE, file);
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
   if (failed) {
     gKeepUnreadableConfig = true;
     return false;
   }
-  DecodeConfig(bytes, &gConfig);
+  // A file cut short keeps every field it holds whole; the rest take their
+  // defaults. Without a whole version field nothing says the layout is this
+  // one, so such a file counts as invalid (the version is cleared first).
+  SetDefaultConfig(&gConfig);
+  gConfig.version = 0;
+  DecodeConfigPrefix(bytes, size, &gConfig);
   return gConfig.version >= CONFIG_VERSION;
 }
 
 bool WriteConfigFile() {
-  if (gKeepUnreadableConfig) return false;
+  const std::wstring path = SaveFilePath(kConfigFileName);
+  if (gKeepUnreadableConfig) {
+    TellWriteFailure(kConfigNotice, path, KEPT_UNREADABLE_REASON);
+    return false;
+  }
   uint8_t bytes[CONFIG_FILE_SIZE];
   EncodeConfig(gConfig, bytes);
-  return WriteFileReplacing(SaveFilePath(kConfigFileName), bytes, sizeof(bytes));
+  if (WriteFileReplacing(path, bytes, sizeof(bytes))) return true;
+  TellWriteFailure(kConfigNotice, path, std::strerror(errno));
+  return false;
 }
 
 bool LoadOrCreateConfig() {

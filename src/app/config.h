@@ -45,7 +45,9 @@ extern GameConfig gConfig;
 
 // True when the defaults were used (the first run).
 bool LoadOrCreateConfig();
-// Reads "game.cfg" over gConfig as stored; true when it holds version >= 1300.
+// Reads "game.cfg"; true when it holds version >= 1300, and then gConfig has
+// every field the file holds whole and the defaults for the rest (a file cut
+// short). False leaves gConfig as it was but for a cleared version.
 bool ReadConfigFile();
 // Writes gConfig as "game.cfg" (through a temporary file, renamed over the old
 // one). Callers do not test the result. Nothing is written while a "game.cfg"
@@ -54,9 +56,13 @@ bool WriteConfigFile();
 // The table's defaults (fields without a default are left as they are).
 void SetDefaultConfig(GameConfig* config);
 // Replaces each field whose stored value the game cannot use (a key code
-// outside 0..255, a volume above 10, an unknown upscale mode) by its default.
+// outside 0..255, a volume above 10, an unknown upscale mode, an unknown pad
+// code) by its default.
 void SanitizeConfig(GameConfig* config);
 
 // The stored byte layout of the record.
 void EncodeConfig(const GameConfig& config, uint8_t out[CONFIG_FILE_SIZE]);
 void DecodeConfig(const uint8_t in[CONFIG_FILE_SIZE], GameConfig* config);
+// Decodes only the fields that lie whole within the first `size` bytes; the
+// others keep what the record held.
+void DecodeConfigPrefix(const uint8_t* in, size_t size, GameConfig* config);

@@ -1,8 +1,12 @@
 // Display modes, the window size check and the present of the render target.
 #include "app/display.h"
 
+#include <algorithm>
+
 #include "app/config.h"
 #include "platform/kit.h"
+#include "platform/backend.h"
+#include "platform/kit_handles.h"
 
 std::vector<DisplayMode> gDisplayModes;
 DisplayState gDisplay = {-1, SCREEN_WIDTH, SCREEN_HEIGHT, 4.0 / 3.0, 1};
@@ -108,11 +112,32 @@ PresentRect ComputePresentRect() {
   return rect;
 }
 
+namespace {
+
+// The bars' colour where the picture leaves the window uncovered. Without a
+// blend mode the picture replaces what lies under it, so only the bars are
+// filled; with one it shows through, over the bar colour as everywhere.
+void FillBars(const PresentRect& rect) {
+  const uint32_t color = MakeColorCode(32, 32, 32);
+  if (CurrentDrawState().blendMode != BLEND_NONE) {
+    DrawRectangle(0, 0, rect.width, rect.height, color, 1);
+    return;
+  }
+  const int top = std::max(0, rect.y1), bottom = std::min(rect.height, rect.y2);
+  if (rect.y1 > 0) DrawRectangle(0, 0, rect.width, std::min(rect.y1, rect.height), color, 1);
+  if (rect.y2 < rect.height) DrawRectangle(0, std::max(rect.y2, 0), rect.width, rect.height, color, 1);
+  if (bottom <= top) return;
+  if (rect.x1 > 0) DrawRectangle(0, top, std::min(rect.x1, rect.width), bottom, color, 1);
+  if (rect.x2 < rect.width) DrawRectangle(std::max(rect.x2, 0), top, rect.width, bottom, color, 1);
+}
+
+}  // namespace
+
 void PresentRenderTarget() {
   const PresentRect rect = ComputePresentRect();
   SetDrawTarget(KIT_BACK_BUFFER);
   SetFilterMode(FILTER_BILINEAR);
-  if (rect.bars) DrawRectangle(0, 0, rect.width, rect.height, MakeColorCode(32, 32, 32), 1);
+  if (rect.bars) FillBars(rect);
   DrawImageStretched(rect.x1, rect.y1, rect.x2, rect.y2, gDisplay.renderTarget, 0);
   PresentFrame();
   SetDrawTarget(gDisplay.renderTarget);

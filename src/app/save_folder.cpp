@@ -1,5 +1,9 @@
 #include "app/save_folder.h"
 
+#include <cerrno>
+#include <cstdio>
+
+#include "app/announce.h"
 #include "platform/new_file.h"
 #include "platform/paths.h"
 
@@ -25,6 +29,22 @@ void CreateSaveFolders(const std::wstring& documents) {
 }
 
 bool WriteFileReplacing(const std::wstring& gamePath, const void* data, size_t size) {
-  if (gamePath.empty()) return false;
+  if (gamePath.empty()) {
+    errno = ENOENT;  // no save folder
+    return false;
+  }
   return WriteFileReplacingOld(gamePath, data, size);
+}
+
+void RemoveStaleSaveTemporaries() {
+  if (gSaveDir.empty()) return;
+  RemoveStaleTemporaryFiles(gSaveDir);
+  RemoveStaleTemporaryFiles(SaveFilePath(REPLAY_FOLDER));
+  RemoveStaleTemporaryFiles(SaveFilePath(SCREENSHOT_FOLDER));
+}
+
+void TellWriteFailure(const char* noticeKey, const std::wstring& gamePath, const std::string& reason) {
+  const std::string path = gamePath.empty() ? std::string("(no save folder)") : MapGamePath(gamePath);
+  std::fprintf(stderr, "save: cannot write %s: %s\n", path.c_str(), reason.c_str());
+  ShowNotice(noticeKey, nullptr);
 }

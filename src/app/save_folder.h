@@ -22,5 +22,17 @@ constexpr const wchar_t* REPLAY_FOLDER = L"replay";
 
 // Writes a whole file by game path through a temporary file beside it that is
 // renamed over the old one, so an interrupted write never leaves a cut file.
-// False when nothing was written.
+// False when nothing was written, with errno saying why.
 bool WriteFileReplacing(const std::wstring& gamePath, const void* data, size_t size);
+
+// Removes what a save killed half-way left behind (the writer's temporary
+// files) from the save folder and its "replay" and "Screenshots" folders.
+// Only while this instance holds the single-instance lock.
+void RemoveStaleSaveTemporaries();
+
+// Tells the player that a file could not be written: one line on stderr with
+// the file and the reason, and the notice bar's text of `noticeKey`.
+void TellWriteFailure(const char* noticeKey, const std::wstring& gamePath, const std::string& reason);
+// The reason told for a file that exists but could not be read at start-up,
+// and so is never replaced.
+constexpr const char* KEPT_UNREADABLE_REASON = "it could not be read at start-up and is kept as it is";

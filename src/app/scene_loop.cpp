@@ -55,9 +55,11 @@ void RunSceneLoop(FpsCounter* counter, const FpsTextPlace& fpsText) {
     const int scene = RunCurrentScene();
     // The in-game scene draws the fade within its own layer order.
     if (StepFade() && scene != SCENE_GAME) DrawFade();
+    DrawNotice();  // over the scene and its fade: the player must see it
     UpdateBgm();
     OpenSeGates();
     UpdateAnnounce();
+    UpdateNotice();
     PaceFrame(counter);
     DrawFormattedText(fpsText.x, fpsText.y, fpsText.color, L"fps:%0.1f", static_cast<double>(counter->fps));
     RunSteamCallbacks();

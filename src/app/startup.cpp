@@ -1,7 +1,10 @@
 // Program start-up, in the order every later step relies on, and shutdown.
 #include "app/startup.h"
 
+#include <cstdio>
+
 #include "app/announce.h"
+#include "app/asset_check.h"
 #include "app/config.h"
 #include "app/display.h"
 #include "app/fade.h"
@@ -12,6 +15,7 @@
 #include "archive/archive_manager.h"
 #include "archive/file_access_table.h"
 #include "platform/kit.h"
+#include "platform/load_log.h"
 #include "platform/paths.h"
 #include "platform/steam_client.h"
 #include "play/enemies.h"
@@ -42,6 +46,12 @@ void ConfigureWindow() {
   SetRunWhenInactive(1);  // the game keeps running while another window has the focus
   SetWindowStyle(kWindowStyle);
   SetAllowMultipleInstances(0);  // a second instance makes the platform start fail
+}
+
+void TellAlreadyRunning() {
+  const wchar_t* const text = L"Skyvelle - Vortane!! is already running.";
+  std::fprintf(stderr, "%ls\n", text);
+  ShowErrorMessageBox(text);
 }
 
 void ConfigureDisplay() {
@@ -132,6 +142,7 @@ void SetWorkingDirectoryToExe() { SetWorkingFolder(GetProgramFolder()); }
 
 bool InitApplication() {
   CreateSaveFolders(GetDocumentsFolder());
+  RemoveStaleSaveTemporaries();  // what a save killed half-way left; only this instance writes there
   SetWorkingDirectoryToExe();  // every asset path is relative to the program's folder
   gStartSettings.debugFlags = 0;
   gStartSettings.startRbitCount = 6;
@@ -143,12 +154,18 @@ bool InitApplication() {
 }
 
 int WinMain() {
+  ConfigureWindow();
+  // Before any file is read or written: a second instance must leave the
+  // first one's files alone.
+  if (TakeSingleInstanceLock() != 0) {
+    TellAlreadyRunning();
+    return -1;
+  }
   const bool firstRun = InitApplication();
   if (firstRun) {
     gConfig.fullScreen = 0;  // the first run starts in a window, and the file says so
     WriteConfigFile();
   }
-  ConfigureWindow();
   ConfigureDisplay();
   SetLogFileOutput(0);
   ConfigureArchives();
@@ -158,7 +175,11 @@ int WinMain() {
     return -1;
   }
   ProbePad(firstRun);
+  std::vector<std::wstring> problems = FindArchiveProblems();
+  const size_t loadsBefore = FailedKitLoads().size();
   BuildStartupTables();
+  AppendFailedLoads(loadsBefore, &problems);
+  TellStartupProblems(problems);
   FpsCounter fps;
   InitFpsCounter(&fps, kFramesPerSecond);
   const FpsTextPlace fpsText = ChooseFpsTextPlace();

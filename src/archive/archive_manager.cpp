@@ -1,5 +1,7 @@
 #include "archive/archive_manager.h"
 
+#include <memory>
+
 #include "archive/file_access_table.h"
 #include "archive/path_routing.h"
 #include "platform/archive_hooks.h"
@@ -45,3 +47,12 @@ void StopArchiveAccess() {
 }
 
 void InstallArchiveAccessHooks() { gArchiveAccessHooks = {StartArchiveAccess, StopArchiveAccess}; }
+
+int CheckArchiveFile(const wchar_t* path) {
+  std::unique_ptr<ArchiveContext> context(new ArchiveContext());
+  ClearArchiveContext(context.get());
+  const char* key = gArchiveKeySet == 1 ? gArchiveKeyString : nullptr;
+  if (OpenArchiveFile(context.get(), path, key) != 0) return -1;
+  CloseArchive(context.get());
+  return 0;
+}

@@ -16,3 +16,7 @@ void StopArchiveAccess();
 // Gives the kit StartArchiveAccess and StopArchiveAccess as its archive
 // steps; called before the kit starts.
 void InstallArchiveAccessHooks();
+
+// 0 when the archive file at `path` opens with the key set for the game and
+// its directory reads whole; -1 when it is missing, cut short or damaged.
+int CheckArchiveFile(const wchar_t* path);

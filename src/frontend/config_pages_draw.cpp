@@ -17,7 +17,12 @@ constexpr int kDimmed = 96;
 constexpr int kKeyRowsShown = 12;   // enough that the last row can be reached on screen
 constexpr int kLastFirstKeyRow = KEY_CONFIG_ROW_COUNT - kKeyRowsShown;
 
-int ConfigRowY(int row) { return 150 + 30 * row + gMenu.configSlide[row] * gMenu.configSlide[row]; }
+// The last row (leave) stands 10 px lower than the even pitch, set off from
+// the settings above it.
+int ConfigRowY(int row) {
+  const int base = row == CONFIG_MENU ? 490 : 150 + 30 * row;
+  return base + gMenu.configSlide[row] * gMenu.configSlide[row];
+}
 
 // A part of "config_item.bmp" at a fraction of the page alpha (255 or 96).
 void ConfigPart(int x, int y, int srcX, int srcY, int w, int h, int alpha) {

@@ -5,6 +5,7 @@
 #include "frontend/menu_drawing.h"
 #include "frontend/page_helpers.h"
 #include "platform/kit.h"
+#include "records/record_ranges.h"
 #include "records/run_settings.h"
 #include "records/save_files.h"
 
@@ -24,11 +25,11 @@ void ChangeDifficulty(int step) {
   PlaySe(SE_CURSOR);
 }
 
-void DrawScore(int score, int y) {
-  if (score < 0) score = 0;
+// Scores are unsigned: a run past 2^31 shows its full value.
+void DrawScore(uint32_t score, int y) {
   for (int i = 0; i < kScoreDigits; ++i) {
-    DrawImagePart(434 - 16 * i, y, 260 + 20 * (score % 10), 96, 19, 19, gMenu.images.roomSheet, 1);
-    score /= 10;
+    DrawImagePart(434 - 16 * i, y, 260 + 20 * static_cast<int>(score % 10u), 96, 19, 19, gMenu.images.roomSheet, 1);
+    score /= 10u;
     if (score == 0) break;
   }
 }
@@ -42,6 +43,7 @@ void DrawRankingRow(const RankingRow& row, int rank, float alpha) {
     DrawRectangle(0, y - 12, 800, y + 12, MakeColorCode(247, 192, 96), 1);
   }
   DrawImagePart(70, y - 10, 460, 80 + 20 * rank, 49, 19, gMenu.images.replayItem, 1);
+  if (!IsRankingRowInRange(row)) return;   // a damaged row shows as an empty place
   DrawName(row.name, 170, y, 14, 0.6);
   DrawScore(row.score, y - 10);
   DrawImagePart(455, y - 16, 260, 32, 39, 31, gMenu.images.roomSheet, 1);

@@ -80,7 +80,7 @@ void DrawStageEntry(const ReplayHeader& header, int entry, float alpha) {
   SetPanelBlend(alpha);
   SetDrawBrightness(brightness, brightness, brightness);
   DrawImagePart(d + 4, y - 52, 0, 412, 511, 99, gMenu.images.menuItem, 1);
-  DrawImagePart(d + 6, y - 36, 240, 68 * (stage - 1), 239, 67, gMenu.images.slotItem, 1);
+  DrawImagePart(d + 6, y - 36, 240, 68 * (stage - 1), 239, 67, gMenu.images.menuItem, 1);
   DrawImagePart(d + 220, y - 34, 200, 384, 119, 63, sheet, 1);
   DrawSmallDigits(record.maxChain, d + 418, y - 20);
   DrawImagePart(d + 430, y - 20, 250, 280, 39, 15, sheet, 1);

@@ -44,7 +44,8 @@ void DrawSettingsValue(int item, int y) {
   }
 }
 
-// The half-dark band behind a prompt page, with the gradation strips above and below it.
+// One reached stage of a Conquest save: its plate and caption, the lives and
+// Rbits it starts with, and its score once cleared.
 void DrawStageRow(const ConquestSave& save, int row, float alpha) {
   const int c = 144 + 80 * row;
   const int d = Square(gMenu.stageSlide);
@@ -54,7 +55,7 @@ void DrawStageRow(const ConquestSave& save, int row, float alpha) {
   SetPanelBlend(alpha);
   SetDrawBrightness(brightness, brightness, brightness);
   DrawImagePart(d + 4, c - 22, 0, 412, 511, 99, gMenu.images.menuItem, 1);
-  DrawImagePart(d + 6, c - 6, 240, 68 * row, 239, 67, gMenu.images.slotItem, 1);
+  DrawImagePart(d + 6, c - 6, 240, 68 * row, 239, 67, gMenu.images.menuItem, 1);
   DrawImagePart(d + 220, c - 4, 200, 320, 119, 63, replaySheet, 1);
   DrawDigits(stage.startLives + 1, d + 428, c + 2, 12, replaySheet, 0, 280, 16, 15, 15);
   DrawDigits(stage.startRbits, d + 428, c + 21, 12, replaySheet, 0, 280, 16, 15, 15);

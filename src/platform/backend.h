@@ -100,6 +100,9 @@ class SystemBackend {
   virtual bool Start(const std::wstring& title, const ImagePixels* icon) = 0;
   virtual void Stop() = 0;
   virtual bool WantsSingleInstance() = 0;
+  // A message box of an error the player must see (a display may not be up
+  // yet, or at all: then nothing is shown).
+  virtual void ShowErrorMessage(const std::wstring& title, const std::wstring& text) = 0;
   virtual int SetScreenMode(int width, int height, int colorBits, int refreshRate) = 0;
   virtual int ChangeWindowMode(int windowFlag) = 0;
   virtual void SetTitle(const std::wstring& title) = 0;

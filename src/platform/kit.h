@@ -44,6 +44,13 @@ int SetWindowIconResource(int resourceId);
 int SetRunWhenInactive(int flag);
 int SetWindowStyle(int style);
 int SetAllowMultipleInstances(int flag);
+// Takes the single-instance lock now, before the program touches any file
+// (InitializeKit takes it otherwise). 0 when held or not wanted, -1 when
+// another instance holds it.
+int TakeSingleInstanceLock();
+// An error message box under the window title, when a display is up; the
+// caller writes its own line on stderr.
+void ShowErrorMessageBox(const wchar_t* text);
 int SetLogFileOutput(int flag);
 int SetImageCreateFlag(int flag);
 // Starts the kit: display, sound, input, archive routing. -1 on failure

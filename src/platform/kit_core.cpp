@@ -37,6 +37,7 @@ KitSettings gKit;
 // A second instance is refused through an exclusive lock on a file in the
 // user's runtime folder; the lock ends with the process.
 bool TakeInstanceLock() {
+  if (gKit.instanceLock >= 0) return true;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   std::string folder = runtime && *runtime ? runtime : "/tmp";
   std::string path = folder + "/skyvelle-" + std::to_string(getuid()) + ".lock";
@@ -86,6 +87,7 @@ void InstallHeadlessBackends() {
   gRender = gHeadlessRender;
   gAudio = gHeadlessAudio;
   gSystem = gHeadlessSystem;
+  ReleaseInstanceLock();
   gKit = KitSettings();
   InstallHeadlessRender3D();
   CurrentDrawState() = KitDrawState();
@@ -124,9 +126,16 @@ int SetAllowMultipleInstances(int flag) {
   return 0;
 }
 
+int TakeSingleInstanceLock() {
+  if (gKit.allowMultipleInstances || !gSystem->WantsSingleInstance()) return 0;
+  return TakeInstanceLock() ? 0 : -1;
+}
+
+void ShowErrorMessageBox(const wchar_t* text) { gSystem->ShowErrorMessage(gKit.title, text ? text : L""); }
+
 int InitializeKit() {
   if (gKit.started) return 0;
-  if (!gKit.allowMultipleInstances && gSystem->WantsSingleInstance() && !TakeInstanceLock()) return -1;
+  if (TakeSingleInstanceLock() != 0) return -1;
   ImagePixels icon;
   bool hasIcon = LoadIcon(&icon);
   if (!gSystem->Start(gKit.title, hasIcon ? &icon : nullptr)) {

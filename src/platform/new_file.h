@@ -1,15 +1,33 @@
 // Stored files are written so that a failure never destroys what was there:
-// the bytes go to a temporary file beside the final one, are flushed to disk,
-// and only then take the final name.
+// the bytes go to a temporary file beside the final one ("<name>.tmp-XXXXXX"),
+// are flushed to disk, and only then take the final name; the folder is
+// flushed after the name changes.
+//
+// On failure errno says why (EEXIST when a new file's name is taken).
 #pragma once
 
 #include <cstddef>
 #include <string>
 
 // False when the file exists already or any step fails; a failure leaves no
-// file behind under either name.
+// file behind under either name. Works on file systems without hard links.
 bool WriteNewFile(const std::wstring& gamePath, const void* data, size_t size);
 
 // Writes the file whole, replacing an existing one only once the new bytes
 // are safely on disk. False on any failure, with the old file untouched.
 bool WriteFileReplacingOld(const std::wstring& gamePath, const void* data, size_t size);
+
+// Removes the temporary files a killed save left in the folder (only names
+// of the writer's own pattern, only plain files); returns how many. Call it
+// only while no other instance of the game can be writing there.
+int RemoveStaleTemporaryFiles(const std::wstring& gameFolder);
+
+// The calls that give a new file its name without replacing another, each
+// returning 0 or -1 with errno. Tests replace them to play a file system that
+// lacks one of them.
+struct FileNamingOps {
+  int (*link)(const char* from, const char* to);
+  int (*renameNoReplace)(const char* from, const char* to);
+};
+extern FileNamingOps gFileNamingOps;
+void ResetFileNamingOps();

@@ -118,12 +118,7 @@ void FreeStagePresentation() {
 }
 
 void WriteRequestedReplay() {
-  if (!gReplaySavePending) return;
-  wchar_t path[REPLAY_PATH_CAPACITY] = {};
-  // With all names taken there is no path to write to, and nothing is written.
-  if (FindFreeReplayName(path) < 0) return;
-  if (gRunSettings.mode == MODE_CONQUEST) SaveStageReplay(path, &gReplayHeader, gStageIndex);
-  else WriteReplayFile(path, &gReplayHeader);
+  if (gReplaySavePending) SaveRequestedReplay(gRunSettings.mode == MODE_CONQUEST, gStageIndex);
 }
 
 void CarryOverToNextStage() {

@@ -1,6 +1,7 @@
 #include "records/record_ranges.h"
 
 #include "records/formation_facts.h"
+#include "records/save_files.h"
 
 namespace {
 
@@ -38,15 +39,50 @@ bool IsStageStartInRange(const StageStartState& state) {
          state.startExtendIndex <= MAX_EXTEND_INDEX && IsFlagByte(state.cleared);
 }
 
-bool MendName(int32_t name[NAME_LENGTH]) {
-  bool mended = false;
+namespace {
+
+bool IsNameInRange(const int32_t name[NAME_LENGTH]) {
   for (int i = 0; i < NAME_LENGTH; ++i) {
-    if (!IsNameCodeInRange(name[i])) {
-      name[i] = NAME_CODE_BLANK;
-      mended = true;
-    }
+    if (!IsNameCodeInRange(name[i])) return false;
   }
-  return mended;
+  return true;
+}
+
+bool AreFormationsChoosable(const int32_t formations[3]) {
+  for (int i = 0; i < 3; ++i) {
+    if (!IsChoosableFormationId(formations[i])) return false;
+  }
+  return true;
+}
+
+// What slots and saves share: name, style, slow, control and formations.
+template <class Entry>
+bool AreRunSettingsInRange(const Entry& entry) {
+  return IsNameInRange(entry.name) && IsStyleInRange(entry.style) && IsFlagByte(entry.slow) &&
+         IsControlInRange(entry.control) && AreFormationsChoosable(entry.formations);
+}
+
+}  // namespace
+
+bool IsRankingRowInRange(const RankingRow& row) {
+  return IsNameInRange(row.name) && AreFormationsChoosable(row.formations);
+}
+
+bool IsSettingSlotSound(const SettingSlot& slot) {
+  if (slot.used == 0) return true;
+  return slot.used == 1 && AreRunSettingsInRange(slot);
+}
+
+bool IsConquestSaveSound(const ConquestSave& save) {
+  if (save.used == 0) return true;
+  if (save.used != 1 || !IsFlagByte(save.lastUsed) || !AreRunSettingsInRange(save)) return false;
+  if (!IsDifficultyInRange(save.difficulty) || save.stagesReached < 1 || save.stagesReached > LAST_STAGE) {
+    return false;
+  }
+  for (const StageStartState& stage : save.stages) {
+    if (!IsStageStartInRange(stage)) return false;
+  }
+  return true;
 }
 
 bool MendFormations(int32_t formations[3]) {

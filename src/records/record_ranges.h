@@ -24,8 +24,17 @@ bool IsFlagByte(uint8_t value);
 bool IsChoosableFormationId(int32_t id);
 bool IsStageStartInRange(const StageStartState& state);
 
+struct RankingRow;
+struct SettingSlot;
+struct ConquestSave;
+// A ranking row whose name codes and formation ids the game could have written.
+bool IsRankingRowInRange(const RankingRow& row);
+// Sound entries are the empty ones (used 0: their other bytes mean nothing)
+// and the used ones whose every value lies in its range.
+bool IsSettingSlotSound(const SettingSlot& slot);
+bool IsConquestSaveSound(const ConquestSave& save);
+
 // Mends in place; each returns true when something had to change.
-bool MendName(int32_t name[NAME_LENGTH]);
 // Out-of-range ids take the default set's id for their place (1, 2, 4).
 bool MendFormations(int32_t formations[3]);
 bool MendStageStartState(StageStartState* state);

@@ -2,10 +2,12 @@
 // loading and the playback input.
 #include "records/replay_file.h"
 
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <cwchar>
 
+#include "app/announce.h"
 #include "app/save_folder.h"
 #include "platform/new_file.h"
 #include "platform/paths.h"
@@ -26,8 +28,8 @@ uint16_t GetReplayInputWord() {
   return static_cast<size_t>(gStageFrame) < words.size() ? words[gStageFrame] : 0;
 }
 
-int FindFreeReplayName(wchar_t path[REPLAY_PATH_CAPACITY]) {
-  for (int n = 0; n < REPLAY_NUMBER_COUNT; ++n) {
+int FindFreeReplayName(wchar_t path[REPLAY_PATH_CAPACITY], int from) {
+  for (int n = from < 0 ? 0 : from; n < REPLAY_NUMBER_COUNT; ++n) {
     wchar_t candidate[REPLAY_PATH_CAPACITY];
     int length = std::swprintf(candidate, REPLAY_PATH_CAPACITY, L"%ls\\replay\\zuli2_%03d.rpl", gSaveDir.c_str(), n);
     // A save folder too long for the name leaves no replay rather than a cut path.
@@ -41,7 +43,10 @@ int FindFreeReplayName(wchar_t path[REPLAY_PATH_CAPACITY]) {
 }
 
 bool WriteReplayRecord(const wchar_t* path, ReplayHeader* header, const ReplayInputLists& lists) {
-  if (!path || !*path) return false;
+  if (!path || !*path) {
+    errno = ENOENT;
+    return false;
+  }
   std::time_t now = std::time(nullptr);
   const std::tm* local = std::localtime(&now);
   if (local) {
@@ -66,7 +71,10 @@ bool WriteReplayFile(const wchar_t* path, ReplayHeader* header) {
 }
 
 bool SaveStageReplay(const wchar_t* path, const ReplayHeader* header, int slot) {
-  if (slot < 0 || slot >= STAGE_SLOT_COUNT) return false;
+  if (slot < 0 || slot >= STAGE_SLOT_COUNT) {
+    errno = EINVAL;
+    return false;
+  }
   ReplayHeader copy = *header;
   ReplayInputLists lists;
   for (int i = 0; i < STAGE_SLOT_COUNT; ++i) {
@@ -77,6 +85,34 @@ bool SaveStageReplay(const wchar_t* path, const ReplayHeader* header, int slot) 
     }
   }
   return WriteReplayRecord(path, &copy, lists);
+}
+
+int SaveRequestedReplay(bool oneStage, int slot) {
+  // A name taken between the search and the write (by another program, a
+  // copied file, a link that points nowhere) sends the replay on to the next
+  // free number.
+  int next = 0;
+  for (;;) {
+    wchar_t path[REPLAY_PATH_CAPACITY] = {};
+    const int number = FindFreeReplayName(path, next);
+    if (number < 0) {
+      TellWriteFailure("ANNOUNCE_SAVE_ERROR_REPLAY_FULL", SaveFilePath(REPLAY_FOLDER),
+                       "every replay name from zuli2_000 to zuli2_999 is taken");
+      return -1;
+    }
+    const bool written = oneStage ? SaveStageReplay(path, &gReplayHeader, slot) : WriteReplayFile(path, &gReplayHeader);
+    if (written) {
+      AnnounceParams digits{};
+      SetAnnounceDigits(&digits, number, 3);
+      ShowNotice("ANNOUNCE_RESULT_REPLAY", &digits);
+      return number;
+    }
+    if (errno != EEXIST) {
+      TellWriteFailure("ANNOUNCE_SAVE_ERROR_REPLAY", path, std::strerror(errno));
+      return -1;
+    }
+    next = number + 1;
+  }
 }
 
 bool LoadReplayFile(const wchar_t* path) {

@@ -48,15 +48,20 @@ extern ReplayInputLists gReplayInput;
 // Playback input: the word at gStageFrame of slot gStageIndex, 0 past the end.
 uint16_t GetReplayInputWord();
 
-// The first free "zuli2_NNN.rpl" (no file of that name exists); writes the
-// path and returns the number, or -1 (path untouched) when all 1000 exist or
-// the path would not fit.
-int FindFreeReplayName(wchar_t path[REPLAY_PATH_CAPACITY]);
+// The first free "zuli2_NNN.rpl" from number `from` on (no file of that name
+// exists); writes the path and returns the number, or -1 (path untouched)
+// when all the numbers left exist or the path would not fit.
+int FindFreeReplayName(wchar_t path[REPLAY_PATH_CAPACITY], int from = 0);
 // Writes the header (its date and total score are filled in) and the words
 // of gReplayInput, then the trailer. Never replaces an existing file.
 bool WriteReplayFile(const wchar_t* path, ReplayHeader* header);
 // A replay of one stage slot: the other slots' words are left out.
 bool SaveStageReplay(const wchar_t* path, const ReplayHeader* header, int slot);
+// Stage exit's write of the replay the player asked for: the whole run
+// record, or only `slot` when `oneStage`, under the first free name; a name
+// that turns out taken moves it to the next. The notice bar tells the file
+// saved, or why no replay was saved. The number written, or -1.
+int SaveRequestedReplay(bool oneStage, int slot);
 // Loads a replay into gReplayHeader and gReplayInput; false (and the run
 // record unchanged) when the file cannot be read or does not pass
 // IsReplayHeaderPlayable and the word-count check.

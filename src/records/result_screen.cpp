@@ -181,14 +181,12 @@ void AnnounceReplaySavePrompt() {
   if (number < 0) number = 0;  // no free name: the digits show zeros and no replay is written
   AnnounceParams params{};
   params.yOffset = 0;
-  params.type = ANNOUNCE_TYPE_DIGITS;
   params.align = ANNOUNCE_ALIGN_FIXED;
   params.iconFlags = 10;
   params.duration = -1;
   params.shiftIcons = 1;
-  params.digitCount = 3;
-  params.digits[0] = number / 100 % 10;
-  params.digits[1] = number / 10 % 10;
-  params.digits[2] = number % 10;
-  ShowAnnounce("ANNOUNCE_RESULT_REPLAY", &params);
+  SetAnnounceDigits(&params, number, 3);
+  // A question while the prompt waits: "saved" is told only once the file
+  // is written, at the stage's exit.
+  ShowAnnounce("ANNOUNCE_RESULT_REPLAY_ASK", &params);
 }

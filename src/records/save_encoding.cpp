@@ -1,4 +1,5 @@
-// Byte images of the four save files, and the mends applied to what is read.
+// Byte images of the four save files. List entries that fail the range
+// checks are read as empty and their bytes kept to be written back.
 #include <cstddef>
 #include <cstring>
 
@@ -46,46 +47,43 @@ ConquestSave StoredForm(ConquestSave save) {
   return save;
 }
 
-void MendSettingSlot(SettingSlot* slot) {
-  if (slot->used == 0) return;  // the other fields of an empty slot mean nothing
-  slot->used = 1;
-  MendName(slot->name);
-  if (!IsStyleInRange(slot->style)) slot->style = STYLE_ORTHODOX;
-  if (slot->slow != 0) slot->slow = 1;
-  if (!IsControlInRange(slot->control)) slot->control = 0;
-  MendFormations(slot->formations);
-}
-
-void MendConquestSave(ConquestSave* save) {
-  if (save->used == 0) return;
-  save->used = 1;
-  if (save->lastUsed != 0) save->lastUsed = 1;
-  MendName(save->name);
-  if (!IsStyleInRange(save->style)) save->style = STYLE_ORTHODOX;
-  if (save->slow != 0) save->slow = 1;
-  if (!IsControlInRange(save->control)) save->control = 0;
-  MendFormations(save->formations);
-  if (!IsDifficultyInRange(save->difficulty)) save->difficulty = DIFFICULTY_NORMAL;
-  if (save->stagesReached < 1) save->stagesReached = 1;
-  if (save->stagesReached > LAST_STAGE) save->stagesReached = LAST_STAGE;
-  for (StageStartState& stage : save->stages) MendStageStartState(&stage);
-}
-
 // Whole records one after another, at most SAVE_LIST_MAX_ENTRIES, then
-// empty entries up to SAVE_LIST_MIN_ENTRIES.
-template <class Entry, class Mend>
-void DecodeEntryList(const uint8_t* bytes, size_t size, std::vector<Entry>* list, Mend mend) {
+// empty entries up to SAVE_LIST_MIN_ENTRIES. A damaged entry is not mended:
+// mending would rewrite the player's name and choices with guesses. It reads
+// as empty and its bytes are kept to be written back as they came.
+template <class Entry, class IsSound>
+void DecodeEntryList(const uint8_t* bytes, size_t size, std::vector<Entry>* list, KeptEntryImages* kept,
+                     IsSound isSound) {
   list->clear();
+  if (kept) kept->clear();
   size_t whole = size / sizeof(Entry);
   if (whole > static_cast<size_t>(SAVE_LIST_MAX_ENTRIES)) whole = SAVE_LIST_MAX_ENTRIES;
   for (size_t i = 0; i < whole; ++i) {
+    const uint8_t* image = bytes + i * sizeof(Entry);
     Entry entry{};
-    OverlayRecordImage(bytes + i * sizeof(Entry), sizeof(Entry), &entry);
-    entry = StoredForm(entry);
-    mend(&entry);
-    list->push_back(entry);
+    OverlayRecordImage(image, sizeof(Entry), &entry);
+    if (isSound(entry)) {
+      list->push_back(StoredForm(entry));
+      continue;
+    }
+    if (kept) (*kept)[i].assign(image, image + sizeof(Entry));
+    list->push_back(Entry{});
   }
   while (list->size() < static_cast<size_t>(SAVE_LIST_MIN_ENTRIES)) list->push_back(Entry{});
+}
+
+template <class Entry>
+std::vector<uint8_t> EncodeEntryList(const std::vector<Entry>& list, const KeptEntryImages& kept) {
+  std::vector<uint8_t> bytes;
+  for (size_t i = 0; i < list.size(); ++i) {
+    auto image = kept.find(i);
+    if (list[i].used == 0 && image != kept.end() && image->second.size() == sizeof(Entry)) {
+      bytes.insert(bytes.end(), image->second.begin(), image->second.end());
+    } else {
+      AppendRecordImage(StoredForm(list[i]), &bytes);
+    }
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -121,8 +119,6 @@ void DecodeSystemData(const uint8_t* bytes, size_t size, SystemData* data) {
   OverlayRecordImage(bytes, size, data);
   ZeroPadding(data->padding1);
   ZeroPadding(data->padding2);
-  // R-points are spent and compared as a non-negative amount.
-  if (data->rPoints < 0) data->rPoints = 0;
 }
 
 std::vector<uint8_t> EncodeRankings(const RankingRow rows[DIFFICULTY_COUNT][RANKING_ROW_COUNT]) {
@@ -138,31 +134,29 @@ void DecodeRankings(const uint8_t* bytes, size_t size, RankingRow rows[DIFFICULT
     for (int r = 0; r < RANKING_ROW_COUNT; ++r) {
       size_t offset = (static_cast<size_t>(d) * RANKING_ROW_COUNT + r) * RANKING_ROW_BYTES;
       if (offset >= size) return;  // rows past the end keep what they held
+      // A damaged row stays as stored: the rankings page shows it as an
+      // empty place, and only the insert moves it.
       OverlayRecordImage(bytes + offset, size - offset, &rows[d][r]);
-      MendName(rows[d][r].name);
-      MendFormations(rows[d][r].formations);
     }
   }
 }
 
-std::vector<uint8_t> EncodeSettingSlots(const std::vector<SettingSlot>& slots) {
-  std::vector<uint8_t> bytes;
-  for (const SettingSlot& slot : slots) AppendRecordImage(StoredForm(slot), &bytes);
-  return bytes;
+std::vector<uint8_t> EncodeSettingSlots(const std::vector<SettingSlot>& slots, const KeptEntryImages& kept) {
+  return EncodeEntryList(slots, kept);
 }
 
-std::vector<uint8_t> EncodeConquestSaves(const std::vector<ConquestSave>& saves) {
-  std::vector<uint8_t> bytes;
-  for (const ConquestSave& save : saves) AppendRecordImage(StoredForm(save), &bytes);
-  return bytes;
+std::vector<uint8_t> EncodeConquestSaves(const std::vector<ConquestSave>& saves, const KeptEntryImages& kept) {
+  return EncodeEntryList(saves, kept);
 }
 
-void DecodeSettingSlots(const uint8_t* bytes, size_t size, std::vector<SettingSlot>* slots) {
-  DecodeEntryList(bytes, size, slots, MendSettingSlot);
+void DecodeSettingSlots(const uint8_t* bytes, size_t size, std::vector<SettingSlot>* slots,
+                        KeptEntryImages* kept) {
+  DecodeEntryList(bytes, size, slots, kept, IsSettingSlotSound);
 }
 
-void DecodeConquestSaves(const uint8_t* bytes, size_t size, std::vector<ConquestSave>* saves) {
-  DecodeEntryList(bytes, size, saves, MendConquestSave);
+void DecodeConquestSaves(const uint8_t* bytes, size_t size, std::vector<ConquestSave>* saves,
+                         KeptEntryImages* kept) {
+  DecodeEntryList(bytes, size, saves, kept, IsConquestSaveSound);
 }
 
 // The earlier game's "system.dat": a length word of 48, then 48 bytes each

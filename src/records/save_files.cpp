@@ -2,6 +2,7 @@
 // Conquest progress.
 #include "records/save_files.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "app/save_folder.h"
@@ -14,30 +15,46 @@
 
 namespace {
 
-const wchar_t kSystemFile[] = L"game.sys";
-const wchar_t kRankingFile[] = L"game.rkg";
-const wchar_t kSlotFile[] = L"game.slt";
-const wchar_t kConquestFile[] = L"game.cnq";
-
-// One per file: set when the file exists but could not be read at start-up,
-// so that the player's file is never replaced by the defaults in memory.
+// One per file: its name, the notice told when it cannot be written, and
+// whether it exists but could not be read at start-up, so that the player's
+// file is never replaced by the defaults in memory.
 struct FileGuard {
-  bool writeBlocked = false;
+  const wchar_t* name;
+  const char* failureNotice;
+  bool writeBlocked;
 };
-FileGuard gSystemGuard;
-FileGuard gRankingGuard;
-FileGuard gSlotGuard;
-FileGuard gConquestGuard;
+FileGuard gSystemGuard = {L"game.sys", "ANNOUNCE_SAVE_ERROR_SYSTEM", false};
+FileGuard gRankingGuard = {L"game.rkg", "ANNOUNCE_SAVE_ERROR_RANKING", false};
+FileGuard gSlotGuard = {L"game.slt", "ANNOUNCE_SAVE_ERROR_SLOT", false};
+FileGuard gConquestGuard = {L"game.cnq", "ANNOUNCE_SAVE_ERROR_CONQUEST", false};
 
-void SaveGuarded(const FileGuard& guard, const wchar_t* name, const std::vector<uint8_t>& bytes) {
-  if (guard.writeBlocked) return;
-  WriteStoredFile(SaveFilePath(name), bytes);
+KeptEntryImages gKeptSlotImages;
+KeptEntryImages gKeptSaveImages;
+
+// An entry in use in memory was stored over by the player (a damaged one
+// loads as empty): its old bytes are no longer wanted.
+template <class Entry>
+void ForgetStoredOver(const std::vector<Entry>& list, KeptEntryImages* kept) {
+  for (auto it = kept->begin(); it != kept->end();) {
+    if (it->first >= list.size() || list[it->first].used != 0) it = kept->erase(it);
+    else ++it;
+  }
+}
+
+// Every failed save is told; play goes on with the records in memory.
+void SaveGuarded(const FileGuard& guard, const std::vector<uint8_t>& bytes) {
+  const std::wstring path = SaveFilePath(guard.name);
+  if (guard.writeBlocked) {
+    TellWriteFailure(guard.failureNotice, path, KEPT_UNREADABLE_REASON);
+  } else if (!WriteStoredFile(path, bytes)) {
+    TellWriteFailure(guard.failureNotice, path, std::strerror(errno));
+  }
 }
 
 // Reads a file for a loader: the bytes when it was read, nothing otherwise;
 // an unreadable file blocks later writes of it.
-StoredRead ReadGuarded(FileGuard* guard, const wchar_t* name, size_t maxBytes, std::vector<uint8_t>* bytes) {
-  StoredRead result = ReadStoredFile(SaveFilePath(name), maxBytes, bytes);
+StoredRead ReadGuarded(FileGuard* guard, size_t maxBytes, std::vector<uint8_t>* bytes) {
+  StoredRead result = ReadStoredFile(SaveFilePath(guard->name), maxBytes, bytes);
   guard->writeBlocked = result == StoredRead::kUnreadable;
   return result;
 }
@@ -48,7 +65,7 @@ void LoadSaveFiles() {
   SetSystemDataDefaults(&gSystemData);
   gPadInput.lastProbeTime = GetMillisecondCount();
   std::vector<uint8_t> bytes;
-  StoredRead result = ReadGuarded(&gSystemGuard, kSystemFile, SYSTEM_DATA_BYTES, &bytes);
+  StoredRead result = ReadGuarded(&gSystemGuard, SYSTEM_DATA_BYTES, &bytes);
   if (result == StoredRead::kLoaded) {
     DecodeSystemData(bytes.data(), bytes.size(), &gSystemData);
   } else if (result == StoredRead::kMissing) {
@@ -59,12 +76,12 @@ void LoadSaveFiles() {
   LoadConquestSaves();
 }
 
-void SaveSystemData() { SaveGuarded(gSystemGuard, kSystemFile, EncodeSystemData(gSystemData)); }
+void SaveSystemData() { SaveGuarded(gSystemGuard, EncodeSystemData(gSystemData)); }
 
 void LoadRankings() {
   SetDefaultRankings(gRankings);
   std::vector<uint8_t> bytes;
-  StoredRead result = ReadGuarded(&gRankingGuard, kRankingFile, RANKINGS_BYTES, &bytes);
+  StoredRead result = ReadGuarded(&gRankingGuard, RANKINGS_BYTES, &bytes);
   if (result == StoredRead::kLoaded) {
     DecodeRankings(bytes.data(), bytes.size(), gRankings);
   } else if (result == StoredRead::kMissing) {
@@ -72,7 +89,7 @@ void LoadRankings() {
   }
 }
 
-void SaveRankings() { SaveGuarded(gRankingGuard, kRankingFile, EncodeRankings(gRankings)); }
+void SaveRankings() { SaveGuarded(gRankingGuard, EncodeRankings(gRankings)); }
 
 int InsertRankingRow(RankingRow row, int difficulty) {
   if (difficulty < 0 || difficulty >= DIFFICULTY_COUNT) return RANKING_NOT_PLACED;
@@ -94,19 +111,32 @@ int InsertRankingRow(RankingRow row, int difficulty) {
 
 void LoadSettingSlots() {
   std::vector<uint8_t> bytes;
-  ReadGuarded(&gSlotGuard, kSlotFile, SETTING_SLOT_BYTES * SAVE_LIST_MAX_ENTRIES, &bytes);
-  DecodeSettingSlots(bytes.data(), bytes.size(), &gSettingSlots);
+  ReadGuarded(&gSlotGuard, SETTING_SLOT_BYTES * SAVE_LIST_MAX_ENTRIES, &bytes);
+  DecodeSettingSlots(bytes.data(), bytes.size(), &gSettingSlots, &gKeptSlotImages);
 }
 
-void SaveSettingSlots() { SaveGuarded(gSlotGuard, kSlotFile, EncodeSettingSlots(gSettingSlots)); }
+void SaveSettingSlots() {
+  ForgetStoredOver(gSettingSlots, &gKeptSlotImages);
+  SaveGuarded(gSlotGuard, EncodeSettingSlots(gSettingSlots, gKeptSlotImages));
+}
 
 void LoadConquestSaves() {
   std::vector<uint8_t> bytes;
-  ReadGuarded(&gConquestGuard, kConquestFile, CONQUEST_SAVE_BYTES * SAVE_LIST_MAX_ENTRIES, &bytes);
-  DecodeConquestSaves(bytes.data(), bytes.size(), &gConquestSaves);
+  ReadGuarded(&gConquestGuard, CONQUEST_SAVE_BYTES * SAVE_LIST_MAX_ENTRIES, &bytes);
+  DecodeConquestSaves(bytes.data(), bytes.size(), &gConquestSaves, &gKeptSaveImages);
 }
 
-void SaveConquestSaves() { SaveGuarded(gConquestGuard, kConquestFile, EncodeConquestSaves(gConquestSaves)); }
+void SaveConquestSaves() {
+  ForgetStoredOver(gConquestSaves, &gKeptSaveImages);
+  SaveGuarded(gConquestGuard, EncodeConquestSaves(gConquestSaves, gKeptSaveImages));
+}
+
+void EmptySaveLists() {
+  gSettingSlots.assign(SAVE_LIST_MIN_ENTRIES, SettingSlot{});
+  gConquestSaves.assign(SAVE_LIST_MIN_ENTRIES, ConquestSave{});
+  gKeptSlotImages.clear();
+  gKeptSaveImages.clear();
+}
 
 void ResetStageStartStates(StageStartState states[STAGE_SLOT_COUNT]) {
   for (int i = 0; i < STAGE_SLOT_COUNT; ++i) {

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,12 @@ constexpr size_t SETTING_SLOT_BYTES = 64;
 constexpr size_t CONQUEST_SAVE_BYTES = 636;
 constexpr size_t EARLIER_SYSTEM_BYTES = 48;
 
+// The stored bytes of list entries that failed the range checks at load, by
+// list index. Such an entry is empty in memory, so the menus offer it as
+// unused, and its bytes go back to the file unchanged until the player
+// stores a new entry in its place.
+using KeptEntryImages = std::map<size_t, std::vector<uint8_t>>;
+
 extern SystemData gSystemData;
 extern RankingRow gRankings[DIFFICULTY_COUNT][RANKING_ROW_COUNT];
 extern std::vector<SettingSlot> gSettingSlots;
@@ -102,6 +109,8 @@ void LoadSettingSlots();
 void SaveSettingSlots();
 void LoadConquestSaves();
 void SaveConquestSaves();
+// Ten empty slots and saves and nothing kept: the lists before any file is read.
+void EmptySaveLists();
 void ResetStageStartStates(StageStartState states[STAGE_SLOT_COUNT]);
 void StoreConquestProgress();
 void MarkConquestSaveLastUsed(int index);
@@ -116,17 +125,21 @@ void SetDefaultRankings(RankingRow rows[DIFFICULTY_COUNT][RANKING_ROW_COUNT]);
 // Byte images of the records, as stored.
 std::vector<uint8_t> EncodeSystemData(const SystemData& data);
 std::vector<uint8_t> EncodeRankings(const RankingRow rows[DIFFICULTY_COUNT][RANKING_ROW_COUNT]);
-std::vector<uint8_t> EncodeSettingSlots(const std::vector<SettingSlot>& slots);
-std::vector<uint8_t> EncodeConquestSaves(const std::vector<ConquestSave>& saves);
+// An entry that is empty in memory and has kept bytes is written as kept.
+std::vector<uint8_t> EncodeSettingSlots(const std::vector<SettingSlot>& slots, const KeptEntryImages& kept = {});
+std::vector<uint8_t> EncodeConquestSaves(const std::vector<ConquestSave>& saves, const KeptEntryImages& kept = {});
 
 // Readers from bytes. Each reads over what the record holds (a short image
-// keeps the rest) and mends values that would leave their ranges in play.
+// keeps the rest); values are taken as stored.
 void DecodeSystemData(const uint8_t* bytes, size_t size, SystemData* data);
 void DecodeRankings(const uint8_t* bytes, size_t size, RankingRow rows[DIFFICULTY_COUNT][RANKING_ROW_COUNT]);
 // Whole records only (a trailing part is dropped), at most 100, then topped
-// up with empty entries to 10.
-void DecodeSettingSlots(const uint8_t* bytes, size_t size, std::vector<SettingSlot>* slots);
-void DecodeConquestSaves(const uint8_t* bytes, size_t size, std::vector<ConquestSave>* saves);
+// up with empty entries to 10. An entry that fails the range checks is read
+// as empty and its bytes go to `kept` (when given).
+void DecodeSettingSlots(const uint8_t* bytes, size_t size, std::vector<SettingSlot>* slots,
+                        KeptEntryImages* kept = nullptr);
+void DecodeConquestSaves(const uint8_t* bytes, size_t size, std::vector<ConquestSave>* saves,
+                         KeptEntryImages* kept = nullptr);
 // The 48 plain bytes of an earlier game's file image; false unless its
 // length word is 48.
 bool UnscrambleEarlierSystemImage(const uint8_t* bytes, size_t size, uint8_t out[EARLIER_SYSTEM_BYTES]);

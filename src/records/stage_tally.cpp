@@ -117,11 +117,10 @@ void TallyStageResult() {
   OpenResultScreen(rPoints, stageScore);
   bool live = gPlayMode == PLAY_LIVE;
   if (live) {
-    // Stage boards exist for stages 1 to 5 only; the test stage on Super
-    // would otherwise land on the total board.
-    if (gStageIndex >= 1 && gStageIndex <= 5 && gDifficulty >= 0 && gDifficulty < DIFFICULTY_COUNT) {
-      UploadScore(1 + 4 * (gStageIndex - 1) + gDifficulty, stageScore);
-    }
+    // Only the board number is range-checked, so the test stage on Super
+    // (1 - 4 + 3 = 0) posts to the total board and on other difficulties
+    // posts nowhere.
+    UploadScore(1 + 4 * (gStageIndex - 1) + gDifficulty, stageScore);
     StoreStageResults(stageScore);
     AddRPoints(rPoints);
     CheckStageTrophies();

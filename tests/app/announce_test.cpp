@@ -72,12 +72,14 @@ TEST(AnnounceTextsTest, CutOrHostileResourcesNeverReadPastTheirEnd) {
 TEST(AnnounceTextsTest, TheProgramResourceHoldsEveryKey) {
   gAnnounce.texts.clear();
   LoadAnnounceTexts();
-  EXPECT_EQ(gAnnounce.texts.size(), 79u);
+  EXPECT_EQ(gAnnounce.texts.size(), 87u);
   EXPECT_EQ(gAnnounce.texts["ANNOUNCE_PAUSE_RETURN"], L"Return to game");
   EXPECT_EQ(gAnnounce.texts["ANNOUNCE_MENU_ARCADE"], L"Play each stage in order from the beginning");
   EXPECT_EQ(gAnnounce.texts["ANNOUNCE_USA_TROPHY"], L"\u2190\u30fb\u2192: Change Difficulty");
   EXPECT_EQ(gAnnounce.texts["ANNOUNCE_TRANSFER"], L"\u203bYour R-points have been transferred");
   EXPECT_EQ(gAnnounce.texts["ANNOUNCE_RESULT_REPLAY"], L"\u201dzuli2\uff3f***.rpl\u201d saved");
+  EXPECT_EQ(gAnnounce.texts["ANNOUNCE_RESULT_REPLAY_ASK"], L"Save the replay as \u201dzuli2\uff3f***.rpl\u201d?");
+  EXPECT_EQ(gAnnounce.texts["ANNOUNCE_SAVE_ERROR_CONFIG"], L"The settings could not be saved (game.cfg)");
   EXPECT_EQ(gAnnounce.texts["ANNOUNCE_MANUAL_5"], L"Page 5/5");
   EXPECT_EQ(gAnnounce.texts["DUMMY"], L"DUMMY");
   gAnnounce.texts.clear();
@@ -233,3 +235,17 @@ TEST_F(AnnounceBarTest, DrawPlacesTheTextAndIcons) {
 }
 
 }  // namespace
+
+TEST_F(AnnounceBarTest, ANoticeAskedForBeforeTheTextsLoadWaitsForThemAndShowsAtTheTop) {
+  gAnnounce.texts.clear();
+  EXPECT_FALSE(ShowNotice("ANNOUNCE_SAVE_ERROR_CONFIG", nullptr));
+  EXPECT_EQ(gNotice.active, 0);
+  InitAnnounce();
+  EXPECT_EQ(gNotice.active, 1);
+  EXPECT_EQ(gNotice.text, L"The settings could not be saved (game.cfg)");
+  EXPECT_EQ(gNotice.yOffset, -570);  // centred at y 15, clear of the page's own bar
+  EXPECT_EQ(gNotice.duration, 240);
+  EXPECT_EQ(gAnnounce.active, 0);     // the page's bar is left alone
+  FreeAnnounce();
+  EXPECT_EQ(gNotice.active, 0);
+}

@@ -169,6 +169,61 @@ TEST_F(ConfigFileTest, ValuesTheGameCannotUseTakeTheirDefaults) {
   EXPECT_EQ(gConfig.windowWidth, 1280);
 }
 
+// A valid file (window 1280 x 720, shot on key 57, direction 2 on the left
+// stick 10002) cut at each length: whole fields stay, the rest take defaults.
+struct CutCase {
+  size_t length;
+  bool firstRun;          // no whole version: the defaults, as on a first run
+  int32_t direction2;     // 10002 from the file, 22 by default
+  int32_t direction3;     // 23 (the file and the default agree)
+  int32_t shotKey;        // 57 from the file, 44 by default
+  int16_t windowWidth;    // 1280 from the file, 800 by default
+};
+const CutCase kCutCases[] = {
+    {143, false, 10002, 23, 57, 1280},  // the last direction is cut: its default
+    {140, false, 10002, 23, 57, 1280},  // the last direction is missing: its default
+    {135, false, 22, 23, 57, 1280},     // direction 2 cut inside: its default, not a mix of bytes
+    {128, false, 22, 23, 57, 1280},     // ends right after the version
+    {127, true, 22, 23, 44, 800},       // the version is cut: nothing says the layout is this one
+    {100, true, 22, 23, 44, 800},
+};
+
+TEST_F(ConfigFileTest, ACutShortFileKeepsEveryWholeFieldAndTakesDefaultsForTheRest) {
+  const std::vector<uint8_t> valid = ValidFileBytes();
+  for (const CutCase& c : kCutCases) {
+    SCOPED_TRACE(c.length);
+    WriteFileBytes(ConfigPath(), std::vector<uint8_t>(valid.begin(), valid.begin() + static_cast<long>(c.length)));
+    gConfig = GameConfig{};
+    EXPECT_EQ(LoadOrCreateConfig(), c.firstRun);
+    EXPECT_EQ(gConfig.padDirections[2], c.direction2);
+    EXPECT_EQ(gConfig.padDirections[3], c.direction3);
+    EXPECT_EQ(gConfig.keys[ACTION_SHOT], c.shotKey);
+    EXPECT_EQ(gConfig.windowWidth, c.windowWidth);
+    EXPECT_EQ(gConfig.version, c.firstRun ? 1300 : 1400);
+    const std::vector<uint8_t> written = ReadFileBytes(ConfigPath());
+    ASSERT_EQ(written.size(), 144u);
+    EXPECT_EQ(U32At(written, 136), static_cast<uint32_t>(c.direction2));
+  }
+}
+
+TEST_F(ConfigFileTest, UnknownPadCodesTakeTheirDefaults) {
+  std::vector<uint8_t> bytes = ValidFileBytes();
+  GameConfig config = {};
+  DecodeConfig(bytes.data(), &config);
+  config.padButtons[0] = 16;         // between the buttons and the directions
+  config.padButtons[9] = -2;
+  config.padDirections[1] = 10008;   // past the right stick
+  config.padButtons[4] = PAD_CODE_NONE;  // unbound is a choice, kept
+  EncodeConfig(config, bytes.data());
+  WriteFileBytes(ConfigPath(), bytes);
+  EXPECT_FALSE(LoadOrCreateConfig());
+  EXPECT_EQ(gConfig.padButtons[0], 0);
+  EXPECT_EQ(gConfig.padButtons[9], 7);
+  EXPECT_EQ(gConfig.padDirections[1], 21);
+  EXPECT_EQ(gConfig.padButtons[4], -1);
+  EXPECT_EQ(gConfig.padDirections[2], 10002);
+}
+
 TEST_F(ConfigFileTest, AFileThatExistsButCannotBeReadIsNeverReplaced) {
   // A folder in place of the file: it opens but does not read.
   ASSERT_EQ(mkdir(ConfigPath().c_str(), 0755), 0);

@@ -124,7 +124,9 @@ TEST_F(DisplayTest, FullScreenWidthFollowsTheDesktopAndStaysSaneWhenUltraWide) {
   }
 }
 
-TEST_F(DisplayTest, PresentDrawsBarsAndTheFrameThenDrawsIntoTheTargetAgain) {
+// A 1280 x 720 window shows the 960 x 720 picture from x 160 to 1120: the
+// bars are filled left and right of it only, the picture covering the rest.
+TEST_F(DisplayTest, PresentFillsTheBarsBesideTheFrameThenDrawsIntoTheTargetAgain) {
   InstallArchiveAccessHooks();
   ASSERT_EQ(InitializeKit(), 0);
   gDisplay.renderTarget = CreateOffscreenImage(800, 600, 0);
@@ -133,16 +135,48 @@ TEST_F(DisplayTest, PresentDrawsBarsAndTheFrameThenDrawsIntoTheTargetAgain) {
   Headless().SetRecording(true);
   PresentRenderTarget();
   const auto& draws = Headless().Recorded();
-  ASSERT_GE(draws.size(), 3u);
-  EXPECT_EQ(draws[0].kind, RecordedDraw::Kind::Shape);
-  EXPECT_EQ(draws[0].target, KIT_BACK_BUFFER);
-  EXPECT_EQ(draws[0].shape.color, MakeColorCode(32, 32, 32));
-  EXPECT_EQ(draws[1].kind, RecordedDraw::Kind::Sprite);
-  EXPECT_FLOAT_EQ(draws[1].sprite.cornerX[0], 160);
-  EXPECT_FLOAT_EQ(draws[1].sprite.cornerX[1], 1120);
-  EXPECT_EQ(draws[1].state.filterMode, FILTER_BILINEAR);
+  ASSERT_EQ(draws.size(), 4u);
+  const int bars[2][4] = {{0, 0, 160, 720}, {1120, 0, 1280, 720}};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(draws[k].kind, RecordedDraw::Kind::Shape);
+    EXPECT_EQ(draws[k].target, KIT_BACK_BUFFER);
+    EXPECT_EQ(draws[k].shape.color, MakeColorCode(32, 32, 32));
+    EXPECT_EQ(draws[k].shape.kind, ShapeKind::FilledRect);
+    EXPECT_EQ(draws[k].shape.x1, bars[k][0]);
+    EXPECT_EQ(draws[k].shape.y1, bars[k][1]);
+    EXPECT_EQ(draws[k].shape.x2, bars[k][2]);
+    EXPECT_EQ(draws[k].shape.y2, bars[k][3]);
+  }
+  EXPECT_EQ(draws[2].kind, RecordedDraw::Kind::Sprite);
+  EXPECT_FLOAT_EQ(draws[2].sprite.cornerX[0], 160);
+  EXPECT_FLOAT_EQ(draws[2].sprite.cornerX[1], 1120);
+  EXPECT_EQ(draws[2].state.filterMode, FILTER_BILINEAR);
   EXPECT_EQ(draws.back().kind, RecordedDraw::Kind::Present);
   EXPECT_EQ(GetDrawTarget(), gDisplay.renderTarget);
+  ShutdownKit();
+}
+
+// With a blend mode left on, the picture shows through: the bar colour is
+// under all of it, as the whole window is filled first.
+TEST_F(DisplayTest, PresentUnderABlendModeFillsTheWholeWindowFirst) {
+  InstallArchiveAccessHooks();
+  ASSERT_EQ(InitializeKit(), 0);
+  gDisplay.renderTarget = CreateOffscreenImage(800, 600, 0);
+  SetDrawTarget(gDisplay.renderTarget);
+  Window(1280, 720);
+  SetBlendMode(BLEND_ALPHA, 128);
+  Headless().SetRecording(true);
+  PresentRenderTarget();
+  const auto& draws = Headless().Recorded();
+  ASSERT_EQ(draws.size(), 3u);
+  EXPECT_EQ(draws[0].kind, RecordedDraw::Kind::Shape);
+  EXPECT_EQ(draws[0].shape.x1, 0);
+  EXPECT_EQ(draws[0].shape.y1, 0);
+  EXPECT_EQ(draws[0].shape.x2, 1280);
+  EXPECT_EQ(draws[0].shape.y2, 720);
+  EXPECT_EQ(draws[1].kind, RecordedDraw::Kind::Sprite);
+  SetBlendMode(BLEND_NONE, 255);
   ShutdownKit();
 }
 

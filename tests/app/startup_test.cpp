@@ -1,6 +1,9 @@
 #include "app/startup.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "app/config.h"
 #include "app/display.h"
@@ -9,7 +12,9 @@
 #include "app/sound.h"
 #include "app_fixture.h"
 #include "support/file_bytes.h"
+#include "support/temp_folder.h"
 #include "platform/kit.h"
+#include "platform/text_codec.h"
 #include "records/steam_services.h"
 
 namespace {
@@ -135,6 +140,64 @@ TEST_F(WholeProgramTest, FirstRunPadDefaultsFollowThePadFound) {
   const std::vector<uint8_t> config = ReadFileBytes(ConfigPath());
   ASSERT_EQ(config.size(), 144u);
   EXPECT_EQ(config[128], 20);
+}
+
+TEST_F(WholeProgramTest, ASecondStartSaysSoExitsNonZeroAndTouchesNoFile) {
+  MakeSaveFolders();
+  std::vector<uint8_t> config(144, 0);
+  config[111] = 99;    // a music volume a first instance's start would mend and write back
+  config[124] = 0x14;  // version 1300
+  config[125] = 0x05;
+  WriteFileBytes(ConfigPath(), config);
+  WriteFileBytes(SaveDir() + "/game.sys.tmp-Ab12Cd", {1});  // the first instance's save in progress
+  TempFolder runtime;
+  setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+  const std::string lockPath = runtime.Path() + "/skyvelle-" + std::to_string(getuid()) + ".lock";
+  const int firstInstance = open(lockPath.c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_EQ(flock(firstInstance, LOCK_EX | LOCK_NB), 0);
+  HeadlessInput().SetWantsSingleInstance(true);
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(WinMain(), -1);  // the program exits with 1
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Skyvelle - Vortane!! is already running.\n");
+  EXPECT_EQ(HeadlessInput().ErrorMessages(), std::vector<std::wstring>{L"Skyvelle - Vortane!! is already running."});
+  EXPECT_EQ(ReadFileBytes(ConfigPath()), config);
+  EXPECT_TRUE(Exists(SaveDir() + "/game.sys.tmp-Ab12Cd"));
+  EXPECT_FALSE(Exists(SaveDir() + "/game.sys"));
+  close(firstInstance);
+  unsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST_F(WholeProgramTest, StartUpRemovesTheTemporaryFilesOfAKilledSave) {
+  MakeSaveFolders();
+  WriteFileBytes(SaveDir() + "/game.cfg.tmp-Ab12Cd", {1});
+  WriteFileBytes(SaveDir() + "/replay/zuli2_003.rpl.tmp-xyz789", {1});
+  WriteFileBytes(SaveDir() + "/replay/zuli2_003.rpl", {2});
+  InitApplication();
+  EXPECT_FALSE(Exists(SaveDir() + "/game.cfg.tmp-Ab12Cd"));
+  EXPECT_FALSE(Exists(SaveDir() + "/replay/zuli2_003.rpl.tmp-xyz789"));
+  EXPECT_TRUE(Exists(SaveDir() + "/replay/zuli2_003.rpl"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WholeProgramTest, MissingArchivesAndPicturesAreToldByNameAndTheGameGoesOn) {
+  // The tests' program folder holds no archive beside the program.
+  CloseAt(200);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(WinMain(), 0);
+  const std::string told = testing::internal::GetCapturedStderr();
+  const std::string folder = WideToUtf8(GetProgramFolder());
+  EXPECT_NE(told.find("start: cannot open " + folder + "/model.dat (missing or damaged): the game has no pictures\n"),
+            std::string::npos);
+  EXPECT_NE(told.find("start: cannot load .\\model\\MENU\\pad_button.bmp\n"), std::string::npos);
+  ASSERT_EQ(HeadlessInput().ErrorMessages().size(), 1u);
+  const std::wstring box = HeadlessInput().ErrorMessages()[0];
+  EXPECT_EQ(box.rfind(L"Some of the game's files are missing or damaged:\n", 0), 0u);
+  EXPECT_NE(box.find(L"/model.dat (missing or damaged)"), std::wstring::npos);
+  EXPECT_GE(Headless().PresentCount(), 10);  // it went on running until the window closed
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "archive/archive_format.h"
+#include "archive/archive_manager.h"
+#include "archive/file_access_table.h"
 #include "archive/archive_reader.h"
 #include "archive/entry_stream.h"
 #include "archive_test_support.h"
@@ -314,6 +316,28 @@ TEST(ArchiveMemory, EntriesOverTheHeadBlockAreRefusedInPlace) {
     EXPECT_EQ(OpenArchiveFromMemory(&context, image.data(), image.size(), 0, 0, "vomrek", nullptr), -1);
     EXPECT_EQ(image, original);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ArchiveCheckTest, OnlyAWholeArchiveWithTheGamesKeyPasses) {
+  archive_test::TempFolder folder;
+  SetArchiveKey(L"vomrek");
+  const std::vector<uint8_t> whole = BuildFromTree(SampleTree(), MakePackOptions(6, PACK_COMPRESS));
+  const std::string path = folder.path() + "/model.dat";
+  const std::wstring widePath = Utf8ToWide(path);
+  archive_test::WriteBytes(path, whole);
+  EXPECT_EQ(CheckArchiveFile(widePath.c_str()), 0);
+  for (size_t length : {size_t{0}, size_t{16}, whole.size() / 2, whole.size() - 1}) {
+    SCOPED_TRACE(length);
+    archive_test::WriteBytes(path, std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(length)));
+    EXPECT_EQ(CheckArchiveFile(widePath.c_str()), -1);
+  }
+  archive_test::WriteBytes(path, archive_test::RandomBytes(whole.size(), 9));
+  EXPECT_EQ(CheckArchiveFile(widePath.c_str()), -1);
+  EXPECT_EQ(CheckArchiveFile(Utf8ToWide(folder.path() + "/none.dat").c_str()), -1);
 }
 
 }  // namespace

@@ -59,6 +59,12 @@ TEST(BlockDecoder, TokensDecodeAsTheFormatDefines) {
       // distance 2 by kind 0, then kind 3: previous distance 2 plus 1 = 3.
       {"kind 3 takes the previous distance plus 1", 11, 0xFF,
        {'a', 'b', 'c', 0xFF, 0, 1, 0xFF, 3}, {'a', 'b', 'c', 'b', 'c', 'b', 'c', 'c', 'b', 'c', 'c'}},
+      // distance 3 by kind 0 (abcd + bcdb), then kind 3 twice: distance 4
+      // (bcdb again), then 5 (bbcd): each kind 3 adds one to the distance
+      // just used, so a run of them reaches further back each time.
+      {"kind 3 in a row grows the distance by one each time", 16, 0xFF,
+       {'a', 'b', 'c', 'd', 0xFF, 0, 2, 0xFF, 3, 0xFF, 3},
+       {'a', 'b', 'c', 'd', 'b', 'c', 'd', 'b', 'b', 'c', 'd', 'b', 'b', 'b', 'c', 'd'}},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> out;

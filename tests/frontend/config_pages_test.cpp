@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <map>
+
 #include "app/display.h"
 #include "menu_fixture.h"
 #include "platform/kit_handles.h"
@@ -357,6 +359,27 @@ TEST_F(ConfigPagesTest, OkStoresTheBindingsResetRestoresDefaultsAndCancelDropsEv
 }  // namespace
 
 namespace {
+
+// Rows 0..10 stand 30 px apart from y 150; the leave row 11 stands at 490,
+// not at 480. Each label is drawn 16 px above its row's centre.
+TEST_F(ConfigPagesTest, TheLeaveRowStandsApartAt490) {
+  WritePicture("model/MENU/config_item.bmp", 256, 384);
+  ToConfigPage();
+  Frames(80);
+  const int sheet = TextureOfHandle(gMenu.images.configItem);
+  std::map<float, float> labelTops;   // by source y (32 x row): top of the label
+  for (const RecordedDraw& draw : DrawnFrame()) {
+    const SpriteDraw& s = draw.sprite;
+    if (draw.kind == RecordedDraw::Kind::Sprite && s.texture == sheet && s.srcX == 0.0f && s.srcW == 255.0f) {
+      labelTops[s.srcY] = s.cornerY[0];
+    }
+  }
+  ASSERT_EQ(labelTops.size(), 12u);
+  EXPECT_EQ(labelTops[0.0f], 134.0f);
+  EXPECT_EQ(labelTops[32.0f * 9], 404.0f);
+  EXPECT_EQ(labelTops[32.0f * 10], 434.0f);
+  EXPECT_EQ(labelTops[32.0f * 11], 474.0f);
+}
 
 // Twelve rows are drawn, so the last row is on screen while it is chosen.
 TEST_F(ConfigPagesTest, TheKeyPageDrawsItsLastRowWhenItIsChosen) {

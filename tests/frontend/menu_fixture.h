@@ -88,8 +88,7 @@ class MenuFixture : public ::testing::Test {
     gConfig.seVolume = 10;
     InitInput();
     SetSystemDataDefaults(&gSystemData);
-    gSettingSlots.assign(SAVE_LIST_MIN_ENTRIES, SettingSlot{});
-    gConquestSaves.assign(SAVE_LIST_MIN_ENTRIES, ConquestSave{});
+    EmptySaveLists();
     gSteam = nullptr;
     gRunSettings = RunSettings{};
     gEndReason = END_NONE;
@@ -105,6 +104,7 @@ class MenuFixture : public ::testing::Test {
   void TearDown() override {
     EndConversation();
     for (int id = 0; id < SE_COUNT; ++id) gSeHandles[id] = -1;
+    EmptySaveLists();   // no loaded entry outlives the test
     gSaveDir.clear();
     HeadlessInput().ReleaseAllKeys();
     SetWorkingFolder(previousFolder_);

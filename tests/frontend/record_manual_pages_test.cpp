@@ -93,7 +93,7 @@ TEST_F(RecordPageTest, TheNewRowBlinksOnlyOnItsOwnDifficulty) {
   EXPECT_EQ(BlinkFrames(), 0);
 }
 
-TEST_F(RecordPageTest, EachRowDrawsRankNameScoreAndLabelAndDamagedRowsDrawSafely) {
+TEST_F(RecordPageTest, EachRowDrawsRankNameAndUnsignedScoreAndDamagedRowsShowEmpty) {
   WritePicture("model/MENU/usa_room.bmp", 500, 492);
   WritePicture("model/MENU/replay_item.bmp", 510, 480);
   WritePicture("model/MENU/letter/ltr02.bmp", 24, 24);
@@ -101,8 +101,9 @@ TEST_F(RecordPageTest, EachRowDrawsRankNameScoreAndLabelAndDamagedRowsDrawSafely
   row.score = 9087;
   for (int i = 0; i < NAME_LENGTH; ++i) row.name[i] = i % 2 == 0 ? 2 : LETTER_BLANK;   // C C C C
   RankingRow& damaged = gRankings[DIFFICULTY_NORMAL][1];
-  damaged.score = -7;
+  damaged.score = 77;
   for (int i = 0; i < NAME_LENGTH; ++i) damaged.name[i] = i % 2 == 0 ? 999 : -3;
+  gRankings[DIFFICULTY_NORMAL][2].score = 4294967289u;   // 2^32 - 7
   EnterAfterRun(DIFFICULTY_NORMAL, RANKING_NOT_PLACED);
   Frames(60);
   const int room = TextureOfHandle(gMenu.images.roomSheet);
@@ -125,12 +126,16 @@ TEST_F(RecordPageTest, EachRowDrawsRankNameScoreAndLabelAndDamagedRowsDrawSafely
   }
   const std::vector<std::pair<float, float>> expected = {{434, 260 + 140}, {418, 260 + 160}, {402, 260}, {386, 260 + 180}};
   EXPECT_EQ(scoreCells[180], expected) << "9087, units at x 434, 16 px apart";
-  const std::vector<std::pair<float, float>> zero = {{434, 260}};
-  EXPECT_EQ(scoreCells[212], zero) << "a negative score shows as 0";
+  EXPECT_TRUE(scoreCells[212].empty()) << "a damaged row shows no score";
+  // Row 2 (centre 254): ten digits 4294967289, units first.
+  const std::vector<std::pair<float, float>> large = {
+      {434, 260 + 180}, {418, 260 + 160}, {402, 260 + 40}, {386, 260 + 140}, {370, 260 + 120},
+      {354, 260 + 180}, {338, 260 + 80},  {322, 260 + 180}, {306, 260 + 40}, {290, 260 + 80}};
+  EXPECT_EQ(scoreCells[244], large) << "a score of 2^31 or more shows its value";
   EXPECT_EQ(letters[190], 4) << "blanks draw nothing";
-  EXPECT_EQ(letters[222], 0) << "codes without a picture draw nothing";
+  EXPECT_EQ(letters[222], 0) << "a damaged row shows no name";
   EXPECT_EQ(ranks[180], 80.0f);
-  EXPECT_EQ(ranks[212], 100.0f);
+  EXPECT_EQ(ranks[212], 100.0f) << "a damaged row keeps its place";
   EXPECT_TRUE(caption) << "the Normal caption";
 }
 

@@ -303,6 +303,29 @@ TEST_F(ReplayPagesTest, TheStageListDrawsEachRecordedStagesChainAndScore) {
   EXPECT_EQ(digits[254].size(), 4u);
 }
 
+// The "STAGE n" caption of each entry is a part of the menu sheet, not of the
+// slot sheet: entry i centred at y 174 + 80i, caption (240, 68 (stage - 1))
+// 239 x 67 at (6, y - 36) once the list has slid in.
+TEST_F(ReplayPagesTest, TheStageCaptionsComeFromTheMenuSheet) {
+  WritePicture("model/MENU/menu_item.bmp", 512, 512);
+  WritePicture("model/MENU/slot_item.bmp", 480, 480);
+  WritePicture("model/MENU/replay_item.bmp", 510, 480);
+  WriteReplay("zuli2_000.rpl", Header({2, 4}));
+  ToReplayPage();
+  Press(KEY_ACCEPT);
+  Frames(25);
+  const int menuSheet = TextureOfHandle(gMenu.images.menuItem);
+  ASSERT_NE(menuSheet, TextureOfHandle(gMenu.images.slotItem));
+  std::vector<std::vector<float>> captions;   // texture, source rectangle, corner
+  for (const RecordedDraw& draw : DrawnFrame()) {
+    const SpriteDraw& s = draw.sprite;
+    if (draw.kind != RecordedDraw::Kind::Sprite || s.srcW != 239.0f || s.srcH != 67.0f) continue;
+    captions.push_back({static_cast<float>(s.texture == menuSheet), s.srcX, s.srcY, s.cornerX[0], s.cornerY[0]});
+  }
+  const std::vector<std::vector<float>> expected = {{1, 240, 68, 6, 138}, {1, 240, 204, 6, 218}};
+  EXPECT_EQ(captions, expected);
+}
+
 // ---- recorded, chosen, played back ------------------------------------------------
 
 constexpr int kLiveFrames = 400;

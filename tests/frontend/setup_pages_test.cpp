@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "menu_fixture.h"
+#include "support/recorded_draws.h"
 
 namespace {
 
@@ -193,6 +194,38 @@ TEST_F(SetUpPagesTest, AUsedSlotGoesStraightToTheSettingsWithItsValues) {
   Press(KEY_DOWN);
   Press(KEY_ACCEPT);
   EXPECT_EQ(gMenu.state, MENU_SLOT_LIST);
+}
+
+// A slot whose values fail the range checks is offered as empty; a name
+// started in it and abandoned, and another slot stored, leave its bytes in
+// the file as they were.
+TEST_F(SetUpPagesTest, ADamagedSlotIsOfferedAsEmptyAndKeptUntilStoredOver) {
+  MakeUsedSlot(0, STYLE_ORTHODOX, 1, 2, 4);
+  MakeUsedSlot(1, STYLE_AGGRESSIVE, 1, 2, 4);
+  std::vector<uint8_t> file = EncodeSettingSlots({gSettingSlots[0], gSettingSlots[1]});
+  file[40] = 9;      // slot 0: style 9
+  file[46] = 0x3C;   // and a padding byte of its own
+  const std::vector<uint8_t> damaged(file.begin(), file.begin() + 64);
+  WriteFileBytes(SavePath("game.slt"), file);
+  LoadSettingSlots();
+  ASSERT_EQ(gSettingSlots[0].used, 0);
+
+  ToSlotList(DIFFICULTY_NORMAL);
+  Press(KEY_ACCEPT);
+  EXPECT_EQ(gMenu.state, MENU_NAME_ENTRY) << "a new name, as in an empty slot";
+  TypeLetter(CELL_B);
+  Press(KEY_CANCEL);
+  Press(KEY_CANCEL);
+  ASSERT_EQ(gMenu.state, MENU_SLOT_LIST);
+  Press(KEY_DOWN);
+  Press(KEY_ACCEPT);
+  ASSERT_EQ(gMenu.state, MENU_SETTINGS);
+  Press(KEY_ACCEPT);   // OK stores slot 1
+  EXPECT_EQ(gMenu.state, MENU_LEAVE);
+  const std::vector<uint8_t> written = SlotFile();
+  ASSERT_EQ(written.size(), 10 * SETTING_SLOT_BYTES);
+  EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.begin() + 64), damaged);
+  EXPECT_EQ(written[64], 1);
 }
 
 TEST_F(SetUpPagesTest, TheLastEmptyEntryBringsASpareUpToAHundred) {
@@ -407,6 +440,30 @@ TEST_F(SetUpPagesTest, AUsedConquestSaveLocksItsSettingsAndChoosesItsStage) {
   EXPECT_EQ(gRunSettings.startStage, 2);
   EXPECT_EQ(gConquestSaves[0].lastUsed, 1);
   EXPECT_EQ(gConquestSaves[2].lastUsed, 0);
+}
+
+// Each reached stage's "STAGE n" caption is a part of the menu sheet: row r
+// centred at c = 144 + 80r, caption (240, 68r) 239 x 67 at (6, c - 6).
+TEST_F(SetUpPagesTest, TheConquestStageCaptionsComeFromTheMenuSheet) {
+  WritePicture("model/MENU/menu_item.bmp", 512, 512);
+  WritePicture("model/MENU/slot_item.bmp", 480, 480);
+  MakeUsedSave(0, 3);
+  ToConquestSaves();
+  Press(KEY_ACCEPT);
+  Press(KEY_ACCEPT);
+  ASSERT_EQ(gMenu.state, MENU_CONQUEST_STAGE);
+  Frames(25);
+  const int menuSheet = TextureOfHandle(gMenu.images.menuItem);
+  ASSERT_NE(menuSheet, TextureOfHandle(gMenu.images.slotItem));
+  std::vector<std::vector<float>> captions;   // texture, source rectangle, corner
+  for (const RecordedDraw& draw : DrawnFrame()) {
+    const SpriteDraw& s = draw.sprite;
+    if (draw.kind != RecordedDraw::Kind::Sprite || s.srcW != 239.0f || s.srcH != 67.0f) continue;
+    captions.push_back({static_cast<float>(s.texture == menuSheet), s.srcX, s.srcY, s.cornerX[0], s.cornerY[0]});
+  }
+  const std::vector<std::vector<float>> expected = {
+      {1, 240, 0, 6, 138}, {1, 240, 68, 6, 218}, {1, 240, 136, 6, 298}};
+  EXPECT_EQ(captions, expected);
 }
 
 TEST_F(SetUpPagesTest, DeletingAConquestSaveReturnsToTheSaveList) {

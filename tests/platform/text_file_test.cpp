@@ -69,4 +69,12 @@ TEST(TextCodecTest, RoundTripsJapaneseThroughEachEncoding) {
   EXPECT_EQ(broken.back(), L'B');
 }
 
+// What does not convert becomes one mark in its place, so a name from an
+// archive or a trailer still shows the rest.
+TEST(TextCodecTest, UnconvertibleCharactersBecomeMarksAndTheRestStays) {
+  EXPECT_EQ(WideToCp932(L"A\u00E9B"), "A?B") << "e-acute has no code in page 932";
+  EXPECT_EQ(Cp932ToWide("A\x82"), L"A\uFFFD") << "a lead byte cut off at the end";
+  EXPECT_EQ(Cp932ToWide("\xA0Z"), L"\uFFFDZ") << "0xA0 is no character of page 932";
+}
+
 }  // namespace

@@ -2,8 +2,6 @@
 // the Maniac unlock kept in the system data, what it draws and how it frees
 // itself.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <string>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "play/run_state.h"
 #include "presentation/ending.h"
 #include "presentation_fixture.h"
+#include "support/full_disk.h"
 #include "records/save_files.h"
 #include "support/file_bytes.h"
 #include "support/recorded_draws.h"
@@ -386,16 +385,11 @@ TEST_F(EndingTest, AFailedWriteKeepsTheOldFileAndTheUnlockInMemory) {
   const std::vector<uint8_t> before = SystemFile();
   ASSERT_EQ(before.size(), SYSTEM_DATA_BYTES);
   EarnStyleClears(DIFFICULTY_EASY, DIFFICULTY_EASY, DIFFICULTY_EASY);
-  // A file-size limit stands in for a full disk.
-  struct rlimit old;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit tiny = old;
-  tiny.rlim_cur = 16;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-  StartEnding();
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
+  {
+    FullDisk full;
+    ASSERT_TRUE(full.Active());
+    StartEnding();
+  }
   EXPECT_EQ(SystemFile(), before);
   EXPECT_EQ(gSystemData.maniacUnlocked, 1);
   EXPECT_EQ(gEnding.showUnlockMessage, 1) << "the notice shows all the same";

@@ -37,8 +37,7 @@ class RecordsFixture : public ::testing::Test {
     gStartSettings = StartSettings{0, 6, 2, 1};
     SetSystemDataDefaults(&gSystemData);
     SetDefaultRankings(gRankings);
-    gSettingSlots.assign(SAVE_LIST_MIN_ENTRIES, SettingSlot{});
-    gConquestSaves.assign(SAVE_LIST_MIN_ENTRIES, ConquestSave{});
+    EmptySaveLists();
     SteamStandIn::Reset();
     gSteam = nullptr;
     StartLiveRun(MODE_ARCADE, DIFFICULTY_NORMAL);
@@ -48,6 +47,7 @@ class RecordsFixture : public ::testing::Test {
     DeleteSteamServices();
     SteamStandIn::Reset();
     if (gTrophyPopup.active) FreeTrophyPopup();
+    EmptySaveLists();   // no loaded entry outlives the test
     gSaveDir.clear();
   }
 

@@ -1,11 +1,11 @@
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <unistd.h>
 
+#include "records/record_ranges.h"
 #include "records/save_files.h"
 #include "records_fixture.h"
+#include "support/full_disk.h"
 
 namespace {
 
@@ -79,17 +79,17 @@ TEST_F(SaveFilesTest, ShortSystemFileReplacesOnlyTheBytesItHas) {
   EXPECT_EQ(SystemFile().size(), 60u);             // read, not rewritten
 }
 
-TEST_F(SaveFilesTest, OversizedAndGarbageSystemFilesLoadInRange) {
+TEST_F(SaveFilesTest, OversizedAndGarbageSystemFilesReadAsStored) {
   std::vector<uint8_t> bytes(4096, 0xFF);  // every flag set, R-points -1, trailing junk
   WriteBytes(FilePath("game.sys"), bytes);
   LoadSaveFiles();
-  EXPECT_EQ(gSystemData.rPoints, 0);
+  EXPECT_EQ(gSystemData.rPoints, -1) << "R-points as stored; the shop refuses and the tally adds in 64 bits";
   EXPECT_EQ(gSystemData.trophyEarned[49][3], 0xFF);
   SaveSystemData();
   std::vector<uint8_t> written = SystemFile();
   ASSERT_EQ(written.size(), 500u);
   EXPECT_EQ(written[490], 0);   // padding comes back as zeros
-  EXPECT_EQ(ReadInt(written, 492), 0);
+  EXPECT_EQ(ReadInt(written, 492), -1);
 }
 
 TEST_F(SaveFilesTest, UnreadableFilesAreNeverReplacedByDefaults) {
@@ -120,18 +120,13 @@ TEST_F(SaveFilesTest, FailedWriteKeepsThePreviousFile) {
   gSystemData.rPoints = 777;
   SaveSystemData();
   std::vector<uint8_t> before = SystemFile();
-  // A file-size limit stands in for a full disk: the new bytes cannot all be
-  // written, and the old file must survive whole.
-  struct rlimit old;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit tiny = old;
-  tiny.rlim_cur = 16;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-  gSystemData.rPoints = 1;
-  SaveSystemData();
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
+  // The old file must survive whole when the new bytes cannot all be written.
+  {
+    FullDisk full;
+    ASSERT_TRUE(full.Active());
+    gSystemData.rPoints = 1;
+    SaveSystemData();
+  }
   EXPECT_EQ(SystemFile(), before);
 }
 
@@ -198,24 +193,30 @@ TEST_F(SaveFilesTest, ShortRankingsKeepDefaultsPastTheEnd) {
   EXPECT_EQ(gRankings[0][2].name[0], 13);
 }
 
-TEST_F(SaveFilesTest, GarbageRankingRowsAreMended) {
+// A row whose name codes or formation ids the game never writes is kept as
+// stored: the page shows it as an empty place and the insert moves it whole.
+TEST_F(SaveFilesTest, DamagedRankingRowsAreKeptByteForByte) {
   std::vector<uint8_t> bytes(1936, 0);
-  PutInt(&bytes, 0, 99);     // a name code with no letter picture
-  PutInt(&bytes, 4, -5);
-  PutInt(&bytes, 28, 1234);
-  PutInt(&bytes, 32, 60);    // formation ids outside the table
-  PutInt(&bytes, 36, 0);
-  PutInt(&bytes, 40, 49);    // the final formation is never chosen
-  bytes.resize(5000, 0xAB);  // oversized
+  for (int r = 0; r < 11; ++r) {
+    PutInt(&bytes, r * 44 + 28, 1000 - r);
+    PutInt(&bytes, r * 44 + 32, 1);
+    PutInt(&bytes, r * 44 + 36, 2);
+    PutInt(&bytes, r * 44 + 40, 4);
+  }
+  const std::vector<uint8_t> damaged = {
+      99, 0, 0, 0, 0xFB, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // names 99, -5
+      0xD2, 0x04, 0, 0,                                                                            // score 1234
+      60, 0, 0, 0, 0, 0, 0, 0, 49, 0, 0, 0};                                                       // ids 60, 0, 49
+  std::copy(damaged.begin(), damaged.end(), bytes.begin());   // difficulty 0, row 0
   WriteBytes(FilePath("game.rkg"), bytes);
   LoadSaveFiles();
-  EXPECT_EQ(gRankings[0][0].name[0], NAME_CODE_BLANK);
-  EXPECT_EQ(gRankings[0][0].name[1], NAME_CODE_BLANK);
-  EXPECT_EQ(gRankings[0][0].name[2], 0);
+  EXPECT_EQ(gRankings[0][0].name[0], 99);
   EXPECT_EQ(gRankings[0][0].score, 1234u);
-  EXPECT_EQ(gRankings[0][0].formations[0], 1);
-  EXPECT_EQ(gRankings[0][0].formations[1], 2);
-  EXPECT_EQ(gRankings[0][0].formations[2], 4);
+  EXPECT_EQ(gRankings[0][0].formations[2], 49);
+  EXPECT_EQ(InsertRankingRow(RankingRow{{0, 1, 2, 3, 4, 5, 6}, 5000, {1, 2, 4}}, 0), 0);
+  std::vector<uint8_t> file = ReadBytes(FilePath("game.rkg"));
+  ASSERT_EQ(file.size(), 1936u);
+  EXPECT_EQ(std::vector<uint8_t>(file.begin() + 44, file.begin() + 88), damaged) << "moved down one row, whole";
 }
 
 struct RankingCase {
@@ -320,25 +321,72 @@ TEST_F(SaveFilesTest, MissingSlotAndSaveFilesGiveTenEmptyEntriesWithoutWriting) 
   EXPECT_EQ(ReadBytes(FilePath("game.slt")), std::vector<uint8_t>(640, 0));
 }
 
-TEST_F(SaveFilesTest, SettingSlotValuesOutsideTheirRangesAreMended) {
-  std::vector<uint8_t> bytes = SlotImage(9, 5, 0);
-  PutInt(&bytes, 12, 777);   // name code
-  bytes[44] = 3;             // slow flag
-  std::vector<uint8_t> unused(64, 0xCC);
-  unused[0] = 0;             // an empty slot's other bytes mean nothing and stay as they are
-  bytes.insert(bytes.end(), unused.begin(), unused.end());
+// A used slot with any value outside its range reads as empty; its 64 bytes
+// (padding included) are written back unchanged while other slots are stored.
+TEST_F(SaveFilesTest, ADamagedSlotReadsAsEmptyAndIsWrittenBackByteForByte) {
+  const std::vector<uint8_t> damaged = {
+      1, 0xAA, 0xBB, 0xCC, 1, 0, 0, 0, 0x14, 0x05, 0, 0,          // used, padding, valid 1, version 1300
+      2, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0,             // name C C C C
+      2, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0,                         //      C C C
+      9, 0, 0, 0,                                                 // style 9: no such style
+      1, 0x11, 0x22, 0x33, 0, 0, 0, 0,                            // slow, padding, control 0
+      1, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0};                        // formations 1, 2, 4
+  ASSERT_EQ(damaged.size(), 64u);
+  std::vector<uint8_t> bytes = SlotImage(2, 1, 13);
+  bytes.insert(bytes.begin(), damaged.begin(), damaged.end());   // slot 0 damaged, slot 1 sound
   WriteBytes(FilePath("game.slt"), bytes);
   LoadSaveFiles();
-  const SettingSlot& slot = gSettingSlots[0];
-  EXPECT_EQ(slot.style, STYLE_ORTHODOX);
-  EXPECT_EQ(slot.control, 0);
-  EXPECT_EQ(slot.name[0], NAME_CODE_BLANK);
-  EXPECT_EQ(slot.name[1], 2);
-  EXPECT_EQ(slot.slow, 1);
-  EXPECT_EQ(slot.formations[0], 1);
-  EXPECT_EQ(slot.formations[1], 2);
-  EXPECT_EQ(gSettingSlots[1].used, 0);
-  EXPECT_EQ(gSettingSlots[1].style, static_cast<int32_t>(0xCCCCCCCC));
+  EXPECT_EQ(gSettingSlots[0].used, 0) << "shown as not used";
+  EXPECT_EQ(gSettingSlots[1].used, 1);
+  EXPECT_EQ(gSettingSlots[1].formations[0], 13);
+
+  // The player starts a name in the damaged slot, leaves it, and stores slot 1.
+  gSettingSlots[0].name[0] = 7;
+  gSettingSlots[1].style = STYLE_MANIAC;
+  SaveSettingSlots();
+  std::vector<uint8_t> file = ReadBytes(FilePath("game.slt"));
+  ASSERT_EQ(file.size(), 640u);
+  EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 64), damaged);
+  EXPECT_EQ(ReadInt(file, 64 + 40), STYLE_MANIAC);
+
+  // Storing over the damaged slot replaces it, and later writes keep the new one.
+  gSettingSlots[0] = gSettingSlots[1];
+  SaveSettingSlots();
+  gSettingSlots[0].used = 0;   // deleted again
+  SaveSettingSlots();
+  file = ReadBytes(FilePath("game.slt"));
+  EXPECT_EQ(file[0], 0);
+  EXPECT_EQ(ReadInt(file, 40), STYLE_MANIAC);
+}
+
+struct SlotDamageCase {
+  const char* what;
+  size_t offset;
+  int32_t value;
+  bool sound;
+};
+
+TEST_F(SaveFilesTest, EachSlotValueIsHeldToItsRange) {
+  const SlotDamageCase cases[] = {
+      {"used 2", 0, 2, false},          {"name code 52", 12, 52, true},   {"name code 53", 12, 53, false},
+      {"name code -1", 36, -1, false},  {"style 4", 40, 4, true},         {"style 0", 40, 0, false},
+      {"control 2", 48, 2, true},       {"control 3", 48, 3, false},      {"formation 31", 52, 31, true},
+      {"formation 49", 60, 49, false},  {"formation 0", 56, 0, false},    {"empty slot, style 77", 40, 77, true},
+  };
+  for (const SlotDamageCase& c : cases) {
+    std::vector<uint8_t> image = SlotImage(2, 1, 13);
+    if (std::string(c.what).rfind("empty", 0) == 0) image[0] = 0;
+    if (c.offset == 0) image[0] = static_cast<uint8_t>(c.value);
+    else PutInt(&image, c.offset, c.value);
+    SettingSlot slot;
+    std::memcpy(&slot, image.data(), 64);
+    EXPECT_EQ(IsSettingSlotSound(slot), c.sound) << c.what;
+  }
+  std::vector<uint8_t> image = SlotImage(2, 1, 13);
+  image[44] = 2;   // slow flag
+  SettingSlot slot;
+  std::memcpy(&slot, image.data(), 64);
+  EXPECT_FALSE(IsSettingSlotSound(slot)) << "slow 2";
 }
 
 ConquestSave UsedSave() {
@@ -382,26 +430,64 @@ TEST_F(SaveFilesTest, ConquestSaveBytesStandAtTheirOffsetsAndRoundTrip) {
   EXPECT_EQ(EncodeConquestSaves({gConquestSaves[0]}), bytes);
 }
 
-TEST_F(SaveFilesTest, ConquestSaveValuesOutsideTheirRangesAreMended) {
+// A save with a difficulty, stage count or start state out of range reads as
+// empty, and the progress stored into another save leaves its bytes alone
+// (its last-used flag included).
+TEST_F(SaveFilesTest, ADamagedConquestSaveIsWrittenBackByteForByte) {
   ConquestSave wild = UsedSave();
+  wild.lastUsed = 1;
   wild.difficulty = 7;
-  wild.stagesReached = 9;
-  wild.stages[2].startRbits = 40;
-  wild.stages[2].startLives = -3;
-  wild.stages[2].startExtendIndex = 1000;
-  ConquestSave low = UsedSave();
-  low.stagesReached = -1;
-  low.difficulty = -2;
-  std::vector<uint8_t> bytes = EncodeConquestSaves({wild, low});
+  for (int32_t& code : wild.name) code = 3;
+  std::vector<uint8_t> damaged = EncodeConquestSaves({wild});
+  damaged[13] = 0x5E;   // padding as some other writer left it
+  ASSERT_EQ(ReadInt(damaged, 68), 7);
+  std::vector<uint8_t> bytes = damaged;
+  std::vector<uint8_t> second = EncodeConquestSaves({UsedSave()});
+  bytes.insert(bytes.end(), second.begin(), second.end());
   WriteBytes(FilePath("game.cnq"), bytes);
   LoadSaveFiles();
-  EXPECT_EQ(gConquestSaves[0].difficulty, DIFFICULTY_NORMAL);
-  EXPECT_EQ(gConquestSaves[0].stagesReached, 5);
-  EXPECT_EQ(gConquestSaves[0].stages[2].startRbits, 12);
-  EXPECT_EQ(gConquestSaves[0].stages[2].startLives, 0);
-  EXPECT_EQ(gConquestSaves[0].stages[2].startExtendIndex, 13);
-  EXPECT_EQ(gConquestSaves[1].stagesReached, 1);
-  EXPECT_EQ(gConquestSaves[1].difficulty, DIFFICULTY_NORMAL);
+  EXPECT_EQ(gConquestSaves[0].used, 0);
+  EXPECT_EQ(gConquestSaves[1].used, 1);
+
+  StartLiveRun(MODE_CONQUEST, DIFFICULTY_HARD);
+  gRunSettings.conquestSave = 1;
+  gStageIndex = 1;
+  gReplayHeader.stages[1].cleared = 1;
+  StoreConquestProgress();
+  std::vector<uint8_t> file = ReadBytes(FilePath("game.cnq"));
+  ASSERT_EQ(file.size(), 636u * 10);
+  EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 636), damaged);
+  EXPECT_EQ(file[636 + 12], 1) << "the stored save is the last used";
+}
+
+struct SaveDamageCase {
+  const char* what;
+  void (*change)(ConquestSave* save);
+  bool sound;
+};
+
+TEST_F(SaveFilesTest, EachConquestSaveValueIsHeldToItsRange) {
+  const SaveDamageCase cases[] = {
+      {"as made", [](ConquestSave*) {}, true},
+      {"difficulty 3", [](ConquestSave* s) { s->difficulty = 3; }, true},
+      {"difficulty 4", [](ConquestSave* s) { s->difficulty = 4; }, false},
+      {"difficulty -1", [](ConquestSave* s) { s->difficulty = -1; }, false},
+      {"stages reached 5", [](ConquestSave* s) { s->stagesReached = 5; }, true},
+      {"stages reached 6", [](ConquestSave* s) { s->stagesReached = 6; }, false},
+      {"stages reached 0", [](ConquestSave* s) { s->stagesReached = 0; }, false},
+      {"last used 2", [](ConquestSave* s) { s->lastUsed = 2; }, false},
+      {"12 Rbits", [](ConquestSave* s) { s->stages[9].startRbits = 12; }, true},
+      {"13 Rbits", [](ConquestSave* s) { s->stages[9].startRbits = 13; }, false},
+      {"-1 lives", [](ConquestSave* s) { s->stages[2].startLives = -1; }, false},
+      {"cleared 2", [](ConquestSave* s) { s->stages[4].cleared = 2; }, false},
+      {"style 5", [](ConquestSave* s) { s->style = 5; }, false},
+      {"empty, difficulty 9", [](ConquestSave* s) { s->used = 0; s->difficulty = 9; }, true},
+  };
+  for (const SaveDamageCase& c : cases) {
+    ConquestSave save = UsedSave();
+    c.change(&save);
+    EXPECT_EQ(IsConquestSaveSound(save), c.sound) << c.what;
+  }
 }
 
 TEST_F(SaveFilesTest, ResetStageStartStatesTakesTheStartSettings) {
@@ -466,35 +552,39 @@ TEST_F(SaveFilesTest, ConquestProgressWithAnIndexOutsideTheListDoesNothing) {
   EXPECT_FALSE(Exists(FilePath("game.cnq")));
 }
 
-// The earlier game's scrambling: nibbles swapped after an XOR with a
-// position byte counting up from its start value.
-std::vector<uint8_t> EarlierFile(int32_t length, int32_t rPoints, size_t cutTo) {
-  uint8_t plain[48] = {};
-  std::memcpy(plain + 40, &rPoints, 4);
-  std::vector<uint8_t> bytes(4);
-  std::memcpy(bytes.data(), &length, 4);
-  for (int i = 0; i < 48; ++i) {
-    uint8_t x = static_cast<uint8_t>(plain[i] ^ static_cast<uint8_t>(0x4B + i));
-    bytes.push_back(static_cast<uint8_t>((x << 4) | (x >> 4)));
-  }
-  bytes.resize(cutTo);
-  return bytes;
-}
+// An earlier game's "system.dat" holding 0x12345678 points, written out byte
+// by byte: the length word 48, then plain byte i stored as (plain XOR
+// (0x4B + i)) with its nibbles swapped. Plain zeros at i = 0, 1 show as
+// 0xB4, 0xC4; the points at i = 40..43 (0x78 0x56 0x34 0x12 against 0x73 0x74
+// 0x75 0x76) show as 0xB0 0x22 0x14 0x46.
+const std::vector<uint8_t> kEarlierFile = {
+    0x30, 0x00, 0x00, 0x00,
+    0xB4, 0xC4, 0xD4, 0xE4, 0xF4, 0x05, 0x15, 0x25, 0x35, 0x45, 0x55, 0x65, 0x75, 0x85, 0x95, 0xA5,
+    0xB5, 0xC5, 0xD5, 0xE5, 0xF5, 0x06, 0x16, 0x26, 0x36, 0x46, 0x56, 0x66, 0x76, 0x86, 0x96, 0xA6,
+    0xB6, 0xC6, 0xD6, 0xE6, 0xF6, 0x07, 0x17, 0x27, 0xB0, 0x22, 0x14, 0x46, 0x77, 0x87, 0x97, 0xA7};
 
 TEST_F(SaveFilesTest, EarlierGamePointsAreReadOnlyFromAValidFile) {
+  ASSERT_EQ(kEarlierFile.size(), 52u);
   EXPECT_EQ(ReadEarlierRPoints(), -1);   // missing
-  WriteBytes(FilePath("system.dat"), EarlierFile(48, 31337, 52));
-  EXPECT_EQ(ReadEarlierRPoints(), 31337);
-  WriteBytes(FilePath("system.dat"), EarlierFile(47, 31337, 52));
+  WriteBytes(FilePath("system.dat"), kEarlierFile);
+  EXPECT_EQ(ReadEarlierRPoints(), 0x12345678);
+  uint8_t plain[48];
+  ASSERT_TRUE(ReadEarlierSystemFile(SaveFilePath(L"system.dat"), plain));
+  EXPECT_EQ(plain[0], 0);
+  EXPECT_EQ(plain[39], 0);
+  EXPECT_EQ(plain[40], 0x78);
+  EXPECT_EQ(plain[47], 0);
+
+  std::vector<uint8_t> wrongLength = kEarlierFile;
+  wrongLength[0] = 47;
+  WriteBytes(FilePath("system.dat"), wrongLength);
   EXPECT_EQ(ReadEarlierRPoints(), -1);
-  WriteBytes(FilePath("system.dat"), EarlierFile(48, 31337, 3));
+  WriteBytes(FilePath("system.dat"), std::vector<uint8_t>(kEarlierFile.begin(), kEarlierFile.begin() + 3));
   EXPECT_EQ(ReadEarlierRPoints(), -1);   // shorter than the length word
-  // Cut before the points: the missing bytes read as 0xFF.
-  std::vector<uint8_t> cut = EarlierFile(48, 31337, 40);
-  std::vector<uint8_t> padded = cut;
-  padded.resize(52, 0xFF);
-  EXPECT_EQ(DecodeEarlierRPoints(cut.data(), cut.size()), DecodeEarlierRPoints(padded.data(), padded.size()));
-  EXPECT_NE(DecodeEarlierRPoints(cut.data(), cut.size()), -1);
+  // Cut before the points: the missing bytes read as 0xFF, which unscramble
+  // to 0xFF ^ 0x73 .. 0xFF ^ 0x76 = 0x8C 0x8B 0x8A 0x89.
+  WriteBytes(FilePath("system.dat"), std::vector<uint8_t>(kEarlierFile.begin(), kEarlierFile.begin() + 44));
+  EXPECT_EQ(ReadEarlierRPoints(), static_cast<int32_t>(0x898A8B8Cu));
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <string>
+
 #include "app/announce.h"
 #include "records_fixture.h"
 
@@ -165,13 +167,41 @@ TEST_F(StageTallyTest, ARunWithoutTheClientPlaysTheSameOtherwise) {
   EXPECT_TRUE(SteamStandIn::Uploads().empty());
 }
 
-TEST_F(StageTallyTest, TheTestStageUploadsNoStageScore) {
-  StartSteam();
-  StartLiveRun(MODE_ARCADE, DIFFICULTY_SUPER);
-  gStageIndex = 0;
-  gEndReason = END_STAGE_CLEAR;
-  TallyStageResult();
-  EXPECT_TRUE(SteamStandIn::Uploads().empty());
+// The stage score goes to board 1 + 4 (stage - 1) + difficulty whenever that
+// lies in 0..20; the test stage (index 0) reaches only board 0, on Super.
+struct BoardCase {
+  int stage;
+  int difficulty;
+  const char* board;   // null: no upload
+};
+
+TEST_F(StageTallyTest, TheStageScoreGoesToTheBoardOfItsStageAndDifficulty) {
+  const BoardCase cases[] = {
+      {1, DIFFICULTY_EASY, "LEADERBOARD_STAGE1_EASY"},   // board 1
+      {2, DIFFICULTY_HARD, "LEADERBOARD_STAGE2_HARD"},   // board 7
+      {5, DIFFICULTY_SUPER, "LEADERBOARD_STAGE5_SUPER"}, // board 20
+      {0, DIFFICULTY_SUPER, "LEADERBOARD_SCORE_TOTAL"},  // board 0
+      {0, DIFFICULTY_HARD, nullptr},                     // board -1
+      {0, DIFFICULTY_EASY, nullptr},                     // board -3
+  };
+  for (const BoardCase& c : cases) {
+    SCOPED_TRACE("stage " + std::to_string(c.stage) + ", difficulty " + std::to_string(c.difficulty));
+    StartSteam();
+    StartLiveRun(MODE_CONQUEST, c.difficulty);
+    gStageIndex = c.stage;
+    gEndReason = END_STAGE_CLEAR;
+    Heroine(0, 0, 0, 4321, 0, 0);
+    TallyStageResult();
+    if (c.board == nullptr) {
+      EXPECT_TRUE(SteamStandIn::Uploads().empty());
+    } else {
+      ASSERT_EQ(SteamStandIn::Uploads().size(), 1u);
+      EXPECT_EQ(SteamStandIn::Uploads()[0].board, c.board);
+      EXPECT_EQ(SteamStandIn::Uploads()[0].score, 4321);
+    }
+    DeleteSteamServices();
+    SteamStandIn::Reset();
+  }
 }
 
 // ---- the result screen ------------------------------------------------------------
@@ -296,14 +326,17 @@ TEST_F(ResultScreenTest, TallyRowsSlideInOneAfterAnother) {
   for (int k = 0; k < RESULT_LIST_ROWS; ++k) EXPECT_EQ(gResultScreen.values[RESULT_SLIDE_LIST + k], RESULT_SLIDE_OUT);
 }
 
-TEST_F(ResultScreenTest, ReplayPromptAnnouncesTheNextFreeNumber) {
-  gAnnounce.texts["ANNOUNCE_RESULT_REPLAY"] = L"zuli2_***.rpl";
+TEST_F(ResultScreenTest, ReplayPromptAsksWithTheNextFreeNumberAndClaimsNothingSaved) {
+  gAnnounce.texts["ANNOUNCE_RESULT_REPLAY"] = L"zuli2_***.rpl saved";
+  gAnnounce.texts["ANNOUNCE_RESULT_REPLAY_ASK"] = L"Save as zuli2_***.rpl?";
   for (int n = 0; n < 3; ++n) WriteBytes(Folder() + "/replay/zuli2_00" + std::to_string(n) + ".rpl", {1});
   AnnounceReplaySavePrompt();
-  EXPECT_EQ(gAnnounce.text, L"zuli2_\xFF10\xFF10\xFF13.rpl");
+  EXPECT_EQ(gAnnounce.text, L"Save as zuli2_\xFF10\xFF10\xFF13.rpl?");
   EXPECT_EQ(gAnnounce.iconFlags, 10);
   EXPECT_EQ(gAnnounce.duration, -1);
+  EXPECT_FALSE(Exists(Folder() + "/replay/zuli2_003.rpl"));
   gAnnounce.texts.erase("ANNOUNCE_RESULT_REPLAY");
+  gAnnounce.texts.erase("ANNOUNCE_RESULT_REPLAY_ASK");
 }
 
 }  // namespace

@@ -44,6 +44,7 @@
 #include "presentation/conversation.h"
 #include "records/run_settings.h"
 #include "stages/timeline.h"
+#include "scripted_run.h"
 
 namespace {
 
@@ -131,61 +132,8 @@ double MedianRedraw() {
   return ms[ms.size() / 2];
 }
 
-// The x the heroine lines up under: the boss while it can be hit, else the
-// lowest enemy that can, else the centre.
-float TargetX() {
-  const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
-  if (boss && boss->hittable) return boss->pos.x;
-  const Enemy* lowest = nullptr;
-  for (const Enemy& e : gEnemies) {
-    if (!e.hittable || e.pos.x > 240.0f || e.pos.x < -240.0f || e.pos.y < -300.0f) continue;
-    if (!lowest || e.pos.y > lowest->pos.y) lowest = &e;
-  }
-  return lowest ? lowest->pos.x : 0.0f;
-}
-
-void Hold(int action, bool down) { HeadlessInput().SetKey(gConfig.keys[action], down); }
-
-// Shoots all the time, steers under the target, starts the hyper when it is
-// ready; taps the shot key through conversations and the result.
-void ScriptKeys(int frame) {
-  HeadlessInput().ReleaseAllKeys();
-  if (gStageSection == SECTION_RESULT || gConversationActive) {
-    Hold(ACTION_SHOT, frame % 4 < 2);
-    return;
-  }
-  Hold(ACTION_SHOT, true);
-  const float target = TargetX();
-  Hold(ACTION_RIGHT, gPlayer.x < target - 6.0f);
-  Hold(ACTION_LEFT, gPlayer.x > target + 6.0f);
-  Hold(ACTION_HYPER, gPlayer.hyperGauge >= HYPER_READY_GAUGE && !gPlayer.hyper && frame % 2 == 0);
-}
-
-size_t FieldObjects() {
-  return gEnemies.size() + gEnemyBullets.Count() + gPlayerShots.Count() + gStars.Count() + gEffects.Count();
-}
-
 void PlayedStage(int stage, int frames) {
-  SetDefaultConfig(&gConfig);
-  SetDefaultKeyBindings(gConfig.keys);
-  gConfig.darkenBackground = 1;
-  InitInput();
-  gStartSettings = {0, 6, 2, 1};
-  gRunSettings = RunSettings{};
-  gRunSettings.mode = MODE_ARCADE;
-  gRunSettings.playMode = PLAY_LIVE;
-  gRunSettings.difficulty = DIFFICULTY_SUPER;
-  gRunSettings.startStage = stage;
-  gRunSettings.style = STYLE_ORTHODOX;
-  gRunSettings.formations[0] = FORMATION_FRONT;
-  gRunSettings.formations[1] = FORMATION_RIA;
-  gRunSettings.formations[2] = FORMATION_FIRE;
-  PrepareRunStart();
-  gStageIndex = stage;
-  gSceneIndex = SCENE_GAME;
-  gPrevSceneIndex = SCENE_MENU;
-  gSceneInitRequest = 1;
-  gFade = Fade{};
+  StartScriptedRun(stage);
   Stats stats;
   size_t busiest = 0;
   int busiestFrame = -1;

@@ -1,6 +1,7 @@
 // One reader of the four save files per build (FUZZ_SYSTEM, FUZZ_RANKINGS,
-// FUZZ_SLOTS, FUZZ_CONQUEST, FUZZ_EARLIER): whatever the bytes, the records
-// read are in range, and writing them back and reading again gives the same.
+// FUZZ_SLOTS, FUZZ_CONQUEST, FUZZ_EARLIER): whatever the bytes, the slots and
+// saves in memory are in range, writing back gives the whole records read
+// byte for byte where they were damaged, and reading again gives the same.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -44,6 +45,25 @@ void CheckList(const std::vector<Entry>& list, size_t inputSize, size_t entryByt
   FUZZ_CHECK(list.size() == (whole < 10 ? 10 : (whole > 100 ? 100 : whole)));
 }
 
+// Damaged entries go back byte for byte; the rest survive a second round.
+template <class Entry, class Decode, class Encode, class Check>
+void CheckListRoundTrip(const uint8_t* data, size_t size, Decode decode, Encode encode, Check check) {
+  std::vector<Entry> list;
+  KeptEntryImages kept;
+  decode(data, size, &list, &kept);
+  CheckList(list, size, sizeof(Entry));
+  for (const Entry& entry : list) check(entry);
+  std::vector<uint8_t> bytes = encode(list, kept);
+  for (const auto& image : kept) {
+    const size_t at = image.first * sizeof(Entry);
+    FUZZ_CHECK(std::memcmp(bytes.data() + at, data + at, sizeof(Entry)) == 0);
+  }
+  std::vector<Entry> again;
+  KeptEntryImages keptAgain;
+  decode(bytes.data(), bytes.size(), &again, &keptAgain);
+  FUZZ_CHECK(encode(again, keptAgain) == bytes);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -51,7 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SystemData data1;
   SetSystemDataDefaults(&data1);
   DecodeSystemData(data, size, &data1);
-  FUZZ_CHECK(data1.rPoints >= 0);
   std::vector<uint8_t> bytes = EncodeSystemData(data1);
   FUZZ_CHECK(bytes.size() == SYSTEM_DATA_BYTES);
   SystemData data2;
@@ -62,35 +81,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static RankingRow rows[DIFFICULTY_COUNT][RANKING_ROW_COUNT];
   SetDefaultRankings(rows);
   DecodeRankings(data, size, rows);
-  for (const auto& difficulty : rows) {
-    for (const RankingRow& row : difficulty) {
-      for (int32_t code : row.name) FUZZ_CHECK(IsNameCodeInRange(code));
-      for (int32_t id : row.formations) FUZZ_CHECK(IsChoosableFormationId(id));
-    }
-  }
   std::vector<uint8_t> bytes = EncodeRankings(rows);
   FUZZ_CHECK(bytes.size() == RANKINGS_BYTES);
+  FUZZ_CHECK(std::memcmp(bytes.data(), data, size < RANKINGS_BYTES ? size : RANKINGS_BYTES) == 0);
   static RankingRow again[DIFFICULTY_COUNT][RANKING_ROW_COUNT];
   DecodeRankings(bytes.data(), bytes.size(), again);
   FUZZ_CHECK(EncodeRankings(again) == bytes);
 #elif defined(FUZZ_SLOTS)
-  std::vector<SettingSlot> slots;
-  DecodeSettingSlots(data, size, &slots);
-  CheckList(slots, size, SETTING_SLOT_BYTES);
-  for (const SettingSlot& slot : slots) CheckSlot(slot);
-  std::vector<uint8_t> bytes = EncodeSettingSlots(slots);
-  std::vector<SettingSlot> again;
-  DecodeSettingSlots(bytes.data(), bytes.size(), &again);
-  FUZZ_CHECK(EncodeSettingSlots(again) == bytes);
+  CheckListRoundTrip<SettingSlot>(data, size, DecodeSettingSlots, EncodeSettingSlots, CheckSlot);
 #elif defined(FUZZ_CONQUEST)
-  std::vector<ConquestSave> saves;
-  DecodeConquestSaves(data, size, &saves);
-  CheckList(saves, size, CONQUEST_SAVE_BYTES);
-  for (const ConquestSave& save : saves) CheckSave(save);
-  std::vector<uint8_t> bytes = EncodeConquestSaves(saves);
-  std::vector<ConquestSave> again;
-  DecodeConquestSaves(bytes.data(), bytes.size(), &again);
-  FUZZ_CHECK(EncodeConquestSaves(again) == bytes);
+  CheckListRoundTrip<ConquestSave>(data, size, DecodeConquestSaves, EncodeConquestSaves, CheckSave);
 #elif defined(FUZZ_EARLIER)
   int points = DecodeEarlierRPoints(data, size);
   int32_t length = 0;

@@ -94,7 +94,9 @@ class HeadlessSystem : public SystemBackend {
  public:
   bool Start(const std::wstring& title, const ImagePixels*) override { title_ = title; return true; }
   void Stop() override {}
-  bool WantsSingleInstance() override { return false; }
+  bool WantsSingleInstance() override { return wantsSingleInstance_; }
+  // No display: the message is only kept for tests to read.
+  void ShowErrorMessage(const std::wstring&, const std::wstring& text) override { messages_.push_back(text); }
   int SetScreenMode(int width, int height, int colorBits, int refreshRate) override;
   int ChangeWindowMode(int windowFlag) override { windowed_ = windowFlag != 0; return 0; }
   void SetTitle(const std::wstring& title) override { title_ = title; }
@@ -114,6 +116,9 @@ class HeadlessSystem : public SystemBackend {
   void SetXInputPad(bool present, const XInputPadState& state) { xinputPresent_ = present; xinput_ = state; }
   void SetDirectPad(bool present, const PadDigitalState& state) { directPresent_ = present; direct_ = state; }
   void SetActive(bool active) { active_ = active; }
+  // Plays a desktop start, where a second instance is refused.
+  void SetWantsSingleInstance(bool wants) { wantsSingleInstance_ = wants; }
+  const std::vector<std::wstring>& ErrorMessages() const { return messages_; }
   void RequestClose() { closed_ = true; }
   // Runs `action` in the first event pump at or after that time of the
   // virtual clock, so a test can press keys or close the window while a whole
@@ -131,6 +136,8 @@ class HeadlessSystem : public SystemBackend {
 
  private:
   bool keys_[KEY_CODE_COUNT] = {};
+  bool wantsSingleInstance_ = false;
+  std::vector<std::wstring> messages_;
   bool xinputPresent_ = false;
   XInputPadState xinput_ = {};
   bool directPresent_ = false;

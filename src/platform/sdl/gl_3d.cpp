@@ -396,6 +396,7 @@ void Gl3DRender::DrawTriangles(const KitVertex3D* vertices, int triangleCount, i
   gGl.BindBuffer(GL_ARRAY_BUFFER, streamBuffer_);
   const size_t count = static_cast<size_t>(triangleCount) * 3;
   gGl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(KitVertex3D)), vertices, GL_STREAM_DRAW);
+  vertexBytes_ += static_cast<long long>(count * sizeof(KitVertex3D));
   gGl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
   ++drawCalls_;
   gGl.BindVertexArray(0);

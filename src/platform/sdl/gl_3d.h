@@ -31,6 +31,8 @@ class Gl3DRender : public Render3DBackend {
 
   // Draw calls sent since start (benchmarks).
   long DrawCallCount() const { return drawCalls_; }
+  // Vertex bytes streamed since start (benchmarks).
+  long long VertexUploadBytes() const { return vertexBytes_; }
 
  private:
   struct MeshRange {
@@ -78,4 +80,5 @@ class Gl3DRender : public Render3DBackend {
   std::vector<Model> models_;
   std::vector<int> freeModels_;
   long drawCalls_ = 0;
+  long long vertexBytes_ = 0;
 };

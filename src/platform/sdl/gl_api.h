@@ -74,6 +74,7 @@
   X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                      \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)              \
   X(PFNGLDRAWELEMENTSPROC, DrawElements)                                    \
+  X(PFNGLDRAWELEMENTSBASEVERTEXPROC, DrawElementsBaseVertex)                \
   X(PFNGLGENSAMPLERSPROC, GenSamplers)                                      \
   X(PFNGLDELETESAMPLERSPROC, DeleteSamplers)                                \
   X(PFNGLBINDSAMPLERPROC, BindSampler)                                      \

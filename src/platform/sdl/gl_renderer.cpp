@@ -55,6 +55,14 @@ void main() {
 
 // Large enough for the bullets of a busy frame in one call.
 constexpr size_t kMaxBatchQuads = 16384;
+// Waiting batches before they are sent anyway; cells of the overlap grid.
+constexpr int kMaxPendingBatches = 512;
+constexpr int kCellSize = 16;
+// Quads smaller than this (in square pixels) blend even where they could
+// replace: the blend costs them less than the extra draw call would.
+constexpr float kMinReplacingArea = 64 * 64;
+// The stream buffer holds several frames' batches before it is orphaned.
+constexpr size_t kStreamBytes = 4u << 20;
 // The text cache keeps at most this many strings and texels.
 constexpr size_t kTextCacheEntries = 512;
 constexpr size_t kTextCacheBytes = 32u << 20;
@@ -73,13 +81,16 @@ GLuint UploadTexture(int width, int height, const uint8_t* texels) {
 
 uint8_t ToByte(int value) { return static_cast<uint8_t>(value < 0 ? 0 : (value > 255 ? 255 : value)); }
 
-// Premultiplied copy; the key colour is what the keyed texels held.
-std::vector<uint8_t> Premultiply(const ImagePixels& pixels, float key[3]) {
+// Premultiplied copy; the key colour is what the keyed texels held, and
+// `opaque` whether every texel is.
+std::vector<uint8_t> Premultiply(const ImagePixels& pixels, float key[3], bool* opaque) {
   std::vector<uint8_t> out(pixels.rgba.size());
   bool keyFound = false;
   key[0] = key[1] = key[2] = 0;
+  *opaque = true;
   for (size_t i = 0; i + 3 < pixels.rgba.size(); i += 4) {
     const unsigned a = pixels.rgba[i + 3];
+    if (a != 255) *opaque = false;
     if (a == 0 && !keyFound) {
       keyFound = true;
       for (int c = 0; c < 3; ++c) key[c] = pixels.rgba[i + c] / 255.0f;
@@ -93,7 +104,8 @@ std::vector<uint8_t> Premultiply(const ImagePixels& pixels, float key[3]) {
 }  // namespace
 
 bool GlRender::BatchKey::operator==(const BatchKey& o) const {
-  return texture == o.texture && additive == o.additive && opaque == o.opaque && clipOn == o.clipOn &&
+  return texture == o.texture && additive == o.additive && opaque == o.opaque && replaces == o.replaces &&
+         clipOn == o.clipOn &&
          filter == o.filter &&
          (!clipOn || (clipX == o.clipX && clipY == o.clipY && clipW == o.clipW && clipH == o.clipH));
 }
@@ -141,6 +153,8 @@ bool GlRender::Start(int width, int height) {
   }
   gGl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
+  gGl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kStreamBytes), nullptr, GL_STREAM_DRAW);
+  streamOffset_ = 0;
   gGl.EnableVertexAttribArray(0);
   gGl.EnableVertexAttribArray(1);
   gGl.EnableVertexAttribArray(2);
@@ -161,14 +175,18 @@ bool GlRender::Start(int width, int height) {
   gGl.Disable(GL_CULL_FACE);
   gGl.Enable(GL_BLEND);
   gGl.BlendEquation(GL_FUNC_ADD);
-  vertices_.reserve(kMaxBatchQuads * 4);
+  staging_.reserve(kMaxBatchQuads * 4);
 
   textures_.assign(1, Texture());  // id 0 stays unused
   started_ = true;
   const uint8_t white[4] = {255, 255, 255, 255};
   whiteTexel_ = NewPicture(1, 1, white, true);
+  textures_[whiteTexel_].opaque = true;
   fonts_->Start();
   target_ = KIT_BACK_BUFFER;
+  EnsureBackBuffer();
+  backInWindow_ = WindowFitsBackBuffer();
+  ForgetState();
   BindTarget(KIT_BACK_BUFFER);
   Clear();
   return true;
@@ -205,8 +223,9 @@ bool GlRender::CreatePrograms() {
 
 void GlRender::Stop() {
   if (!started_) return;
-  vertices_.clear();
-  batchOpen_ = false;
+  pending_.clear();
+  pendingCount_ = 0;
+  pendingQuads_ = 0;
   textCache_.clear();
   textLru_.clear();
   textCacheBytes_ = 0;
@@ -215,6 +234,9 @@ void GlRender::Stop() {
   textures_.clear();
   freeSlots_.clear();
   backBuffer_ = whiteTexel_ = -1;
+  backInWindow_ = false;
+  sent_ = SentState();
+  streamOffset_ = 0;
   gGl.DeleteSamplers(2, samplers_);
   gGl.DeleteBuffers(1, &vbo_);
   gGl.DeleteBuffers(1, &ibo_);
@@ -252,8 +274,10 @@ int GlRender::CreateTexture(const ImagePixels& pixels) {
     return -1;
   }
   float key[3];
-  std::vector<uint8_t> texels = Premultiply(pixels, key);
+  bool opaque = false;
+  std::vector<uint8_t> texels = Premultiply(pixels, key, &opaque);
   const int id = NewPicture(pixels.width, pixels.height, texels.data(), false);
+  textures_[id].opaque = opaque;
   textures_[id].keyR = key[0];
   textures_[id].keyG = key[1];
   textures_[id].keyB = key[2];
@@ -269,6 +293,11 @@ int GlRender::NewPicture(int width, int height, const uint8_t* premultiplied, bo
   slot.width = width;
   slot.height = height;
   slot.texture = UploadTexture(width, height, premultiplied);
+  sent_.texture = slot.texture;  // left bound by the upload
+  if (premultiplied) {
+    ++textureUploads_;
+    textureBytes_ += 4LL * width * height;
+  }
   return id;
 }
 
@@ -282,7 +311,37 @@ bool GlRender::AttachFramebuffer(Texture& slot) {
   gGl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, slot.depth);
   bool complete = gGl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   if (complete) ClearBoundTarget();  // a new target starts black and opaque
+  // Software rasterizers take a much slower path for every draw into a
+  // framebuffer with depth, even with the depth test off: the depth is
+  // attached only while a 3D pass draws (AttachDepth).
+  gGl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+  slot.depthAttached = false;
+  slot.depthStale = false;
   return complete;
+}
+
+void GlRender::AttachDepth(Texture& slot) {
+  if (slot.depthAttached || !slot.depth) return;
+  ForgetState();
+  gGl.BindFramebuffer(GL_FRAMEBUFFER, slot.framebuffer);
+  gGl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, slot.depth);
+  slot.depthAttached = true;
+  if (slot.depthStale) {
+    // The target was cleared since the depth was last attached.
+    gGl.Disable(GL_SCISSOR_TEST);
+    gGl.ClearDepth(1.0);
+    gGl.DepthMask(GL_TRUE);
+    gGl.Clear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    slot.depthStale = false;
+  }
+}
+
+void GlRender::DetachDepth(Texture& slot) {
+  if (!slot.depthAttached) return;
+  ForgetState();
+  gGl.BindFramebuffer(GL_FRAMEBUFFER, slot.framebuffer);
+  gGl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+  slot.depthAttached = false;
 }
 
 int GlRender::NewTarget(int width, int height, bool internal) {
@@ -296,6 +355,7 @@ int GlRender::NewTarget(int width, int height, bool internal) {
 }
 
 void GlRender::ClearBoundTarget() {
+  ForgetState();
   gGl.Disable(GL_SCISSOR_TEST);
   gGl.ClearColor(0, 0, 0, 1);
   gGl.ClearDepth(1.0);
@@ -313,6 +373,8 @@ int GlRender::CreateRenderTarget(int width, int height) {
 
 void GlRender::ReleaseSlot(Texture& slot) {
   if (!slot.live) return;
+  // GL hands the names out again: none may stay in what is known as bound.
+  ForgetState();
   if (slot.framebuffer) gGl.DeleteFramebuffers(1, &slot.framebuffer);
   if (slot.depth) gGl.DeleteRenderbuffers(1, &slot.depth);
   if (slot.texture) gGl.DeleteTextures(1, &slot.texture);
@@ -322,7 +384,7 @@ void GlRender::ReleaseSlot(Texture& slot) {
 void GlRender::DestroyTexture(int id) {
   Texture* slot = Find(id);
   if (!slot || id == backBuffer_ || id == whiteTexel_) return;
-  if (batchOpen_ && batchKey_.texture == id) FlushBatch();
+  if (PendingUses(id)) FlushBatch();
   if (id == target_) {
     FlushBatch();
     target_ = KIT_BACK_BUFFER;
@@ -348,11 +410,45 @@ void GlRender::BindTarget(int id) {
   if (id == KIT_BACK_BUFFER) EnsureBackBuffer();
   Texture* slot = Find(id == KIT_BACK_BUFFER ? backBuffer_ : id);
   if (!slot || !slot->target) return;
-  gGl.BindFramebuffer(GL_FRAMEBUFFER, slot->framebuffer);
-  gGl.Viewport(0, 0, slot->width, slot->height);
-  // Rows are stored top down: screen y 0 is framebuffer row 0.
+  boundIsWindow_ = id == KIT_BACK_BUFFER && backInWindow_;
+  const GLuint framebuffer = boundIsWindow_ ? 0 : slot->framebuffer;
+  if (!sent_.known || sent_.framebuffer != framebuffer) gGl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  if (!sent_.known || sent_.viewportW != slot->width || sent_.viewportH != slot->height) {
+    gGl.Viewport(0, 0, slot->width, slot->height);
+  }
+  sent_.framebuffer = framebuffer;
+  sent_.viewportW = slot->width;
+  sent_.viewportH = slot->height;
+  boundHeight_ = slot->height;
+  // Targets store rows top down: screen y 0 is framebuffer row 0. The
+  // window's rows run bottom up.
   transformX_ = 2.0f / slot->width;
-  transformY_ = 2.0f / slot->height;
+  transformY_ = boundIsWindow_ ? -2.0f / slot->height : 2.0f / slot->height;
+  transformOffsetY_ = boundIsWindow_ ? 1.0f : -1.0f;
+}
+
+bool GlRender::WindowFitsBackBuffer() {
+  const SdlWindowState& screen = SdlWindow();
+  const Texture* back = Find(backBuffer_);
+  if (!screen.window || !back) return false;
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(screen.window, &w, &h);
+  return w == back->width && h == back->height;
+}
+
+void GlRender::BackBufferToFramebuffer() {
+  if (!backInWindow_ || target_ != KIT_BACK_BUFFER) return;
+  FlushBatch();
+  Texture* back = Find(backBuffer_);
+  if (!back) return;
+  ForgetState();
+  gGl.Disable(GL_SCISSOR_TEST);
+  gGl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  gGl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, back->framebuffer);
+  gGl.BlitFramebuffer(0, 0, back->width, back->height, 0, back->height, back->width, 0, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+  backInWindow_ = false;
+  BindTarget(target_);
 }
 
 void GlRender::SetTarget(int id) {
@@ -369,6 +465,10 @@ void GlRender::Clear() {
   FlushBatch();
   BindTarget(target_);
   ClearBoundTarget();
+  // A detached depth (and the window's, which has none) is cleared when a 3D
+  // pass attaches it.
+  Texture* slot = Find(target_ == KIT_BACK_BUFFER ? backBuffer_ : target_);
+  if (slot && (!slot->depthAttached || boundIsWindow_)) slot->depthStale = true;
 }
 
 // ---- batching -------------------------------------------------------------------
@@ -378,6 +478,12 @@ GlRender::BatchKey GlRender::KeyFor(int texture, bool opaque, const KitDrawState
   key.texture = texture;
   key.additive = state.blendMode == BLEND_ADD;
   key.opaque = opaque;
+  // Where the shader writes alpha 1 (the colour key off or a picture without
+  // any transparent texel, at full opacity) the blend would give the colour
+  // drawn, at the cost of reading the target: it is left off.
+  const Texture* slot = texture > 0 && texture < static_cast<int>(textures_.size()) ? &textures_[texture] : nullptr;
+  const bool full = state.blendMode == BLEND_NONE || (state.blendMode == BLEND_ALPHA && state.blendValue >= 255);
+  key.replaces = full && (opaque || (slot && slot->opaque));
   key.filter = state.filterMode == FILTER_BILINEAR ? FILTER_BILINEAR : FILTER_NEAREST;
   key.clipOn = state.clipOn;
   if (state.clipOn) {
@@ -389,70 +495,210 @@ GlRender::BatchKey GlRender::KeyFor(int texture, bool opaque, const KitDrawState
   return key;
 }
 
-void GlRender::Begin(const BatchKey& key) {
-  if (batchOpen_ && (!(key == batchKey_) || vertices_.size() >= kMaxBatchQuads * 4)) FlushBatch();
-  batchKey_ = key;
-  batchOpen_ = true;
+bool GlRender::PendingUses(int texture) const {
+  for (int i = 0; i < pendingCount_; ++i) {
+    if (pending_[i].key.texture == texture) return true;
+  }
+  return false;
 }
 
-void GlRender::AddQuad(const float cx[4], const float cy[4], const float u[4], const float v[4],
-                       const uint8_t rgba[4]) {
-  for (int i = 0; i < 4; ++i) vertices_.push_back({cx[i], cy[i], u[i], v[i], rgba[0], rgba[1], rgba[2], rgba[3]});
+int GlRender::BatchFor(const BatchKey& key, int cellX0, int cellY0, int cellX1, int cellY1) {
+  if (pendingCount_ > 0 && pending_[pendingCount_ - 1].key == key) return pendingCount_ - 1;
+  int latest = pendingCount_ - 1;
+  while (latest >= 0 && !(pending_[latest].key == key)) --latest;
+  if (latest >= 0) {
+    // Joins it only when no later batch touches the quad's cells.
+    bool clear = true;
+    for (int y = cellY0; y <= cellY1 && clear; ++y) {
+      const uint16_t* row = &cells_[size_t(y) * cellColumns_];
+      for (int x = cellX0; x <= cellX1; ++x) {
+        if (row[x] > latest + 1) {
+          clear = false;
+          break;
+        }
+      }
+    }
+    if (clear) return latest;
+  }
+  if (pendingCount_ >= kMaxPendingBatches) return -1;
+  if (pendingCount_ == static_cast<int>(pending_.size())) pending_.emplace_back();
+  pending_[pendingCount_].key = key;
+  pending_[pendingCount_].vertices.clear();
+  return pendingCount_++;
+}
+
+void GlRender::AddQuad(const BatchKey& drawKey, const float cx[4], const float cy[4], const float u[4],
+                       const float v[4], const uint8_t rgba[4]) {
+  if (pendingQuads_ >= kMaxBatchQuads) FlushBatch();
+  if (pendingCount_ == 0) {
+    // A fresh grid over the current target.
+    const Texture* slot = Find(target_ == KIT_BACK_BUFFER ? backBuffer_ : target_);
+    const int width = slot ? slot->width : 1, height = slot ? slot->height : 1;
+    cellColumns_ = std::max(1, (width + kCellSize - 1) / kCellSize);
+    cellRows_ = std::max(1, (height + kCellSize - 1) / kCellSize);
+    cells_.assign(size_t(cellColumns_) * cellRows_, 0);
+  }
+  const float minX = std::min({cx[0], cx[1], cx[2], cx[3]}), maxX = std::max({cx[0], cx[1], cx[2], cx[3]});
+  const float minY = std::min({cy[0], cy[1], cy[2], cy[3]}), maxY = std::max({cy[0], cy[1], cy[2], cy[3]});
+  // Cells from the one left of the box to the one right of it; NaNs and
+  // far-off corners end up on the grid's edges.
+  auto cell = [](float value, int count) {
+    const float c = std::floor(value / kCellSize);
+    return !(c > 0) ? 0 : (c >= count - 1 ? count - 1 : static_cast<int>(c));
+  };
+  const int x0 = cell(minX - 1, cellColumns_), x1 = cell(maxX + 1, cellColumns_);
+  const int y0 = cell(minY - 1, cellRows_), y1 = cell(maxY + 1, cellRows_);
+  BatchKey key = drawKey;
+  if (key.replaces && (maxX - minX) * (maxY - minY) < kMinReplacingArea) key.replaces = false;
+  int batch = BatchFor(key, x0, y0, x1, y1);
+  if (batch < 0) {
+    FlushBatch();
+    AddQuad(drawKey, cx, cy, u, v, rgba);
+    return;
+  }
+  const uint16_t mark = static_cast<uint16_t>(batch + 1);
+  for (int y = y0; y <= y1; ++y) {
+    uint16_t* row = &cells_[size_t(y) * cellColumns_];
+    for (int x = x0; x <= x1; ++x) row[x] = std::max(row[x], mark);
+  }
+  std::vector<Vertex>& vertices = pending_[batch].vertices;
+  for (int i = 0; i < 4; ++i) vertices.push_back({cx[i], cy[i], u[i], v[i], rgba[0], rgba[1], rgba[2], rgba[3]});
+  ++pendingQuads_;
 }
 
 void GlRender::ApplyKey(const BatchKey& key) {
   const Texture& slot = textures_[key.texture];
-  gGl.ActiveTexture(GL_TEXTURE0);
-  gGl.BindTexture(GL_TEXTURE_2D, slot.texture);
-  gGl.BindSampler(0, samplers_[key.filter]);
-  const Program& program = programs_[key.opaque ? 1 : 0];
-  gGl.UseProgram(program.id);
-  gGl.Uniform4f(program.transform, transformX_, transformY_, -1.0f, -1.0f);
-  if (key.opaque) gGl.Uniform3f(program.keyColor, slot.keyR, slot.keyG, slot.keyB);
-  if (key.additive) {
-    // Adds the colour; the target's alpha stays as it is.
-    gGl.BlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
-  } else {
-    gGl.BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  if (sent_.texture != slot.texture) {
+    gGl.BindTexture(GL_TEXTURE_2D, slot.texture);
+    sent_.texture = slot.texture;
+  }
+  if (sent_.filter != key.filter) {
+    gGl.BindSampler(0, samplers_[key.filter]);
+    sent_.filter = key.filter;
+  }
+  const int programIndex = key.opaque ? 1 : 0;
+  Program& program = programs_[programIndex];
+  if (sent_.program != programIndex) {
+    gGl.UseProgram(program.id);
+    sent_.program = programIndex;
+  }
+  const float transform[3] = {transformX_, transformY_, transformOffsetY_};
+  if (!std::equal(transform, transform + 3, program.sentTransform)) {
+    gGl.Uniform4f(program.transform, transformX_, transformY_, -1.0f, transformOffsetY_);
+    std::copy_n(transform, 3, program.sentTransform);
+  }
+  const float keyColor[3] = {slot.keyR, slot.keyG, slot.keyB};
+  if (key.opaque && !std::equal(keyColor, keyColor + 3, program.sentKey)) {
+    gGl.Uniform3f(program.keyColor, slot.keyR, slot.keyG, slot.keyB);
+    std::copy_n(keyColor, 3, program.sentKey);
+  }
+  const int blend = key.replaces ? 0 : (key.additive ? 2 : 1);
+  if (sent_.blend != blend) {
+    if (blend == 0) gGl.Disable(GL_BLEND);
+    if (blend != 0 && sent_.blend <= 0) gGl.Enable(GL_BLEND);
+    if (blend == 2) {
+      // Adds the colour; the target's alpha stays as it is.
+      gGl.BlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+    } else if (blend == 1) {
+      gGl.BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    sent_.blend = blend;
   }
   if (key.clipOn) {
-    gGl.Enable(GL_SCISSOR_TEST);
-    gGl.Scissor(key.clipX, key.clipY, key.clipW, key.clipH);
-  } else {
+    // The window's rows run bottom up.
+    const int y = boundIsWindow_ ? boundHeight_ - key.clipY - key.clipH : key.clipY;
+    if (!sent_.scissor) gGl.Enable(GL_SCISSOR_TEST);
+    if (!sent_.scissor || sent_.scissorX != key.clipX || sent_.scissorY != y || sent_.scissorW != key.clipW ||
+        sent_.scissorH != key.clipH) {
+      gGl.Scissor(key.clipX, y, key.clipW, key.clipH);
+    }
+    sent_.scissor = true;
+    sent_.scissorX = key.clipX;
+    sent_.scissorY = y;
+    sent_.scissorW = key.clipW;
+    sent_.scissorH = key.clipH;
+  } else if (sent_.scissor) {
     gGl.Disable(GL_SCISSOR_TEST);
+    sent_.scissor = false;
   }
 }
 
-void GlRender::FlushBatch() {
-  if (!started_ || !batchOpen_) return;
-  batchOpen_ = false;
-  if (vertices_.empty()) return;
-  if (Find(batchKey_.texture)) {
-    // Everything is set again, so a 3D pass in between may leave any state.
-    BindTarget(target_);
-    gGl.BindVertexArray(vao_);
-    gGl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    gGl.Disable(GL_DEPTH_TEST);
-    gGl.Disable(GL_STENCIL_TEST);
-    gGl.DepthMask(GL_FALSE);
-    gGl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    gGl.Disable(GL_CULL_FACE);
-    gGl.Enable(GL_BLEND);
-    gGl.BlendEquation(GL_FUNC_ADD);
-    ApplyKey(batchKey_);
-    gGl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-    gGl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                   GL_STREAM_DRAW);
-    gGl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
-    ++drawCalls_;
+void GlRender::RestoreState() {
+  if (sent_.known) return;
+  gGl.BindVertexArray(vao_);
+  gGl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  gGl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+  gGl.Disable(GL_DEPTH_TEST);
+  gGl.Disable(GL_STENCIL_TEST);
+  gGl.DepthMask(GL_FALSE);
+  gGl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gGl.Disable(GL_CULL_FACE);
+  gGl.BlendEquation(GL_FUNC_ADD);
+  gGl.ActiveTexture(GL_TEXTURE0);
+  gGl.Disable(GL_SCISSOR_TEST);
+  gGl.Enable(GL_BLEND);
+  sent_ = SentState();
+  sent_.scissor = false;
+  sent_.blend = -1;
+  for (Program& program : programs_) {
+    std::fill_n(program.sentTransform, 3, 0.0f);
+    std::fill_n(program.sentKey, 3, -1.0f);
   }
-  vertices_.clear();
+  sent_.known = true;
+  // The framebuffer and viewport are sent again by this.
+  sent_.framebuffer = ~0u;
+  BindTarget(target_);
+}
+
+void GlRender::DrawBatch(const BatchKey& key, size_t firstVertex, size_t vertexCount) {
+  if (!Find(key.texture)) return;
+  ApplyKey(key);
+  gGl.DrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(vertexCount / 4 * 6), GL_UNSIGNED_INT, nullptr,
+                             static_cast<GLint>(firstVertex));
+  ++drawCalls_;
+}
+
+void GlRender::FlushBatch() {
+  if (!started_ || pendingCount_ == 0) return;
+  if (Texture* slot = Find(target_ == KIT_BACK_BUFFER ? backBuffer_ : target_)) DetachDepth(*slot);
+  staging_.clear();
+  for (int i = 0; i < pendingCount_; ++i) {
+    staging_.insert(staging_.end(), pending_[i].vertices.begin(), pending_[i].vertices.end());
+  }
+  if (!sent_.known) {
+    RestoreState();
+  } else {
+    BindTarget(target_);
+  }
+  const size_t bytes = staging_.size() * sizeof(Vertex);
+  if (streamOffset_ + bytes > kStreamBytes) {
+    // A fresh store: the draws still reading the old one keep it.
+    gGl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kStreamBytes), nullptr, GL_STREAM_DRAW);
+    streamOffset_ = 0;
+  }
+  gGl.BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(streamOffset_), static_cast<GLsizeiptr>(bytes),
+                    staging_.data());
+  vertexBytes_ += static_cast<long long>(bytes);
+  size_t first = streamOffset_ / sizeof(Vertex);
+  for (int i = 0; i < pendingCount_; ++i) {
+    const size_t count = pending_[i].vertices.size();
+    DrawBatch(pending_[i].key, first, count);
+    first += count;
+    pending_[i].vertices.clear();
+  }
+  streamOffset_ += bytes;
+  pendingCount_ = 0;
+  pendingQuads_ = 0;
 }
 
 bool GlRender::CurrentTarget(unsigned* framebuffer, int* width, int* height) {
   Texture* slot = Find(target_ == KIT_BACK_BUFFER ? backBuffer_ : target_);
   if (!started_ || !slot) return false;
   FlushBatch();
+  BackBufferToFramebuffer();
+  AttachDepth(*slot);
+  // The 3D pass sets whatever it needs.
+  ForgetState();
   if (framebuffer) *framebuffer = slot->framebuffer;
   if (width) *width = slot->width;
   if (height) *height = slot->height;
@@ -492,7 +738,7 @@ void GlRender::DrawSprite(const SpriteDraw& sprite, const KitDrawState& state) {
   if (!started_) return;
   Texture* slot = Find(sprite.texture);
   if (!slot || sprite.texture == (target_ == KIT_BACK_BUFFER ? backBuffer_ : target_)) return;
-  Begin(KeyFor(sprite.texture, !sprite.useColorKey, state));
+  const BatchKey key = KeyFor(sprite.texture, !sprite.useColorKey, state);
   const float iw = 1.0f / slot->width, ih = 1.0f / slot->height;
   const float u0 = sprite.srcX * iw, u1 = (sprite.srcX + sprite.srcW) * iw;
   const float v0 = sprite.srcY * ih, v1 = (sprite.srcY + sprite.srcH) * ih;
@@ -500,7 +746,7 @@ void GlRender::DrawSprite(const SpriteDraw& sprite, const KitDrawState& state) {
   const float v[4] = {v0, v0, v1, v1};
   uint8_t rgba[4];
   DrawColor(state, 0xFFFFFF, rgba);
-  AddQuad(sprite.cornerX, sprite.cornerY, u, v, rgba);
+  AddQuad(key, sprite.cornerX, sprite.cornerY, u, v, rgba);
 }
 
 void GlRender::DrawShape(const ShapeDraw& shape, const KitDrawState& state) {
@@ -509,13 +755,12 @@ void GlRender::DrawShape(const ShapeDraw& shape, const KitDrawState& state) {
   quads.clear();
   ShapeToQuads(shape, &quads);
   if (quads.empty()) return;
-  Begin(KeyFor(whiteTexel_, false, state));
+  const BatchKey key = KeyFor(whiteTexel_, false, state);
   uint8_t rgba[4];
   DrawColor(state, shape.color, rgba);
   const float u[4] = {0.5f, 0.5f, 0.5f, 0.5f};
   for (const ShapeQuad& q : quads) {
-    if (vertices_.size() >= kMaxBatchQuads * 4) Begin(batchKey_);
-    AddQuad(q.x, q.y, u, u, rgba);
+    AddQuad(key, q.x, q.y, u, u, rgba);
   }
 }
 
@@ -527,6 +772,8 @@ void GlRender::CopyTargetToTexture(int x1, int y1, int x2, int y2, int texture) 
   Texture* source = Find(target_ == KIT_BACK_BUFFER ? backBuffer_ : target_);
   if (!dest || !source || dest == source) return;
   FlushBatch();
+  BackBufferToFramebuffer();
+  ForgetState();
   // The part inside both the source and the picture, at the picture's (0, 0)
   // plus however far the rectangle started outside the source.
   const int sx = std::max(0, x1), sy = std::max(0, y1);
@@ -551,6 +798,8 @@ bool GlRender::ReadTargetPixels(int x1, int y1, int x2, int y2, ImagePixels* out
   Texture* source = Find(target_ == KIT_BACK_BUFFER ? backBuffer_ : target_);
   if (!source) return false;
   FlushBatch();
+  BackBufferToFramebuffer();
+  ForgetState();
   out->width = x2 - x1;
   out->height = y2 - y1;
   out->rgba.assign(static_cast<size_t>(out->width) * out->height * 4, 0);
@@ -596,7 +845,13 @@ void GlRender::PresentToWindow() {
 void GlRender::Present() {
   if (!started_) return;
   FlushBatch();
-  PresentToWindow();
+  ForgetState();
+  if (backInWindow_) {
+    SDL_GL_SwapWindow(SdlWindow().window);
+  } else {
+    PresentToWindow();
+  }
+  backInWindow_ = WindowFitsBackBuffer();
   BindTarget(target_);
 }
 
@@ -646,7 +901,7 @@ void GlRender::TrimTextCache() {
     textLru_.pop_back();
     if (it == textCache_.end()) continue;
     const int id = it->second.texture;
-    if (batchOpen_ && batchKey_.texture == id) FlushBatch();
+    if (PendingUses(id)) FlushBatch();
     ReleaseSlot(textures_[id]);
     freeSlots_.push_back(id);
     textCacheBytes_ -= it->second.bytes;

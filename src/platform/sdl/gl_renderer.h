@@ -2,7 +2,10 @@
 //
 // Every draw target is a framebuffer object with a colour texture and a
 // depth buffer, the back buffer included: it has the size given to
-// SetScreenMode and is fitted into the window only by Present. All targets
+// SetScreenMode and is fitted into the window only by Present (but see the
+// window below). The depth is attached only while a 3D pass draws, since a
+// software rasterizer draws 2D much faster into a framebuffer without one;
+// a clear while it is detached is made up when it is attached. All targets
 // store their rows top down (screen row 0 is texture row 0), so a target is
 // sampled exactly like a picture loaded from a file, and ReadTargetPixels
 // needs no flip. A 3D pass drawing into a target must therefore flip y in its
@@ -14,10 +17,26 @@
 // shader where the texels were keyed, which reproduces the original picture.
 //
 // 2D draws are batched: sprites, text and the pieces of shapes are all quads,
-// and consecutive quads with the same texture, blend function, colour-key
-// use, clip and filter go into one draw call. Brightness and opacity travel
-// in the vertices. The batch is flushed when any of these changes, and before
-// a target switch, a copy, a read-back, a present or a 3D pass (FlushBatch).
+// and quads with the same texture, blend function, colour-key use, clip and
+// filter go into one draw call. Brightness and opacity travel in the
+// vertices. A quad whose key differs from the last one's joins the latest
+// waiting batch of its own key when it overlaps nothing queued after that
+// batch: pixels that no two of them share cannot depend on their order, so
+// the picture is the one drawing them in order gives. Overlap is judged on a
+// grid of cells over the target, conservatively (by bounding boxes). The
+// waiting batches are sent before a target switch, a copy, a read-back, a
+// present or a 3D pass (FlushBatch). Where the shader writes alpha 1 at full
+// opacity, large quads draw without blending, which gives the same colour.
+// The vertices of all batches stream through one buffer, and only the GL
+// state that differs from the last batch's is set again (a 3D pass, a copy
+// or a present forgets what is known).
+//
+// When the window's drawable has the back buffer's size, the back buffer is
+// the window itself: what is drawn on it lands in the window (rows turned
+// over in the transform and the clip), and the present only swaps. Anything
+// that needs the back buffer as a texture or with depth (a copy, a read-back,
+// a 3D pass) first moves its picture into the back buffer's framebuffer,
+// which then serves until the next present.
 #pragma once
 
 #include <cstdint>
@@ -71,6 +90,11 @@ class GlRender : public RenderBackend {
   void Finish();
   // Number of draw calls sent since start (tests check batching with it).
   long DrawCallCount() const { return drawCalls_; }
+  // Pictures sent from memory to GL since start, and the bytes sent (texels
+  // and vertices), for the frame-cost benchmark.
+  long TextureUploadCount() const { return textureUploads_; }
+  long long TextureUploadBytes() const { return textureBytes_; }
+  long long VertexUploadBytes() const { return vertexBytes_; }
   int TextCacheSize() const { return static_cast<int>(textCache_.size()); }
 
  private:
@@ -81,6 +105,9 @@ class GlRender : public RenderBackend {
     int width = 0, height = 0;
     GLuint texture = 0, framebuffer = 0, depth = 0;
     float keyR = 0, keyG = 0, keyB = 0;  // the colour keyed texels had
+    bool opaque = false;     // a picture whose every texel is opaque
+    bool depthAttached = false;  // a target's depth is attached only for 3D passes
+    bool depthStale = false;     // cleared while detached: to clear when attached
   };
   struct Vertex {
     float x, y, u, v;
@@ -91,6 +118,7 @@ class GlRender : public RenderBackend {
     int texture = -1;
     bool additive = false;
     bool opaque = false;     // colour key off: keyed texels show the key colour
+    bool replaces = false;   // opaque and without blending: the blend would keep nothing of the target
     bool clipOn = false;
     int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
     int filter = FILTER_NEAREST;
@@ -106,6 +134,20 @@ class GlRender : public RenderBackend {
   struct Program {
     GLuint id = 0;
     GLint transform = -1, keyColor = -1;
+    float sentTransform[3] = {0, 0, 0};   // the uniforms' values, valid while the state is known
+    float sentKey[3] = {-1, -1, -1};
+  };
+  // The GL state the 2D batches last set, to skip what did not change.
+  struct SentState {
+    bool known = false;
+    GLuint framebuffer = 0;
+    int viewportW = 0, viewportH = 0;
+    int program = -1;
+    GLuint texture = 0;
+    int filter = -1;
+    int blend = -1;          // 0 none, 1 alpha, 2 additive
+    bool scissor = false;
+    int scissorX = 0, scissorY = 0, scissorW = 0, scissorH = 0;
   };
   bool CreatePrograms();
   int NewTextureSlot();
@@ -114,14 +156,28 @@ class GlRender : public RenderBackend {
   // A target slot (texture, depth, framebuffer), cleared; -1 on failure.
   int NewTarget(int width, int height, bool internal);
   bool AttachFramebuffer(Texture& slot);
+  void AttachDepth(Texture& slot);
+  void DetachDepth(Texture& slot);
   void ClearBoundTarget();
   void ReleaseSlot(Texture& slot);
   Texture* Find(int id);
   void BindTarget(int id);
   void EnsureBackBuffer();
+  bool WindowFitsBackBuffer();
+  // Moves the window's picture into the back buffer's framebuffer when the
+  // back buffer is the current target and lives in the window.
+  void BackBufferToFramebuffer();
+  // Sets the fixed 2D state when a 3D pass or a copy may have changed it.
+  void RestoreState();
+  void ForgetState() { sent_.known = false; }
   BatchKey KeyFor(int texture, bool opaque, const KitDrawState& state) const;
-  void Begin(const BatchKey& key);
-  void AddQuad(const float cx[4], const float cy[4], const float u[4], const float v[4], const uint8_t rgba[4]);
+  // Queues one quad under `key` (see the batching above).
+  void AddQuad(const BatchKey& key, const float cx[4], const float cy[4], const float u[4], const float v[4],
+               const uint8_t rgba[4]);
+  // The waiting batch the quad may join, or a new one; -1 when full.
+  int BatchFor(const BatchKey& key, int cellX0, int cellY0, int cellX1, int cellY1);
+  bool PendingUses(int texture) const;
+  void DrawBatch(const BatchKey& key, size_t firstVertex, size_t vertexCount);
   void ApplyKey(const BatchKey& key);
   void PresentToWindow();
   int TextTexture(int font, const std::wstring& text, uint32_t color, uint32_t edgeColor, int* offsetX,
@@ -136,14 +192,32 @@ class GlRender : public RenderBackend {
   int whiteTexel_ = -1;      // slot of the 1x1 white texture shapes use
   int target_ = KIT_BACK_BUFFER;
   Program programs_[2];      // colour key on, colour key off
-  float transformX_ = 1, transformY_ = 1;
+  float transformX_ = 1, transformY_ = 1, transformOffsetY_ = -1;
+  int boundHeight_ = 0;        // the bound target's height, for turning clips over
+  bool boundIsWindow_ = false;
+  bool backInWindow_ = false;  // the back buffer's picture is the window's
+  SentState sent_;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  size_t streamOffset_ = 0;    // where the next batch's vertices go in vbo_
   GLuint samplers_[2] = {0, 0};
-  std::vector<Vertex> vertices_;
+  // Batches waiting to be drawn, in drawing order; the vectors are kept
+  // (cleared) between frames.
+  struct PendingBatch {
+    BatchKey key;
+    std::vector<Vertex> vertices;
+  };
+  std::vector<PendingBatch> pending_;
+  int pendingCount_ = 0;
+  size_t pendingQuads_ = 0;
+  // Per grid cell, 1 + the last waiting batch with a quad over it (0: none).
+  std::vector<uint16_t> cells_;
+  int cellColumns_ = 0, cellRows_ = 0;
+  std::vector<Vertex> staging_;    // every batch's vertices, in one upload
   std::vector<ShapeQuad> shapeQuads_;
-  BatchKey batchKey_;
-  bool batchOpen_ = false;
   long drawCalls_ = 0;
+  long textureUploads_ = 0;
+  long long textureBytes_ = 0;
+  long long vertexBytes_ = 0;
 
   std::unique_ptr<FontLibrary> fonts_;
   std::unordered_map<std::string, CachedText> textCache_;

@@ -103,6 +103,13 @@ int SdlSystem::ChangeWindowMode(int windowFlag) {
   return 0;
 }
 
+void SdlSystem::ShowErrorMessage(const std::wstring& title, const std::wstring& text) {
+  // Works before the video is up; without a display it fails, and the line
+  // the caller wrote on stderr is all the player gets.
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, WideToUtf8(title).c_str(), WideToUtf8(text).c_str(),
+                           SdlWindow().window);
+}
+
 void SdlSystem::SetTitle(const std::wstring& title) {
   SdlWindowState& screen = SdlWindow();
   if (screen.window) SDL_SetWindowTitle(screen.window, WideToUtf8(title).c_str());

@@ -13,6 +13,7 @@ class SdlSystem : public SystemBackend {
   bool Start(const std::wstring& title, const ImagePixels* icon) override;
   void Stop() override;
   bool WantsSingleInstance() override { return true; }
+  void ShowErrorMessage(const std::wstring& title, const std::wstring& text) override;
   int SetScreenMode(int width, int height, int colorBits, int refreshRate) override;
   int ChangeWindowMode(int windowFlag) override;
   void SetTitle(const std::wstring& title) override;

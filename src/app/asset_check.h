@@ -1,0 +1,18 @@
+// Start-up checks of the game's own files, so that a missing or damaged
+// archive or picture is told by name instead of showing as blank pages.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// One line for each archive beside the program that is neither there as a
+// folder of loose files nor opens whole (missing, cut short or damaged).
+std::vector<std::wstring> FindArchiveProblems();
+// One line for each asset load the kit recorded as failed after `mark`
+// (the size of the failed-load record before the loads began).
+void AppendFailedLoads(size_t mark, std::vector<std::wstring>* problems);
+// Every line on stderr, and one message box with the first of them. The
+// game goes on: menus, sound and saves still work and the window can be
+// closed as ever, and the player knows which file to restore.
+void TellStartupProblems(const std::vector<std::wstring>& problems);

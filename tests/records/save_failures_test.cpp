@@ -1,0 +1,171 @@
+// Saves that cannot be written are told to the player (the notice bar and a
+// line on stderr with the file and the reason), and nothing that was not
+// written is reported as saved.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <string>
+
+#include "app/announce.h"
+#include "app/config.h"
+#include "platform/new_file.h"
+#include "records_fixture.h"
+#include "support/full_disk.h"
+
+namespace {
+
+// Room for the captured stderr line, none for the smallest save (game.cfg, 144 bytes).
+constexpr rlim_t kBytesLeft = 128;
+
+class SaveFailuresTest : public RecordsFixture {
+ protected:
+  void SetUp() override {
+    RecordsFixture::SetUp();
+    gAnnounce = AnnounceState{};
+    gNotice = AnnounceState{};
+    LoadAnnounceTexts();
+    SetDefaultConfig(&gConfig);
+  }
+  void TearDown() override {
+    ResetFileNamingOps();
+    gAnnounce = AnnounceState{};
+    gNotice = AnnounceState{};
+    RecordsFixture::TearDown();
+  }
+  static std::wstring NoticeText(const char* key) { return gAnnounce.texts.at(key); }
+};
+
+struct SavePath {
+  const char* file;       // in the save folder
+  const char* noticeKey;  // what the notice bar tells
+  void (*save)();
+};
+const SavePath kSavePaths[] = {
+    {"game.cfg", "ANNOUNCE_SAVE_ERROR_CONFIG", [] { WriteConfigFile(); }},
+    {"game.sys", "ANNOUNCE_SAVE_ERROR_SYSTEM", [] { SaveSystemData(); }},
+    {"game.rkg", "ANNOUNCE_SAVE_ERROR_RANKING", [] { InsertRankingRow(RankingRow{{0}, 7000000, {1, 2, 4}}, 1); }},
+    {"game.slt", "ANNOUNCE_SAVE_ERROR_SLOT", [] { SaveSettingSlots(); }},
+    {"game.cnq", "ANNOUNCE_SAVE_ERROR_CONQUEST", [] {
+       gRunSettings.conquestSave = 2;
+       StoreConquestProgress();
+     }},
+};
+
+TEST_F(SaveFailuresTest, EverySaveOnAFullDiskIsToldWithItsFileAndReasonAndKeepsTheOldFile) {
+  for (const SavePath& path : kSavePaths) {
+    SCOPED_TRACE(path.file);
+    WriteBytes(FilePath(path.file), {1, 2, 3});
+    gNotice = AnnounceState{};
+    testing::internal::CaptureStderr();
+    {
+      FullDisk full(kBytesLeft);
+      ASSERT_TRUE(full.Active());
+      path.save();
+    }
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told, "save: cannot write " + FilePath(path.file) + ": " + std::strerror(EFBIG) + "\n");
+    EXPECT_EQ(gNotice.active, 1);
+    EXPECT_EQ(gNotice.text, NoticeText(path.noticeKey));
+    EXPECT_EQ(gNotice.duration, NOTICE_DURATION);
+    EXPECT_EQ(ReadBytes(FilePath(path.file)), (std::vector<uint8_t>{1, 2, 3}));
+  }
+}
+
+TEST_F(SaveFailuresTest, SavesThatSucceedTellNothing) {
+  for (const SavePath& path : kSavePaths) {
+    SCOPED_TRACE(path.file);
+    testing::internal::CaptureStderr();
+    path.save();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(gNotice.active, 0);
+    EXPECT_TRUE(Exists(FilePath(path.file)));
+  }
+}
+
+TEST_F(SaveFailuresTest, AFileKeptBecauseItCouldNotBeReadIsToldAtEverySave) {
+  ASSERT_EQ(mkdir(FilePath("game.rkg").c_str(), 0755), 0);  // exists, cannot be read as a file
+  LoadSaveFiles();
+  testing::internal::CaptureStderr();
+  SaveRankings();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "save: cannot write " + FilePath("game.rkg") +
+                                                        ": it could not be read at start-up and is kept as it is\n");
+  EXPECT_EQ(gNotice.text, NoticeText("ANNOUNCE_SAVE_ERROR_RANKING"));
+}
+
+TEST_F(SaveFailuresTest, AReplayIsToldSavedOnlyOnceItsFileIsWritten) {
+  gReplayInput[1] = {1, 2, 3};
+  gReplayHeader.wordCounts[1] = 3;
+  WriteBytes(FilePath("replay/zuli2_000.rpl"), {1});
+  EXPECT_EQ(SaveRequestedReplay(false, 1), 1);
+  const std::vector<uint8_t> written = ReadBytes(FilePath("replay/zuli2_001.rpl"));
+  ASSERT_GE(written.size(), 694u);  // header, three words, then the trailer
+  EXPECT_EQ(ReadInt(written, 84 + 4), 3);
+  EXPECT_EQ(gNotice.text, L"\u201dzuli2\uff3f\uff10\uff10\uff11.rpl\u201d saved");
+
+  gNotice = AnnounceState{};
+  testing::internal::CaptureStderr();
+  {
+    FullDisk full(kBytesLeft);
+    EXPECT_EQ(SaveRequestedReplay(false, 1), -1);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "save: cannot write " + FilePath("replay/zuli2_002.rpl") + ": " + std::strerror(EFBIG) + "\n");
+  EXPECT_EQ(gNotice.text, NoticeText("ANNOUNCE_SAVE_ERROR_REPLAY"));
+  EXPECT_FALSE(Exists(FilePath("replay/zuli2_002.rpl")));
+}
+
+// Another writer takes the chosen name between the search and the write.
+std::string* gTakenBySomeoneElse = nullptr;
+int RenameAfterAnotherWriter(const char* from, const char* to) {
+  if (gTakenBySomeoneElse && std::string(to) == *gTakenBySomeoneElse) {
+    if (FILE* other = std::fopen(to, "wb")) std::fclose(other);
+  }
+  return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+int NoHardLinks(const char*, const char*) {
+  errno = EPERM;
+  return -1;
+}
+
+TEST_F(SaveFailuresTest, ANameTakenDuringTheWriteSendsTheReplayToTheNextNumberWithoutHardLinks) {
+  std::string taken = FilePath("replay/zuli2_000.rpl");
+  gTakenBySomeoneElse = &taken;
+  gFileNamingOps.renameNoReplace = RenameAfterAnotherWriter;
+  gFileNamingOps.link = NoHardLinks;
+  gReplayInput[3] = {9};
+  gReplayHeader.wordCounts[3] = 1;
+  EXPECT_EQ(SaveRequestedReplay(true, 3), 1);
+  gTakenBySomeoneElse = nullptr;
+  EXPECT_TRUE(ReadBytes(taken).empty());                   // the other writer's file is untouched
+  const std::vector<uint8_t> written = ReadBytes(FilePath("replay/zuli2_001.rpl"));
+  ASSERT_GE(written.size(), 690u);
+  EXPECT_EQ(ReadInt(written, 84 + 3 * 4), 1);  // slot 3 holds the one word
+  EXPECT_EQ(gNotice.text, L"\u201dzuli2\uff3f\uff10\uff10\uff11.rpl\u201d saved");
+}
+
+TEST_F(SaveFailuresTest, ALinkThatPointsNowhereKeepsItsNameAndTheReplayTakesTheNext) {
+  ASSERT_EQ(symlink("nowhere.rpl", FilePath("replay/zuli2_000.rpl").c_str()), 0);
+  gReplayInput[1] = {5};
+  gReplayHeader.wordCounts[1] = 1;
+  EXPECT_EQ(SaveRequestedReplay(false, 1), 1);
+  EXPECT_FALSE(Exists(FilePath("replay/nowhere.rpl")));  // nothing written through the link
+  EXPECT_GE(ReadBytes(FilePath("replay/zuli2_001.rpl")).size(), 690u);
+}
+
+TEST_F(SaveFailuresTest, NoFreeReplayNameIsTold) {
+  for (int n = 0; n < REPLAY_NUMBER_COUNT; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof(name), "replay/zuli2_%03d.rpl", n);
+    WriteBytes(FilePath(name), {});
+  }
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(SaveRequestedReplay(false, 1), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "save: cannot write " + FilePath("replay") +
+                                                        ": every replay name from zuli2_000 to zuli2_999 is taken\n");
+  EXPECT_EQ(gNotice.text, NoticeText("ANNOUNCE_SAVE_ERROR_REPLAY_FULL"));
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#include "scripted_run.h"
+
+#include "app/config.h"
+#include "app/fade.h"
+#include "app/input.h"
+#include "app/scene.h"
+#include "app/startup.h"
+#include "platform/headless/headless_backend.h"
+#include "play/effects.h"
+#include "play/enemies.h"
+#include "play/enemy_bullets.h"
+#include "play/formations.h"
+#include "play/ingame_scene.h"
+#include "play/player.h"
+#include "play/run_state.h"
+#include "play/shots.h"
+#include "play/stars.h"
+#include "presentation/conversation.h"
+#include "records/run_settings.h"
+#include "stages/timeline.h"
+
+namespace {
+
+// The x the heroine lines up under: the boss while it can be hit, else the
+// lowest enemy that can, else the centre.
+float TargetX() {
+  const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
+  if (boss && boss->hittable) return boss->pos.x;
+  const Enemy* lowest = nullptr;
+  for (const Enemy& e : gEnemies) {
+    if (!e.hittable || e.pos.x > 240.0f || e.pos.x < -240.0f || e.pos.y < -300.0f) continue;
+    if (!lowest || e.pos.y > lowest->pos.y) lowest = &e;
+  }
+  return lowest ? lowest->pos.x : 0.0f;
+}
+
+void Hold(int action, bool down) { HeadlessInput().SetKey(gConfig.keys[action], down); }
+
+}  // namespace
+
+void StartScriptedRun(int stage) {
+  SetDefaultConfig(&gConfig);
+  SetDefaultKeyBindings(gConfig.keys);
+  gConfig.darkenBackground = 1;
+  InitInput();
+  gStartSettings = {0, 6, 2, 1};
+  gRunSettings = RunSettings{};
+  gRunSettings.mode = MODE_ARCADE;
+  gRunSettings.playMode = PLAY_LIVE;
+  gRunSettings.difficulty = DIFFICULTY_SUPER;
+  gRunSettings.startStage = stage;
+  gRunSettings.style = STYLE_ORTHODOX;
+  gRunSettings.formations[0] = FORMATION_FRONT;
+  gRunSettings.formations[1] = FORMATION_RIA;
+  gRunSettings.formations[2] = FORMATION_FIRE;
+  PrepareRunStart();
+  gStageIndex = stage;
+  gSceneIndex = SCENE_GAME;
+  gPrevSceneIndex = SCENE_MENU;
+  gSceneInitRequest = 1;
+  gFade = Fade{};
+}
+
+// Taps the shot key through conversations and the result, and right (for
+// "no") at the result's questions.
+void ScriptKeys(int frame) {
+  HeadlessInput().ReleaseAllKeys();
+  if (gStageSection == SECTION_RESULT || gConversationActive) {
+    Hold(ACTION_SHOT, frame % 8 < 2);
+    Hold(ACTION_RIGHT, gStageSection == SECTION_RESULT && frame % 8 >= 4 && frame % 8 < 6);
+    return;
+  }
+  Hold(ACTION_SHOT, true);
+  const float target = TargetX();
+  Hold(ACTION_RIGHT, gPlayer.x < target - 6.0f);
+  Hold(ACTION_LEFT, gPlayer.x > target + 6.0f);
+  Hold(ACTION_HYPER, gPlayer.hyperGauge >= HYPER_READY_GAUGE && !gPlayer.hyper && frame % 2 == 0);
+}
+
+size_t FieldObjects() {
+  return gEnemies.size() + gEnemyBullets.Count() + gPlayerShots.Count() + gStars.Count() + gEffects.Count();
+}
