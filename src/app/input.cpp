@@ -4,8 +4,23 @@
 
 #include "platform/kit.h"
 
-int gPadButtonMasks[PAD_BUTTON_MASK_COUNT] = {};
 PadInput gPadInput = {};
+
+namespace {
+
+constexpr std::array<int, PAD_BUTTON_MASK_COUNT> PadButtonMasks() {
+  std::array<int, PAD_BUTTON_MASK_COUNT> masks{};
+  masks[0] = PAD_BIT_UP;
+  masks[1] = PAD_BIT_DOWN;
+  masks[2] = PAD_BIT_LEFT;
+  masks[3] = PAD_BIT_RIGHT;
+  for (size_t k = 0; k < 16; ++k) masks[4 + k] = 16 << k;
+  return masks;
+}
+
+}  // namespace
+
+constexpr std::array<int, PAD_BUTTON_MASK_COUNT> gPadButtonMasks = PadButtonMasks();
 
 namespace {
 
@@ -100,11 +115,6 @@ void ReadPadState(int pad, PadState* state) {
 }  // namespace
 
 void InitInput() {
-  gPadButtonMasks[0] = PAD_BIT_UP;
-  gPadButtonMasks[1] = PAD_BIT_DOWN;
-  gPadButtonMasks[2] = PAD_BIT_LEFT;
-  gPadButtonMasks[3] = PAD_BIT_RIGHT;
-  for (int k = 0; k < 16; ++k) gPadButtonMasks[4 + k] = 16 << k;
   for (int bit = 0; bit < 20; ++bit) SetPadKeyboardMapping(PAD_INPUT_1, 1 << bit, -1, -1, -1, -1);
 }
 

@@ -4,6 +4,7 @@
 // names and icon cells of keys and pad codes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -119,7 +120,7 @@ struct PadState {
 
 constexpr int PAD_BUTTON_MASK_COUNT = 20;
 // [0..3] the masks of codes 20..23, [4 + k] the mask of button code k.
-extern int gPadButtonMasks[PAD_BUTTON_MASK_COUNT];
+extern const std::array<int, PAD_BUTTON_MASK_COUNT> gPadButtonMasks;
 
 struct PadInput {
   uint8_t xinputPresent;     // 1 while an XInput pad answers on pad 1
@@ -134,8 +135,8 @@ constexpr int KEYBOARD_STATE_COUNT = 256;
 constexpr int KEY_CODE_ENTER = 28;
 constexpr int KEY_CODE_ESCAPE = 1;
 
-// Fills gPadButtonMasks and removes the platform's keyboard-to-pad mapping of
-// pad 1, so keys never show up as pad buttons.
+// Removes the platform's keyboard-to-pad mapping of pad 1, so keys never show
+// up as pad buttons.
 void InitInput();
 // The action word of `player` (pad player + 1; only player 0 is used). 0
 // while the window is inactive.

@@ -7,40 +7,57 @@
 
 BgmState gBgm = {0, 0, 0, BGM_FADE_FULL, -1};
 
-const wchar_t* gBgmFiles[BGM_COUNT] = {};
-int32_t gBgmLoopStart[BGM_COUNT] = {};
+// File names under ".\\bgm\\", indexed by BgmId.
+const wchar_t* const gBgmFiles[BGM_COUNT] = {
+    nullptr,
+    L"loop_5.wav",
+    L"loop_92f.wav",
+    L"loop001_loop.wav",
+    L"新生活_loop.wav",
+    L"tw014_short.wav",
+    L"st016.mp3",
+    L"st010a.mp3",
+    L"lucky_star_loop.wav",
+    L"spmo_blaze_loop.wav",
+    L"Fine way_loop.wav",
+    L"loop_52.wav",
+    L"toybox_loop.wav",
+    L"loop_143.wav",
+    L"starting.mp3",
+    L"loop_8.wav",
+    L"spmo_oyh_loop.wav",
+    L"pelk_dreamland_loop.wav",
+    L"st008.mp3",
+    L"pelk_return_to_the_earth_loop.wav",
+    L"pelk_comeback_loop.wav",
+};
+// Samples; -1: the track has no loop point.
+const int32_t gBgmLoopStart[BGM_COUNT] = {
+    -1,  // BGM_NONE
+    -1,  // BGM_TITLE
+    -1,  // BGM_SETUP
+    686080,  // BGM_RABBIT_ROOM
+    2171008,  // BGM_RECORDS
+    -1,  // BGM_ENDING
+    -1,  // BGM_STAGE_CLEAR
+    -1,  // BGM_GAME_OVER
+    523776,  // BGM_STAGE1
+    598912,  // BGM_BOSS1
+    628576,  // BGM_STAGE2
+    -1,  // BGM_BOSS2
+    1940640,  // BGM_STAGE3
+    -1,  // BGM_BOSS3
+    -1,  // BGM_STAGE4
+    -1,  // BGM_STAGE4_EVENT
+    1023040,  // BGM_BOSS4
+    -1,  // BGM_STAGE5
+    -1,  // BGM_STAGE5_EVENT
+    2299456,  // BGM_BOSS5
+    2769216,  // BGM_FINAL_BOSS
+};
 const float gBgmVolumeTable[11] = {0, 4, 8, 12, 16, 24, 32, 48, 64, 128, 255};
 
 namespace {
-
-struct BgmRow {
-  int id;
-  const wchar_t* file;
-  int32_t loopStart;  // samples, -1 none
-};
-
-const BgmRow kBgmRows[] = {
-    {BGM_TITLE, L"loop_5.wav", -1},
-    {BGM_SETUP, L"loop_92f.wav", -1},
-    {BGM_RABBIT_ROOM, L"loop001_loop.wav", 686080},
-    {BGM_RECORDS, L"新生活_loop.wav", 2171008},
-    {BGM_ENDING, L"tw014_short.wav", -1},
-    {BGM_STAGE_CLEAR, L"st016.mp3", -1},
-    {BGM_GAME_OVER, L"st010a.mp3", -1},
-    {BGM_STAGE1, L"lucky_star_loop.wav", 523776},
-    {BGM_BOSS1, L"spmo_blaze_loop.wav", 598912},
-    {BGM_STAGE2, L"Fine way_loop.wav", 628576},
-    {BGM_BOSS2, L"loop_52.wav", -1},
-    {BGM_STAGE3, L"toybox_loop.wav", 1940640},
-    {BGM_BOSS3, L"loop_143.wav", -1},
-    {BGM_STAGE4, L"starting.mp3", -1},
-    {BGM_STAGE4_EVENT, L"loop_8.wav", -1},
-    {BGM_BOSS4, L"spmo_oyh_loop.wav", 1023040},
-    {BGM_STAGE5, L"pelk_dreamland_loop.wav", -1},
-    {BGM_STAGE5_EVENT, L"st008.mp3", -1},
-    {BGM_BOSS5, L"pelk_return_to_the_earth_loop.wav", 2299456},
-    {BGM_FINAL_BOSS, L"pelk_comeback_loop.wav", 2769216},
-};
 
 // The configured level as a table index; a level the table does not hold
 // plays at the default level.
@@ -71,17 +88,7 @@ void StartTrack(int id) {
 
 }  // namespace
 
-void InitBgmTable() {
-  gBgm = {0, 0, 0, BGM_FADE_FULL, -1};
-  for (int id = 0; id < BGM_COUNT; ++id) {
-    gBgmFiles[id] = nullptr;
-    gBgmLoopStart[id] = -1;
-  }
-  for (const BgmRow& row : kBgmRows) {
-    gBgmFiles[row.id] = row.file;
-    gBgmLoopStart[row.id] = row.loopStart;
-  }
-}
+void ResetBgm() { gBgm = {0, 0, 0, BGM_FADE_FULL, -1}; }
 
 void RequestBgm(int id, int flags) {
   if ((flags & BGM_FLAG_RESTART) && gBgm.current == id) gBgm.current = 0;

@@ -4,18 +4,13 @@
 #include "frontend/logo_scene.h"
 #include "frontend/menu.h"
 #include "play/ingame_scene.h"
-#include "play/ingame_scene.h"
 
-SceneFunction gSceneTable[SCENE_TABLE_SIZE] = {};
+const SceneFunction gSceneTable[SCENE_TABLE_SIZE] = {nullptr, LogoScene, MenuScene, nullptr, RunInGameScene, nullptr};
 int gSceneIndex = 0;
 int gPrevSceneIndex = 0;
 uint8_t gSceneInitRequest = 0;
 
-void InitSceneTable() {
-  for (SceneFunction& slot : gSceneTable) slot = nullptr;
-  gSceneTable[SCENE_LOGO] = LogoScene;
-  gSceneTable[SCENE_MENU] = MenuScene;
-  gSceneTable[SCENE_GAME] = RunInGameScene;
+void ResetSceneState() {
   gSceneInitRequest = 1;
   gSceneIndex = SCENE_LOGO;
   gPrevSceneIndex = 0;

@@ -17,14 +17,14 @@ constexpr int SCENE_TABLE_SIZE = 6;
 
 using SceneFunction = void (*)();
 
-// Indexed by SceneId; slots 0, 3 and 5 stay empty. Filled once at start-up.
-extern SceneFunction gSceneTable[SCENE_TABLE_SIZE];
+// Indexed by SceneId; slots 0, 3 and 5 are empty.
+extern const SceneFunction gSceneTable[SCENE_TABLE_SIZE];
 extern int gSceneIndex;
 extern int gPrevSceneIndex;
 extern uint8_t gSceneInitRequest;
 
-// Fills the scene table and sets the first scene (the logo, with its init request).
-void InitSceneTable();
+// Sets the first scene: the logo, with its init request.
+void ResetSceneState();
 // Calls the current scene's function when its slot holds one; returns the
 // scene index read after the call (the scene may have switched).
 int RunCurrentScene();

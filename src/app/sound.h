@@ -45,8 +45,8 @@ struct BgmState {
 extern BgmState gBgm;
 
 // File names in ".\bgm\" (null for BGM_NONE) and loop starts in samples (-1 none).
-extern const wchar_t* gBgmFiles[BGM_COUNT];
-extern int32_t gBgmLoopStart[BGM_COUNT];
+extern const wchar_t* const gBgmFiles[BGM_COUNT];
+extern const int32_t gBgmLoopStart[BGM_COUNT];
 extern const float gBgmVolumeTable[11];
 
 enum SeId {
@@ -108,12 +108,15 @@ constexpr int SE_COUNT = 59;
 constexpr int SE_FIRST_STAGE_ID = 23;   // ids 23..57 belong to a stage
 constexpr int SE_LAST_STAGE_ID = 57;
 
+// The effects' state; their files, buffer counts and stages are a constant
+// table in the sound-effect service.
 extern int32_t gSeHandles[SE_COUNT];   // -1 = empty
 extern uint8_t gSeReady[SE_COUNT];     // 1 = may start this frame
 extern int32_t gSeCooldown[SE_COUNT];  // frames before PlaySeWithCooldown may start it again
 
-// Music.
-void InitBgmTable();
+// Music. Puts the service back to silence with nothing requested (the loaded
+// track, if any, is not released: FreeMusic does that).
+void ResetBgm();
 // flags: BGM_FLAG_RESTART restarts the track when it is the current one,
 // BGM_FLAG_LOOP loops it.
 void RequestBgm(int id, int flags);
@@ -122,7 +125,10 @@ void ApplyBgmVolume();
 // Stops and releases the loaded track.
 void FreeMusic();
 
-// Sound effects.
+// Sound effects. Empties every slot (without releasing), opens every gate
+// and clears every cooldown.
+void ResetSeSlots();
+// Resets the slots, then loads the effects every scene uses.
 void LoadCommonSe();
 // Loads the effects of stage 1..5 (other values load nothing).
 void LoadStageSe(int stage);

@@ -9,7 +9,6 @@ int32_t gSeHandles[SE_COUNT] = {};
 uint8_t gSeReady[SE_COUNT] = {};
 int32_t gSeCooldown[SE_COUNT] = {};
 
-
 namespace {
 
 struct SeRow {
@@ -94,12 +93,16 @@ void LoadSeRows(int stage) {
 
 }  // namespace
 
-void LoadCommonSe() {
+void ResetSeSlots() {
   for (int id = 0; id < SE_COUNT; ++id) {
     gSeHandles[id] = -1;
     gSeCooldown[id] = 0;
     gSeReady[id] = 1;
   }
+}
+
+void LoadCommonSe() {
+  ResetSeSlots();
   LoadSeRows(0);
   ApplySeVolume();
 }

@@ -12,6 +12,7 @@
 #include "app/save_folder.h"
 #include "app/scene.h"
 #include "app/sound.h"
+#include "archive/archive_manager.h"
 #include "archive/file_access_table.h"
 #include "platform/kit.h"
 #include "platform/load_log.h"
@@ -71,6 +72,7 @@ void ConfigureDisplay() {
 }
 
 void ConfigureArchives() {
+  InstallArchiveAccessHooks();
   SetUseArchiveFiles(1);
   SetArchiveKey(L"vomrek");
   SetArchiveExtension(L"dat");
@@ -98,10 +100,9 @@ void ProbePad(bool firstRun) {
 }
 
 void BuildTables() {
-  InitFormationTable();
   LoadSaveFiles();
   InitInput();
-  InitBgmTable();
+  ResetBgm();
   LoadCommonSe();
   gDisplay.renderTarget = CreateOffscreenImage(SCREEN_WIDTH, SCREEN_HEIGHT, 0);
   gScreenshot.keyLatch = 0;
@@ -110,7 +111,6 @@ void BuildTables() {
   gFade.active = 0;
   InitAnnounce();
   BuildStageTables();
-  InitTrophyTable();
 }
 
 // Every scene draws into the 800 by 600 render target; every picture loaded
@@ -149,7 +149,7 @@ bool InitApplication() {
   gStartSettings.startLives = 2;
   gStartSettings.arcadeStartStage = 1;
   const bool firstRun = LoadOrCreateConfig();
-  InitSceneTable();
+  ResetSceneState();
   return firstRun;
 }
 

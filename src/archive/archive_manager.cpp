@@ -4,6 +4,7 @@
 
 #include "archive/file_access_table.h"
 #include "archive/path_routing.h"
+#include "platform/archive_hooks.h"
 
 namespace {
 constexpr size_t SAVED_FOLDER_CAPACITY = 4096;
@@ -44,6 +45,8 @@ void StopArchiveAccess() {
   gWorkingFolderSaved = 0;
   TermArchiveManager();
 }
+
+void InstallArchiveAccessHooks() { gArchiveAccessHooks = {StartArchiveAccess, StopArchiveAccess}; }
 
 int CheckArchiveFile(const wchar_t* path) {
   std::unique_ptr<ArchiveContext> context(new ArchiveContext());

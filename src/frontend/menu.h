@@ -181,7 +181,7 @@ struct MenuRecord {
   int32_t deleteSlide, stageSlide, noReplaySlide, replayDetailSlide, buySlide, transferSlide;
   int32_t trophyCount;
   int32_t recordSlide[11];
-  int32_t recordBlinkRow;   // 0..10, 11 = none (written by the stage tally)
+  int32_t recordBlinkRow;   // 0..10, 11 = none (the last tally's row when the menu opens at the rankings)
   // Lists built for pages.
   std::vector<int32_t> formationChoices;
   std::vector<ShopEntry> shopList;

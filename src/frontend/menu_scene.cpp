@@ -12,6 +12,7 @@
 #include "play/ingame_scene.h"
 #include "play/run_state.h"
 #include "records/replay_list.h"
+#include "records/result_screen.h"
 #include "records/run_settings.h"
 #include "records/trophies.h"
 
@@ -109,6 +110,7 @@ void ChooseEntryState() {
              gEndReason != END_QUIT) {
     gMenu.state = MENU_RECORD;
     gMenu.recordDifficulty = gRunSettings.difficulty;
+    gMenu.recordBlinkRow = gTallyOutcome.rankingRow;
     for (int32_t& slide : gMenu.recordSlide) slide = SLIDE_START;
     ShowMenuAnnounce("ANNOUNCE_RECORD", 18);
   } else {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "archive/archive_manager.h"
+#include "platform/archive_hooks.h"
 #include "platform/backend.h"
 #include "platform/backend3d.h"
 #include "platform/headless/headless_backend.h"
@@ -149,7 +149,7 @@ int InitializeKit() {
   }
   gAudio->Start();  // no audio device: the game runs silent
   // Every file the kit opens from here on goes through the archive routing.
-  StartArchiveAccess();
+  if (gArchiveAccessHooks.start) gArchiveAccessHooks.start();
   gKit.started = true;
   SetDrawTarget(KIT_BACK_BUFFER);
   return 0;
@@ -162,7 +162,7 @@ int ShutdownKit() {
   gAudio->Stop();
   gRender->Stop();
   gSystem->Stop();
-  StopArchiveAccess();
+  if (gArchiveAccessHooks.stop) gArchiveAccessHooks.stop();
   ReleaseInstanceLock();
   gKit.started = false;
   return 0;

@@ -10,7 +10,6 @@
 #include "platform/kit.h"
 #include "weapons/bullet_patterns.h"
 
-HitShape gBulletHitShapes[BULLET_TYPE_COUNT];
 BulletBehaviour gBulletBehaviourTable[BULLET_BEHAVIOUR_COUNT];
 Pool<EnemyBullet> gEnemyBullets;
 BulletImageSet gBulletImages;
@@ -58,7 +57,7 @@ struct BulletTypeRow {
   double scale;
   int spinPeriod;
 };
-const BulletTypeRow kBulletTypes[BULLET_TYPE_COUNT] = {
+constexpr BulletTypeRow kBulletTypes[BULLET_TYPE_COUNT] = {
     /* 0 */ {{0, 0, 0}, PICTURE_NONE, 0, 0, 0},
     /* 1 small */ {{0, 0, 3}, PICTURE_BY_COLOR, 1, 0.6, 100},
     /* 2 medium */ {{0, 0, 5}, PICTURE_BLINK_BY_COLOR, 2, 1, 300},
@@ -71,6 +70,18 @@ const BulletTypeRow kBulletTypes[BULLET_TYPE_COUNT] = {
     /* 9 */ {{0, 0, 0}, PICTURE_NONE, 0, 0, 0},
     /* 10 bar, cycling colours */ {{0, 0, 4}, PICTURE_CYCLE_OF_FOUR, 7, 0.75, 0},
 };
+
+constexpr std::array<HitShape, BULLET_TYPE_COUNT> TypeShapes() {
+  std::array<HitShape, BULLET_TYPE_COUNT> shapes{};
+  for (size_t type = 0; type < shapes.size(); ++type) shapes[type] = kBulletTypes[type].shape;
+  return shapes;
+}
+
+}  // namespace
+
+constexpr std::array<HitShape, BULLET_TYPE_COUNT> gBulletHitShapes = TypeShapes();
+
+namespace {
 
 int LookPictureIndex(const BulletTypeRow& look, const EnemyBullet& bullet) {
   switch (look.rule) {
@@ -108,7 +119,6 @@ const HitShape& BulletShape(const EnemyBullet& bullet) {
 }  // namespace
 
 void InitBulletTables() {
-  for (int type = 0; type < BULLET_TYPE_COUNT; ++type) gBulletHitShapes[type] = kBulletTypes[type].shape;
   for (int i = 0; i < BULLET_BEHAVIOUR_COUNT; ++i) gBulletBehaviourTable[i] = kBulletBehaviours[i];
 }
 

@@ -57,8 +57,8 @@ struct EnemyBullet {
 using BulletBehaviour = bool (*)(EnemyBullet* bullet);
 constexpr int BULLET_BEHAVIOUR_COUNT = 6;
 
-// One hit shape per bullet type, set once by InitBulletTables.
-extern HitShape gBulletHitShapes[BULLET_TYPE_COUNT];
+// One hit shape per bullet type.
+extern const std::array<HitShape, BULLET_TYPE_COUNT> gBulletHitShapes;
 // 0 straight, 1..5 the mover of that stage.
 extern BulletBehaviour gBulletBehaviourTable[BULLET_BEHAVIOUR_COUNT];
 
@@ -70,7 +70,7 @@ extern Pool<EnemyBullet> gEnemyBullets;
 using BulletImageSet = std::array<std::vector<int>, BULLET_TYPE_COUNT>;
 extern BulletImageSet gBulletImages;
 
-// Fills gBulletHitShapes and gBulletBehaviourTable; once at start-up.
+// Fills gBulletBehaviourTable; once at start-up.
 void InitBulletTables();
 void LoadBulletImages(BulletImageSet* images);
 void FreeBulletImages(BulletImageSet* images);

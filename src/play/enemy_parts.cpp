@@ -5,36 +5,30 @@
 #include "app/maths.h"
 #include "play/enemies.h"
 
-PartMotionCurve gPartMotionCurves[PART_CURVE_COUNT];
-
-namespace {
-
-struct CurveRow {
-  int curve;
-  int32_t duration;
-  uint8_t loop;
-  std::vector<PartMotionKey> keys;   // time, angle, dx, dy
-};
-
 // Curve 8 holds two keys at 0.5: the part reaches 20 at the middle and goes on from 15.
-const CurveRow kCurveRows[] = {
-    {3, 100, 1, {{0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 0.75f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}}},
-    {4, 100, 1, {{0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, -0.75f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}}},
-    {5, 100, 0, {{0.0f, 0.0f, 0.0f, 0.0f}, {0.25f, 0.0f, 6.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}}},
-    {6, 100, 0, {{0.0f, 0.0f, 0.0f, 0.0f}, {0.25f, 0.0f, -6.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}}},
-    {7, 100, 1,
+const PartMotionCurve gPartMotionCurves[PART_CURVE_COUNT] = {
+    {0, 0, 0, {}},
+    {0, 0, 0, {}},
+    {0, 0, 0, {}},
+    {100, 1, 3, {{0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 0.75f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}}},
+    {100, 1, 3, {{0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, -0.75f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}}},
+    {100, 0, 3, {{0.0f, 0.0f, 0.0f, 0.0f}, {0.25f, 0.0f, 6.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}}},
+    {100, 0, 3, {{0.0f, 0.0f, 0.0f, 0.0f}, {0.25f, 0.0f, -6.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}}},
+    {100, 1, 5,
      {{0.0f, 0.0f, 0.0f, 0.0f}, {0.25f, 0.25f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.0f, 0.0f},
       {0.75f, -0.25f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}}},
-    {8, 100, 1,
+    {100, 1, 5,
      {{0.0f, 0.0f, 0.0f, 0.0f}, {0.35f, 0.0f, 15.0f, 0.0f}, {0.5f, 0.0f, 20.0f, 0.0f},
       {0.5f, 0.0f, 15.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}}},
-    {9, 100, 0, {{0.0f, 0.0f, -80.0f, 0.0f}, {0.5f, 0.0f, -80.0f, 0.0f}, {1.0f, 0.0f, -80.0f, 0.0f}}},
-    {10, 50, 0, {{0.0f, 0.0f, -80.0f, 0.0f}, {0.5f, 0.0f, -40.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}}},
-    {11, 100, 0, {{0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 0.0f, -40.0f, 0.0f}, {1.0f, 0.0f, -80.0f, 0.0f}}},
-    {12, 500, 1,
+    {100, 0, 3, {{0.0f, 0.0f, -80.0f, 0.0f}, {0.5f, 0.0f, -80.0f, 0.0f}, {1.0f, 0.0f, -80.0f, 0.0f}}},
+    {50, 0, 3, {{0.0f, 0.0f, -80.0f, 0.0f}, {0.5f, 0.0f, -40.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}}},
+    {100, 0, 3, {{0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 0.0f, -40.0f, 0.0f}, {1.0f, 0.0f, -80.0f, 0.0f}}},
+    {500, 1, 5,
      {{0.0f, 0.0f, 0.0f, 0.0f}, {0.25f, -0.25f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.0f, 0.0f},
       {0.75f, 0.25f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}}},
 };
+
+namespace {
 
 float Cos(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
 float Sin(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
@@ -60,7 +54,7 @@ int TruncatedKeyFrame(const PartMotionCurve& curve, int key) {
 
 // The curve's key at curve time t: a key itself or the blend of two.
 PartMotionKey SampleCurve(const PartMotionCurve& curve, int t) {
-  const int count = static_cast<int>(curve.keys.size());
+  const int count = curve.keyCount;
   if (count == 0) return {};
   int i = 0;
   while (i < count && TruncatedKeyFrame(curve, i) < t) ++i;
@@ -75,7 +69,7 @@ PartMotionKey SampleCurve(const PartMotionCurve& curve, int t) {
 }
 
 void PoseAlongCurve(Enemy* part, const Enemy* parent, float s) {
-  PartMotionCurve& curve = gPartMotionCurves[part->partMode];
+  const PartMotionCurve& curve = gPartMotionCurves[part->partMode];
   const PartMotionKey key = SampleCurve(curve, part->curveTime);
   const float a = parent->angle + key.angle;
   part->angle = a;
@@ -99,16 +93,6 @@ int FindChildIndex(int id, int after) {
 }
 
 }  // namespace
-
-void BuildPartMotionCurves() {
-  for (PartMotionCurve& curve : gPartMotionCurves) curve = PartMotionCurve{};
-  for (const CurveRow& row : kCurveRows) {
-    PartMotionCurve& curve = gPartMotionCurves[row.curve];
-    curve.keys = row.keys;
-    curve.duration = row.duration;
-    curve.loop = row.loop;
-  }
-}
 
 void PoseEnemyPart(Enemy* part, const Enemy* parent) {
   const int mode = part->partMode;

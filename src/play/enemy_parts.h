@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 struct Enemy;
 
@@ -23,17 +22,17 @@ struct PartMotionKey {
   float dy;
 };
 
+constexpr int PART_CURVE_MAX_KEYS = 5;
+
 struct PartMotionCurve {
-  std::vector<PartMotionKey> keys;   // in time order
-  int32_t duration;                  // frames
-  uint8_t loop;                      // 1: the curve time wraps
+  int32_t duration;                          // frames
+  uint8_t loop;                              // 1: the curve time wraps
+  int32_t keyCount;
+  PartMotionKey keys[PART_CURVE_MAX_KEYS];   // the first keyCount, in time order
 };
 
-constexpr int PART_CURVE_COUNT = 13;   // curves 3..12 are used
-extern PartMotionCurve gPartMotionCurves[PART_CURVE_COUNT];
-
-// Builds curves 3..12 (0..2 stay empty); once at start-up.
-void BuildPartMotionCurves();
+constexpr int PART_CURVE_COUNT = 13;   // curves 3..12 are used; 0..2 are empty
+extern const PartMotionCurve gPartMotionCurves[PART_CURVE_COUNT];
 // Poses the record at `index` from the one at `parentIndex` (none for -1),
 // then its parts, top-down.
 void PoseEnemyChildren(int index, int parentIndex);

@@ -4,6 +4,7 @@
 // callbacks, the Rbit pictures and the star-paid Rbit reinforcement.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -61,10 +62,10 @@ constexpr int32_t FORMATION_TRAIT_SLOW = 512;
 constexpr int32_t FORMATION_TRAIT_DIRECT = 1024;
 
 struct Formation {
-  wchar_t name[256];
+  const wchar_t* name;
   uint8_t defined;
-  wchar_t formPicture[256];
-  wchar_t captionPicture[256];
+  const wchar_t* formPicture;
+  const wchar_t* captionPicture;
   int32_t price;
   float heroineSpeed;
   float rbitSpeed;
@@ -76,18 +77,19 @@ struct Formation {
   int32_t traits;
 };
 
-extern Formation gFormations[FORMATION_ROW_COUNT];
+// Indexed by FormationId; rows without a formation are not defined and hold
+// empty texts.
+extern const std::array<Formation, FORMATION_ROW_COUNT> gFormations;
 
 using RbitUpdateFunction = void (*)(Player* player);
 using RbitDrawFunction = void (*)(Player* player, std::vector<int>* pictures);
-extern RbitUpdateFunction gRbitUpdateTable[FORMATION_ROW_COUNT];
-extern RbitDrawFunction gRbitDrawTable[FORMATION_ROW_COUNT];
+// Null where no formation is defined.
+extern const std::array<RbitUpdateFunction, FORMATION_ROW_COUNT> gRbitUpdateTable;
+extern const std::array<RbitDrawFunction, FORMATION_ROW_COUNT> gRbitDrawTable;
 
 // Rbit pictures: front 0..2, left 3..5, right 6..8.
 extern std::vector<int> gRbitImages;
 
-// Fills gFormations, gRbitUpdateTable and gRbitDrawTable; once at start-up.
-void InitFormationTable();
 // Appends the nine Rbit pictures (stage start); FreeRbitImages releases and empties.
 void LoadRbitImages(std::vector<int>* pictures);
 void FreeRbitImages(std::vector<int>* pictures);

@@ -1,8 +1,7 @@
-// The play field's tables, in the order start-up builds them: the formation
-// table (which start-up builds early, before the save files that read it),
-// then the stage tables: the play styles, the enemy tables, the part curves,
-// the shot kinds, the bullet, missile, laser and bullet-trail tables, and the
-// background and cut-in tables.
+// The play field's tables that start-up still fills, in the order it fills
+// them: the enemy tables, the bullet movers and the missile tables. (The
+// formations, play styles, part curves, shot kinds, bullet shapes and cut-ins
+// are constant data.)
 #pragma once
 
 // The stage tables alone, as start-up builds them after the announce texts.

@@ -109,8 +109,8 @@ struct PlayStyleParams {
   int32_t extraKillStars; // added to the star circle of every kill
 };
 
-constexpr int PLAY_STYLE_ROWS = 5;   // indexed by PlayStyle 1..4; row 0 stays zero
-extern PlayStyleParams gPlayStyles[PLAY_STYLE_ROWS];
+constexpr int PLAY_STYLE_ROWS = 5;   // indexed by PlayStyle 1..4; row 0 is zero
+extern const PlayStyleParams gPlayStyles[PLAY_STYLE_ROWS];
 
 constexpr int EXTEND_THRESHOLD_COUNT = 13;
 // In units of 10000 points of total score.
@@ -122,7 +122,6 @@ void ControlPlayer(Player* player, int inputIndex);
 void UpdatePlayerTrail(Player* player);
 void CheckExtend(Player* player);
 void EndHyper(Player* player);
-void InitPlayStyleTable();
 
 // The style's row; styles outside 1..4 read the Orthodox row.
 const PlayStyleParams& PlayStyleRow(int style);

@@ -25,7 +25,7 @@ uint8_t gBossClearRequest;
 
 uint8_t gBossLinkActive;
 int32_t gLinkDamageLevel;
-float gLinkDamageFactors[LINK_DAMAGE_LEVEL_COUNT];
+const float gLinkDamageFactors[LINK_DAMAGE_LEVEL_COUNT] = {0.5f, 0.75f, 1.0f, 1.5f, 2.0f, 3.0f};
 float gLinkDamageFactor;
 
 int32_t gEnemyIdCounter;
@@ -42,9 +42,6 @@ InputStates gPlayUiInput;
 
 
 namespace {
-
-constexpr float kStartLinkDamageFactors[LINK_DAMAGE_LEVEL_COUNT] = {0.5f, 0.75f, 1.0f,
-                                                                     1.5f, 2.0f, 3.0f};
 
 void ReleaseAllInputs(InputStates* states) {
   for (int i = 0; i < INPUT_STATE_COUNT; ++i) (*states)[i] = 0;
@@ -73,8 +70,7 @@ void ResetRunStateForStage() {
   ReleaseAllInputs(&gPlayUiInput);
   gBossLinkActive = 0;
   gLinkDamageLevel = 0;
-  for (int i = 0; i < LINK_DAMAGE_LEVEL_COUNT; ++i) gLinkDamageFactors[i] = kStartLinkDamageFactors[i];
-  gLinkDamageFactor = kStartLinkDamageFactors[0];
+  gLinkDamageFactor = gLinkDamageFactors[0];
 }
 
 bool IsPlayableStageIndex(int stageIndex) { return FindStageDefinition(stageIndex) != nullptr; }

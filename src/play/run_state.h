@@ -48,7 +48,7 @@ extern uint8_t gBossClearRequest;
 
 extern uint8_t gBossLinkActive;
 extern int32_t gLinkDamageLevel;
-extern float gLinkDamageFactors[LINK_DAMAGE_LEVEL_COUNT];
+extern const float gLinkDamageFactors[LINK_DAMAGE_LEVEL_COUNT];
 extern float gLinkDamageFactor;
 
 extern int32_t gEnemyIdCounter;   // last enemy id given

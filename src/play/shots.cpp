@@ -13,7 +13,6 @@
 #include "platform/kit.h"
 #include "records/run_settings.h"
 
-ShotKindParams gShotKinds[SHOT_KIND_COUNT];
 Pool<PlayerShot> gPlayerShots;
 ShotImageSet gShotImages;
 
@@ -25,7 +24,7 @@ enum ShotFrames { FRAMES_NONE, FRAMES_TWO, FRAMES_FOUR, FRAMES_CATAPULT, FRAMES_
 
 // The shot kind table, one row per kind (row 0 stays zero; kinds 11 and 12
 // are never drawn, they are stored as 3 and 4):
-// - piercing, speed and radius (copied into gShotKinds);
+// - piercing, speed and radius (gShotKinds);
 // - damage: the base while the heroine turns and while she does not, the
 //   Rbit falloff, a cut when not turning, the play-style factor;
 // - the kind the shot is stored as;
@@ -43,7 +42,7 @@ struct ShotKindRow {
   double scale;
   bool fades;
 };
-const ShotKindRow kShotKindRows[SHOT_KIND_COUNT] = {
+constexpr ShotKindRow kShotKindRows[SHOT_KIND_COUNT] = {
     {{0, 0, {0, 0, 0}}, 0, 0, false, 0, false, 0, FRAMES_NONE, 0, 0, false},
     {{0, 15, {0, 0, 10}}, 8, 8, false, 0, false, SHOT_MAIN, FRAMES_TWO, 1, 0.75, false},
     {{0, 15, {0, 0, 12}}, 12, 12, false, 0, false, SHOT_MAIN_HYPER, FRAMES_FOUR, 2, 1.0, false},
@@ -59,6 +58,18 @@ const ShotKindRow kShotKindRows[SHOT_KIND_COUNT] = {
     {{0, 15, {0, 0, 12}}, 28, 28, true, 8, true, SHOT_RBIT_HYPER, FRAMES_NONE, 0, 0, false},
     {{0, 15, {0, 0, 12}}, 16, 16, true, 0, false, SHOT_FINAL, FRAMES_FOUR, 13, 1.0, false},
 };
+
+constexpr std::array<ShotKindParams, SHOT_KIND_COUNT> KindParams() {
+  std::array<ShotKindParams, SHOT_KIND_COUNT> params{};
+  for (size_t kind = 0; kind < params.size(); ++kind) params[kind] = kShotKindRows[kind].params;
+  return params;
+}
+
+}  // namespace
+
+constexpr std::array<ShotKindParams, SHOT_KIND_COUNT> gShotKinds = KindParams();
+
+namespace {
 
 constexpr int kShotSoundCooldown = 5;
 constexpr float kShotFieldHalfWidth = 300;
@@ -187,10 +198,6 @@ void DrawOneShot(const ShotImageSet& images, const PlayerShot& shot) {
 }
 
 }  // namespace
-
-void InitShotKindTable() {
-  for (int kind = 0; kind < SHOT_KIND_COUNT; ++kind) gShotKinds[kind] = kShotKindRows[kind].params;
-}
 
 void LoadShotImages(ShotImageSet* images) {
   for (std::vector<int>& pictures : *images) pictures.clear();

@@ -44,15 +44,14 @@ struct ShotKindParams {
   HitShape shape;    // copied into the shot
 };
 
-extern ShotKindParams gShotKinds[SHOT_KIND_COUNT];
+// Indexed by ShotKind; row 0 is zero.
+extern const std::array<ShotKindParams, SHOT_KIND_COUNT> gShotKinds;
 extern Pool<PlayerShot> gPlayerShots;
 
 // Picture arrays by shot kind (arrays 1, 2, 7, 8, 9 and 13 are filled).
 using ShotImageSet = std::array<std::vector<int>, SHOT_KIND_COUNT>;
 extern ShotImageSet gShotImages;
 
-// Fills gShotKinds; once at start-up.
-void InitShotKindTable();
 // Empties and fills the set for the heroine's play style (stage start).
 void LoadShotImages(ShotImageSet* images);
 void FreeShotImages(ShotImageSet* images);

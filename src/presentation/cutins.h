@@ -20,17 +20,15 @@ using CutinFunction = void (*)();
 // True while the cut-in goes on; false once it has ended and freed its pictures.
 using CutinUpdateFunction = bool (*)();
 
-extern CutinFunction gCutinStartTable[CUTIN_COUNT];
-extern CutinFunction gCutinFreeTable[CUTIN_COUNT];
-extern CutinUpdateFunction gCutinUpdateTable[CUTIN_COUNT];
-extern CutinFunction gCutinDrawTable[CUTIN_COUNT];
+extern const CutinFunction gCutinStartTable[CUTIN_COUNT];
+extern const CutinFunction gCutinFreeTable[CUTIN_COUNT];
+extern const CutinUpdateFunction gCutinUpdateTable[CUTIN_COUNT];
+extern const CutinFunction gCutinDrawTable[CUTIN_COUNT];
 
 // At least one cut-in runs: the in-game scene runs no game step while set.
 extern uint8_t gCutinRunning;
 extern uint8_t gCutinActive[CUTIN_COUNT];
 
-// Fills the four tables; called once at start-up.
-void InitCutinTables();
 // Starts cut-in `index` (a CutinId) and freezes play until it ends.
 void StartCutin(int index);
 // One frame of every running cut-in, in number order; run instead of the game step.

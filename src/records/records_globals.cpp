@@ -17,11 +17,11 @@ std::vector<SettingSlot> gSettingSlots;
 std::vector<ConquestSave> gConquestSaves;
 
 ResultScreen gResultScreen;
+TallyOutcome gTallyOutcome = {RANKING_NOT_PLACED};
 std::vector<StageScoreRow> gStageScoreList;
 uint8_t gConquestSavePending;
 uint8_t gReplaySavePending;
 
-TrophyDef gTrophyDefs[TROPHY_ID_COUNT];
 int32_t gTrophyOrder[TROPHY_LAST - TROPHY_FIRST + 1] = {};
 TrophyPopup gTrophyPopup = {0, POPUP_FADE_IN, 0.0f, 0.0f, {}, -1, {-1, -1, -1}, -1};
 

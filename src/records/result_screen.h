@@ -52,6 +52,13 @@ struct StageScoreRow {
 constexpr int STAGE_SCORE_TOTAL_ROW = 6;
 
 extern ResultScreen gResultScreen;
+
+// What the last tally leaves for the menu, which opens at the rankings after
+// a live Arcade run and blinks the row the run entered.
+struct TallyOutcome {
+  int32_t rankingRow;   // 0..10, RANKING_NOT_PLACED when the run entered no row
+};
+extern TallyOutcome gTallyOutcome;
 extern std::vector<StageScoreRow> gStageScoreList;
 // Set by a "yes" at the prompts, acted on and cleared at stage exit and start.
 extern uint8_t gConquestSavePending;

@@ -3,7 +3,6 @@
 // the run's end the stage list, the total and the ranking.
 #include <cstring>
 
-#include "frontend/menu.h"
 #include "play/player.h"
 #include "play/run_state.h"
 #include "records/replay_file.h"
@@ -89,7 +88,7 @@ void TallyRunEnd(bool live) {
   gStageScoreList.push_back(StageScoreRow{STAGE_SCORE_TOTAL_ROW, 0, static_cast<int32_t>(total)});
   if (liveArcade) EnterRanking(static_cast<int32_t>(total));
   // The rankings page blinks the run's row, or none.
-  gMenu.recordBlinkRow = gResultScreen.values[RESULT_RANKING_POSITION];
+  gTallyOutcome.rankingRow = gResultScreen.values[RESULT_RANKING_POSITION];
   if (gEndReason == END_ALL_CLEAR && live) {
     CheckClearTrophies();
     if (gRunSettings.mode == MODE_ARCADE) CheckArcadeClearTrophies();

@@ -20,7 +20,7 @@ struct TrophyRow {
   const wchar_t* description;
 };
 
-const TrophyRow kTrophyRows[TROPHY_LAST + 1] = {
+constexpr TrophyRow kTrophyRows[TROPHY_LAST + 1] = {
     {0, L""},
     {0, L"Clear every stage."},
     {0, L"Clear every stage using Orthodox style."},
@@ -58,6 +58,16 @@ const TrophyRow kTrophyRows[TROPHY_LAST + 1] = {
     {1, L"Clear the game using low-speed Formations."},
     {1, L"Clear the game using direct-attack Formations."},
 };
+
+// Ids 1..35 are used (enabled, with their row's grade); the other ids are not.
+constexpr std::array<TrophyDef, TROPHY_ID_COUNT> TrophyDefs() {
+  std::array<TrophyDef, TROPHY_ID_COUNT> defs{};
+  for (int id = 0; id < TROPHY_ID_COUNT; ++id) {
+    const bool used = id >= TROPHY_FIRST && id <= TROPHY_LAST;
+    defs[static_cast<size_t>(id)] = TrophyDef{static_cast<uint8_t>(used ? 1 : 0), used ? kTrophyRows[id].grade : 0, id};
+  }
+  return defs;
+}
 
 // The formation trophies 26..35: the trait bit all three formations must
 // have, and the style the run must use (0: any).
@@ -97,13 +107,7 @@ int64_t SumOverStages(int32_t StageStartState::*field) {
 
 }  // namespace
 
-void InitTrophyTable() {
-  for (int id = 0; id < TROPHY_ID_COUNT; ++id) {
-    bool used = id >= TROPHY_FIRST && id <= TROPHY_LAST;
-    gTrophyDefs[id] = TrophyDef{static_cast<uint8_t>(used ? 1 : 0), used ? kTrophyRows[id].grade : 0, id};
-  }
-  gTrophyPopup.active = 0;
-}
+constexpr std::array<TrophyDef, TROPHY_ID_COUNT> gTrophyDefs = TrophyDefs();
 
 std::wstring GetTrophyDescription(int id) {
   return id >= TROPHY_FIRST && id <= TROPHY_LAST ? kTrophyRows[id].description : L"";

@@ -3,6 +3,7 @@
 // band that shows newly earned ones.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -23,7 +24,7 @@ struct TrophyDef {
   int32_t id;
 };
 
-extern TrophyDef gTrophyDefs[TROPHY_ID_COUNT];
+extern const std::array<TrophyDef, TROPHY_ID_COUNT> gTrophyDefs;
 
 // The trophy ids in the order the trophy list shows them (1..35 in order,
 // set at every menu entry).
@@ -48,7 +49,6 @@ struct TrophyPopup {
 
 extern TrophyPopup gTrophyPopup;
 
-void InitTrophyTable();
 std::wstring GetTrophyDescription(int id);
 // Enabled trophies earned on a difficulty, or on any (-1).
 int CountEarnedTrophies(int difficulty);

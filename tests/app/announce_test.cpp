@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include "archive/archive_manager.h"
 #include "app/input.h"
 #include "app_fixture.h"
 #include "platform/kit.h"
@@ -177,6 +178,7 @@ TEST_F(AnnounceBarTest, DrawPlacesTheTextAndIcons) {
   WriteFileBytes(root + "/model/MENU/pad_button.bmp", MakeBmp(256, 384, 24, 0x808080, 0x808080));
   const std::wstring previous = GetWorkingFolder();
   ASSERT_TRUE(SetWorkingFolder(std::wstring(root.begin(), root.end())));
+  InstallArchiveAccessHooks();
   ASSERT_EQ(InitializeKit(), 0);
   const auto texts = gAnnounce.texts;
   InitAnnounce();

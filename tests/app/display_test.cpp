@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "archive/archive_manager.h"
 #include "app/save_folder.h"
 #include "app_fixture.h"
 #include "support/file_bytes.h"
@@ -126,6 +127,7 @@ TEST_F(DisplayTest, FullScreenWidthFollowsTheDesktopAndStaysSaneWhenUltraWide) {
 // A 1280 x 720 window shows the 960 x 720 picture from x 160 to 1120: the
 // bars are filled left and right of it only, the picture covering the rest.
 TEST_F(DisplayTest, PresentFillsTheBarsBesideTheFrameThenDrawsIntoTheTargetAgain) {
+  InstallArchiveAccessHooks();
   ASSERT_EQ(InitializeKit(), 0);
   gDisplay.renderTarget = CreateOffscreenImage(800, 600, 0);
   SetDrawTarget(gDisplay.renderTarget);
@@ -158,6 +160,7 @@ TEST_F(DisplayTest, PresentFillsTheBarsBesideTheFrameThenDrawsIntoTheTargetAgain
 // With a blend mode left on, the picture shows through: the bar colour is
 // under all of it, as the whole window is filled first.
 TEST_F(DisplayTest, PresentUnderABlendModeFillsTheWholeWindowFirst) {
+  InstallArchiveAccessHooks();
   ASSERT_EQ(InitializeKit(), 0);
   gDisplay.renderTarget = CreateOffscreenImage(800, 600, 0);
   SetDrawTarget(gDisplay.renderTarget);
@@ -190,6 +193,7 @@ TEST_F(DisplayTest, ScreenModeFallbacksFlipTheDepthFlag) {
 
 TEST_F(DisplayTest, ScreenshotsTakeOneNumberPerPressFromTheFirstFreeOne) {
   MakeSaveFolders();
+  InstallArchiveAccessHooks();
   ASSERT_EQ(InitializeKit(), 0);
   const std::string folder = SaveDir() + "/Screenshots";
   WriteFileBytes(folder + "/screen000.bmp", {1});
@@ -214,6 +218,7 @@ TEST_F(DisplayTest, ScreenshotsTakeOneNumberPerPressFromTheFirstFreeOne) {
 
 TEST_F(DisplayTest, ScreenshotNumbersUseAtLeastThreeDigits) {
   MakeSaveFolders();
+  InstallArchiveAccessHooks();
   ASSERT_EQ(InitializeKit(), 0);
   const std::string folder = SaveDir() + "/Screenshots";
   for (int number : {7, 99, 100, 1234}) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "archive/archive_manager.h"
 #include "app_fixture.h"
 #include "platform/kit.h"
 #include "platform/kit_handles.h"
@@ -53,6 +54,7 @@ TEST(FadeTest, OtherTypesNeverAdvance) {
 class FadeDrawTest : public AppFixture {};
 
 TEST_F(FadeDrawTest, OverlayAlphaFollowsProgressAndDrawStateIsReset) {
+  InstallArchiveAccessHooks();
   ASSERT_EQ(InitializeKit(), 0);
   Headless().SetRecording(true);
   gFade = Fade{1, FADE_OUT, 0.05f, 0.5f, 0};

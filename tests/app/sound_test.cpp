@@ -22,7 +22,7 @@ class SoundTest : public AppFixture {
     mkdir((root + "/se").c_str(), 0755);
     mkdir((root + "/bgm").c_str(), 0755);
     ASSERT_TRUE(SetWorkingFolder(std::wstring(root.begin(), root.end())));
-    InitBgmTable();
+    ResetBgm();
     for (int id = 1; id < BGM_COUNT; ++id) WriteWave(L"bgm\\" + std::wstring(gBgmFiles[id]));
     for (const wchar_t* name : kSeFiles) WriteWave(std::wstring(L"se\\") + name);
     SetDefaultConfig(&gConfig);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "archive/archive_manager.h"
 #include "app/announce.h"
 #include "app/config.h"
 #include "app/display.h"
@@ -77,6 +78,7 @@ class SceneLoadsTest : public ::testing::Test {
     SetUseArchiveFiles(1);
     SetArchiveKey(L"vomrek");
     SetArchiveExtension(L"dat");
+    InstallArchiveAccessHooks();
     ASSERT_EQ(InitializeKit(), 0);
     ClearFailedKitLoads();
     BuildStartupTables();

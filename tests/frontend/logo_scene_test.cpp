@@ -11,7 +11,6 @@ class LogoSceneTest : public MenuFixture {
  protected:
   void SetUp() override {
     MenuFixture::SetUp();
-    gSceneTable[SCENE_LOGO] = LogoScene;
     gSceneIndex = SCENE_LOGO;
     gSceneInitRequest = 1;
     gPrevSceneIndex = 0;

@@ -87,7 +87,6 @@ class MenuFixture : public ::testing::Test {
     SetDefaultKeyBindings(gConfig.keys);
     gConfig.seVolume = 10;
     InitInput();
-    InitFormationTable();
     SetSystemDataDefaults(&gSystemData);
     EmptySaveLists();
     gSteam = nullptr;
@@ -162,7 +161,6 @@ class MenuFixture : public ::testing::Test {
 
   // Enters the menu scene as after the logos, and waits out the fade-in.
   void EnterMenu(int fromScene = SCENE_LOGO) {
-    gSceneTable[SCENE_MENU] = MenuScene;
     gSceneIndex = SCENE_MENU;
     gPrevSceneIndex = fromScene;
     gSceneInitRequest = 1;

@@ -9,7 +9,6 @@ using MenuSceneTest = MenuFixture;
 
 TEST_F(MenuSceneTest, EntryOpensTheTitleSilentlyBehindAFadeWithAFullBackground) {
   gSceneIndex = SCENE_MENU;
-  gSceneTable[SCENE_MENU] = MenuScene;
   gPrevSceneIndex = SCENE_LOGO;
   gSceneInitRequest = 1;
   gMenu.spawnAngle = 0;
@@ -196,7 +195,6 @@ TEST_F(MenuSceneTest, AfterARunTheMenuOpensByHowTheRunEnded) {
     gRunSettings.difficulty = DIFFICULTY_HARD;
     gEndReason = c.endReason;
     gSceneIndex = SCENE_MENU;
-    gSceneTable[SCENE_MENU] = MenuScene;
     gPrevSceneIndex = SCENE_GAME;
     gSceneInitRequest = 1;
     gMenu.state = MENU_LEAVE;

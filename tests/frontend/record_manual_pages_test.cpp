@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "menu_fixture.h"
+#include "records/result_screen.h"
 #include "support/recorded_draws.h"
 
 namespace {
@@ -42,7 +43,7 @@ class RecordPageTest : public MenuFixture {
     gRunSettings.playMode = PLAY_LIVE;
     gRunSettings.difficulty = difficulty;
     gEndReason = END_GAME_OVER;
-    gMenu.recordBlinkRow = row;
+    gTallyOutcome.rankingRow = row;
     EnterMenu(SCENE_GAME);
   }
 };

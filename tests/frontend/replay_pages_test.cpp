@@ -339,7 +339,7 @@ class ReplayPlaybackTest : public ReplayPagesTest {
     gConfig.motionBlur = 0;
     InitInput();
     BuildPlayTables();
-    InitSceneTable();
+    ResetSceneState();
   }
   void TearDown() override {
     EmptyFieldObjects(1);

@@ -508,7 +508,6 @@ TEST_F(SetUpPagesTest, TheLaunchHandsTheRunSettingsToTheRunStart) {
 }
 
 TEST(FormationChoicesTest, OwnedFormationsWithoutTheOtherLettersAndTheCursorOnTheCurrent) {
-  InitFormationTable();
   SetSystemDataDefaults(&gSystemData);
   for (uint8_t& owned : gSystemData.ownedFormations) owned = 0;
   const int ownedIds[] = {1, 2, 4, 7, 26, 31, 49};

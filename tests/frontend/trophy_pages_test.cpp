@@ -18,7 +18,6 @@ class TrophyPagesTest : public MenuFixture {
  protected:
   void SetUp() override {
     MenuFixture::SetUp();
-    InitTrophyTable();
     // Trophy 5 on Normal, 7 on Easy and Super, 20 on all four.
     gSystemData.trophyEarned[5][DIFFICULTY_NORMAL] = 1;
     gSystemData.trophyEarned[7][DIFFICULTY_EASY] = 1;

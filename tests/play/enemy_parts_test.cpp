@@ -156,7 +156,7 @@ TEST_F(EnemyPartsTest, TheCurveTableHoldsTenCurves) {
   for (int c = 0; c < PART_CURVE_COUNT; ++c) {
     EXPECT_EQ(gPartMotionCurves[c].duration, durations[c]) << c;
     EXPECT_EQ(gPartMotionCurves[c].loop, loops[c]) << c;
-    EXPECT_EQ(gPartMotionCurves[c].keys.empty(), c < 3) << c;
+    EXPECT_EQ(gPartMotionCurves[c].keyCount == 0, c < 3) << c;
   }
 }
 

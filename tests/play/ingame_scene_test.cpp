@@ -30,7 +30,7 @@ TEST_F(InGameSceneTest, StageStartResetsTheRunStateAndSeedsTheGenerator) {
   gChainInterval = 2;
   gBossKilled = gBossFormBroken = gBossLinkActive = 1;
   gLinkDamageLevel = 4;
-  gLinkDamageFactors[0] = 9.0f;
+  gLinkDamageFactor = 9.0f;
   gEnemyIdCounter = 555;
   gPauseMenu.open = 1;
   gResultScreen.active = 1;
@@ -50,7 +50,6 @@ TEST_F(InGameSceneTest, StageStartResetsTheRunStateAndSeedsTheGenerator) {
   EXPECT_EQ(gChainInterval, 1);
   EXPECT_EQ(gBossKilled + gBossFormBroken + gBossLinkActive, 0);
   EXPECT_EQ(gLinkDamageLevel, 0);
-  EXPECT_FLOAT_EQ(gLinkDamageFactors[0], 0.5f);
   EXPECT_FLOAT_EQ(gLinkDamageFactor, 0.5f);
   EXPECT_EQ(gEnemyIdCounter, 100);
   EXPECT_EQ(gPauseMenu.open, 0);

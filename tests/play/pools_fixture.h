@@ -37,9 +37,6 @@ class PoolsTest : public ::testing::Test {
     InstallHeadlessBackends();
     EmptyEverything();
     InitBulletTables();
-    InitShotKindTable();
-    InitPlayStyleTable();
-    InitFormationTable();
     InitEnemyTables();
     ResetRunStateForStage();
     gStageIndex = 0;

@@ -28,10 +28,6 @@ const CutinCase kCutins[] = {
 
 class CutinsTest : public PresentationTest {
  protected:
-  void SetUp() override {
-    PresentationTest::SetUp();
-    InitCutinTables();
-  }
   // Pictures of distinct widths, so a draw tells which picture it was.
   void WriteCutinPictures(const CutinCase& cutin) {
     for (size_t i = 0; i < cutin.pictures.size(); ++i) {

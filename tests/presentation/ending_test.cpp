@@ -31,8 +31,7 @@ class EndingTest : public PresentationTest {
     PresentationTest::SetUp();
     gSaveDir = folder_.WidePath();
     SetDefaultConfig(&gConfig);
-    InitBgmTable();
-    InitFormationTable();
+    ResetBgm();
     SetSystemDataDefaults(&gSystemData);
     gFade = Fade{};
     gPlayUiInput = InputStates{};

@@ -35,8 +35,6 @@ class RecordsFixture : public ::testing::Test {
     gSaveDir = folder_.WidePath();
     mkdir((folder_.Path() + "/replay").c_str(), 0755);
     gStartSettings = StartSettings{0, 6, 2, 1};
-    InitFormationTable();
-    InitTrophyTable();
     SetSystemDataDefaults(&gSystemData);
     SetDefaultRankings(gRankings);
     EmptySaveLists();

@@ -1,7 +1,6 @@
 #include <string>
 
 #include "app/announce.h"
-#include "frontend/menu.h"
 #include "records_fixture.h"
 
 namespace {
@@ -106,7 +105,7 @@ TEST_F(StageTallyTest, ReplayTallyShowsTheScreenButChangesNoRecord) {
   ASSERT_EQ(gStageScoreList.size(), 3u);   // the list is still built
   EXPECT_EQ(gStageScoreList[2].score, 1500);
   EXPECT_EQ(gResultScreen.values[RESULT_RANKING_POSITION], RANKING_NOT_PLACED);
-  EXPECT_EQ(gMenu.recordBlinkRow, RANKING_NOT_PLACED);
+  EXPECT_EQ(gTallyOutcome.rankingRow, RANKING_NOT_PLACED);
   EXPECT_TRUE(SteamStandIn::Uploads().empty());
   EXPECT_FALSE(Exists(FilePath("game.rkg")));
 }
@@ -128,7 +127,7 @@ TEST_F(StageTallyTest, LiveArcadeEndUploadsAndEntersTheRanking) {
   EXPECT_EQ(gStageScoreList[3].stage, STAGE_SCORE_TOTAL_ROW);
   EXPECT_EQ(gStageScoreList[3].score, 95000);
   EXPECT_EQ(gResultScreen.values[RESULT_RANKING_POSITION], 1);   // behind the default 100000
-  EXPECT_EQ(gMenu.recordBlinkRow, 1);
+  EXPECT_EQ(gTallyOutcome.rankingRow, 1);
   EXPECT_EQ(gRankings[DIFFICULTY_HARD][1].score, 95000u);
   EXPECT_EQ(gRankings[DIFFICULTY_HARD][1].formations[0], FORMATION_NATURAL);
   EXPECT_EQ(gRankings[DIFFICULTY_HARD][1].formations[1], 2);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/archive_manager.h"
 #include "platform/backend.h"
 #include "platform/kit.h"
 #include "platform/sdl/gl_renderer.h"
@@ -42,6 +43,7 @@ class RenderTest : public ::testing::Test {
     InstallSdlBackends();
     SetScreenMode(screenWidth_, screenHeight_, 32, 60);
     ChangeWindowMode(1);
+    InstallArchiveAccessHooks();
     if (InitializeKit() != 0) {
       GTEST_SKIP() << "No OpenGL 3.3 core context could be made (SDL_VIDEODRIVER=offscreen needs Mesa's EGL); "
                       "the picture backend is not tested here";

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/archive_manager.h"
 #include "app/config.h"
 #include "app/fade.h"
 #include "app/input.h"
@@ -79,6 +80,7 @@ bool StartKit() {
   InstallSdlBackends();
   SetScreenMode(800, 600, 32, 60);
   ChangeWindowMode(1);
+  InstallArchiveAccessHooks();
   if (InitializeKit() != 0) return false;
   // The window stays; the keys come from the script through the headless
   // input from here on.

@@ -35,6 +35,7 @@
 #include "app/scene.h"
 #include "app/sound.h"
 #include "app/startup.h"
+#include "archive/archive_manager.h"
 #include "archive/file_access_table.h"
 #include "drawless_backends.h"
 #include "frontend/menu.h"
@@ -319,9 +320,10 @@ bool StartUp(const char* home) {
   if (!SetWorkingFolder(std::wstring(game.begin(), game.end()))) return false;
   gStartSettings = {0, 6, 2, 1};
   LoadOrCreateConfig();
-  InitSceneTable();
+  ResetSceneState();
   SetScreenMode(SCREEN_WIDTH, SCREEN_HEIGHT, 32, 60);
   ChangeWindowMode(1);
+  InstallArchiveAccessHooks();
   SetUseArchiveFiles(1);
   SetArchiveKey(L"vomrek");
   SetArchiveExtension(L"dat");

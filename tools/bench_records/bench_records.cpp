@@ -23,7 +23,6 @@ struct Setting {
     InstallHeadlessBackends();
     gSaveDir = folder.WidePath();
     mkdir((folder.Path() + "/replay").c_str(), 0755);
-    InitFormationTable();
     gStartSettings = StartSettings{0, 6, 2, 1};
   }
   TempFolder folder;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "archive/archive_manager.h"
 #include "platform/backend.h"
 #include "platform/kit.h"
 #include "platform/sdl/gl_renderer.h"
@@ -41,6 +42,7 @@ int MakeBulletTexture() {
 bool StartKit() {
   InstallSdlBackends();
   SetScreenMode(800, 600, 32, 60);
+  InstallArchiveAccessHooks();
   if (InitializeKit() != 0) return false;
   gTarget = CreateOffscreenImage(800, 600, 0);
   SetDrawTarget(gTarget);

@@ -1,0 +1,4 @@
+#include "platform/archive_hooks.h"
+
+// Empty until the archive layer installs its steps.
+ArchiveAccessHooks gArchiveAccessHooks = {nullptr, nullptr};

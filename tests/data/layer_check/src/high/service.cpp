@@ -1,0 +1,4 @@
+#include "high/service.h"
+#include "low/base.h"
+
+int Service() { return Base(); }

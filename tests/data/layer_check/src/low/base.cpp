@@ -1,0 +1,4 @@
+#include "low/base.h"
+#include "high/service.h"
+
+int Base() { return Service(); }

@@ -1,0 +1,3 @@
+#include "high/service.h"
+
+int Tolerated() { return Service(); }
