@@ -1,6 +1,7 @@
 // The game walked like a player through its screens, on the virtual clock of
 // the headless input: the logos, the title, every menu page and its
-// sub-pages, an Arcade run set up and played (talks, the HUD, pause, the
+// sub-pages (a used Conquest save's stage page and its deletion among them),
+// an Arcade run set up and played (talks, the HUD, pause, the
 // stage's end and its result screen), a lost run to its game over, and the
 // ending with the staff roll. Each screen worth a look is announced by name
 // once it has settled, so a check can gather what was drawn and the scene-shot
@@ -213,9 +214,53 @@ class Walk {
     BackToMainMenu();
   }
 
+  // Settings rows are walked one key at a time, as a player moves the cursor.
+  void MoveSettingsCursorTo(int row, ActionMask key = ACTION_BIT_DOWN) {
+    for (int i = 0; i < SETTINGS_ITEM_COUNT && gMenu.settingsCursor != row; ++i) {
+      PressWhen("settings row", Menu(MENU_SETTINGS), key);
+    }
+  }
+
+  // A Conquest save that has cleared stages 1 to 4, written to the save
+  // folder as a finished run would leave it: its stage page lists all five.
+  static void StoreUsedConquestSave() {
+    ConquestSave& save = gConquestSaves.at(0);
+    save.used = 1;
+    save.valid = 1;
+    save.version = RECORD_VERSION;
+    for (int i = 0; i < NAME_LENGTH; ++i) save.name[i] = i;
+    save.style = STYLE_ORTHODOX;
+    save.formations[0] = 1;
+    save.formations[1] = 2;
+    save.formations[2] = 4;
+    save.difficulty = DIFFICULTY_NORMAL;
+    save.stagesReached = 5;
+    ResetStageStartStates(save.stages);
+    for (int stage = 1; stage <= 4; ++stage) {
+      save.stages[stage].cleared = 1;
+      save.stages[stage].score = 1234567 * stage;
+    }
+    SaveConquestSaves();
+  }
+
+  // The saves, the used save's settings and its stage page; then the delete
+  // prompt, answered yes, back to the saves with the save gone.
   void ConquestPages() {
+    StoreUsedConquestSave();
     ChooseMainItem(1);
     Screen("conquest_saves", Menu(MENU_CONQUEST_SAVES));
+    PressWhen("used save", Menu(MENU_CONQUEST_SAVES), ACTION_BIT_ACCEPT);
+    Screen("conquest_settings", Menu(MENU_SETTINGS));
+    PressWhen("conquest ok", Menu(MENU_SETTINGS), ACTION_BIT_ACCEPT);
+    Screen("conquest_stages", Menu(MENU_CONQUEST_STAGE));
+    PressWhen("leave stages", Menu(MENU_CONQUEST_STAGE), ACTION_BIT_CANCEL);
+    MoveSettingsCursorTo(SETTINGS_DELETE);
+    PressWhen("delete", Menu(MENU_SETTINGS), ACTION_BIT_ACCEPT);
+    PressWhen("delete yes", Menu(MENU_DELETE), ACTION_BIT_LEFT);
+    Screen("delete", Menu(MENU_DELETE));
+    PressWhen("delete confirmed", Menu(MENU_DELETE), ACTION_BIT_ACCEPT);
+    Screen("conquest_saves_after_delete", Menu(MENU_CONQUEST_SAVES));
+    if (!gConquestSaves.empty() && gConquestSaves[0].used) missed_.push_back("the save was not deleted");
     BackToMainMenu();
   }
 
@@ -259,24 +304,18 @@ class Walk {
     PressWhen("end cell", Menu(MENU_NAME_ENTRY), ACTION_BIT_LEFT);
     PressWhen("end", Menu(MENU_NAME_ENTRY), ACTION_BIT_ACCEPT);
     Screen("settings", Menu(MENU_SETTINGS));
-    for (int i = 0; i < SETTINGS_ITEM_COUNT && gMenu.settingsCursor != SETTINGS_STYLE; ++i) {
-      PressWhen("settings row", Menu(MENU_SETTINGS), ACTION_BIT_UP);
-    }
+    MoveSettingsCursorTo(SETTINGS_STYLE, ACTION_BIT_UP);
     PressWhen("style page", Menu(MENU_SETTINGS), ACTION_BIT_ACCEPT);
     Screen("style", Menu(MENU_STYLE));
     PressWhen("style chosen", Menu(MENU_STYLE), ACTION_BIT_ACCEPT);
-    for (int i = 0; i < SETTINGS_ITEM_COUNT && gMenu.settingsCursor != SETTINGS_FORMATION_A; ++i) {
-      PressWhen("settings row", Menu(MENU_SETTINGS), ACTION_BIT_DOWN);
-    }
+    MoveSettingsCursorTo(SETTINGS_FORMATION_A);
     PressWhen("formation page", Menu(MENU_SETTINGS), ACTION_BIT_ACCEPT);
     Screen("formation", Menu(MENU_FORMATION));
     for (size_t i = 0; i < gMenu.formationChoices.size(); ++i) {
       PressWhen("formation choice", Menu(MENU_FORMATION), ACTION_BIT_RIGHT);
     }
     PressWhen("formation chosen", Menu(MENU_FORMATION), ACTION_BIT_ACCEPT);
-    for (int i = 0; i < SETTINGS_ITEM_COUNT && gMenu.settingsCursor != SETTINGS_OK; ++i) {
-      PressWhen("settings row", Menu(MENU_SETTINGS), ACTION_BIT_DOWN);
-    }
+    MoveSettingsCursorTo(SETTINGS_OK);
     PressWhen("start", Menu(MENU_SETTINGS), ACTION_BIT_ACCEPT);
     PlayStage();
   }
