@@ -8,6 +8,7 @@
 #include "app/sound.h"
 #include "frontend/menu.h"
 #include "platform/kit.h"
+#include "platform/kit_memory.h"
 #include "play/ingame_scene.h"
 #include "play/run_state.h"
 #include "records/replay_list.h"
@@ -256,6 +257,8 @@ void LeaveMenuScene() {
     if (*handle != -1) DeleteHandle(*handle);
     *handle = -1;
   }
+  // The menu's pictures (the manual pages among them) are not needed in play.
+  ReturnFreedMemoryToSystem();
   gPrevSceneIndex = SCENE_MENU;
   gSceneInitRequest = 1;
   if (gMenu.leaveTarget == MENU_TARGET_RUN) {

@@ -60,6 +60,9 @@ class RenderBackend {
   virtual void SetTarget(int id) = 0;
   virtual void Clear() = 0;
   virtual void DrawSprite(const SpriteDraw& sprite, const KitDrawState& state) = 0;
+  // False while the backend throws its draws away (the headless one when it
+  // is not recording): the kit then does not work out a sprite's corners.
+  virtual bool TakesDraws() const { return true; }
   virtual void DrawShape(const ShapeDraw& shape, const KitDrawState& state) = 0;
   virtual void CopyTargetToTexture(int x1, int y1, int x2, int y2, int texture) = 0;
   // Pixels of the current target; false when the backend keeps none.

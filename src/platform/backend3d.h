@@ -116,6 +116,9 @@ class Render3DBackend {
   virtual void DestroyModel(int id) = 0;
   virtual void DrawModel(const ModelDraw& draw, const Kit3DState& state, const Kit3DView& view,
                          const KitDrawState& drawState) = 0;
+  // False while the backend throws its draws away (the headless one when it
+  // is not recording): the kit then does not work out a model's matrices.
+  virtual bool TakesDraws() const { return true; }
   // `texture` is a picture backend texture id or -1; unlit triangles show
   // their diffuse colour whatever the lighting.
   virtual void DrawTriangles(const KitVertex3D* vertices, int triangleCount, int texture, bool colorKey, bool lit,

@@ -67,24 +67,68 @@ int BackendTexture(int image) {
   return entry ? entry->backendId : -1;
 }
 
-Kit3DView CurrentView() {
+// Everything the view and projection matrices are made from.
+struct ViewInputs {
+  float cameraX, cameraY, cameraZ, pitch, yaw, roll;
+  float fov, pixelAspect, nearDistance, farDistance;
+  int targetWidth, targetHeight;
+};
+
+bool SameInputs(const ViewInputs& a, const ViewInputs& b) {
+  return a.cameraX == b.cameraX && a.cameraY == b.cameraY && a.cameraZ == b.cameraZ && a.pitch == b.pitch &&
+         a.yaw == b.yaw && a.roll == b.roll && a.fov == b.fov && a.pixelAspect == b.pixelAspect &&
+         a.nearDistance == b.nearDistance && a.farDistance == b.farDistance && a.targetWidth == b.targetWidth &&
+         a.targetHeight == b.targetHeight;
+}
+
+Kit3DView MakeView(const ViewInputs& in) {
   Kit3DView view;
-  view.targetWidth = CurrentTargetWidth();
-  view.targetHeight = CurrentTargetHeight();
-  view.view = CameraViewMatrix(g3D.cameraX, g3D.cameraY, g3D.cameraZ, g3D.pitch, g3D.yaw, g3D.roll);
-  const float aspect = g3D.pixelAspect * static_cast<float>(view.targetWidth) /
+  view.targetWidth = in.targetWidth;
+  view.targetHeight = in.targetHeight;
+  view.view = CameraViewMatrix(in.cameraX, in.cameraY, in.cameraZ, in.pitch, in.yaw, in.roll);
+  const float aspect = in.pixelAspect * static_cast<float>(view.targetWidth) /
                        static_cast<float>(view.targetHeight > 0 ? view.targetHeight : 1);
-  view.projection = PerspectiveMatrix(g3D.fov, aspect, g3D.nearDistance, g3D.farDistance);
+  view.projection = PerspectiveMatrix(in.fov, aspect, in.nearDistance, in.farDistance);
   return view;
 }
 
+// A stage background draws hundreds of models a frame from one camera: the
+// matrices are made again only when what they are made from changes.
+const Kit3DView& CurrentView() {
+  static bool made = false;
+  static ViewInputs last;
+  static Kit3DView view;
+  const ViewInputs now = {g3D.cameraX, g3D.cameraY, g3D.cameraZ, g3D.pitch, g3D.yaw, g3D.roll,
+                          g3D.fov, g3D.pixelAspect, g3D.nearDistance, g3D.farDistance,
+                          CurrentTargetWidth(), CurrentTargetHeight()};
+  if (!made || !SameInputs(now, last)) {
+    view = MakeView(now);
+    last = now;
+    made = true;
+  }
+  return view;
+}
+
+// Scale, then turn, then move. Turns by no angle are left out, and the
+// scale and the move are applied to the rows directly: multiplying by their
+// matrices gives the same numbers for many more operations, and a city
+// background draws hundreds of models a frame.
 Matrix4 WorldOf(const ModelRecord& model) {
-  Matrix4 turn = model.useAxes ? model.axes
-                               : MultiplyMatrix(MultiplyMatrix(RotationXMatrix(model.rotation[0]),
-                                                               RotationYMatrix(model.rotation[1])),
-                                                RotationZMatrix(model.rotation[2]));
-  return MultiplyMatrix(MultiplyMatrix(ScaleMatrix(model.scale[0], model.scale[1], model.scale[2]), turn),
-                        TranslationMatrix(model.position[0], model.position[1], model.position[2]));
+  Matrix4 world = IdentityMatrix();
+  if (model.useAxes) {
+    world = model.axes;
+  } else {
+    if (model.rotation[0] != 0) world = RotationXMatrix(model.rotation[0]);
+    if (model.rotation[1] != 0) world = MultiplyMatrix(world, RotationYMatrix(model.rotation[1]));
+    if (model.rotation[2] != 0) world = MultiplyMatrix(world, RotationZMatrix(model.rotation[2]));
+  }
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 4; ++c) world.m[r * 4 + c] *= model.scale[r];
+  }
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 3; ++c) world.m[r * 4 + c] += world.m[r * 4 + 3] * model.position[c];
+  }
+  return world;
 }
 
 // A material that follows the global blend takes its mode and strength.
@@ -97,17 +141,20 @@ float GlobalStrength(const KitDrawState& drawState) {
   return drawState.blendMode == BLEND_NONE ? 1.0f : static_cast<float>(drawState.blendValue) / 255.0f;
 }
 
-ModelDraw DescribeDraw(int handle, const ModelRecord& model, const HandleEntry& entry) {
+// Fills `draw` (whose material list keeps its room from draw to draw, so a
+// model draw allocates nothing).
+void DescribeDraw(int handle, const ModelRecord& model, const HandleEntry& entry, ModelDraw* draw) {
   const KitDrawState& drawState = CurrentDrawState();
-  ModelDraw draw;
-  draw.model = entry.backendId;
-  draw.handle = handle;
-  draw.world = WorldOf(model);
-  draw.opacity = model.opacity * GlobalStrength(drawState);
-  draw.depthTest = model.depthTest;
-  draw.depthWrite = model.depthWrite;
+  draw->model = entry.backendId;
+  draw->handle = handle;
+  draw->world = WorldOf(model);
+  draw->opacity = model.opacity * GlobalStrength(drawState);
+  draw->depthTest = model.depthTest;
+  draw->depthWrite = model.depthWrite;
+  draw->materials.resize(model.materials.size());
   for (size_t i = 0; i < model.materials.size(); ++i) {
-    MaterialDraw material;
+    MaterialDraw& material = draw->materials[i];
+    material = MaterialDraw();
     material.colors = model.materials[i];
     material.blendMode = ResolveBlend(model.materialBlend[i], drawState);
     const int texture = model.materials[i].texture;
@@ -116,9 +163,7 @@ ModelDraw DescribeDraw(int handle, const ModelRecord& model, const HandleEntry& 
       std::copy(model.textureTransforms[static_cast<size_t>(texture)].begin(),
                 model.textureTransforms[static_cast<size_t>(texture)].end(), material.texTransform);
     }
-    draw.materials.push_back(material);
   }
-  return draw;
 }
 
 void ResetState() { g3D = Kit3DState(); }
@@ -199,7 +244,9 @@ int LoadModelFile(const wchar_t* path) {
 int DrawModel(int handle) {
   ModelRecord* model = FindModel(handle);
   if (!model) return -1;
-  const ModelDraw draw = DescribeDraw(handle, *model, *FindHandle(handle, HandleKind::Model));
+  if (!gRender3D->TakesDraws()) return 0;
+  static ModelDraw draw;
+  DescribeDraw(handle, *model, *FindHandle(handle, HandleKind::Model), &draw);
   if (draw.opacity <= 0) return 0;
   gRender3D->DrawModel(draw, g3D, CurrentView(), CurrentDrawState());
   return 0;

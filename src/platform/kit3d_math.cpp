@@ -25,14 +25,17 @@ void Cross(const float a[3], const float b[3], float out[3]) {
 
 Matrix4 IdentityMatrix() { return {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}; }
 
+// Each element is the sum over k in order from 0; the four of a row are
+// summed side by side, so the compiler can work a row at once.
 Matrix4 MultiplyMatrix(const Matrix4& a, const Matrix4& b) {
   Matrix4 out;
   for (int r = 0; r < 4; ++r) {
-    for (int c = 0; c < 4; ++c) {
-      float sum = 0;
-      for (int k = 0; k < 4; ++k) sum += a.m[r * 4 + k] * b.m[k * 4 + c];
-      out.m[r * 4 + c] = sum;
+    float row[4] = {0, 0, 0, 0};
+    for (int k = 0; k < 4; ++k) {
+      const float factor = a.m[r * 4 + k];
+      for (int c = 0; c < 4; ++c) row[c] += factor * b.m[k * 4 + c];
     }
+    for (int c = 0; c < 4; ++c) out.m[r * 4 + c] = row[c];
   }
   return out;
 }

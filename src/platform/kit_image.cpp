@@ -49,6 +49,7 @@ int CreateTargetHandle(int width, int height) {
 // Draws `src` of a picture onto four corners.
 int DrawCorners(HandleEntry* image, float srcX, float srcY, float srcW, float srcH, const float cx[4],
                 const float cy[4], int transFlag, bool mirror) {
+  if (!GetRenderBackend()->TakesDraws()) return 0;
   SpriteDraw sprite;
   sprite.texture = image->backendId;
   sprite.srcX = mirror ? srcX + srcW : srcX;
@@ -74,6 +75,7 @@ int DrawRectPart(int x, int y, float srcX, float srcY, float w, float h, HandleE
 // Turned clockwise on the screen (y points down), about (x, y).
 int DrawTurned(float x, float y, float srcX, float srcY, float w, float h, double scale, double angle,
                HandleEntry* image, int transFlag, bool mirror) {
+  if (!GetRenderBackend()->TakesDraws()) return 0;
   const float hw = static_cast<float>(w * scale / 2.0), hh = static_cast<float>(h * scale / 2.0);
   const float c = static_cast<float>(std::cos(angle)), s = static_cast<float>(std::sin(angle));
   const float lx[4] = {-hw, hw, hw, -hw};

@@ -1,5 +1,7 @@
 #include "platform/kit_memory.h"
 
+#include <malloc.h>
+
 #include <atomic>
 #include <cstdlib>
 
@@ -24,3 +26,5 @@ void KitFree(void* block) {
 }
 
 long KitAllocatedBlockCount() { return gKitBlockCount.load(); }
+
+void ReturnFreedMemoryToSystem() { malloc_trim(0); }

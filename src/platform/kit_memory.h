@@ -9,3 +9,8 @@ void* KitAlloc(size_t size);
 void KitFree(void* block);
 // Blocks taken by KitAlloc and not yet given back.
 long KitAllocatedBlockCount();
+
+// Gives the memory freed since to the system: the C library keeps what the
+// picture backend freed (a scene's pictures) for its own later use, so a
+// scene that leaves would otherwise stay in the process's resident size.
+void ReturnFreedMemoryToSystem();

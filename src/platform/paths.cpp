@@ -5,8 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/text_codec.h"
@@ -33,19 +38,72 @@ std::vector<std::string> SplitComponents(const std::string& path) {
   return parts;
 }
 
+std::string LowerAscii(const std::string& name) {
+  std::string lower = name;
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+// A folder's names by their lower-case form (the first in listing order
+// where names differ only in case), and what the folder was when listed.
+struct FolderListing {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified = {0, 0};
+  std::unordered_map<std::string, std::string> byLowerName;
+};
+
+// A missing file is looked for in every folder on its path and on the
+// paths of the archives that might hold it: a stage start without data
+// would list folders thousands of times. A listing is kept while the folder
+// is the same one, unchanged since; one listed within a second of its last
+// change is not kept, since a change in the same clock tick would not show.
+std::mutex gListingsLock;
+std::map<std::string, FolderListing> gListings;
+
+bool SameFolderAsListed(const struct stat& st, const FolderListing& listing) {
+  return st.st_dev == listing.device && st.st_ino == listing.inode &&
+         st.st_mtim.tv_sec == listing.modified.tv_sec && st.st_mtim.tv_nsec == listing.modified.tv_nsec;
+}
+
+bool ListFolder(const std::string& folder, const struct stat& st, FolderListing* listing) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return false;
+  listing->device = st.st_dev;
+  listing->inode = st.st_ino;
+  listing->modified = st.st_mtim;
+  while (dirent* entry = readdir(dir)) listing->byLowerName.emplace(LowerAscii(entry->d_name), entry->d_name);
+  closedir(dir);
+  return true;
+}
+
+bool SettledSinceChange(const struct stat& st) {
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  return now.tv_sec - st.st_mtim.tv_sec > 1;
+}
+
 // Finds `name` inside `folder` ignoring ASCII case; empty when none matches.
 std::string FindCaseInsensitive(const std::string& folder, const std::string& name) {
-  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return std::string();
-  std::string found;
-  while (dirent* entry = readdir(dir)) {
-    if (strcasecmp(entry->d_name, name.c_str()) == 0) {
-      found = entry->d_name;
-      break;
+  const std::string dir = folder.empty() ? "." : folder;
+  struct stat st;
+  if (stat(dir.c_str(), &st) != 0) return std::string();
+  const std::string lower = LowerAscii(name);
+  std::lock_guard<std::mutex> hold(gListingsLock);
+  auto kept = gListings.find(dir);
+  if (kept == gListings.end() || !SameFolderAsListed(st, kept->second)) {
+    FolderListing listing;
+    if (!ListFolder(dir, st, &listing)) return std::string();
+    if (!SettledSinceChange(st)) {
+      auto found = listing.byLowerName.find(lower);
+      return found == listing.byLowerName.end() ? std::string() : found->second;
     }
+    kept = gListings.insert_or_assign(dir, std::move(listing)).first;
   }
-  closedir(dir);
-  return found;
+  auto found = kept->second.byLowerName.find(lower);
+  return found == kept->second.byLowerName.end() ? std::string() : found->second;
 }
 
 std::string HomeFolder() {

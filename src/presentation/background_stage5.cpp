@@ -124,6 +124,9 @@ struct DomeGridAngles {
   float cosTilt, sinTilt;
 };
 
+constexpr int kGridRings = SKY_DOME_RINGS + 1;
+constexpr int kGridSegments = SKY_DOME_SEGMENTS + 1;
+
 void SetRingAngles(int ring, DomeGridAngles* a) {
   a->c = static_cast<double>(ring) / kHalfRings;
   a->k = std::cos(a->c * kPiD / 2);
@@ -142,17 +145,24 @@ void SetTiltAngles(const SkyDome& dome, DomeGridAngles* a) {
   a->sinTilt = std::sin(dome.tilt);
 }
 
-KitVertex3D DomeVertex(const SkyDome& dome, const DomeGridAngles& a, int segment) {
-  double x = a.cosTheta * dome.radiusX * a.k;
-  double y = a.sinTheta * dome.radiusY * a.k;
-  double z = dome.height * a.c;
+// A grid point on the untilted ellipsoid, about its centre.
+std::array<double, 3> ShapePoint(const SkyDome& dome, const DomeGridAngles& a) {
+  return {a.cosTheta * dome.radiusX * a.k, a.sinTheta * dome.radiusY * a.k, dome.height * a.c};
+}
+
+float RingV(int ring) { return static_cast<float>(0.5 * (static_cast<double>(ring) / kHalfRings) + 0.5); }
+
+KitVertex3D PlacedVertex(const SkyDome& dome, const std::array<double, 3>& point, float cosTilt, float sinTilt,
+                         int ring, int segment) {
+  double y = point[1];
+  double z = point[2];
   if (dome.tilt != 0.0f) {
-    const double turnedY = a.cosTilt * y + a.sinTilt * z;
-    const double turnedZ = a.cosTilt * z - a.sinTilt * y;
+    const double turnedY = cosTilt * y + sinTilt * z;
+    const double turnedZ = cosTilt * z - sinTilt * y;
     y = turnedY;
     z = turnedZ;
   }
-  return KitVertex3D{static_cast<float>(x + dome.centreX),
+  return KitVertex3D{static_cast<float>(point[0] + dome.centreX),
                      static_cast<float>(y + dome.centreY),
                      static_cast<float>(z + dome.centreZ),
                      0.0f,
@@ -161,9 +171,43 @@ KitVertex3D DomeVertex(const SkyDome& dome, const DomeGridAngles& a, int segment
                      {255, 255, 255, 255},
                      {0, 0, 0, 0},
                      static_cast<float>(segment) / SKY_DOME_SEGMENTS + dome.uOffset,
-                     static_cast<float>(0.5 * a.c + 0.5) + dome.vOffset,
+                     RingV(ring) + dome.vOffset,
                      0.0f,
                      0.0f};
+}
+
+// The six corners of the quad of ring r (0 at the bottom) and a segment, as
+// grid rows and columns: two triangles.
+constexpr int kQuadCorners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {1, 1}, {0, 1}, {0, 0}};
+
+// Each grid point is placed once and copied into the six corners that share it.
+void PlaceWholeDome(SkyDome* dome) {
+  static KitVertex3D grid[kGridRings][kGridSegments];
+  DomeGridAngles a;
+  SetTiltAngles(*dome, &a);
+  for (int r = 0; r < kGridRings; ++r) {
+    for (int segment = 0; segment < kGridSegments; ++segment) {
+      grid[r][segment] = PlacedVertex(*dome, dome->shape[static_cast<size_t>(r * kGridSegments + segment)],
+                                      a.cosTilt, a.sinTilt, r - kHalfRings, segment);
+    }
+  }
+  KitVertex3D* out = dome->vertices.data();
+  for (int r = 0; r < SKY_DOME_RINGS; ++r) {
+    for (int segment = 0; segment < SKY_DOME_SEGMENTS; ++segment) {
+      for (const auto& corner : kQuadCorners) *out++ = grid[r + corner[0]][segment + corner[1]];
+    }
+  }
+}
+
+// The streaks scroll every step while the tube keeps its place.
+void ScrollDome(SkyDome* dome) {
+  KitVertex3D* out = dome->vertices.data();
+  for (int r = 0; r < SKY_DOME_RINGS; ++r) {
+    const float v[2] = {RingV(r - kHalfRings) + dome->vOffset, RingV(r + 1 - kHalfRings) + dome->vOffset};
+    for (int segment = 0; segment < SKY_DOME_SEGMENTS; ++segment) {
+      for (const auto& corner : kQuadCorners) (out++)->v = v[corner[0]];
+    }
+  }
 }
 
 }  // namespace
@@ -173,36 +217,36 @@ void ComputeSkyDomeVertex(const SkyDome& dome, int ring, KitVertex3D* out, int s
   SetRingAngles(ring, &a);
   SetSegmentAngles(segment, &a);
   SetTiltAngles(dome, &a);
-  *out = DomeVertex(dome, a, segment);
+  *out = PlacedVertex(dome, ShapePoint(dome, a), a.cosTilt, a.sinTilt, ring, segment);
 }
 
-// The dome is rebuilt every step: each grid point is computed once, with the
-// angles of its ring and segment worked out once for the build, and copied
-// into the six corners that share it.
 void BuildSkyDome(SkyDome* dome) {
-  constexpr int kGridRings = SKY_DOME_RINGS + 1;
-  constexpr int kGridSegments = SKY_DOME_SEGMENTS + 1;
-  static DomeGridAngles segments[kGridSegments];
-  static KitVertex3D grid[kGridRings][kGridSegments];
-  DomeGridAngles a;
-  SetTiltAngles(*dome, &a);
+  DomeGridAngles segments[kGridSegments];
   for (int segment = 0; segment < kGridSegments; ++segment) SetSegmentAngles(segment, &segments[segment]);
+  DomeGridAngles a;
   for (int r = 0; r < kGridRings; ++r) {
     SetRingAngles(r - kHalfRings, &a);
     for (int segment = 0; segment < kGridSegments; ++segment) {
       a.cosTheta = segments[segment].cosTheta;
       a.sinTheta = segments[segment].sinTheta;
-      grid[r][segment] = DomeVertex(*dome, a, segment);
+      dome->shape[static_cast<size_t>(r * kGridSegments + segment)] = ShapePoint(*dome, a);
     }
   }
-  KitVertex3D* out = dome->vertices.data();
-  for (int r = 0; r < SKY_DOME_RINGS; ++r) {
-    for (int segment = 0; segment < SKY_DOME_SEGMENTS; ++segment) {
-      const int corners[6][2] = {{r, segment},         {r + 1, segment}, {r + 1, segment + 1},
-                                 {r + 1, segment + 1}, {r, segment + 1}, {r, segment}};
-      for (const auto& corner : corners) *out++ = grid[corner[0]][corner[1]];
-    }
+  PlaceWholeDome(dome);
+  dome->placedTilt = dome->tilt;
+  dome->placedUOffset = dome->uOffset;
+  dome->placedVOffset = dome->vOffset;
+}
+
+void PlaceSkyDome(SkyDome* dome) {
+  if (dome->tilt != dome->placedTilt || dome->uOffset != dome->placedUOffset) {
+    PlaceWholeDome(dome);
+  } else if (dome->vOffset != dome->placedVOffset) {
+    ScrollDome(dome);
   }
+  dome->placedTilt = dome->tilt;
+  dome->placedUOffset = dome->uOffset;
+  dome->placedVOffset = dome->vOffset;
 }
 
 void Stage5LoadBackground() {
@@ -252,6 +296,5 @@ void Stage5UpdateBackground() {
   // The streaks run through the tube once every 400 steps.
   gSkyDome.vOffset += 0.0025f;
   if (gSkyDome.vOffset > 1.0f) gSkyDome.vOffset -= 1.0f;
-  BuildSkyDome(&gSkyDome);
   gStage5BackgroundTimer += 1;
 }

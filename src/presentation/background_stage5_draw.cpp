@@ -131,7 +131,10 @@ void DrawWindTube() {
   SetDepthTest(0);
   SetTextureAddressMode(TEXTURE_ADDRESS_WRAP);
   SetCullMode(CULL_NONE);
-  if (gSkyDome.texture != -1) DrawTriangles3D(gSkyDome.vertices.data(), SKY_DOME_TRIANGLES, gSkyDome.texture, 1);
+  if (gSkyDome.texture != -1) {
+    PlaceSkyDome(&gSkyDome);
+    DrawTriangles3D(gSkyDome.vertices.data(), SKY_DOME_TRIANGLES, gSkyDome.texture, 1);
+  }
   SetTextureAddressMode(TEXTURE_ADDRESS_CLAMP);
   SetCullMode(CULL_BACK);
   SetBlendMode(BLEND_NONE, 255);

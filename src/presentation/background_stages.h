@@ -161,14 +161,19 @@ constexpr int SKY_DOME_TRIANGLES = SKY_DOME_RINGS * SKY_DOME_SEGMENTS * 2;
 constexpr int SKY_DOME_VERTEX_COUNT = SKY_DOME_TRIANGLES * 3;
 
 // The wind tube: an ellipsoid of streaks around the camera, stood upright by
-// its tilt and scrolled along its length.
+// its tilt and scrolled along its length. Its shape is built once; the draw
+// places it with the tilt and scroll of the moment.
 struct SkyDome {
   float radiusX, radiusY, height;
   float centreX, centreY, centreZ;
   float tilt;                // turn about the x axis
   float uOffset, vOffset;
-  std::array<KitVertex3D, SKY_DOME_VERTEX_COUNT> vertices;
+  std::array<KitVertex3D, SKY_DOME_VERTEX_COUNT> vertices;   // as last placed
   int texture = -1;          // the wind-streak picture
+  // The grid points before the tilt, ring by ring (25 by 25), and the tilt
+  // and scroll the vertices were last placed with.
+  std::array<std::array<double, 3>, (SKY_DOME_RINGS + 1) * (SKY_DOME_SEGMENTS + 1)> shape;
+  float placedTilt, placedUOffset, placedVOffset;
 };
 
 // Slots of the stage-5 model table.
@@ -196,8 +201,12 @@ extern std::list<CityBuilding> gStage5Buildings;
 extern SkyDome gSkyDome;
 // One vertex of the dome: ring -12 to 12 along its length, segment 0 to 24 around it.
 void ComputeSkyDomeVertex(const SkyDome& dome, int ring, KitVertex3D* out, int segment);
-// Writes every triangle of the dome from its parameters.
+// Builds the dome's shape from its size and writes every triangle.
 void BuildSkyDome(SkyDome* dome);
+// Writes the triangles again for the dome's present tilt and scroll when
+// they moved since the last time (only the v coordinates when the tilt and
+// u did not move), with the same values BuildSkyDome gives.
+void PlaceSkyDome(SkyDome* dome);
 void Stage5LoadBackground();
 void Stage5FreeBackground();
 void Stage5UpdateBackground();

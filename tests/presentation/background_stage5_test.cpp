@@ -4,6 +4,8 @@
 // draw (on the headless backends).
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cmath>
 #include <vector>
 
@@ -249,6 +251,31 @@ TEST_F(Stage5BackgroundTest, TheDomeIsBuiltRingByRingTwoTrianglesPerQuad) {
   EXPECT_EQ(SKY_DOME_TRIANGLES, 1152);
 }
 
+// The tube is built once and placed at each draw: whatever the tilt and scroll
+// did in between, the vertices drawn are, to the bit, those a whole build
+// with the same tilt and scroll writes.
+TEST_F(Stage5BackgroundTest, EachDrawPlacesTheTubeAsAWholeBuildWould) {
+  struct Move {
+    int phase, steps;
+    float uOffset;   // set before the steps
+  };
+  const Move moves[] = {{0, 1, 0},     {0, 7, 0},      {200, 1, 0},   {200, 30, 0},
+                        {300, 450, 0}, {300, 1, 0.5f}, {300, 1, 0.5f}, {200, 2, 0.25f}};
+  for (const Move& m : moves) {
+    SCOPED_TRACE(testing::Message() << "phase " << m.phase << " steps " << m.steps);
+    gStage5BackgroundPhase = m.phase;
+    gSkyDome.uOffset = m.uOffset;
+    Steps(m.steps);
+    DrawNow(0);
+    SkyDome whole = gSkyDome;
+    BuildSkyDome(&whole);
+    EXPECT_EQ(std::memcmp(whole.vertices.data(), gSkyDome.vertices.data(), sizeof(whole.vertices)), 0);
+    const RecordedDraw3D& tube = Headless3D().Recorded().back();
+    ASSERT_EQ(tube.vertices.size(), static_cast<size_t>(SKY_DOME_VERTEX_COUNT));
+    EXPECT_EQ(std::memcmp(tube.vertices.data(), whole.vertices.data(), sizeof(whole.vertices)), 0);
+  }
+}
+
 // ---- the phases ---------------------------------------------------------------------------
 
 TEST_F(Stage5BackgroundTest, InTheCityTheCameraLevelsTheCityDropsAndTheSkyAndWindFadeIn) {
@@ -316,7 +343,8 @@ TEST_F(Stage5BackgroundTest, LookingUpTurnsTheTubeFadesTheDaylightAndAfter3000St
   Steps(1000);
   EXPECT_EQ(gStage5WindAlpha, 0.0f);
   EXPECT_EQ(gStage5StarAlpha, 1.0f);
-  // The turned tube is rebuilt every step: its far end now lies behind the camera.
+  // The turned tube is placed when it is drawn: its far end now lies behind the camera.
+  DrawNow(0);
   KitVertex3D end;
   ComputeSkyDomeVertex(gSkyDome, 12, &end, 24);
   EXPECT_TRUE(SameVertex(gSkyDome.vertices[SKY_DOME_VERTEX_COUNT - 4], end));
@@ -380,7 +408,8 @@ TEST_F(Stage5BackgroundTest, EveryPhaseScrollsTheStreaksAndCountsTheTimerWithout
     EXPECT_EQ(RandomInt(1000), next) << "the update draws nothing";
     EXPECT_NEAR(gSkyDome.vOffset, c.vAfter, 1e-6f);
     EXPECT_LE(gSkyDome.vOffset, 1.0f);
-    EXPECT_NEAR(gSkyDome.vertices[0].v, gSkyDome.vOffset, 1e-6f) << "the tube is rebuilt with the new offset";
+    DrawNow(0);
+    EXPECT_NEAR(gSkyDome.vertices[0].v, gSkyDome.vOffset, 1e-6f) << "the tube is drawn with the new offset";
     EXPECT_EQ(gStage5BackgroundTimer, timer + 1);
   }
   // A phase the background does not know moves nothing else.

@@ -24,6 +24,8 @@ struct BenchFolder {
                          archive_test::RepetitiveBytes(8192, static_cast<uint32_t>(d * 100 + f)));
       }
     }
+    // A name in code page 932, which the routing converts through iconv.
+    folder.WriteFile("src/\xe9\xa2\xa8/pic.bmp", archive_test::RepetitiveBytes(8192, 7));
     folder.WriteFile("plain/notes.txt", archive_test::RepetitiveBytes(8192, 1));
     archive_test::PackFolderToFile(folder.path() + "/src", folder.path() + "/model.dat",
                                    archive_test::MakePackOptions(6, PACK_COMPRESS));
@@ -51,6 +53,16 @@ void BM_ReadArchiveEntry(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * 8192);
 }
 BENCHMARK(BM_ReadArchiveEntry);
+
+void BM_ReadArchiveEntryWithJapaneseName(benchmark::State& state) {
+  Folder();
+  std::vector<uint8_t> bytes;
+  for (auto _ : state) {
+    if (!KitReadWholeFile(L".\\model\\\u98a8\\pic.bmp", &bytes)) state.SkipWithError("read failed");
+  }
+  state.SetBytesProcessed(state.iterations() * 8192);
+}
+BENCHMARK(BM_ReadArchiveEntryWithJapaneseName);
 
 void BM_ReadPlainFileThroughRouting(benchmark::State& state) {
   Folder();

@@ -1,7 +1,12 @@
 // The play core measured headless: one whole test stage played through the
-// in-game scene (stage start to stage exit), and the enemy framework's update
-// with its posing, and its orphan search, over many multi-part enemies.
+// in-game scene (stage start to stage exit), each real stage with the
+// stand-in asset archives loaded, and the enemy framework's update with its
+// posing, and its orphan search, over many multi-part enemies.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
 
 #include "app/config.h"
 #include "app/fade.h"
@@ -9,6 +14,10 @@
 #include "app/scene.h"
 #include "app/sound.h"
 #include "app/startup.h"
+#include "archive/file_access_table.h"
+#include "platform/kit.h"
+#include "platform/paths.h"
+#include "platform/text_codec.h"
 #include "platform/backend.h"
 #include "platform/headless/headless_backend.h"
 #include "play/enemies.h"
@@ -18,6 +27,8 @@
 #include "play/play_tables.h"
 #include "play/player.h"
 #include "play/run_state.h"
+#include "presentation/conversation.h"
+#include "presentation/ending.h"
 #include "records/result_screen.h"
 #include "records/run_settings.h"
 #include "stages/stage_tables.h"
@@ -70,6 +81,85 @@ void BM_TestStageToItsEnd(benchmark::State& state) {
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TestStageToItsEnd)->Unit(benchmark::kMillisecond);
+
+// The kit started as the game starts it, in the build's game folder beside
+// the stand-in archives, so that each stage loads its pictures, models and
+// sounds.
+bool StartKitWithStandInData() {
+  static bool started = false;
+  if (started) return true;
+  SetUpPlay();
+  if (!SetWorkingFolder(Utf8ToWide(std::string(SKYVELLE_BUILD_DIR) + "/game"))) return false;
+  SetUseArchiveFiles(1);
+  SetArchiveKey(L"vomrek");
+  SetArchiveExtension(L"dat");
+  if (InitializeKit() != 0) return false;
+  BuildStartupTables();
+  started = true;
+  return true;
+}
+
+// Where the heroine steers: under the boss, or else under the lowest enemy
+// above her.
+float TargetX() {
+  const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
+  if (boss != nullptr && boss->hittable) return boss->pos.x;
+  const Enemy* lowest = nullptr;
+  for (const Enemy& e : gEnemies) {
+    if (!e.hittable || std::fabs(e.pos.x) > 240.0f || e.pos.y < -300.0f || e.pos.y > gPlayer.y - 40.0f) continue;
+    if (lowest == nullptr || e.pos.y > lowest->pos.y) lowest = &e;
+  }
+  return lowest != nullptr ? lowest->pos.x : 0.0f;
+}
+
+// Shoots, steers under her target and starts the hyper when it is ready;
+// taps the shot key through talks, the result and the ending.
+void HoldHunterKeys(int frame) {
+  HeadlessInput().ReleaseAllKeys();
+  const bool tapping = gStageSection == SECTION_RESULT || gConversationActive || gEndingActive;
+  HeadlessInput().SetKey(gConfig.keys[ACTION_SHOT], !tapping || frame % 4 < 2);
+  if (tapping) return;
+  const float target = TargetX();
+  if (gPlayer.x < target - 6.0f) HeadlessInput().SetKey(gConfig.keys[ACTION_RIGHT], true);
+  if (gPlayer.x > target + 6.0f) HeadlessInput().SetKey(gConfig.keys[ACTION_LEFT], true);
+  if (gPlayer.hyperGauge >= HYPER_READY_GAUGE && !gPlayer.hyper && frame % 2 == 0) {
+    HeadlessInput().SetKey(gConfig.keys[ACTION_HYPER], true);
+  }
+}
+
+// One stage from its start (its loads included) to its exit, or to 40,000
+// frames, with an invincible hunting heroine. Reports how many times faster
+// than the game's 60 frames per second it ran.
+void BM_StageWithStandInData(benchmark::State& state) {
+  if (!StartKitWithStandInData()) {
+    state.SkipWithError("the stand-in archives did not open (build stand_in_assets first)");
+    return;
+  }
+  const int stage = static_cast<int>(state.range(0));
+  int64_t frames = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    gRunSettings.startStage = stage;
+    PrepareRunStart();
+    gSceneIndex = SCENE_GAME;
+    gSceneInitRequest = 1;
+    gFade = Fade{};
+    for (int frame = 0; frame < 40000; ++frame) {
+      HoldHunterKeys(frame);
+      RunInGameScene();
+      gPlayerHittable = 0;
+      ++frames;
+      if (gSceneIndex != SCENE_GAME || (gSceneInitRequest == 1 && frame > 0)) break;
+      StepFade();
+      OpenSeGates();
+    }
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+  state.counters["x_real_time"] = seconds > 0 ? static_cast<double>(frames) / 60.0 / seconds : 0;
+}
+BENCHMARK(BM_StageWithStandInData)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // `groups` copies of the test stage's five-part enemy.
 void FillWithPartEnemies(int groups) {

@@ -38,6 +38,7 @@ class HeadlessRender3D : public Render3DBackend {
 
   // Recording is off by default, as for the picture backend.
   void SetRecording(bool on) { recording_ = on; }
+  bool TakesDraws() const override { return recording_; }
   const std::vector<RecordedDraw3D>& Recorded() const { return recorded_; }
   void ClearRecorded() { recorded_.clear(); }
   const Model* FindModel(int id) const;

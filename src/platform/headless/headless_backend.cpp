@@ -1,6 +1,7 @@
 #include "platform/headless/headless_backend.h"
 
 #include <cstring>
+#include <utility>
 
 // ---- picture -------------------------------------------------------------------
 
@@ -18,39 +19,44 @@ int HeadlessRender::CreateRenderTarget(int width, int height) {
 
 void HeadlessRender::DestroyTexture(int id) { textures_.erase(id); }
 
+// Every draw returns before it builds its record when nothing is recorded:
+// long headless runs draw hundreds of things a frame.
 void HeadlessRender::Record(RecordedDraw draw) {
-  if (!recording_) return;
   draw.target = target_;
   recorded_.push_back(std::move(draw));
 }
 
 void HeadlessRender::Clear() {
+  if (!recording_) return;
   RecordedDraw draw;
   draw.kind = RecordedDraw::Kind::Clear;
-  Record(draw);
+  Record(std::move(draw));
 }
 
 void HeadlessRender::DrawSprite(const SpriteDraw& sprite, const KitDrawState& state) {
+  if (!recording_) return;
   RecordedDraw draw;
   draw.kind = RecordedDraw::Kind::Sprite;
   draw.sprite = sprite;
   draw.state = state;
-  Record(draw);
+  Record(std::move(draw));
 }
 
 void HeadlessRender::DrawShape(const ShapeDraw& shape, const KitDrawState& state) {
+  if (!recording_) return;
   RecordedDraw draw;
   draw.kind = RecordedDraw::Kind::Shape;
   draw.shape = shape;
   draw.state = state;
-  Record(draw);
+  Record(std::move(draw));
 }
 
 void HeadlessRender::CopyTargetToTexture(int, int, int, int, int texture) {
+  if (!recording_) return;
   RecordedDraw draw;
   draw.kind = RecordedDraw::Kind::Copy;
   draw.sprite.texture = texture;
-  Record(draw);
+  Record(std::move(draw));
 }
 
 bool HeadlessRender::ReadTargetPixels(int x1, int y1, int x2, int y2, ImagePixels* out) {
@@ -64,9 +70,10 @@ bool HeadlessRender::ReadTargetPixels(int x1, int y1, int x2, int y2, ImagePixel
 
 void HeadlessRender::Present() {
   ++presents_;
+  if (!recording_) return;
   RecordedDraw draw;
   draw.kind = RecordedDraw::Kind::Present;
-  Record(draw);
+  Record(std::move(draw));
 }
 
 int HeadlessRender::CreateFont(const std::wstring&, int size, int, int, int, bool) {
@@ -77,6 +84,7 @@ int HeadlessRender::CreateFont(const std::wstring&, int size, int, int, int, boo
 
 void HeadlessRender::DrawText(int font, int x, int y, const std::wstring& text, uint32_t color,
                               uint32_t, const KitDrawState& state) {
+  if (!recording_) return;
   RecordedDraw draw;
   draw.kind = RecordedDraw::Kind::Text;
   draw.text = text;
@@ -85,7 +93,7 @@ void HeadlessRender::DrawText(int font, int x, int y, const std::wstring& text, 
   draw.shape.y1 = y;
   draw.shape.color = color;
   draw.state = state;
-  Record(draw);
+  Record(std::move(draw));
 }
 
 int HeadlessRender::TextWidth(int font, const std::wstring& text) {

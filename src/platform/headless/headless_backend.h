@@ -43,6 +43,7 @@ class HeadlessRender : public RenderBackend {
 
   // Recording is off by default so long runs do not grow memory.
   void SetRecording(bool on) { recording_ = on; }
+  bool TakesDraws() const override { return recording_; }
   const std::vector<RecordedDraw>& Recorded() const { return recorded_; }
   void ClearRecorded() { recorded_.clear(); }
   int LiveTextures() const { return static_cast<int>(textures_.size()); }

@@ -9,7 +9,6 @@
 #include "platform/sdl/sdl_text.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/shape_geometry.h"
-#include "platform/text_codec.h"
 
 namespace {
 
@@ -902,8 +901,15 @@ int GlRender::TextWidth(int font, const std::wstring& text) { return fonts_->Wid
 
 int GlRender::TextTexture(int font, const std::wstring& text, uint32_t color, uint32_t edgeColor, int* offsetX,
                           int* offsetY) {
-  std::string key = std::to_string(font) + ':' + std::to_string(color) + ':' + std::to_string(edgeColor) + ':' +
-                    WideToUtf8(text);
+  // The key is written into one buffer kept from draw to draw, so a text
+  // already drawn is found without allocating: the three numbers, then the
+  // text's characters as they lie in memory.
+  std::string& key = textKey_;
+  key.clear();
+  for (uint32_t number : {static_cast<uint32_t>(font), color, edgeColor}) {
+    key.append(reinterpret_cast<const char*>(&number), sizeof(number));
+  }
+  key.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
   auto it = textCache_.find(key);
   if (it != textCache_.end()) {
     textLru_.splice(textLru_.begin(), textLru_, it->second.lruPos);

@@ -227,5 +227,6 @@ class GlRender : public RenderBackend {
   std::unique_ptr<FontLibrary> fonts_;
   std::unordered_map<std::string, CachedText> textCache_;
   std::list<std::string> textLru_;   // most recently used first
+  std::string textKey_;              // the key of the text being drawn
   size_t textCacheBytes_ = 0;
 };
