@@ -4,6 +4,7 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${SKYVELLE_BUILD_DIR:-$ROOT/build}"
+SANITIZE_BUILD_DIR="${SKYVELLE_SANITIZE_BUILD_DIR:-$ROOT/build-sanitize}"
 
 # Every Debian package the build, the game and the tests need.
 PACKAGES=(
@@ -46,4 +47,16 @@ build_project() {
   jobs="$(nproc 2>/dev/null || echo 2)"
   cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$BUILD_DIR" -j"$jobs"
+}
+
+# The game code and the tests under AddressSanitizer and UndefinedBehaviorSanitizer,
+# without the SDL backend: its tests need a GPU driver.
+build_sanitized_project() {
+  local jobs
+  jobs="$(nproc 2>/dev/null || echo 2)"
+  # Light optimisation and line tables only: the build is most of the run's time.
+  cmake -S "$ROOT" -B "$SANITIZE_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+        -DSKYVELLE_SANITIZE=ON -DSKYVELLE_BUILD_SDL=OFF >/dev/null
+  cmake --build "$SANITIZE_BUILD_DIR" -j"$jobs"
 }

@@ -137,5 +137,9 @@ void InstallRender3DBackend(Render3DBackend* backend);
 
 // Decodes a BMP file (1, 4, 8, 16, 24 or 32 bits). False for anything else.
 bool DecodeBmp(const std::vector<uint8_t>& bytes, ImagePixels* out);
+// True when the header's sizes are ones the decoder can meet: sides up to
+// 4096 pixels, a known depth and compression, and a palette and pixel rows
+// that the file is long enough to hold.
+bool BmpHeaderFits(const std::vector<uint8_t>& bytes);
 // Writes a 24-bit BMP file; false on failure.
 bool EncodeBmp(const ImagePixels& pixels, std::vector<uint8_t>* out);

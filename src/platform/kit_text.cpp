@@ -1,4 +1,7 @@
 // Fonts, text drawing, text-file reading and the one release operation.
+#include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cstdarg>
 #include <cwchar>
 #include <cwctype>
@@ -61,6 +64,8 @@ bool ScanInt(TextCursor& in, int* out) {
     return false;
   }
   if (in.text[start] == L'-') value = -value;
+  // Numbers past an int's range read as its nearest end.
+  value = std::min<long long>(std::max<long long>(value, INT_MIN), INT_MAX);
   if (out) *out = static_cast<int>(value);
   return true;
 }
@@ -192,7 +197,8 @@ int ScanFileFormatted(int handle, const wchar_t* format, ...) {
       } else {
         float* target = va_arg(args, float*);
         ok = ScanFloat(in, &value);
-        if (ok && target) *target = static_cast<float>(value);
+        // A value past a float's range reads as its nearest end.
+        if (ok && target) *target = static_cast<float>(std::clamp(value, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
       }
     } else if (*f == L's') {
       ok = ScanToken(in, va_arg(args, wchar_t*));

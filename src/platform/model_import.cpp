@@ -132,10 +132,56 @@ bool BinaryCountsFit(const std::vector<uint8_t>& bytes, size_t floatSize) {
   return true;
 }
 
+// The words between the last ';', ',', '{' or '}' before `end` and `end`.
+std::vector<std::string> WordsBefore(const std::string& text, size_t end) {
+  const size_t from = text.find_last_of(";,{}", end == 0 ? 0 : end - 1);
+  const size_t start = from == std::string::npos || from >= end ? 0 : from + 1;
+  std::vector<std::string> words;
+  std::string word;
+  for (size_t i = start; i <= end; ++i) {
+    if (i == end || std::isspace(static_cast<unsigned char>(text[i]))) {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += text[i];
+    }
+  }
+  return words;
+}
+
+// The importer crashes on a material list that holds no material: every
+// "MeshMaterialList" block must hold, at its own level, a "Material" block
+// (named or not) or a "{ name }" reference.
+bool TextMaterialListsHoldMaterials(const std::vector<uint8_t>& bytes) {
+  static const std::string kList = "MeshMaterialList";
+  const std::string text(bytes.begin(), bytes.end());
+  for (size_t at = text.find(kList); at != std::string::npos; at = text.find(kList, at + 1)) {
+    size_t i = text.find('{', at + kList.size());
+    if (i == std::string::npos) return false;
+    int depth = 1;
+    bool holdsMaterial = false;
+    for (++i; i < text.size() && depth > 0; ++i) {
+      if (text[i] == '}') --depth;
+      if (text[i] != '{') continue;
+      if (depth == 1) {
+        const std::vector<std::string> words = WordsBefore(text, i);
+        holdsMaterial = holdsMaterial || words.empty() || (words[0] == "Material" && words.size() <= 2);
+      }
+      ++depth;
+    }
+    if (!holdsMaterial) return false;
+  }
+  return true;
+}
+
 bool DeclaredCountsFit(const std::vector<uint8_t>& bytes) {
   if (bytes.size() < 16) return true;
   const std::string header(bytes.begin(), bytes.begin() + 16);
-  if (header.compare(8, 4, "txt ") == 0) return TextCountsFit(bytes);
+  // A text file holds no NUL byte; the importer's parser stumbles on one.
+  if (header.compare(8, 4, "txt ") == 0) {
+    return std::find(bytes.begin(), bytes.end(), 0) == bytes.end() && TextCountsFit(bytes) &&
+           TextMaterialListsHoldMaterials(bytes);
+  }
   if (header.compare(8, 4, "bin ") == 0) return BinaryCountsFit(bytes, header.compare(12, 4, "0064") == 0 ? 8 : 4);
   return true;  // compressed forms are checked by the importer alone
 }
@@ -241,6 +287,22 @@ ModelMesh ConvertMesh(const aiMesh* mesh) {
   return out;
 }
 
+// Every face has corners, and each names a vertex of its mesh.
+bool FacesFit(const aiScene* scene) {
+  for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
+    const aiMesh* mesh = scene->mMeshes[m];
+    if (!mesh || (mesh->mNumFaces > 0 && !mesh->mFaces)) return false;
+    for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+      const aiFace& face = mesh->mFaces[f];
+      if (face.mNumIndices == 0 || !face.mIndices) return false;
+      for (unsigned k = 0; k < face.mNumIndices; ++k) {
+        if (face.mIndices[k] >= mesh->mNumVertices) return false;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ImportModelFile(const std::wstring& gamePath, ImportedModel* out) {
@@ -256,7 +318,11 @@ bool ImportModelFile(const std::wstring& gamePath, ImportedModel* out) {
   // back gives the positions, winding and texture coordinates the file holds.
   const unsigned flags =
       aiProcess_Triangulate | aiProcess_PreTransformVertices | aiProcess_ConvertToLeftHanded | aiProcess_SortByPType;
-  const aiScene* scene = importer.ReadFile(name, flags);
+  // The file is read as it stands and its faces checked before the steps
+  // above run: they stop the program on a damaged face.
+  const aiScene* scene = importer.ReadFile(name, 0);
+  if (!scene || !scene->HasMeshes() || !FacesFit(scene)) return false;
+  scene = importer.ApplyPostProcessing(flags);
   if (!scene || !scene->HasMeshes()) return false;
   for (unsigned i = 0; i < scene->mNumMaterials; ++i) {
     out->geometry.materials.push_back(ConvertMaterial(scene->mMaterials[i], &out->textureFiles));

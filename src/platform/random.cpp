@@ -2,12 +2,14 @@
 // Replays depend on every stage starting from SeedRandom(0) and on the exact
 // sequence, so nothing here may change.
 #include <cstdint>
+#include <cstring>
 
 #include "platform/kit.h"
+#include "platform/random_state.h"
 
 namespace {
 
-constexpr int kStateSize = 624;
+constexpr int kStateSize = RANDOM_STATE_WORDS;
 constexpr int kShift = 397;
 constexpr uint32_t kMatrixA = 0x9908B0DFu;
 constexpr uint32_t kUpperMask = 0x80000000u;
@@ -65,4 +67,9 @@ void SeedRandom(int seed) { SeedState(static_cast<uint32_t>(seed)); }
 int RandomInt(int n) {
   uint64_t draw = Next32();
   return static_cast<int>((draw * (static_cast<uint64_t>(static_cast<uint32_t>(n)) + 1u)) >> 32);
+}
+
+void CopyRandomState(RandomState* out) {
+  std::memcpy(out->words, gMt, sizeof(gMt));
+  out->index = gMtIndex;
 }

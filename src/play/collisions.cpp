@@ -15,6 +15,7 @@
 #include "play/run_state.h"
 #include "play/screen_fx.h"
 #include "play/shots.h"
+#include "play/stage_definition.h"
 #include "play/stars.h"
 #include "presentation/words.h"
 #include "records/run_settings.h"
@@ -211,19 +212,20 @@ void CollideShotsWithEnemies() {
 }
 
 void CollideShotsWithMissiles() {
+  const StageDefinition* stage = CurrentStageDefinition();
   for (auto it = gMissiles.begin(); it != gMissiles.end();) {
     Missile& missile = *it;
     bool killed = false;
     if (missile.hittable) {
-      gPlayerShots.Sweep([&missile, &killed](PlayerShot& shot) {
+      gPlayerShots.Sweep([&missile, &killed, stage](PlayerShot& shot) {
         if (killed || !shot.alive) return true;
         if (!HitTestShapes(&missile.pos, &shot.pos, &missile.shotShape, &shot.shape, missile.displayAngle,
                            shot.angle)) {
           return true;
         }
         missile.hp -= shot.damage;
-        if (missile.hp <= 0 && IsPlayableStageIndex(gStageIndex) && gMissileDestroyTable[gStageIndex] &&
-            gMissileDestroyTable[gStageIndex](&missile, shot.player)) {
+        if (missile.hp <= 0 && stage != nullptr && stage->destroyMissile &&
+            stage->destroyMissile(&missile, shot.player)) {
           killed = true;
         }
         return UseUpShot(shot);

@@ -9,6 +9,7 @@
 #include "play/hit_zones.h"
 #include "play/run_state.h"
 #include "platform/kit.h"
+#include "play/stage_definition.h"
 #include "records/run_settings.h"
 #include "stages/stage_tables.h"
 
@@ -237,8 +238,8 @@ bool StepIce(Effect* effect, const EffectTypeRow&) {
 // Spawns one enemy through the stage's table and returns its record, or null
 // when the stage spawned nothing.
 Enemy* SpawnStageEnemy(int code) {
-  if (!IsPlayableStageIndex(gStageIndex) || !gStageSpawnTable[gStageIndex]) return nullptr;
-  const int index = gStageSpawnTable[gStageIndex](code);
+  if (!IsPlayableStageIndex(gStageIndex) || !CurrentStageDefinition()->spawnEnemy) return nullptr;
+  const int index = CurrentStageDefinition()->spawnEnemy(code);
   if (index < 0 || index >= static_cast<int>(gEnemies.size())) return nullptr;
   return &gEnemies[static_cast<size_t>(index)];
 }

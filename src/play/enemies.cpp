@@ -8,15 +8,12 @@
 #include "play/formations.h"
 #include "play/player.h"
 #include "play/run_state.h"
+#include "play/stage_definition.h"
 #include "play/stars.h"
 #include "stages/stage_tables.h"
 
 EnemyContainer gEnemies;
 
-EnemySpawnFunction gStageSpawnTable[ENEMY_STAGE_COUNT] = {};
-EnemyUpdateFunction gStageUpdateTable[ENEMY_STAGE_COUNT] = {};
-EnemyDrawFunction gStageDrawTable[ENEMY_STAGE_COUNT] = {};
-EnemyDestroyFunction gStageDestroyTable[ENEMY_STAGE_COUNT] = {};
 
 int EnemyContainer::IndexOf(const Enemy* record, int hint) const {
   const int count = static_cast<int>(records_.size());
@@ -32,8 +29,6 @@ int EnemyContainer::IndexOf(const Enemy* record, int hint) const {
 }
 
 namespace {
-
-bool StageTablesUsable() { return IsPlayableStageIndex(gStageIndex); }
 
 void EraseRecord(const Enemy* record, int hint) {
   const int at = gEnemies.IndexOf(record, hint);
@@ -73,32 +68,15 @@ int CancelStarKind() { return gPlayer.hyper ? STAR_BIG : STAR_SMALL; }
 }  // namespace
 
 void InitEnemyTables() {
-  const EnemySpawnFunction spawn[ENEMY_STAGE_COUNT] = {TestStageSpawnEnemy, Stage1SpawnEnemy,
-                                                       Stage2SpawnEnemy,    Stage3SpawnEnemy,
-                                                       Stage4SpawnEnemy,    Stage5SpawnEnemy};
-  const EnemyUpdateFunction update[ENEMY_STAGE_COUNT] = {TestStageUpdateEnemy, Stage1UpdateEnemy,
-                                                         Stage2UpdateEnemy,    Stage3UpdateEnemy,
-                                                         Stage4UpdateEnemy,    Stage5UpdateEnemy};
-  const EnemyDrawFunction draw[ENEMY_STAGE_COUNT] = {TestStageDrawEnemy, Stage1DrawEnemy,
-                                                     Stage2DrawEnemy,    Stage3DrawEnemy,
-                                                     Stage4DrawEnemy,    Stage5DrawEnemy};
-  const EnemyDestroyFunction destroy[ENEMY_STAGE_COUNT] = {
-      TestStageDestroyEnemy, Stage1DestroyEnemy, Stage2DestroyEnemy,
-      Stage3DestroyEnemy,    Stage4DestroyEnemy, Stage5DestroyEnemy};
-  for (int stage = 0; stage < ENEMY_STAGE_COUNT; ++stage) {
-    gStageSpawnTable[stage] = spawn[stage];
-    gStageUpdateTable[stage] = update[stage];
-    gStageDrawTable[stage] = draw[stage];
-    gStageDestroyTable[stage] = destroy[stage];
-  }
   FillEnemyTypeTable();
 }
 
 void UpdateEnemies() {
-  if (!StageTablesUsable()) return;
+  const StageDefinition* stage = CurrentStageDefinition();
+  if (stage == nullptr) return;
   for (int i = 0; i < static_cast<int>(gEnemies.size());) {
     Enemy* e = &gEnemies[i];
-    const bool keep = gStageUpdateTable[gStageIndex](e);
+    const bool keep = stage->updateEnemy(e);
     const int at = gEnemies.IndexOf(e, i);
     if (at < 0) continue;   // erased by the callback itself: the next record sits at i
     if (keep) {
@@ -120,9 +98,10 @@ void UpdateEnemies() {
 }
 
 void DrawEnemyLayer(int layer) {
-  if (!StageTablesUsable()) return;
+  const StageDefinition* stage = CurrentStageDefinition();
+  if (stage == nullptr) return;
   for (int i = 0; i < static_cast<int>(gEnemies.size()); ++i) {
-    if (gEnemies[i].layer == layer) gStageDrawTable[gStageIndex](&gEnemies[i]);
+    if (gEnemies[i].layer == layer) stage->drawEnemy(&gEnemies[i]);
   }
 }
 
@@ -262,6 +241,7 @@ void EraseEnemyAt(int index) {
 }
 
 bool CallStageDestroy(Enemy* e, DestroyCause cause) {
-  if (!StageTablesUsable() || gStageDestroyTable[gStageIndex] == nullptr) return true;
-  return gStageDestroyTable[gStageIndex](e, cause);
+  const StageDefinition* stage = CurrentStageDefinition();
+  if (stage == nullptr || stage->destroyEnemy == nullptr) return true;
+  return stage->destroyEnemy(e, cause);
 }

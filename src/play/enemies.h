@@ -1,7 +1,7 @@
 // The enemy framework: every enemy, boss form and boss part is one Enemy
 // record in gEnemies. The stage content reaches its enemies only through the
-// four per-stage function tables; the framework updates, poses, draws,
-// rewards and removes them.
+// current stage's record (play/stage_definition.h); the framework updates,
+// poses, draws, rewards and removes them.
 //
 // gEnemies is addressed by index: a spawn appends at the end or inserts at
 // the front (shifting every index), and an erase closes the gap. Each record
@@ -141,23 +141,18 @@ class EnemyContainer {
 
 extern EnemyContainer gEnemies;
 
-// Per-stage function tables, indexed by gStageIndex.
+// The kinds of function a stage gives for its enemies (play/stage_definition.h).
 using EnemySpawnFunction = int (*)(int code);            // index of the first new record
 using EnemyUpdateFunction = bool (*)(Enemy* enemy);      // false removes the record
 using EnemyDrawFunction = void (*)(Enemy* enemy);
 using EnemyDestroyFunction = bool (*)(Enemy* enemy, DestroyCause cause);  // true erases
 
-constexpr int ENEMY_STAGE_COUNT = 6;
-extern EnemySpawnFunction gStageSpawnTable[ENEMY_STAGE_COUNT];
-extern EnemyUpdateFunction gStageUpdateTable[ENEMY_STAGE_COUNT];
-extern EnemyDrawFunction gStageDrawTable[ENEMY_STAGE_COUNT];
-extern EnemyDestroyFunction gStageDestroyTable[ENEMY_STAGE_COUNT];
 
 // One picture array per type row, filled per stage.
 using EnemyImageSet = std::array<std::vector<int>, ENEMY_TYPE_COUNT>;
 extern EnemyImageSet gEnemyImages;
 
-// Fills the four per-stage tables and the enemy type table; once at start-up.
+// Fills the enemy type table; once at start-up.
 void InitEnemyTables();
 
 void UpdateEnemies();

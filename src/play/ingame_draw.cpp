@@ -18,6 +18,7 @@
 #include "play/run_state.h"
 #include "play/screen_fx.h"
 #include "play/shots.h"
+#include "play/stage_definition.h"
 #include "play/stars.h"
 #include "presentation/backgrounds.h"
 #include "presentation/conversation.h"
@@ -48,16 +49,16 @@ void DrawFieldObjects() {
 }
 
 void DrawWeapons() {
-  const int stage = gStageIndex;
-  if (gMissileDrawTable[stage]) {
-    for (Missile& missile : gMissiles) gMissileDrawTable[stage](&missile);
+  const StageDefinition* stage = CurrentStageDefinition();
+  if (stage != nullptr && stage->drawMissile) {
+    for (Missile& missile : gMissiles) stage->drawMissile(&missile);
   }
   DrawPlayerShots(gShotImages);
-  if (gLaserDrawTable[stage]) {
-    for (Laser& laser : gLasers) gLaserDrawTable[stage](&laser);
+  if (stage != nullptr && stage->drawLaser) {
+    for (Laser& laser : gLasers) stage->drawLaser(&laser);
   }
-  if (gBulletTrailDrawTable[stage]) {
-    for (BulletTrail& trail : gBulletTrails) gBulletTrailDrawTable[stage](&trail);
+  if (stage != nullptr && stage->drawBulletTrail) {
+    for (BulletTrail& trail : gBulletTrails) stage->drawBulletTrail(&trail);
   }
   DrawBullets(gBulletImages);
 }
@@ -66,7 +67,7 @@ void DrawField() {
   ClearScreen();
   DrawRectangle(0, 0, 800, 600, MakeColorCode(32, 96, 32), 1);
   SetClipRect(FIELD_CLIP_LEFT, FIELD_CLIP_TOP, FIELD_CLIP_RIGHT, FIELD_CLIP_BOTTOM);
-  if (gBackgroundDrawTable[gStageIndex]) gBackgroundDrawTable[gStageIndex]();
+  if (const StageDefinition* stage = CurrentStageDefinition()) stage->drawBackground();
   DrawFieldObjects();
   DrawWeapons();
   DrawScreenFlash();

@@ -14,9 +14,11 @@
 #include "play/pause_menu.h"
 #include "play/player.h"
 #include "play/popups.h"
+#include "play/run_hash.h"
 #include "play/run_state.h"
 #include "play/screen_fx.h"
 #include "play/shots.h"
+#include "play/stage_definition.h"
 #include "play/stars.h"
 #include "presentation/backgrounds.h"
 #include "presentation/conversation.h"
@@ -78,8 +80,8 @@ void StartStageFadeOut() {
 }
 
 void RunTimeline() {
-  if (!IsPlayableStageIndex(gStageIndex) || gStageTimelineTable[gStageIndex] == nullptr) return;
-  if (!gStageTimelineTable[gStageIndex]()) return;
+  const StageDefinition* stage = CurrentStageDefinition();
+  if (stage == nullptr || stage->timeline == nullptr || !stage->timeline()) return;
   // A live all clear runs the ending, which starts its own fade at its end.
   if (gEndReason == END_ALL_CLEAR && gPlayMode == PLAY_LIVE) {
     StartEnding();
@@ -109,12 +111,13 @@ void RunGameStep() {
   Collide();
   RunTimeline();
   if (gResultScreen.active) UpdateResultScreen();
-  if (IsPlayableStageIndex(gStageIndex) && gBackgroundUpdateTable[gStageIndex]) {
-    gBackgroundUpdateTable[gStageIndex]();
+  if (const StageDefinition* stage = CurrentStageDefinition()) {
+    stage->updateBackground();
   }
   StepConversation(&gPlayInput);
   gStageFrame += 1;
   gSectionFrame += 1;
+  NoteGameStepRandomState();
   if (gEndReason == END_NONE && !gConversationActive && gPauseEnabled) OpenPauseMenu();
 }
 

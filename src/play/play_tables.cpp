@@ -19,9 +19,6 @@ void BuildStageTables() {
   InitShotKindTable();
   InitBulletTables();
   InitMissileTables();
-  InitLaserTables();
-  InitBulletTrailTables();
-  InitBackgroundTables();
   InitCutinTables();
 }
 

@@ -7,6 +7,10 @@
 #include "play/run_hash.h"
 #include "play/shots.h"
 #include "play/stars.h"
+#include "presentation/words.h"
+#include "weapons/bullet_trails.h"
+#include "weapons/lasers.h"
+#include "weapons/missiles.h"
 
 namespace {
 
@@ -20,6 +24,7 @@ void HashBullet(RunHasher* h, const EnemyBullet& b) {
   h->Add(b.origin);
   h->Add(b.displayAngle);
   h->Add(b.moveAngle);
+  h->Add(b.spare);
   h->Add(b.speed);
   h->Add(b.behaviour);
 }
@@ -83,6 +88,66 @@ void HashBalloon(RunHasher* h, const Balloon& b) {
   h->Add(b.side);
 }
 
+void HashMissile(RunHasher* h, const Missile& m) {
+  h->Add(m.type);
+  h->Add(m.patternId);
+  h->Add(m.phase);
+  h->Add(m.ownerId);
+  h->Add(m.age);
+  h->Add(m.phaseFrames);
+  h->Add(m.hp);
+  h->Add(m.hittable);
+  h->Add(m.playerShape);
+  h->Add(m.shotShape);
+  h->Add(m.pos);
+  h->Add(m.origin);
+  h->Add(m.displayAngle);
+  h->Add(m.moveAngle);
+  h->Add(m.speed);
+  h->Add(m.auxValue);
+  h->Add(m.alpha);
+  h->Add(m.scale);
+}
+
+void HashLaser(RunHasher* h, const Laser& l) {
+  h->Add(l.code);
+  h->Add(l.ownerId);
+  h->Add(l.age);
+  h->Add(l.pos);
+  h->Add(l.angle);
+}
+
+void HashBulletTrail(RunHasher* h, const BulletTrail& t) {
+  h->Add(t.kind);
+  h->Add(t.ownerId);
+  h->Add(t.age);
+  h->Add(t.active);
+  h->Add(t.headIndex);
+  for (const TrailPoint& point : t.points) {
+    h->Add(point.x);
+    h->Add(point.y);
+    h->Add(point.angle);
+  }
+  h->Add(t.heading);
+  h->Add(t.turnRate);
+  h->Add(t.speed);
+}
+
+void HashWordLetter(RunHasher* h, const WordLetter& w) {
+  h->Add(w.picture);
+  h->Add(w.age);
+  h->Add(w.alpha);
+  h->Add(w.x);
+  h->Add(w.y);
+  h->Add(w.xOffset);
+}
+
+template <typename T>
+void HashList(RunHasher* h, const T& list, void (*hashRecord)(RunHasher*, const typename T::value_type&)) {
+  h->Add(static_cast<uint32_t>(list.size()));
+  for (const auto& record : list) hashRecord(h, record);
+}
+
 template <typename T>
 void HashPool(RunHasher* h, const Pool<T>& pool, void (*hashRecord)(RunHasher*, const T&)) {
   h->Add(static_cast<uint32_t>(pool.Count()));
@@ -100,3 +165,11 @@ void HashPlayPoolContents(RunHasher* h) {
   HashPool(h, gScorePopups, HashPopup);
   HashPool(h, gBalloons, HashBalloon);
 }
+
+void HashWeaponPoolContents(RunHasher* h) {
+  HashList(h, gMissiles, HashMissile);
+  HashList(h, gLasers, HashLaser);
+  HashList(h, gBulletTrails, HashBulletTrail);
+}
+
+void HashWordLetters(RunHasher* h) { HashList(h, gWordLetters, HashWordLetter); }

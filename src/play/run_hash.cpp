@@ -1,5 +1,6 @@
 #include "play/run_hash.h"
 
+#include "platform/random_state.h"
 #include "play/effects.h"
 #include "play/enemies.h"
 #include "play/enemy_bullets.h"
@@ -11,12 +12,18 @@
 #include "play/screen_fx.h"
 #include "play/shots.h"
 #include "play/stars.h"
-#include "presentation/words.h"
-#include "weapons/bullet_trails.h"
-#include "weapons/lasers.h"
-#include "weapons/missiles.h"
+#include "presentation/backgrounds.h"
+#include "presentation/conversation.h"
+#include "presentation/cutins.h"
 
 namespace {
+
+// The generator as the last game step left it. The frame's drawing goes on
+// drawing from it (the auras) except while the pause menu is open, so the
+// frame that opens the menu leaves it one draw behind a replay, which never
+// pauses, until the frame that closes the menu; the steps see the same
+// numbers either way.
+RandomState gStepEndRandom = {};
 
 void HashUnit(RunHasher* h, const RbitUnit& unit) {
   h->Add(unit.state);
@@ -124,26 +131,30 @@ void HashEnemy(RunHasher* h, const Enemy& e) {
   h->Add(e.linkId);
 }
 
-void HashMissile(RunHasher* h, const Missile& m) {
-  h->Add(m.type);
-  h->Add(m.patternId);
-  h->Add(m.phase);
-  h->Add(m.ownerId);
-  h->Add(m.age);
-  h->Add(m.hp);
-  h->Add(m.hittable);
-  h->Add(m.pos);
-  h->Add(m.displayAngle);
-  h->Add(m.moveAngle);
-  h->Add(m.speed);
-}
-
-void HashLaser(RunHasher* h, const Laser& l) {
-  h->Add(l.code);
-  h->Add(l.ownerId);
-  h->Add(l.age);
-  h->Add(l.pos);
-  h->Add(l.angle);
+// Only the playing stage's cues: each stage's background load sets its own
+// anew, and another stage's are whatever that stage last left.
+void HashBackgroundCues(RunHasher* h, int stage) {
+  switch (stage) {
+    case 2:
+      h->Add(gStage2PlazaCue);
+      break;
+    case 3:
+      h->Add(gStage3BackgroundPhase);
+      h->Add(gStage3BackgroundCues.nightfall);
+      h->Add(gStage3BackgroundCues.highView);
+      break;
+    case 4:
+      h->Add(gStage4CameraPhase);
+      h->Add(gStage4BackgroundCue);
+      break;
+    case 5:
+      h->Add(gStage5BackgroundPhase);
+      h->Add(gStage5BackgroundTimer);
+      h->Add(gStage5CityAlpha);
+      break;
+    default:
+      break;
+  }
 }
 
 uint32_t Size(size_t count) { return static_cast<uint32_t>(count); }
@@ -171,6 +182,42 @@ void HashRunCounters(RunHasher* h) {
   h->Add(gScreenShake.holdFrames);
   h->Add(gScreenShake.offsetX);
   h->Add(gScreenShake.offsetY);
+  // A shake or flash sets every value when it starts: the rest of a spent
+  // one is read by nothing.
+  if (gScreenShake.active) h->Add(gScreenShake.amplitude);
+  h->Add(gScreenFlash.active);
+  if (gScreenFlash.active) {
+    h->Add(gScreenFlash.fade);
+    h->Add(gScreenFlash.strength);
+    h->Add(gScreenFlash.holdFrames);
+    h->Add(gScreenFlash.blendMode);
+  }
+  for (float factor : gLinkDamageFactors) h->Add(factor);
+  h->Add(gRunGameMode);
+  h->Add(gDifficulty);
+}
+
+void NoteGameStepRandomState() { CopyRandomState(&gStepEndRandom); }
+
+void HashRandomState(RunHasher* h) {
+  for (uint32_t word : gStepEndRandom.words) h->Add(word);
+  h->Add(gStepEndRandom.index);
+}
+
+void HashSceneState(RunHasher* h) {
+  // A finished conversation leaves its record as it was; the next one starts it anew.
+  h->Add(gConversationActive);
+  if (gConversationActive) {
+    h->Add(gConversation.state);
+    h->Add(gConversation.stateFrames);
+    h->Add(gConversation.actionIndex);
+    h->Add(gConversation.fade);
+    h->Add(gConversation.currentLine);
+    h->Add(static_cast<uint64_t>(gConversation.cursor));
+  }
+  h->Add(gCutinRunning);
+  for (uint8_t active : gCutinActive) h->Add(active);
+  HashBackgroundCues(h, gStageIndex);
 }
 
 void HashPlayerState(RunHasher* h) {
@@ -192,13 +239,9 @@ void HashPoolState(RunHasher* h) {
   h->Add(Size(gEffects.Count()));
   h->Add(Size(gScorePopups.Count()));
   h->Add(Size(gBalloons.Count()));
-  h->Add(Size(gWordLetters.size()));
-  h->Add(Size(gMissiles.size()));
-  for (const Missile& m : gMissiles) HashMissile(h, m);
-  h->Add(Size(gLasers.size()));
-  for (const Laser& l : gLasers) HashLaser(h, l);
-  h->Add(Size(gBulletTrails.size()));
   HashPlayPoolContents(h);
+  HashWeaponPoolContents(h);
+  HashWordLetters(h);
 }
 
 uint64_t HashRunState() {
@@ -207,5 +250,7 @@ uint64_t HashRunState() {
   HashPlayerState(&hasher);
   HashEnemyState(&hasher);
   HashPoolState(&hasher);
+  HashSceneState(&hasher);
+  HashRandomState(&hasher);
   return hasher.Value();
 }

@@ -1,4 +1,6 @@
 #include "play/run_state.h"
+#include "play/stage_definition.h"
+
 
 // Every value below is set by PrepareRunStart or by each stage start
 // (ResetRunStateForStage); until then they hold zero.
@@ -38,7 +40,6 @@ uint8_t gFadeFieldOnly;
 InputStates gPlayInput;
 InputStates gPlayUiInput;
 
-StageTimelineFunction gStageTimelineTable[STAGE_COUNT];
 
 namespace {
 
@@ -76,4 +77,4 @@ void ResetRunStateForStage() {
   gLinkDamageFactor = kStartLinkDamageFactors[0];
 }
 
-bool IsPlayableStageIndex(int stageIndex) { return stageIndex >= 0 && stageIndex < STAGE_COUNT; }
+bool IsPlayableStageIndex(int stageIndex) { return FindStageDefinition(stageIndex) != nullptr; }

@@ -9,8 +9,6 @@
 #include "app/input.h"
 #include "records/run_settings.h"
 
-constexpr int STAGE_COUNT = 6;   // stage indexes 0 (test stage) to 5
-
 // EndReason
 enum EndReason : int32_t {
   END_NONE = 0,
@@ -71,12 +69,8 @@ extern InputStates gPlayInput;
 // Live input with auto-repeat for the pause menu, the result screen and the ending.
 extern InputStates gPlayUiInput;
 
-// A stage timeline: true once the stage is over.
-using StageTimelineFunction = bool (*)();
-extern StageTimelineFunction gStageTimelineTable[STAGE_COUNT];
-
 // The values InitStage gives the run state (everything above but the stage
-// index, the run's mode globals and the timeline table).
+// index and the run's mode globals).
 void ResetRunStateForStage();
-// True for 0..5, the indexes that the per-stage tables hold.
+// True for the indexes the stage registry lists (0, the test stage, to 5).
 bool IsPlayableStageIndex(int stageIndex);

@@ -24,6 +24,7 @@
 #include "play/run_state.h"
 #include "play/screen_fx.h"
 #include "play/shots.h"
+#include "play/stage_definition.h"
 #include "play/stars.h"
 #include "presentation/backgrounds.h"
 #include "presentation/conversation.h"
@@ -35,18 +36,11 @@
 #include "records/result_screen.h"
 #include "records/run_settings.h"
 #include "records/save_files.h"
-#include "stages/stage_tables.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/lasers.h"
 #include "weapons/missiles.h"
 
 namespace {
-
-const StageTimelineFunction kTimelines[STAGE_COUNT] = {TestStageTimeline, Stage1Timeline,
-                                                       Stage2Timeline,    Stage3Timeline,
-                                                       Stage4Timeline,    Stage5Timeline};
-const int kStageMusic[STAGE_COUNT] = {BGM_NONE,   BGM_STAGE1, BGM_STAGE2,
-                                      BGM_STAGE3, BGM_STAGE4, BGM_STAGE5};
 
 void ResetPresentationForStage() {
   for (uint8_t& active : gCutinActive) active = 0;
@@ -92,7 +86,8 @@ void FreeStageImages() {
 }
 
 void RequestStageMusic() {
-  const int id = IsPlayableStageIndex(gStageIndex) ? kStageMusic[gStageIndex] : BGM_NONE;
+  const StageDefinition* stage = CurrentStageDefinition();
+  const int id = stage != nullptr ? stage->music : BGM_NONE;
   if (id == BGM_NONE) return;
   gBgm.requested = id;
   if (gBgm.current == id) gBgm.current = 0;   // the track starts again
@@ -114,7 +109,7 @@ void FreeStagePresentation() {
   EndConversation();
   // The ending frees itself before the stage exits; this only covers a stage left early.
   if (gEndingActive) FreeEnding();
-  if (IsPlayableStageIndex(gStageIndex) && gBackgroundFreeTable[gStageIndex]) gBackgroundFreeTable[gStageIndex]();
+  if (const StageDefinition* stage = CurrentStageDefinition()) stage->freeBackground();
 }
 
 void WriteRequestedReplay() {
@@ -190,9 +185,8 @@ void InitStage() {
   gBalloons.Clear();
   ResetPresentationForStage();
   ResetAuraAngles();
-  if (IsPlayableStageIndex(gStageIndex) && gBackgroundLoadTable[gStageIndex]) gBackgroundLoadTable[gStageIndex]();
+  if (const StageDefinition* stage = CurrentStageDefinition()) stage->loadBackground();
   LoadStageSe(gStageIndex);
-  for (int stage = 0; stage < STAGE_COUNT; ++stage) gStageTimelineTable[stage] = kTimelines[stage];
   LoadStageImages();
   LoadHudImages(gRunSettings.style);
   gSceneInitRequest = 0;

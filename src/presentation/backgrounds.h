@@ -1,21 +1,14 @@
-// The 3D stage backgrounds: four functions per stage index 0..5 through four
-// tables, and the cue globals through which stage content steers them.
+// The 3D stage backgrounds: each stage's record (play/stage_definition.h)
+// holds its four background steps; here are the cue globals through which
+// stage content steers them.
 #pragma once
 
 #include <cstdint>
 
-constexpr int BACKGROUND_STAGE_COUNT = 6;
-
 using BackgroundFunction = void (*)();
 
-extern BackgroundFunction gBackgroundLoadTable[BACKGROUND_STAGE_COUNT];
-extern BackgroundFunction gBackgroundFreeTable[BACKGROUND_STAGE_COUNT];
-extern BackgroundFunction gBackgroundUpdateTable[BACKGROUND_STAGE_COUNT];
-extern BackgroundFunction gBackgroundDrawTable[BACKGROUND_STAGE_COUNT];
-
-// Fills the four tables (a function that does nothing where a stage has no
-// such step); called once at start-up.
-void InitBackgroundTables();
+// The step of a stage that has no such step: does nothing.
+void NoBackgroundStep();
 
 // ---- cues: written only by stage content, read only by its stage's background
 

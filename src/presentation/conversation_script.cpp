@@ -2,6 +2,8 @@
 // screen and one balloon text. The file is read as tokens at the top level
 // and inside actions, as whole key lines inside stand blocks, and as four
 // fixed key reads plus one text line inside text blocks.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>
@@ -14,6 +16,11 @@ namespace {
 constexpr wchar_t kLineBreakMark = L'\xFF20';   // full-width commercial at
 constexpr int kWrapWidth = 300;                 // balloon line, pixels
 constexpr int kCharWidth = 12;
+// Bounds far above what a script of the game holds, so that a damaged or
+// hostile script costs little memory and no drawing arithmetic overflows.
+constexpr int32_t kMaxPosition = 4096;          // pixels either way of the screen
+constexpr size_t kMaxStandsPerAction = 32;
+constexpr size_t kMaxActions = 1024;
 
 // Reads the next token into `token`; false at the end of the file (the
 // buffer is then emptied, so no caller loops on a stale token).
@@ -62,9 +69,12 @@ bool IntValue(const wchar_t* line, const wchar_t* key, int32_t* out) {
   for (; *p >= L'0' && *p <= L'9'; ++p) {
     if (value < 10000000000LL) value = value * 10 + (*p - L'0');
   }
+  value = std::min<long long>(value, INT32_MAX);  // past the range: its nearest end
   *out = static_cast<int32_t>(negative ? -value : value);
   return true;
 }
+
+int32_t ClampPosition(int32_t value) { return std::clamp(value, -kMaxPosition, kMaxPosition); }
 
 bool IsYes(const wchar_t* value) { return std::wcscmp(value, L"あり") == 0; }
 
@@ -111,11 +121,11 @@ void ApplyStandLine(const wchar_t* line, ConversationStand* stand,
   } else if (WordValue(line, L"trans", word)) {
     stand->trans = IsYes(word) ? 1 : 0;
   } else if (IntValue(line, L"slide", &number)) {
-    stand->slide = number;
+    stand->slide = ClampPosition(number);
   } else if (IntValue(line, L"posX", &number)) {
-    stand->posX = number;
+    stand->posX = ClampPosition(number);
   } else if (IntValue(line, L"posY", &number)) {
-    stand->posY = number;
+    stand->posY = ClampPosition(number);
   }
 }
 
@@ -128,7 +138,7 @@ void ReadStandBlock(int file, std::vector<ConversationStand>* working) {
     if (std::wcscmp(line, L"</stand>") == 0) break;
     ApplyStandLine(line, &stand, working);
   }
-  working->push_back(stand);
+  if (working->size() < kMaxStandsPerAction) working->push_back(stand);
 }
 
 void ReadTextBlock(int file, ConversationAction* action) {
@@ -138,6 +148,8 @@ void ReadTextBlock(int file, ConversationAction* action) {
   if (ScanFileFormatted(file, L"turn\t= %s\n", word) == 1) action->balloonTurn = IsYes(word) ? 1 : 0;
   ScanFileFormatted(file, L"posX\t= %d\n", &action->posX);
   ScanFileFormatted(file, L"posY\t= %d\n", &action->posY);
+  action->posX = ClampPosition(action->posX);
+  action->posY = ClampPosition(action->posY);
   wchar_t line[CONV_TEXT_CAPACITY] = L"";
   if (ReadFileLine(file, line, CONV_TEXT_CAPACITY) != 0) line[0] = L'\0';
   std::wstring text(line);
@@ -200,7 +212,8 @@ bool ReadConversationScript(const wchar_t* name) {
   if (file == 0) return false;
   wchar_t token[CONV_TEXT_CAPACITY] = L"";
   bool more = ReadToken(file, token);
-  while (more && std::wcscmp(token, L"[EOF]") != 0) {
+  // Actions past the bound are left unread, as if the script ended there.
+  while (more && std::wcscmp(token, L"[EOF]") != 0 && gConversation.actions.size() < kMaxActions) {
     if (std::wcscmp(token, L"<act>") == 0) {
       ReadConversationAction(file, token);
       more = token[0] != L'\0';

@@ -42,17 +42,12 @@ int FindFreeReplayName(wchar_t path[REPLAY_PATH_CAPACITY], int from) {
   return -1;
 }
 
-bool WriteReplayRecord(const wchar_t* path, ReplayHeader* header, const ReplayInputLists& lists) {
-  if (!path || !*path) {
-    errno = ENOENT;
-    return false;
-  }
-  std::time_t now = std::time(nullptr);
-  const std::tm* local = std::localtime(&now);
-  if (local) {
-    header->year = local->tm_year + 1900;
-    header->month = local->tm_mon + 1;
-    header->day = local->tm_mday;
+std::vector<uint8_t> BuildReplayFileBytes(ReplayHeader* header, const ReplayInputLists& lists,
+                                          const std::tm* writeTime) {
+  if (writeTime) {
+    header->year = writeTime->tm_year + 1900;
+    header->month = writeTime->tm_mon + 1;
+    header->day = writeTime->tm_mday;
   }
   uint32_t total = 0;  // 32-bit sum, wrapping as the stored int does
   for (int slot = 0; slot < STAGE_SLOT_COUNT; ++slot) {
@@ -61,8 +56,18 @@ bool WriteReplayRecord(const wchar_t* path, ReplayHeader* header, const ReplayIn
   }
   header->totalScore = static_cast<int32_t>(total);
   std::vector<uint8_t> bytes = EncodeReplayBody(*header, lists);
-  std::string trailer = BuildReplayTrailer(*header, local ? std::asctime(local) : "\n");
+  std::string trailer = BuildReplayTrailer(*header, writeTime ? std::asctime(writeTime) : "\n");
   bytes.insert(bytes.end(), trailer.begin(), trailer.end());
+  return bytes;
+}
+
+bool WriteReplayRecord(const wchar_t* path, ReplayHeader* header, const ReplayInputLists& lists) {
+  if (!path || !*path) {
+    errno = ENOENT;
+    return false;
+  }
+  std::time_t now = std::time(nullptr);
+  const std::vector<uint8_t> bytes = BuildReplayFileBytes(header, lists, std::localtime(&now));
   return WriteNewFile(path, bytes.data(), bytes.size());
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,11 @@ bool LoadReplayFile(const wchar_t* path);
 
 // Writes a whole run record (header, lists) to a file.
 bool WriteReplayRecord(const wchar_t* path, ReplayHeader* header, const ReplayInputLists& lists);
+// The whole file image of a run record written at `writeTime` (local time;
+// null leaves the header's date and the trailer's time empty): fills in the
+// header's date and total score.
+std::vector<uint8_t> BuildReplayFileBytes(ReplayHeader* header, const ReplayInputLists& lists,
+                                          const std::tm* writeTime);
 
 // ---- byte images ------------------------------------------------------------
 std::vector<uint8_t> EncodeReplayHeader(const ReplayHeader& header);

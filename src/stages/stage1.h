@@ -1,9 +1,10 @@
 // Stage 1, the toy room: what its enemy files share. Spawn codes, the type
-// rows and picture sets, the behaviours the update dispatches to, and the
-// small steps several behaviours use (aiming, facing, legs, effect bursts).
+// rows and picture sets, the behaviours the update dispatches to and its
+// own steps; the steps every stage shares are in stage_common.h.
 #pragma once
 
 #include "play/enemies.h"
+#include "stages/stage_common.h"
 
 // Spawn codes (the stored code of a record where it differs is noted).
 constexpr int S1_CHICKEN = 100;
@@ -67,26 +68,9 @@ int SpawnGiantChick();
 bool DestroyStage1Boss(Enemy* boss, DestroyCause cause);
 void DrawStage1Boss(const Enemy* boss, int x, int y);
 
-// ---- shared steps --------------------------------------------------------------
+// ---- stage 1's own steps ---------------------------------------------------------
 
-// The direction from the enemy to the heroine.
-float AimAtHeroine(const Enemy* e);
-// angle -pi / pi when the heroine is more than 100 px to the right / left, else 0.
-void FaceHeroine(Enemy* e);
-// A leg to `target` over `frames`: speed and heading toward it (set on the leg's first frame).
-void SetLegTarget(Enemy* e, Point target, int frames);
-// One step of the current leg.
-void MoveAlongLeg(Enemy* e);
-// n sparkles flying out of the point.
-void SparkleBurst(const Point& at, int n);
-// `count` explosions of `type` within `reach` of the point either way, the
-// k-th starting `delay` * k frames late (x offset drawn first).
-void ExplosionBurst(const Point& at, int type, int count, int reach, int delay);
-// A small smoke puff (effect layer as given).
-void SmokePuff(const Point& at, int layer);
-// The stage's difficulty (0 Easy .. 3 Super).
-int Stage1Difficulty();
-// Spawns through the stage's own table; the record at the returned index, or null.
+// Spawns through the stage's own spawn function; the record at the returned index, or null.
 Enemy* SpawnStage1Enemy(int code);
 
 // ---- timeline ------------------------------------------------------------------

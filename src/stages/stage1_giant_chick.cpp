@@ -123,7 +123,7 @@ int SpawnGiantChick() {
 void UpdateGiantChickRoot(Enemy* root) {
   if (root->state == 0) {
     if (root->stateFrame == 1) StartArrival(root);
-    if (root->stateFrame == kArrivalFrames) ChangeState(root, PhaseSetFor(Stage1Difficulty()).firstState);
+    if (root->stateFrame == kArrivalFrames) ChangeState(root, PhaseSetFor(StageDifficulty()).firstState);
     return;
   }
   if (const PhaseSet* set = PhaseSetOfState(root->state)) RunPhase(root, *set);

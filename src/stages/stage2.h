@@ -67,7 +67,7 @@ bool DestroyStage2Boss(Enemy* boss, DestroyCause cause);
 
 // ---- shared steps --------------------------------------------------------------
 
-// Spawns through the stage's own table; the record at the returned index, or null.
+// Spawns through the stage's own spawn function; the record at the returned index, or null.
 Enemy* SpawnStage2Enemy(int code);
 // Advances by `speed` along `heading`.
 void Advance(Enemy* e, float speed, float heading);

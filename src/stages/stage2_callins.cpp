@@ -9,8 +9,9 @@
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/run_state.h"
+#include "play/stage_definition.h"
 #include "records/run_settings.h"
-#include "stages/stage1.h"
+#include "stages/stage_common.h"
 #include "stages/stage2.h"
 #include "weapons/bullet_patterns.h"
 #include "weapons/lasers.h"
@@ -29,7 +30,7 @@ struct SideFire {
 const SideFire kSideFire[4] = {{10, 1, 6}, {8, 1, 5}, {6, 1, 4}, {6, 1, 4}};
 
 void FireSideways(const Enemy* e) {
-  const SideFire& fire = kSideFire[Stage1Difficulty()];
+  const SideFire& fire = kSideFire[StageDifficulty()];
   const int phase = e->stateFrame % fire.period;
   if (phase == fire.left) Stage2FireBulletPattern(2000, &e->pos, e->angle - MATH_PI_F / 2.0f, 0.0f, e);
   if (phase == fire.right) Stage2FireBulletPattern(2000, &e->pos, e->angle + MATH_PI_F / 2.0f, 0.0f, e);
@@ -92,8 +93,8 @@ const PetalFans kPetalFans[4] = {{10, 0.5f, 0.25f}, {10, 1.0f, 0.5f}, {18, 2.0f,
 
 // A laser straight down from the flower, through the current stage's laser table.
 void LowerLaser(const Enemy* e) {
-  if (gStageIndex < 0 || gStageIndex >= LASER_STAGE_COUNT) return;
-  const LaserSpawnFunction spawn = gLaserSpawnTable[gStageIndex];
+  if (!IsPlayableStageIndex(gStageIndex)) return;
+  const LaserSpawnFunction spawn = CurrentStageDefinition()->spawnLaser;
   if (spawn != nullptr) spawn(S2_LARGE_FLOWER, e->pos, MATH_PI_F / 2.0f, e);
 }
 
@@ -138,7 +139,7 @@ bool UpdateVine(Enemy* e) {
 }
 
 bool UpdateSpinningFlower(Enemy* e) {
-  const FlowerBurst& burst = kFlowerBurst[Stage1Difficulty()];
+  const FlowerBurst& burst = kFlowerBurst[StageDifficulty()];
   Advance(e, e->speed, e->baseAngle);
   BounceOffWall(e);
   if (e->pos.y > 350.0f) return false;
@@ -191,7 +192,7 @@ bool UpdatePetal(Enemy* e) {
     e->baseAngle = e->angle;
   }
   Advance(e, e->speed, e->baseAngle);
-  const PetalFans& fans = kPetalFans[Stage1Difficulty()];
+  const PetalFans& fans = kPetalFans[StageDifficulty()];
   if (s >= 200 && s <= 200 + fans.length && s % 2 == 0) {
     const int k = s - 200;
     const float speed = fans.speed + fans.step * static_cast<float>(k);

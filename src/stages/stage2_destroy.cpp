@@ -7,7 +7,7 @@
 #include "play/run_state.h"
 #include "play/screen_fx.h"
 #include "records/run_settings.h"
-#include "stages/stage1.h"
+#include "stages/stage_common.h"
 #include "stages/stage2.h"
 #include "stages/stage_tables.h"
 #include "weapons/missiles.h"
@@ -42,7 +42,7 @@ void ReleaseFeathers(const Enemy* e) {
   const float aimed = AimAtHeroine(e);
   const float a = aimed + MATH_PI_F / 2.0f;
   const float b = aimed - MATH_PI_F / 2.0f;
-  const int difficulty = Stage1Difficulty();
+  const int difficulty = StageDifficulty();
   const Point at = e->pos;
   if (difficulty == DIFFICULTY_EASY) {
     for (float angle : {a, b}) Stage2SpawnMissile(100, at, angle, e);

@@ -10,7 +10,7 @@
 #include "play/hit_zones.h"
 #include "play/player.h"
 #include "records/run_settings.h"
-#include "stages/stage1.h"
+#include "stages/stage_common.h"
 #include "stages/stage2.h"
 #include "stages/stage_tables.h"
 #include "weapons/bullet_patterns.h"
@@ -99,7 +99,7 @@ void DropIn(Enemy* e) {
 
 bool PotFiresNow(const Enemy* e) {
   if (e->type != S2_ROW_POT_SHOOTABLE) return false;
-  switch (Stage1Difficulty()) {
+  switch (StageDifficulty()) {
     case DIFFICULTY_SUPER: return e->stateFrame % 100 == 0;
     case DIFFICULTY_HARD: return e->stateFrame % 150 == 0;
     default: return false;
@@ -176,7 +176,7 @@ bool UpdateFlowerpot(Enemy* e) {
 }
 
 bool UpdateTree(Enemy* e) {
-  const int difficulty = Stage1Difficulty();
+  const int difficulty = StageDifficulty();
   const int sf = e->stateFrame;
   if (e->pos.y < kAppleLimit[difficulty] && sf >= 150 && sf % kApplePeriod[difficulty] == 10) {
     Stage2SpawnMissile(200, e->pos, 0.0f, e);

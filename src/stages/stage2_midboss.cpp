@@ -10,7 +10,7 @@
 #include "play/enemy_parts.h"
 #include "play/run_state.h"
 #include "records/run_settings.h"
-#include "stages/stage1.h"
+#include "stages/stage_common.h"
 #include "stages/stage2.h"
 #include "weapons/bullet_patterns.h"
 
@@ -67,7 +67,7 @@ int SpawnStage2MidBoss() {
 }
 
 void UpdateStage2MidBoss(Enemy* midBoss) {
-  const MidBossPace& pace = kPace[Stage1Difficulty()];
+  const MidBossPace& pace = kPace[StageDifficulty()];
   const int sf = midBoss->stateFrame;
   if (sf >= 1000 && midBoss->armoured == 1) {
     midBoss->armoured = 0;
@@ -85,7 +85,7 @@ bool UpdateThrownApple(Enemy* e) {
   e->pos.x += e->speed;
   e->pos.y += e->auxValue;
   e->angle += 0.1f;
-  e->auxValue += Stage1Difficulty() >= DIFFICULTY_HARD ? 0.065f : 0.05f;
+  e->auxValue += StageDifficulty() >= DIFFICULTY_HARD ? 0.065f : 0.05f;
   if (e->stateFrame == 150) Stage2FireBulletPattern(900, &e->pos, AimAtHeroine(e), 0.0f, e);
   Stage2ContactZone(e, 10.0f);
   return e->pos.y <= 350.0f;

@@ -105,7 +105,7 @@ void Stage3SnapFacing3(Enemy* e);
 
 // ---- shared steps --------------------------------------------------------------
 
-// Spawns through the stage's own table; the record at the returned index, or null.
+// Spawns through the stage's own spawn function; the record at the returned index, or null.
 Enemy* SpawnStage3Enemy(int code);
 // One effect of `type` at the point (no angle, no delay).
 void Stage3Effect(int type, const Point& at, int layer = -1);

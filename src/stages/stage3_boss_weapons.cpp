@@ -14,9 +14,10 @@
 #include "play/player.h"
 #include "play/run_state.h"
 #include "play/screen_fx.h"
+#include "play/stage_definition.h"
 #include "records/run_settings.h"
 #include "stages/enemy_state.h"
-#include "stages/stage1.h"
+#include "stages/stage_common.h"
 #include "stages/stage3.h"
 #include "stages/stage3_boss.h"
 #include "stages/stage_tables.h"
@@ -214,8 +215,8 @@ void LandCage(Enemy* cage) {
 void ComeDown(Enemy* cage) {
   cage->speed += 0.1f;
   MoveCage(cage);
-  if (cage->stateFrame == 1 && IsPlayableStageIndex(gStageIndex) && gLaserSpawnTable[gStageIndex] != nullptr) {
-    gLaserSpawnTable[gStageIndex](1300, cage->pos, IsTopCage(cage) ? kPi / 2.0f : cage->angle, cage);
+  if (cage->stateFrame == 1 && IsPlayableStageIndex(gStageIndex) && CurrentStageDefinition()->spawnLaser != nullptr) {
+    CurrentStageDefinition()->spawnLaser(1300, cage->pos, IsTopCage(cage) ? kPi / 2.0f : cage->angle, cage);
   }
   const HitShape reach = {0.0f, 0.0f, 60.0f};
   CaptureRbits(cage, &reach);
@@ -389,7 +390,7 @@ bool UpdateFireball(Enemy* fireball) {
     const float y = fireball->pos.y + Rf(30) - 15.0f;
     Stage3SpawnMissile(2000, {x, y}, -kPi / 2.0f, fireball);
   }
-  if (Stage1Difficulty() == DIFFICULTY_SUPER) {
+  if (StageDifficulty() == DIFFICULTY_SUPER) {
     if (fireball->pos.y > 300.0f) {
       TurnedEffect(EFFECT_BLAST_LARGE, fireball->pos, fireball->angle);
       PlaySe(SE_EXPLOSION);

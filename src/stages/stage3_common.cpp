@@ -1,5 +1,5 @@
 // The small steps stage 3's behaviours share: turning toward the heroine in
-// fixed sprite directions, spawning through the stage's own table, effects.
+// fixed sprite directions, spawning through the stage's own spawn function, effects.
 #include "platform/kit.h"
 #include "play/effects.h"
 #include "play/field.h"

@@ -9,7 +9,7 @@
 #include "play/screen_fx.h"
 #include "play/stars.h"
 #include "stages/enemy_state.h"
-#include "stages/stage1.h"
+#include "stages/stage_common.h"
 #include "stages/stage3.h"
 #include "stages/stage3_boss.h"
 #include "stages/stage_tables.h"

@@ -11,9 +11,10 @@
 #include "play/effects.h"
 #include "play/run_state.h"
 #include "play/screen_fx.h"
+#include "play/stage_definition.h"
 #include "records/run_settings.h"
 #include "stages/enemy_state.h"
-#include "stages/stage1.h"
+#include "stages/stage_common.h"
 #include "stages/stage3.h"
 #include "stages/stage3_boss.h"
 #include "stages/stage_tables.h"
@@ -55,7 +56,7 @@ const int kFireballSpread[DIFFICULTY_COUNT] = {15, 15, 20, 25};
 void CallDownFireball() {
   Enemy* fireball = SpawnStage3Enemy(S3_FIREBALL);
   const float x = Rf(480) - 240.0f;
-  const float speed = Rf(kFireballSpread[Stage1Difficulty()]) / 5.0f + 3.0f;
+  const float speed = Rf(kFireballSpread[StageDifficulty()]) / 5.0f + 3.0f;
   if (fireball == nullptr) return;
   fireball->pos = {x, -350.0f};
   fireball->baseAngle = fireball->angle = kPi / 2.0f;
@@ -65,7 +66,7 @@ void CallDownFireball() {
 void Roar(Enemy* lion) {
   const int frame = lion->stateFrame;
   if (frame == 10) PlaySe(SE_S3_ROAR);
-  const int period = kFireballPeriod[Stage1Difficulty()];
+  const int period = kFireballPeriod[StageDifficulty()];
   if (frame >= 50 && frame <= 250 && (frame - 50) % period == 0) CallDownFireball();
   if (frame == 300) ChangeState(lion, kWalkToLasers);
 }
@@ -88,14 +89,14 @@ void Walk(Enemy* lion) {
 void SweepLasers(Enemy* lion) {
   const int frame = lion->stateFrame;
   if (frame == 1 && RandomInt(100) > 50) lion->state = kLasersOtherWay;
-  if (frame == 10 && IsPlayableStageIndex(gStageIndex) && gLaserSpawnTable[gStageIndex] != nullptr) {
+  if (frame == 10 && IsPlayableStageIndex(gStageIndex) && CurrentStageDefinition()->spawnLaser != nullptr) {
     const bool right = lion->pos.x > 0.0f;
     const int code = right ? 2000 : 2005;
     const float angle = right ? kPi / 2.0f - 0.5f : kPi / 2.0f + 0.5f;
     const Point first = {lion->pos.x - 70.0f, lion->pos.y - 110.0f};
     const Point second = {lion->pos.x + 24.0f, lion->pos.y - 134.0f};
-    gLaserSpawnTable[gStageIndex](code, first, angle, lion);
-    gLaserSpawnTable[gStageIndex](code, second, angle, lion);
+    CurrentStageDefinition()->spawnLaser(code, first, angle, lion);
+    CurrentStageDefinition()->spawnLaser(code, second, angle, lion);
   }
   if (frame == 250) ChangeState(lion, kWalkToRoar);
 }

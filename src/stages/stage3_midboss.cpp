@@ -14,7 +14,7 @@
 #include "play/run_state.h"
 #include "records/run_settings.h"
 #include "stages/enemy_state.h"
-#include "stages/stage1.h"
+#include "stages/stage_common.h"
 #include "stages/stage3.h"
 #include "stages/stage3_boss.h"
 #include "weapons/bullet_patterns.h"
@@ -86,7 +86,7 @@ constexpr float kFlockTurn = 0.0035f;
 
 void ReleaseFlock(const Enemy* hat) {
   const Point from = hat->pos;
-  const int difficulty = Stage1Difficulty();
+  const int difficulty = StageDifficulty();
   if (difficulty == DIFFICULTY_EASY) {
     for (int k = 0; k <= 3; ++k) {
       const float spread = 0.1f * static_cast<float>(k) + 0.1f;
@@ -144,7 +144,7 @@ const int kGloveShotPeriod[DIFFICULTY_COUNT] = {0, 0, 20, 12};
 // Both gloves turn the same way, speeding up until frame 200 and then easing off.
 void CircleHat(Enemy* glove, const Enemy* hat) {
   const int frame = hat->stateFrame;
-  const int difficulty = Stage1Difficulty();
+  const int difficulty = StageDifficulty();
   if (frame == 1) glove->speed = 0.01f;
   if (frame < 200) {
     glove->speed += 0.001f;
@@ -165,9 +165,9 @@ void CircleHat(Enemy* glove, const Enemy* hat) {
 const int kBobCardPeriod[DIFFICULTY_COUNT] = {20, 15, 10, 10};
 
 bool ThrowsCardWhileBobbing(int frame) {
-  const int period = kBobCardPeriod[Stage1Difficulty()];
+  const int period = kBobCardPeriod[StageDifficulty()];
   if (frame < 10 || frame > 290) return false;
-  if (Stage1Difficulty() == DIFFICULTY_EASY) return frame % period == 10;
+  if (StageDifficulty() == DIFFICULTY_EASY) return frame % period == 10;
   return frame % period == 0;
 }
 
@@ -178,7 +178,7 @@ void HoldBesideHat(Enemy* glove, const Enemy* hat) {
   glove->pos = {hat->pos.x + kGloveReach * std::cos(glove->angle),
                 hat->pos.y + kGloveReach * std::sin(glove->angle) + kGloveDrop};
   if (frame % 2 == 0) TurnedEffect(SilkEffect(glove), glove->pos, glove->angle);
-  const int shot = kGloveShotPeriod[Stage1Difficulty()];
+  const int shot = kGloveShotPeriod[StageDifficulty()];
   if (shot != 0 && frame >= 10 && frame <= 290 && frame % shot == 0) {
     Fire(900, glove->pos, AngleToPlayer(&glove->pos), glove);
   }
@@ -318,7 +318,7 @@ bool UpdateCard(Enemy* card) {
     BounceOffEdge(card, card->pos.x < -250.0f, 0.0f);
     BounceOffEdge(card, card->pos.x > 250.0f, -kPi);
   } else {
-    const float top = kCardTopSpeed[Stage1Difficulty()];
+    const float top = kCardTopSpeed[StageDifficulty()];
     if (top > 0.0f && card->speed > top) card->speed = top;
     MoveAlongLeg(card);
     if (!IsOnField(&card->pos, 0.0f)) return false;
@@ -332,7 +332,7 @@ const int kPigeonShotPeriod[DIFFICULTY_COUNT] = {20, 18, 16, 12};
 
 // It flies a curve, firing to its right every period and to its left halfway.
 bool UpdateHatPigeon(Enemy* pigeon) {
-  const int period = kPigeonShotPeriod[Stage1Difficulty()];
+  const int period = kPigeonShotPeriod[StageDifficulty()];
   const int frame = pigeon->stateFrame;
   if (frame % period == 0) {
     Fire(970, pigeon->pos, pigeon->baseAngle + kPi / 2.0f, pigeon);

@@ -201,7 +201,7 @@ void Stage4DrawFlickerLine(const Point& from, const Point& to);
 
 // ---- shared steps --------------------------------------------------------------
 
-// Spawns through the stage's own table; the record at the returned index, or null.
+// Spawns through the stage's own spawn function; the record at the returned index, or null.
 Enemy* SpawnStage4Enemy(int code);
 // One effect of `type` at the point (no angle, no delay).
 void Stage4Effect(int type, const Point& at, int layer = -1);

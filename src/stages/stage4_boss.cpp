@@ -16,7 +16,7 @@
 #include "presentation/cutins.h"
 #include "stages/boss_sections.h"
 #include "stages/enemy_state.h"
-#include "stages/stage1.h"
+#include "stages/stage_common.h"
 #include "stages/stage4.h"
 #include "stages/timeline.h"
 
@@ -102,7 +102,7 @@ void ThrowTrump(const Enemy* boss, int k, float speed) {
 
 void TrumpVolleyFrame(Enemy* boss) {
   const int f = boss->stateFrame;
-  const TrumpVolley& v = kTrumpVolleys[Stage1Difficulty()];
+  const TrumpVolley& v = kTrumpVolleys[StageDifficulty()];
   if (f >= 10 && f <= v.last && (f - 10) % v.period == 0) ThrowTrump(boss, (f - 10) / v.period, v.speed);
   if (f == 300) {
     ChangeState(boss, kFirstDash);
@@ -142,7 +142,7 @@ void SendDart(const Point& at, float angle, float speed, uint8_t side) {
 void FanDarts(const Enemy* boss) {
   const Point at = boss->pos;
   const float aim = AimAtHeroine(boss);
-  const DartFan& fan = kDartFans[Stage1Difficulty()];
+  const DartFan& fan = kDartFans[StageDifficulty()];
   for (int i = 0; i < fan.pairs; ++i) {
     const float offset = fan.firstOffset + fan.step * static_cast<float>(i);
     SendDart(at, aim + offset, fan.speed, 0);
@@ -209,7 +209,7 @@ void PlaceRoulette(float x, float y, uint8_t side) {
 // Super drops one on each side in turn; the others one a cycle, the side
 // alternating cycle by cycle.
 void DropRoulettes(int age) {
-  switch (Stage1Difficulty()) {
+  switch (StageDifficulty()) {
     case DIFFICULTY_SUPER:
       if (age % 500 == 0 || age % 500 == 200) {
         const bool left = age % 500 == 0;
@@ -290,7 +290,7 @@ void SendBigDice(float speed) {
 }
 
 void SendBigDiceByAge(int age) {
-  switch (Stage1Difficulty()) {
+  switch (StageDifficulty()) {
     case DIFFICULTY_SUPER:
       if (age % 400 == 2) {
         SendBigDice(3.5f);

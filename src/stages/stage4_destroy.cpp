@@ -11,7 +11,7 @@
 #include "play/screen_fx.h"
 #include "play/stars.h"
 #include "stages/boss_sections.h"
-#include "stages/stage1.h"
+#include "stages/stage_common.h"
 #include "stages/stage4.h"
 #include "stages/stage_tables.h"
 

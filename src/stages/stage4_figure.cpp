@@ -13,9 +13,10 @@
 #include "play/player.h"
 #include "play/run_state.h"
 #include "play/screen_fx.h"
+#include "play/stage_definition.h"
 #include "records/run_settings.h"
 #include "stages/enemy_state.h"
-#include "stages/stage1.h"
+#include "stages/stage_common.h"
 #include "stages/stage4.h"
 #include "stages/stage_tables.h"
 #include "weapons/bullet_patterns.h"
@@ -108,13 +109,13 @@ void Rise(Enemy* anchor) {
 
 // Super alternates its attack cycles between top and side hammers.
 void GuardWithShields(Enemy* anchor) {
-  const int period = kShieldPeriod[Stage1Difficulty()];
+  const int period = kShieldPeriod[StageDifficulty()];
   if (anchor->stateFrame % period == period - 1) {
     ThrowShield();
     return;
   }
   if (anchor->stateFrame < 400) return;
-  if (Stage1Difficulty() != DIFFICULTY_SUPER) {
+  if (StageDifficulty() != DIFFICULTY_SUPER) {
     ChangeState(anchor, kHammers);
     return;
   }
@@ -123,7 +124,7 @@ void GuardWithShields(Enemy* anchor) {
 }
 
 void ThrowHammerPair(Enemy* anchor) {
-  switch (Stage1Difficulty()) {
+  switch (StageDifficulty()) {
     case DIFFICULTY_EASY: ThrowTopPair(220.0f); break;
     case DIFFICULTY_NORMAL: ThrowSidePair(); break;
     default:
@@ -139,12 +140,12 @@ void ThrowHammerPair(Enemy* anchor) {
 
 void AttackWithHammers(Enemy* anchor) {
   const int frame = anchor->stateFrame;
-  const bool hard = Stage1Difficulty() == DIFFICULTY_HARD;
+  const bool hard = StageDifficulty() == DIFFICULTY_HARD;
   if (frame == 100) {
     ThrowHammerPair(anchor);
   } else {
     const int from = hard ? 120 : 140;
-    const int period = Stage1Difficulty() == DIFFICULTY_EASY ? 15 : 10;
+    const int period = StageDifficulty() == DIFFICULTY_EASY ? 15 : 10;
     if (frame % 200 >= from && frame % period == 0) FireMissilePair(anchor);
   }
   if (frame >= 400) ChangeState(anchor, kShields);
@@ -252,7 +253,7 @@ void Strike(Enemy* hammer) {
   StartScreenShake(20, 5);
   PlaySe(SE_S4_EXPLOSION);
   StrikeSmoke(hammer);
-  if (Stage1Difficulty() < DIFFICULTY_HARD) return;
+  if (StageDifficulty() < DIFFICULTY_HARD) return;
   PlaySe(SE_S4_BOMB);
   const Point at = StrikePoint(hammer);
   SpawnEffect(EFFECT_BOMBER_LARGE, 7, hammer->angle, &at, 0, -1);
@@ -269,9 +270,9 @@ void HammerZone(const Enemy* hammer) {
 
 // On Hard and Super the beam is aimed a little off straight down.
 void FireShield(Enemy* shield) {
-  if (Stage1Difficulty() >= DIFFICULTY_HARD) shield->angle += (Rf(100) - 50.0f) / 50.0f * 0.15f;
-  if (IsPlayableStageIndex(gStageIndex) && gLaserSpawnTable[gStageIndex] != nullptr) {
-    gLaserSpawnTable[gStageIndex](3000, shield->pos, shield->angle, shield);
+  if (StageDifficulty() >= DIFFICULTY_HARD) shield->angle += (Rf(100) - 50.0f) / 50.0f * 0.15f;
+  if (IsPlayableStageIndex(gStageIndex) && CurrentStageDefinition()->spawnLaser != nullptr) {
+    CurrentStageDefinition()->spawnLaser(3000, shield->pos, shield->angle, shield);
   }
   Stage4FireBulletPattern(3500, &shield->pos, shield->angle, 0.0f, shield);
 }
@@ -358,7 +359,7 @@ bool UpdateHammer(Enemy* hammer) {
       if (HammerStrikes(hammer)) Strike(hammer);
       break;
     case kStruck:
-      if (Stage1Difficulty() == DIFFICULTY_SUPER || frame >= 100) {
+      if (StageDifficulty() == DIFFICULTY_SUPER || frame >= 100) {
         ChangeState(hammer, kBackingOut);
         hammer->speed = 0.0f;
         hammer->hittable = 0;

@@ -15,10 +15,11 @@
 #include "play/hit_zones.h"
 #include "play/run_state.h"
 #include "play/screen_fx.h"
+#include "play/stage_definition.h"
 #include "play/stars.h"
 #include "records/run_settings.h"
 #include "stages/enemy_state.h"
-#include "stages/stage1.h"
+#include "stages/stage_common.h"
 #include "stages/stage4.h"
 #include "stages/stage_tables.h"
 #include "weapons/bullet_patterns.h"
@@ -56,8 +57,8 @@ void CircleZone(const Enemy* e, float radius, float angle, int value) {
 }
 
 void SpawnLaserAt(int code, const Enemy* owner, float angle) {
-  if (!IsPlayableStageIndex(gStageIndex) || gLaserSpawnTable[gStageIndex] == nullptr) return;
-  gLaserSpawnTable[gStageIndex](code, owner->pos, angle, owner);
+  if (!IsPlayableStageIndex(gStageIndex) || CurrentStageDefinition()->spawnLaser == nullptr) return;
+  CurrentStageDefinition()->spawnLaser(code, owner->pos, angle, owner);
 }
 
 bool OutOfBox(const Point& p) { return p.x > kBoxX || p.x < -kBoxX || p.y > kBoxY || p.y < -kBoxY; }
@@ -74,7 +75,7 @@ void Spin(Enemy* e, float step) {
 // ---- big dice ------------------------------------------------------------------------
 
 void BigDiceTrail(const Enemy* dice) {
-  const bool normalExtra = Stage1Difficulty() == DIFFICULTY_NORMAL && dice->age % 10 == 0;
+  const bool normalExtra = StageDifficulty() == DIFFICULTY_NORMAL && dice->age % 10 == 0;
   if (dice->age % 6 == 0 || normalExtra) TurnedEffect(EFFECT_DICE, dice->pos, dice->angle);
 }
 
@@ -152,7 +153,7 @@ void TurnDart(Enemy* dart, const DartRow& row) {
 }
 
 void FlyDart(Enemy* dart) {
-  const DartRow& row = kDartRows[Stage1Difficulty()];
+  const DartRow& row = kDartRows[StageDifficulty()];
   const int frame = dart->stateFrame;
   if (frame % row.firePeriod == 0 && dart->speed < row.fireBelowSpeed) {
     Fire(2100, dart->pos, dart->baseAngle, dart);
@@ -205,7 +206,7 @@ void TurnWheel(Enemy* roulette) {
   if (frame == 250) roulette->armoured = 0;
   if (frame % 15 == 0) Stage4Effect(EFFECT_AURA_4, roulette->pos);
   CircleZone(roulette, 60.0f, 0.0f, 0);
-  const int ballPeriod = Stage1Difficulty() == DIFFICULTY_SUPER ? 30 : 20;
+  const int ballPeriod = StageDifficulty() == DIFFICULTY_SUPER ? 30 : 20;
   if (frame <= 480 && frame % ballPeriod == 0) ThrowBall();
   if (frame >= 500) {
     ChangeState(roulette, kLeaving);
@@ -224,7 +225,7 @@ const int kTrumpSpiralPeriod[DIFFICULTY_COUNT] = {60, 50, 40, 30};
 void FireSpiral(const Enemy* trump, int period) {
   const int frame = trump->stateFrame;
   if (frame % period != 0) return;
-  const int spiral = kTrumpSpiralPeriod[Stage1Difficulty()];
+  const int spiral = kTrumpSpiralPeriod[StageDifficulty()];
   const float turn = static_cast<float>(frame % spiral) / static_cast<float>(spiral) * kTwoPi;
   Fire(2500, trump->pos, trump->side == 0 ? trump->angle - turn : trump->angle + turn, trump);
 }
@@ -322,7 +323,7 @@ bool UpdateRouletteBall(Enemy* ball) {
 }
 
 bool UpdateTrump(Enemy* trump) {
-  const int difficulty = Stage1Difficulty();
+  const int difficulty = StageDifficulty();
   switch (trump->state) {
     case kComingIn:
       trump->scale += 0.1f;

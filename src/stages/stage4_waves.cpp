@@ -8,7 +8,8 @@
 #include "platform/kit.h"
 #include "play/effects.h"
 #include "play/run_state.h"
-#include "stages/stage1.h"
+#include "play/stage_definition.h"
+#include "stages/stage_common.h"
 #include "stages/stage4.h"
 #include "stages/timeline.h"
 
@@ -138,7 +139,7 @@ int RunIndex(int t, int start, int step, int count) {
 // How often the bombs fall: every 20, 15, 10 or 8 frames from Easy to Super.
 int BombPeriod() {
   static const int kPeriods[4] = {20, 15, 10, 8};
-  return kPeriods[Stage1Difficulty()];
+  return kPeriods[StageDifficulty()];
 }
 
 // ---- the swooping pairs -----------------------------------------------------------
@@ -198,8 +199,8 @@ void SecondWaveCarriers(int t) {
 }  // namespace
 
 Enemy* SpawnStage4TimelineEnemy(int code) {
-  if (!IsPlayableStageIndex(gStageIndex) || gStageSpawnTable[gStageIndex] == nullptr) return nullptr;
-  const int index = gStageSpawnTable[gStageIndex](code);
+  if (!IsPlayableStageIndex(gStageIndex) || CurrentStageDefinition()->spawnEnemy == nullptr) return nullptr;
+  const int index = CurrentStageDefinition()->spawnEnemy(code);
   if (index < 0 || index >= static_cast<int>(gEnemies.size())) return nullptr;
   return &gEnemies[static_cast<size_t>(index)];
 }

@@ -132,7 +132,7 @@ bool UpdateStage5Mine(Enemy* e);
 
 // ---- shared steps --------------------------------------------------------------
 
-// Spawns through the stage's own table; the record at the returned index, or null.
+// Spawns through the stage's own spawn function; the record at the returned index, or null.
 Enemy* SpawnStage5Enemy(int code);
 // The star a cancelled bullet becomes: big while the heroine's hyper runs.
 int Stage5StarKind();

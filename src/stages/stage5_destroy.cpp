@@ -12,7 +12,7 @@
 #include "play/run_state.h"
 #include "play/screen_fx.h"
 #include "stages/boss_sections.h"
-#include "stages/stage1.h"
+#include "stages/stage_common.h"
 #include "stages/stage5.h"
 #include "stages/stage_tables.h"
 

@@ -15,7 +15,7 @@
 #include "records/run_settings.h"
 #include "stages/boss_sections.h"
 #include "stages/enemy_state.h"
-#include "stages/stage1.h"
+#include "stages/stage_common.h"
 #include "stages/stage5.h"
 #include "weapons/bullet_patterns.h"
 #include "weapons/bullet_trails.h"
@@ -104,7 +104,7 @@ void Entrance(Enemy* head) {
 const int kRingSize[DIFFICULTY_COUNT] = {10, 10, 12, 16};
 
 void SendSatelliteRing(const Enemy* head) {
-  const int n = kRingSize[Stage1Difficulty()];
+  const int n = kRingSize[StageDifficulty()];
   for (int i = 0; i < n; ++i) {
     Enemy* satellite = SpawnStage5Enemy(S5_GUNNER);
     if (satellite == nullptr) continue;
@@ -136,7 +136,7 @@ void TrailVolley(const Enemy* head) {
   Point p;
   p.x = head->pos.x + Rf(160) - 80.0f;
   p.y = head->pos.y + Rf(80) - 40.0f;
-  if (Stage1Difficulty() >= DIFFICULTY_HARD) {
+  if (StageDifficulty() >= DIFFICULTY_HARD) {
     for (float offset : {-0.95f, 0.95f, -1.65f, 1.65f}) SpawnBulletTrail(kTrailKind, &p, a + offset, head);
   } else {
     for (float offset : {-1.0f, 1.0f}) SpawnBulletTrail(kTrailKind, &p, a + offset, head);
@@ -156,7 +156,7 @@ void Volleys(Enemy* head) {
   if (frame <= 200) MoveAlongLeg(head);
   head->pos.x += std::sin(Turn(head->age, 300));
   head->pos.y += 2.0f * std::cos(Turn(head->age, 100));
-  const int difficulty = Stage1Difficulty();
+  const int difficulty = StageDifficulty();
   const int period = difficulty == DIFFICULTY_SUPER || difficulty == DIFFICULTY_NORMAL ? 100 : 120;
   if (frame % period == 40) TrailVolley(head);
   if (frame >= 240) {
@@ -184,7 +184,7 @@ void Rush(Enemy* head) {
     RushStreak(head);
     RushZone(head);
   }
-  if (frame > 100 && frame < 300 && frame % kRushFighterPeriod[Stage1Difficulty()] == 0) {
+  if (frame > 100 && frame < 300 && frame % kRushFighterPeriod[StageDifficulty()] == 0) {
     const float x = head->pos.x + Rf(160) - 130.0f;
     const float y = Rf(500) - 250.0f;
     LetLooseFighter(x, y);
@@ -319,7 +319,7 @@ void RushFromEdge(Enemy* head) {
 // Easy alternates right and left; the others come from one of the next two
 // sides in the order top, bottom, left, right (past the right comes the bottom).
 int NextRush(int crashedState) {
-  if (Stage1Difficulty() == DIFFICULTY_EASY) return crashedState == kFromRight + kAfterCrash ? kFromLeft : kFromRight;
+  if (StageDifficulty() == DIFFICULTY_EASY) return crashedState == kFromRight + kAfterCrash ? kFromLeft : kFromRight;
   int m = (crashedState - 100) / 10 + 1 + RandomInt(30) % 2;
   if (m > 13) m -= 3;
   return 10 * m;
@@ -344,7 +344,7 @@ void FireRings(const Enemy* head) {
   if (frame < 120) return;
   const float s = head->subState % 2 == 0 ? 1.0f : -1.0f;
   const float r = Turn(head->age, 100);
-  switch (Stage1Difficulty()) {
+  switch (StageDifficulty()) {
     case DIFFICULTY_SUPER:
       if (frame % 3 == 0) {
         Fire(kRingPattern, head->pos, s * r, head);
@@ -368,7 +368,7 @@ const int kRagingFighterPeriod[DIFFICULTY_COUNT] = {6, 5, 4, 4};
 void RagingAttack(const Enemy* head) {
   FireRings(head);
   const int frame = head->stateFrame;
-  const int difficulty = Stage1Difficulty();
+  const int difficulty = StageDifficulty();
   if (frame < 110 || frame % kRagingFighterPeriod[difficulty] != 0) return;
   LetLooseFighterNear(head, difficulty >= DIFFICULTY_HARD ? 180 : 150);
 }

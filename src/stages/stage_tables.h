@@ -1,7 +1,6 @@
-// The functions that each stage puts into the per-stage tables: spawn,
-// update, draw and destroy of its enemies, and its timeline. Index 0 is the
-// test stage; the enemy tables are filled once at start-up, the timeline
-// table at every stage start.
+// The functions that each stage puts into its record (stageN_definition.cpp,
+// listed by stages/stage_registry.cpp): spawn, update, draw and destroy of
+// its enemies, and its timeline. Index 0 is the test stage.
 #pragma once
 
 #include "play/enemies.h"

@@ -13,6 +13,7 @@
 #include "play/run_state.h"
 #include "play/screen_fx.h"
 #include "platform/kit.h"
+#include "play/stage_definition.h"
 #include "stages/stage_tables.h"
 #include "stages/timeline.h"
 #include "weapons/lasers.h"
@@ -82,7 +83,7 @@ void CircleAndFireLaser(Enemy* e) {
   const float t = MATH_TWO_PI_F * static_cast<float>(gStageFrame % 360) / 360.0f;
   e->pos.x += Cos(t);
   e->pos.y += Sin(t);
-  if (e->stateFrame % 200 == 1) gLaserSpawnTable[gStageIndex](10, e->pos, kHalfPi, e);
+  if (e->stateFrame % 200 == 1) CurrentStageDefinition()->spawnLaser(10, e->pos, kHalfPi, e);
 }
 
 void FaceHeroineAndLaunch(Enemy* e) {

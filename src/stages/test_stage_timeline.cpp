@@ -11,6 +11,7 @@
 #include "play/hit_zones.h"
 #include "play/player.h"
 #include "play/run_state.h"
+#include "play/stage_definition.h"
 #include "play/stars.h"
 #include "platform/kit.h"
 #include "presentation/conversation.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr int kWaveSection = 2;
 
 void PlaceSpawn(int code, float x, float y) {
-  const int index = gStageSpawnTable[gStageIndex](code);
+  const int index = CurrentStageDefinition()->spawnEnemy(code);
   if (index < 0 || index >= static_cast<int>(gEnemies.size())) return;
   gEnemies[index].pos = {x, y};
 }

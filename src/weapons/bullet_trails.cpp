@@ -14,12 +14,10 @@
 #include "play/picture_lists.h"
 #include "play/player.h"
 #include "play/run_state.h"
+#include "play/stage_definition.h"
 #include "weapons/bullet_volley.h"
 
 std::list<BulletTrail> gBulletTrails;
-BulletTrailSpawnFunction gBulletTrailSpawnTable[BULLET_TRAIL_STAGE_COUNT];
-BulletTrailUpdateFunction gBulletTrailUpdateTable[BULLET_TRAIL_STAGE_COUNT];
-BulletTrailDrawFunction gBulletTrailDrawTable[BULLET_TRAIL_STAGE_COUNT];
 std::array<std::vector<int>, 2> gBulletTrailImages;
 
 namespace {
@@ -121,14 +119,6 @@ void DrawRainbowPoint(int slot, const Point& at) {
 
 }  // namespace
 
-void InitBulletTrailTables() {
-  for (int stage = 0; stage < BULLET_TRAIL_STAGE_COUNT; ++stage) {
-    gBulletTrailSpawnTable[stage] = SpawnBulletTrail;
-    gBulletTrailUpdateTable[stage] = UpdateBulletTrail;
-    gBulletTrailDrawTable[stage] = DrawBulletTrail;
-  }
-}
-
 void SpawnBulletTrail(int kind, const Point* position, float angle, const Enemy* owner) {
   BulletTrail trail = {};
   trail.kind = kind;
@@ -144,9 +134,10 @@ void SpawnBulletTrail(int kind, const Point* position, float angle, const Enemy*
 }
 
 void UpdateBulletTrails() {
-  if (!IsPlayableStageIndex(gStageIndex) || gBulletTrailUpdateTable[gStageIndex] == nullptr) return;
+  const StageDefinition* stage = CurrentStageDefinition();
+  if (stage == nullptr || stage->updateBulletTrail == nullptr) return;
   for (auto it = gBulletTrails.begin(); it != gBulletTrails.end();) {
-    if (gBulletTrailUpdateTable[gStageIndex](&*it)) {
+    if (stage->updateBulletTrail(&*it)) {
       it->age += 1;
       ++it;
     } else {

@@ -20,7 +20,6 @@ struct TrailPoint {
 };
 
 constexpr int BULLET_TRAIL_POINTS = 50;
-constexpr int BULLET_TRAIL_STAGE_COUNT = 6;
 constexpr int BULLET_TRAIL_LIFE = 300;   // the update at this age erases the trail
 
 struct BulletTrail {
@@ -40,15 +39,10 @@ extern std::list<BulletTrail> gBulletTrails;
 using BulletTrailSpawnFunction = void (*)(int kind, const Point* position, float angle, const Enemy* owner);
 using BulletTrailUpdateFunction = bool (*)(BulletTrail* trail);
 using BulletTrailDrawFunction = void (*)(BulletTrail* trail);
-// The spawn table is written and never read: stage scripts call SpawnBulletTrail.
-extern BulletTrailSpawnFunction gBulletTrailSpawnTable[BULLET_TRAIL_STAGE_COUNT];
-extern BulletTrailUpdateFunction gBulletTrailUpdateTable[BULLET_TRAIL_STAGE_COUNT];
-extern BulletTrailDrawFunction gBulletTrailDrawTable[BULLET_TRAIL_STAGE_COUNT];
 
 // Two picture arrays that nothing loads; stage start empties them.
 extern std::array<std::vector<int>, 2> gBulletTrailImages;
 
-void InitBulletTrailTables();
 // Builds a trail of kind 100 or 900 (any other kind stays still and unseen) and appends it.
 void SpawnBulletTrail(int kind, const Point* position, float angle, const Enemy* owner);
 void UpdateBulletTrails();

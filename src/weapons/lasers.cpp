@@ -1,4 +1,4 @@
-// The laser pool: the per-stage tables, the update loop and the picture sets.
+// The laser pool: the update loop through the stage's laser steps, and the picture sets.
 #include "weapons/lasers.h"
 
 #include <string>
@@ -6,21 +6,12 @@
 #include "play/enemies.h"
 #include "play/picture_lists.h"
 #include "play/run_state.h"
+#include "play/stage_definition.h"
 
 std::list<Laser> gLasers;
-LaserSpawnFunction gLaserSpawnTable[LASER_STAGE_COUNT];
-LaserUpdateFunction gLaserUpdateTable[LASER_STAGE_COUNT];
-LaserDrawFunction gLaserDrawTable[LASER_STAGE_COUNT];
 LaserImageSet gLaserImages;
 
 namespace {
-
-// Stage 1 fires no laser and shares the test stage's callbacks.
-const LaserUpdateFunction kUpdates[LASER_STAGE_COUNT] = {TestStageUpdateLaser, TestStageUpdateLaser,
-                                                         Stage2UpdateLaser,    Stage3UpdateLaser,
-                                                         Stage4UpdateLaser,    Stage5UpdateLaser};
-const LaserDrawFunction kDraws[LASER_STAGE_COUNT] = {TestStageDrawLaser, TestStageDrawLaser, Stage2DrawLaser,
-                                                     Stage3DrawLaser,    Stage4DrawLaser,    Stage5DrawLaser};
 
 // Pictures under ".\model\LASER\": for the stages first..last, vector `set`
 // takes frames 0..frames-1 of a name holding one "%d".
@@ -40,14 +31,6 @@ const LaserPictures kPictures[] = {
 
 }  // namespace
 
-void InitLaserTables() {
-  for (int stage = 0; stage < LASER_STAGE_COUNT; ++stage) {
-    gLaserSpawnTable[stage] = SpawnLaser;
-    gLaserUpdateTable[stage] = kUpdates[stage];
-    gLaserDrawTable[stage] = kDraws[stage];
-  }
-}
-
 void LoadLaserImages(LaserImageSet* images, int stage) {
   for (std::vector<int>& pictures : *images) pictures.clear();
   const std::wstring folder = L".\\model\\LASER\\";
@@ -64,9 +47,10 @@ void SpawnLaser(int32_t code, Point position, float angle, const Enemy* owner) {
 }
 
 void UpdateLasers() {
-  if (!IsPlayableStageIndex(gStageIndex) || gLaserUpdateTable[gStageIndex] == nullptr) return;
+  const StageDefinition* stage = CurrentStageDefinition();
+  if (stage == nullptr || stage->updateLaser == nullptr) return;
   for (auto it = gLasers.begin(); it != gLasers.end();) {
-    if (gLaserUpdateTable[gStageIndex](&*it)) {
+    if (stage->updateLaser(&*it)) {
       it->age += 1;
       ++it;
     } else {

@@ -1,6 +1,7 @@
 // Lasers: beams fired by enemies. A beam shows a warning line first; its harm
 // is a row of hit zones pushed anew on every active frame. They cannot be shot
-// and pay nothing. One pool, moved and drawn through per-stage tables.
+// and pay nothing. One pool, moved and drawn through the current stage's
+// record (play/stage_definition.h).
 #pragma once
 
 #include <array>
@@ -20,7 +21,6 @@ struct Laser {
   float angle;
 };
 
-constexpr int LASER_STAGE_COUNT = 6;
 constexpr int LASER_IMAGE_SETS = 10;
 constexpr int LASER_WARNING_FRAMES = 50;   // a beam harms from this age on
 
@@ -30,14 +30,10 @@ using LaserSpawnFunction = void (*)(int32_t code, Point position, float angle, c
 using LaserUpdateFunction = bool (*)(Laser* laser);
 using LaserDrawFunction = void (*)(Laser* laser);
 
-extern LaserSpawnFunction gLaserSpawnTable[LASER_STAGE_COUNT];
-extern LaserUpdateFunction gLaserUpdateTable[LASER_STAGE_COUNT];
-extern LaserDrawFunction gLaserDrawTable[LASER_STAGE_COUNT];
 
 using LaserImageSet = std::array<std::vector<int>, LASER_IMAGE_SETS>;
 extern LaserImageSet gLaserImages;
 
-void InitLaserTables();
 void LoadLaserImages(LaserImageSet* images, int stage);
 void FreeLaserImages(LaserImageSet* images);
 // Appends {code, owner id, age 0, position, angle}.

@@ -11,6 +11,7 @@
 #include "play/picture_lists.h"
 #include "play/run_state.h"
 #include "play/screen_fx.h"
+#include "play/stage_definition.h"
 #include "weapons/bullet_volley.h"
 #include "weapons/laser_steps.h"
 
@@ -67,8 +68,8 @@ Point PushSweepZones(const Laser* laser) {
 // A piece of the floor thrown up where the beam strikes. The random numbers
 // are drawn in this order whether or not the stage spawns the record.
 void KnockDebrisLoose(float impactX) {
-  const int index = IsPlayableStageIndex(gStageIndex) && gStageSpawnTable[gStageIndex]
-                        ? gStageSpawnTable[gStageIndex](kDebrisCode)
+  const int index = IsPlayableStageIndex(gStageIndex) && CurrentStageDefinition()->spawnEnemy
+                        ? CurrentStageDefinition()->spawnEnemy(kDebrisCode)
                         : -1;
   const float x = impactX + static_cast<float>(RandomInt(60) - 30);
   const int state = RandomInt(100);

@@ -1,5 +1,5 @@
-// The missile pool: the type rows, the per-stage tables, the update loop, the
-// picture sets, the kill reward and the field clear.
+// The missile pool: the type rows, the update loop through the stage's
+// missile steps, the picture sets, the kill reward and the field clear.
 #include "weapons/missiles.h"
 
 #include <string>
@@ -9,14 +9,11 @@
 #include "play/picture_lists.h"
 #include "play/player.h"
 #include "play/run_state.h"
+#include "play/stage_definition.h"
 #include "play/stars.h"
 
 std::list<Missile> gMissiles;
 MissileType gMissileTypes[MISSILE_TYPE_COUNT];
-MissileSpawnFunction gMissileSpawnTable[MISSILE_STAGE_COUNT];
-MissileUpdateFunction gMissileUpdateTable[MISSILE_STAGE_COUNT];
-MissileDrawFunction gMissileDrawTable[MISSILE_STAGE_COUNT];
-MissileDestroyFunction gMissileDestroyTable[MISSILE_STAGE_COUNT];
 MissileImageSet gMissileImages;
 
 namespace {
@@ -48,19 +45,6 @@ const MissileTypeRow kTypeRows[MISSILE_TYPE_COUNT] = {
     {150, 3, 10.0f, 10, 10},   // 15 stage 5: aura ball
 };
 
-const MissileSpawnFunction kSpawners[MISSILE_STAGE_COUNT] = {
-    TestStageSpawnMissile, Stage1SpawnMissile, Stage2SpawnMissile,
-    Stage3SpawnMissile,    Stage4SpawnMissile, Stage5SpawnMissile};
-const MissileUpdateFunction kUpdates[MISSILE_STAGE_COUNT] = {
-    TestStageUpdateMissile, Stage1UpdateMissile, Stage2UpdateMissile,
-    Stage3UpdateMissile,    Stage4UpdateMissile, Stage5UpdateMissile};
-const MissileDrawFunction kDraws[MISSILE_STAGE_COUNT] = {
-    TestStageDrawMissile, Stage1DrawMissile, Stage2DrawMissile,
-    Stage3DrawMissile,    Stage4DrawMissile, Stage5DrawMissile};
-const MissileDestroyFunction kDestroys[MISSILE_STAGE_COUNT] = {
-    TestStageDestroyMissile, Stage1DestroyMissile, Stage2DestroyMissile,
-    Stage3DestroyMissile,    Stage4DestroyMissile, Stage5DestroyMissile};
-
 // The pictures of each stage under ".\model\MISSILE\": a vector and the
 // frames 0..frames-1 of a file name holding one "%d".
 struct MissilePictures {
@@ -85,12 +69,6 @@ const MissileType& TypeRow(int type) {
 }  // namespace
 
 void InitMissileTables() {
-  for (int stage = 0; stage < MISSILE_STAGE_COUNT; ++stage) {
-    gMissileSpawnTable[stage] = kSpawners[stage];
-    gMissileUpdateTable[stage] = kUpdates[stage];
-    gMissileDrawTable[stage] = kDraws[stage];
-    gMissileDestroyTable[stage] = kDestroys[stage];
-  }
   for (int type = 0; type < MISSILE_TYPE_COUNT; ++type) {
     const MissileTypeRow& row = kTypeRows[type];
     gMissileTypes[type] = {row.hp, row.stars, row.reserved, {0, 0, row.playerRadius}, {0, 0, row.shotRadius}};
@@ -109,9 +87,10 @@ void LoadMissileImages(MissileImageSet* images, int stage) {
 void FreeMissileImages(MissileImageSet* images) { FreePictureArrays(images); }
 
 void UpdateMissiles() {
-  if (!IsPlayableStageIndex(gStageIndex) || gMissileUpdateTable[gStageIndex] == nullptr) return;
+  const StageDefinition* stage = CurrentStageDefinition();
+  if (stage == nullptr || stage->updateMissile == nullptr) return;
   for (auto it = gMissiles.begin(); it != gMissiles.end();) {
-    if (gMissileUpdateTable[gStageIndex](&*it)) {
+    if (stage->updateMissile(&*it)) {
       it->age += 1;
       it->phaseFrames += 1;
       ++it;

@@ -1,5 +1,6 @@
 // Shootable missiles: the enemies' projectiles with hit points, one pool
-// moved, drawn and destroyed through four per-stage tables. A missile shot
+// moved, drawn and destroyed through the current stage's record
+// (play/stage_definition.h). A missile shot
 // down (or swept away by a field clear while hittable) pays stars and, while
 // a boss is linked, damages the boss.
 #pragma once
@@ -43,7 +44,6 @@ struct MissileType {
 };
 
 constexpr int MISSILE_TYPE_COUNT = 16;
-constexpr int MISSILE_STAGE_COUNT = 6;
 
 extern std::list<Missile> gMissiles;
 extern MissileType gMissileTypes[MISSILE_TYPE_COUNT];
@@ -53,16 +53,11 @@ using MissileUpdateFunction = bool (*)(Missile* missile);
 using MissileDrawFunction = void (*)(Missile* missile);
 using MissileDestroyFunction = bool (*)(Missile* missile, int playerIndex);
 
-// The spawn table is filled but read by nobody: each stage calls its own spawner.
-extern MissileSpawnFunction gMissileSpawnTable[MISSILE_STAGE_COUNT];
-extern MissileUpdateFunction gMissileUpdateTable[MISSILE_STAGE_COUNT];
-extern MissileDrawFunction gMissileDrawTable[MISSILE_STAGE_COUNT];
-extern MissileDestroyFunction gMissileDestroyTable[MISSILE_STAGE_COUNT];
 
 using MissileImageSet = std::array<std::vector<int>, MISSILE_TYPE_COUNT>;
 extern MissileImageSet gMissileImages;
 
-// Fills the four tables and the fifteen type rows; once at start-up.
+// Fills the fifteen type rows; once at start-up.
 void InitMissileTables();
 // Empties the 16 vectors, then loads the pictures of that stage only.
 void LoadMissileImages(MissileImageSet* images, int stage);

@@ -34,6 +34,7 @@
 #include "records/steam_services.h"
 #include "stages/stage1_fixture.h"
 #include "support/temp_folder.h"
+#include "play/stage_definition.h"
 
 namespace {
 
@@ -286,14 +287,14 @@ TEST_P(StageLoads, EveryLoadOfTheStageFindsItsFile) {
     EXPECT_TRUE(play.exited) << "the stage was played to its end";
     EXPECT_EQ(gStageIndex, stage + 1) << "and cleared";
   }
-  if (stage == STAGE_COUNT - 1) {
+  if (stage == StageDefinitionCount() - 1) {
     EXPECT_TRUE(play.sawEnding) << "the last stage's live all clear runs the ending";
     EXPECT_EQ(gSceneIndex, SCENE_MENU) << "and then goes to the menu";
   }
   ExpectEveryLoadFound("stage " + std::to_string(stage));
 }
 
-INSTANTIATE_TEST_SUITE_P(EachStage, StageLoads, ::testing::Range(0, STAGE_COUNT),
+INSTANTIATE_TEST_SUITE_P(EachStage, StageLoads, ::testing::Range(0, StageDefinitionCount()),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return info.param == 0 ? std::string("TestStage") : "Stage" + std::to_string(info.param);
                          });

@@ -62,7 +62,7 @@ inline std::vector<uint8_t> GreyBmp(int width, int height) {
   put(24, 2);
   put(0, 4);
   put(dataBytes, 4);
-  put(0, 16);
+  out.insert(out.end(), 16, 0);  // resolution and colour counts
   out.insert(out.end(), dataBytes, 0x80);
   return out;
 }

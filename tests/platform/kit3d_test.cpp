@@ -119,6 +119,32 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
          w.Close();
          return w.bytes;
        }()},
+      {"a text file with NUL bytes before a material reference", [&good] {
+         std::string text = good;
+         text.insert(text.rfind('{'), std::string(19, '\0'));
+         return std::vector<uint8_t>(text.begin(), text.end());
+       }()},
+      {"a material list that holds no material", [&good] {
+         std::string text = good;
+         const size_t list = text.find("MeshMaterialList");
+         const size_t first = text.find(" { M", list);
+         text.erase(first, text.find(" }\n}", first) - first);
+         return std::vector<uint8_t>(text.begin(), text.end());
+       }()},
+      {"an unknown block in place of the material", [&good] {
+         std::string text = good;
+         const size_t list = text.find("MeshMaterialList");
+         const size_t first = text.find(" { M", list);
+         text.replace(first, text.find(" }\n}", first) - first, " foo { M0 }\n");
+         return std::vector<uint8_t>(text.begin(), text.end());
+       }()},
+      {"a face without corners", [&good] {
+         std::string text = good;
+         const size_t last = text.find(";;\n MeshNormals");
+         const size_t face = text.rfind(" 3;", last);
+         text.replace(face, last + 2 - face, " 0;;");
+         return std::vector<uint8_t>(text.begin(), text.end());
+       }()},
       {"huge counts", std::vector<uint8_t>{'x', 'o', 'f', ' ', '0', '3', '0', '3', 't', 'x', 't', ' ', '0', '0', '3',
                                            '2', '\n', 'M', 'e', 's', 'h', '{', '9', '9', '9', '9', '9', '9', '9',
                                            '9', ';', '}'}},

@@ -78,3 +78,26 @@ TEST(TextCodecTest, UnconvertibleCharactersBecomeMarksAndTheRestStays) {
 }
 
 }  // namespace
+
+namespace {
+
+// Numbers past the range of what they are read into take its nearest end
+// instead of wrapping.
+TEST(TextFileTest, NumbersPastTheirRangeReadAsItsNearestEnd) {
+  InstallHeadlessBackends();
+  TempFolder folder;
+  WriteFileBytes(folder.Path() + "/n.txt", Utf16WithBom(L"4294967396 -99999999999999 1e300 -1e300\r\n"));
+  const std::wstring path = folder.WidePath() + L"/n.txt";
+  const int file = OpenFileForRead(path.c_str(), 0);
+  ASSERT_NE(file, 0);
+  int big = 0, small = 0;
+  float large = 0, tiny = 0;
+  ASSERT_EQ(ScanFileFormatted(file, L"%d %d %f %f", &big, &small, &large, &tiny), 4);
+  EXPECT_EQ(big, 2147483647);
+  EXPECT_EQ(small, -2147483647 - 1);
+  EXPECT_EQ(large, 3.40282347e38f);
+  EXPECT_EQ(tiny, -3.40282347e38f);
+  DeleteHandle(file);
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "play/collisions.h"
 #include "play/pools_fixture.h"
+#include "play/stage_definition.h"
 #include "stages/timeline.h"
 
 namespace {
@@ -39,16 +40,16 @@ class CollisionsTest : public PoolsTest {
  protected:
   void SetUp() override {
     PoolsTest::SetUp();
-    savedDestroy_ = gStageDestroyTable[0];
-    savedMissileDestroy_ = gMissileDestroyTable[0];
-    gStageDestroyTable[0] = TestDestroy;
-    gMissileDestroyTable[0] = TestDestroyMissile;
+    savedDestroy_ = EditStageDefinition(0)->destroyEnemy;
+    savedMissileDestroy_ = EditStageDefinition(0)->destroyMissile;
+    EditStageDefinition(0)->destroyEnemy = TestDestroy;
+    EditStageDefinition(0)->destroyMissile = TestDestroyMissile;
     gDestroyLog = DestroyLog{};
     gMissileLog = MissileLog{};
   }
   void TearDown() override {
-    gStageDestroyTable[0] = savedDestroy_;
-    gMissileDestroyTable[0] = savedMissileDestroy_;
+    EditStageDefinition(0)->destroyEnemy = savedDestroy_;
+    EditStageDefinition(0)->destroyMissile = savedMissileDestroy_;
     PoolsTest::TearDown();
   }
   static void Shoot(int kind, Point at) { SpawnPlayerShot(kind, &at, -MATH_PI_F / 2, 0); }
@@ -183,7 +184,7 @@ bool DestroyAndSpawnAtFront(Enemy*, DestroyCause) {
 }
 
 TEST_F(CollisionsTest, ADestroyThatSpawnsAtTheFrontStillErasesTheKilledRecord) {
-  gStageDestroyTable[0] = DestroyAndSpawnAtFront;
+  EditStageDefinition(0)->destroyEnemy = DestroyAndSpawnAtFront;
   gEnemies.push_back(MakeEnemy(101, {300, 0}, 10));
   gEnemies.push_back(MakeEnemy(102, {0, 0}, 1));
   gEnemies.push_back(MakeEnemy(103, {0, 0}, 100));

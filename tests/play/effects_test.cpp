@@ -3,6 +3,7 @@
 
 #include "platform/paths.h"
 #include "play/pools_fixture.h"
+#include "play/stage_definition.h"
 #include "support/bmp_writer.h"
 #include "support/temp_folder.h"
 
@@ -26,12 +27,12 @@ class EffectsTest : public PoolsTest {
  protected:
   void SetUp() override {
     PoolsTest::SetUp();
-    savedSpawn_ = gStageSpawnTable[0];
-    gStageSpawnTable[0] = TestSpawn;
+    savedSpawn_ = EditStageDefinition(0)->spawnEnemy;
+    EditStageDefinition(0)->spawnEnemy = TestSpawn;
     gSpawnedCodes.clear();
   }
   void TearDown() override {
-    gStageSpawnTable[0] = savedSpawn_;
+    EditStageDefinition(0)->spawnEnemy = savedSpawn_;
     PoolsTest::TearDown();
   }
   static void Spawn(int type, Point at = {0, 0}, int timer = 0, int layer = -1, float angle = 0, int variant = 7) {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "play/enemy_types.h"
+#include "play/stage_definition.h"
 #include "play_core_fixture.h"
 
 namespace {
@@ -93,7 +94,7 @@ bool SpawningUpdate(Enemy* e) {
 }
 
 TEST_F(EnemiesTest, RecordsSpawnedDuringTheLoopAreUpdatedByOrder) {
-  gStageUpdateTable[0] = SpawningUpdate;
+  EditStageDefinition(0)->updateEnemy = SpawningUpdate;
   Add(NextEnemyId(), 1);
   Add(NextEnemyId(), 2);
   Add(NextEnemyId(), 3);
@@ -115,8 +116,8 @@ bool RemoveCode1(Enemy* e) {
 }
 
 TEST_F(EnemiesTest, AFalseUpdateRemovesTheRecordAndItsPartsWithoutReward) {
-  gStageUpdateTable[0] = RemoveCode1;
-  gStageDestroyTable[0] = RecordingDestroy;
+  EditStageDefinition(0)->updateEnemy = RemoveCode1;
+  EditStageDefinition(0)->destroyEnemy = RecordingDestroy;
   Add(201, 1);
   Add(202, 7, 201);
   Add(203, 8, 202);
@@ -129,7 +130,7 @@ TEST_F(EnemiesTest, AFalseUpdateRemovesTheRecordAndItsPartsWithoutReward) {
 }
 
 TEST_F(EnemiesTest, HitFlashCountsDownOnlyFrom1To100) {
-  gStageUpdateTable[0] = [](Enemy*) { return true; };
+  EditStageDefinition(0)->updateEnemy = [](Enemy*) { return true; };
   for (int flash : {0, 1, 50, 100, 101, 150}) {
     Enemy e = MakeEnemyRecord(NextEnemyId(), 3, 1, 1);
     e.hitFlash = flash;
@@ -142,7 +143,7 @@ TEST_F(EnemiesTest, HitFlashCountsDownOnlyFrom1To100) {
 }
 
 TEST_F(EnemiesTest, PartsSharingTheBossIdAreRemovedWithoutEndlessSearch) {
-  gStageUpdateTable[0] = RemoveCode1;
+  EditStageDefinition(0)->updateEnemy = RemoveCode1;
   Enemy boss = MakeEnemyRecord(ENEMY_ID_BOSS, 3, 1, 1);
   boss.childIds[0] = ENEMY_ID_BOSS;
   AppendEnemy(boss);
@@ -263,7 +264,7 @@ TEST_F(EnemiesTest, LinkDamageSkipsAnUnhittableBossAndEndsWhenTheBossDies) {
 }
 
 TEST_F(EnemiesTest, ABossBroughtToZeroByLinkDamageDiesAsAKill) {
-  gStageDestroyTable[0] = RecordingDestroy;
+  EditStageDefinition(0)->destroyEnemy = RecordingDestroy;
   AppendEnemy(MakeEnemyRecord(ENEMY_ID_BOSS, 5, 1000, 1));
   gBossLinkActive = 1;
   KillBossByLinkDamage();
@@ -277,7 +278,7 @@ TEST_F(EnemiesTest, ABossBroughtToZeroByLinkDamageDiesAsAKill) {
 }
 
 TEST_F(EnemiesTest, OrphanedPartsAreDestroyedWithTheirParentsCauseAndTheirBulletsBecomeStars) {
-  gStageDestroyTable[0] = RecordingDestroy;
+  EditStageDefinition(0)->destroyEnemy = RecordingDestroy;
   Add(401, 1);
   Add(402, 2, 400);   // its parent is gone
   Add(403, 3, 402);   // its parent goes in this pass
@@ -327,7 +328,7 @@ TEST_F(EnemiesTest, CaptureTakesActiveUnitsInFormationOrFlyingThatTouchTheShape)
 void RecordDraw(Enemy* e) { gUpdatedCodes.push_back(e->code); }
 
 TEST_F(EnemiesTest, ALayerDrawsOnlyItsRecordsInContainerOrder) {
-  gStageDrawTable[0] = RecordDraw;
+  EditStageDefinition(0)->drawEnemy = RecordDraw;
   for (int i = 0; i < 6; ++i) AppendEnemy(MakeEnemyRecord(NextEnemyId(), 3, i, i % 3));
   DrawEnemyLayer(1);
   EXPECT_EQ(gUpdatedCodes, (std::vector<int>{1, 4}));

@@ -1,7 +1,7 @@
 // The two fixed orders of the in-game scene that replays and the picture
 // depend on: the parts of one game step, and the layers of the field's draw.
-// Both are seen through the per-stage tables, whose slots for the test stage
-// are taken over by recorders for the length of a test.
+// Both are seen through the test stage's record, whose steps are taken over
+// by recorders for the length of a test (the fixture puts them back).
 #include <string>
 #include <vector>
 
@@ -44,26 +44,10 @@ class InGameOrderTest : public PlayCoreTest {
     PlayCoreTest::SetUp();
     StartStage();
     gOrderLog.clear();
-    savedUpdate_ = gStageUpdateTable[0];
-    savedTimeline_ = gStageTimelineTable[0];
-    savedBackgroundUpdate_ = gBackgroundUpdateTable[0];
-    savedEnemyDraw_ = gStageDrawTable[0];
-    savedBackgroundDraw_ = gBackgroundDrawTable[0];
-    savedMissileDraw_ = gMissileDrawTable[0];
-    savedLaserDraw_ = gLaserDrawTable[0];
-    savedTrailDraw_ = gBulletTrailDrawTable[0];
     savedStars_ = gStarImages;
     savedBullets_ = gBulletImages;
   }
   void TearDown() override {
-    gStageUpdateTable[0] = savedUpdate_;
-    gStageTimelineTable[0] = savedTimeline_;
-    gBackgroundUpdateTable[0] = savedBackgroundUpdate_;
-    gStageDrawTable[0] = savedEnemyDraw_;
-    gBackgroundDrawTable[0] = savedBackgroundDraw_;
-    gMissileDrawTable[0] = savedMissileDraw_;
-    gLaserDrawTable[0] = savedLaserDraw_;
-    gBulletTrailDrawTable[0] = savedTrailDraw_;
     gStarImages = savedStars_;
     gBulletImages = savedBullets_;
     gMissiles.clear();
@@ -74,14 +58,6 @@ class InGameOrderTest : public PlayCoreTest {
   }
 
  private:
-  EnemyUpdateFunction savedUpdate_ = nullptr;
-  StageTimelineFunction savedTimeline_ = nullptr;
-  BackgroundFunction savedBackgroundUpdate_ = nullptr;
-  EnemyDrawFunction savedEnemyDraw_ = nullptr;
-  BackgroundFunction savedBackgroundDraw_ = nullptr;
-  MissileDrawFunction savedMissileDraw_ = nullptr;
-  LaserDrawFunction savedLaserDraw_ = nullptr;
-  BulletTrailDrawFunction savedTrailDraw_ = nullptr;
   StarImageSet savedStars_;
   BulletImageSet savedBullets_;
 };
@@ -91,9 +67,9 @@ class InGameOrderTest : public PlayCoreTest {
 // the background; the frame counters last.
 TEST_F(InGameOrderTest, TheGameStepRunsItsPartsInTheirOrder) {
   EmptyFieldObjects(1);
-  gStageUpdateTable[0] = RecordEnemyPass;
-  gStageTimelineTable[0] = RecordTimeline;
-  gBackgroundUpdateTable[0] = RecordBackgroundUpdate;
+  EditStageDefinition(0)->updateEnemy = RecordEnemyPass;
+  EditStageDefinition(0)->timeline = RecordTimeline;
+  EditStageDefinition(0)->updateBackground = RecordBackgroundUpdate;
   Enemy target = MakeEnemyRecord(NextEnemyId(), 6, 100, 1);
   target.pos = {0.0f, -100.0f};
   target.hp = target.maxHp = kTargetHp;
@@ -170,11 +146,11 @@ TEST_F(InGameOrderTest, TheFieldIsDrawnInItsLayerOrder) {
   for (size_t width = 0; width < gMarkPictures.size(); ++width) {
     if (gMarkPictures[width] != -1) textureWidths.push_back({TextureOfHandle(gMarkPictures[width]), static_cast<int>(width)});
   }
-  gBackgroundDrawTable[0] = DrawBackgroundMark;
-  gStageDrawTable[0] = DrawEnemyMark;
-  gMissileDrawTable[0] = DrawMissileMark;
-  gLaserDrawTable[0] = DrawLaserMark;
-  gBulletTrailDrawTable[0] = DrawTrailMark;
+  EditStageDefinition(0)->drawBackground = DrawBackgroundMark;
+  EditStageDefinition(0)->drawEnemy = DrawEnemyMark;
+  EditStageDefinition(0)->drawMissile = DrawMissileMark;
+  EditStageDefinition(0)->drawLaser = DrawLaserMark;
+  EditStageDefinition(0)->drawBulletTrail = DrawTrailMark;
   for (std::vector<int>& pictures : gStarImages) pictures.assign(6, gMarkPictures[kStarMark]);
   for (std::vector<int>& pictures : gBulletImages) pictures.assign(16, gMarkPictures[kBulletMark]);
   // One record of each kind, the enemy layers spawned in another order than drawn.

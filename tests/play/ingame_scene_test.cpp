@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "play/run_hash.h"
+#include "play/stage_definition.h"
 #include "play_core_fixture.h"
 #include "presentation/ending.h"
 #include "records/save_files.h"
@@ -65,8 +66,8 @@ TEST_F(InGameSceneTest, StageStartResetsTheRunStateAndSeedsTheGenerator) {
   EXPECT_EQ(gFade.active, 1);
   EXPECT_EQ(gFade.type, FADE_IN);
   EXPECT_FLOAT_EQ(gFade.speed, 0.0125f);
-  EXPECT_EQ(gStageTimelineTable[0], TestStageTimeline);
-  EXPECT_EQ(gStageTimelineTable[5], Stage5Timeline);
+  EXPECT_EQ(EditStageDefinition(0)->timeline, TestStageTimeline);
+  EXPECT_EQ(EditStageDefinition(5)->timeline, Stage5Timeline);
   EXPECT_EQ(RandomInt(99), 11) << "the first number after SeedRandom(0)";
 }
 
@@ -402,11 +403,11 @@ TEST_F(InGameSceneTest, AnAllClearRunsTheEndingInLivePlayOnlyAndThenLeavesForThe
     // This clear completes the three style clears: the ending shows the notice.
     for (int trophy : {2, 3, 4}) gSystemData.trophyEarned[trophy][DIFFICULTY_NORMAL] = 1;
     gSystemData.maniacUnlocked = 0;
-    const StageTimelineFunction stageFive = gStageTimelineTable[5];
-    gStageTimelineTable[5] = AllClearOnce;
+    bool (*const stageFive)() = EditStageDefinition(5)->timeline;
+    EditStageDefinition(5)->timeline = AllClearOnce;
     gAllClearReported = 0;
     RunFrame();
-    gStageTimelineTable[5] = stageFive;
+    EditStageDefinition(5)->timeline = stageFive;
     EXPECT_EQ(gEndingActive, playMode == PLAY_LIVE ? 1 : 0) << playMode;
     const bool fadingOut = gFade.active == 1 && gFade.type == FADE_OUT;
     EXPECT_EQ(fadingOut, playMode != PLAY_LIVE) << playMode;

@@ -41,6 +41,8 @@
 #include "records/result_screen.h"
 #include "records/run_settings.h"
 #include "stages/stage_tables.h"
+#include "support/saved_stage_definitions.h"
+#include "support/scripted_keys.h"
 #include "stages/timeline.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/lasers.h"
@@ -108,12 +110,7 @@ class PlayCoreTest : public ::testing::Test {
   }
 
   // Holds exactly the keys of the action bits in the word (live input).
-  static void HoldKeys(ActionMask word) {
-    HeadlessInput().ReleaseAllKeys();
-    for (int action = 0; action < ACTION_COUNT; ++action) {
-      if (word & ActionBitOf(action)) HeadlessInput().SetKey(gConfig.keys[action], true);
-    }
-  }
+  static void HoldKeys(ActionMask word) { HoldActionKeys(word); }
 
   // Holds the keys for one frame, then releases them for one.
   static void PressKeys(ActionMask word) {
@@ -121,15 +118,6 @@ class PlayCoreTest : public ::testing::Test {
     RunFrame();
     HoldKeys(0);
     RunFrame();
-  }
-
-  static uint16_t ActionBitOf(int action) {
-    static const uint16_t kBits[ACTION_COUNT] = {
-        ACTION_BIT_UP,     ACTION_BIT_DOWN,  ACTION_BIT_LEFT,  ACTION_BIT_RIGHT,
-        ACTION_BIT_ACCEPT, ACTION_BIT_CANCEL, ACTION_BIT_SHOT, ACTION_BIT_HYPER,
-        ACTION_BIT_SLOW,   ACTION_BIT_FORMATION_CYCLE, ACTION_BIT_FORMATION_A,
-        ACTION_BIT_FORMATION_B, ACTION_BIT_FORMATION_C, ACTION_BIT_PAUSE};
-    return kBits[action];
   }
 
   // Feeds a word straight into the play input, as the game step does.
@@ -147,4 +135,7 @@ class PlayCoreTest : public ::testing::Test {
     for (const Star& star : gStars) kinds.push_back(star.kind);
     return kinds;
   }
+ private:
+  // Tests may put their own functions into a stage's record; each gets it back.
+  SavedStageDefinitions savedStages_;
 };

@@ -19,6 +19,7 @@
 #include "play/run_state.h"
 #include "presentation/backgrounds.h"
 #include "support/recorded_draws.h"
+#include "play/stage_definition.h"
 
 template <void (*Load)(), void (*Free)(), void (*Update)(), void (*Draw)()>
 class StageBackgroundTest : public ::testing::Test {
@@ -27,7 +28,6 @@ class StageBackgroundTest : public ::testing::Test {
     InstallHeadlessBackends();
     previousFolder_ = GetWorkingFolder();
     ASSERT_TRUE(SetWorkingFolder(Utf8ToWide(AssetStagingDir())));
-    InitBackgroundTables();
     gConfig.darkenBackground = 0;
     SeedRandom(7);
     Load();

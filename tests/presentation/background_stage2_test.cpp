@@ -14,6 +14,7 @@
 #include "platform/paths.h"
 #include "play/run_state.h"
 #include "background_fixture.h"
+#include "play/stage_definition.h"
 #include "presentation/background_stages.h"
 #include "presentation/backgrounds.h"
 
@@ -29,8 +30,8 @@ class Stage2BackgroundTest
 };
 
 TEST_F(Stage2BackgroundTest, LoadBuildsFourPromenadesWithTheirFlowersAndTreesAndSevenModels) {
-  EXPECT_EQ(gBackgroundLoadTable[2], Stage2LoadBackground);
-  EXPECT_EQ(gBackgroundUpdateTable[2], Stage2UpdateBackground);
+  EXPECT_EQ(EditStageDefinition(2)->loadBackground, Stage2LoadBackground);
+  EXPECT_EQ(EditStageDefinition(2)->updateBackground, Stage2UpdateBackground);
   ASSERT_EQ(gStage2Blocks.size(), 4u);
   for (const PromenadeBlock& block : gStage2Blocks) EXPECT_EQ(block.kind, 1);
   EXPECT_FLOAT_EQ(gStage2Blocks.front().z, -400.0f);

@@ -18,6 +18,7 @@
 #include "platform/paths.h"
 #include "play/run_state.h"
 #include "background_fixture.h"
+#include "play/stage_definition.h"
 #include "presentation/background_stages.h"
 #include "presentation/backgrounds.h"
 #include "support/recorded_draws.h"
@@ -74,10 +75,10 @@ class Stage3BackgroundTest
 // ---- load and free ---------------------------------------------------------------
 
 TEST_F(Stage3BackgroundTest, LoadResetsEveryValueAndBuildsTheOpeningStreetWithoutRandomDraws) {
-  EXPECT_EQ(gBackgroundLoadTable[3], Stage3LoadBackground);
-  EXPECT_EQ(gBackgroundFreeTable[3], Stage3FreeBackground);
-  EXPECT_EQ(gBackgroundUpdateTable[3], Stage3UpdateBackground);
-  EXPECT_EQ(gBackgroundDrawTable[3], Stage3DrawBackground);
+  EXPECT_EQ(EditStageDefinition(3)->loadBackground, Stage3LoadBackground);
+  EXPECT_EQ(EditStageDefinition(3)->freeBackground, Stage3FreeBackground);
+  EXPECT_EQ(EditStageDefinition(3)->updateBackground, Stage3UpdateBackground);
+  EXPECT_EQ(EditStageDefinition(3)->drawBackground, Stage3DrawBackground);
   // What a play that reached the tent leaves behind.
   Stage3FreeBackground();
   gStage3BackgroundPhase = 110;

@@ -16,6 +16,7 @@
 #include "platform/paths.h"
 #include "play/run_state.h"
 #include "background_fixture.h"
+#include "play/stage_definition.h"
 #include "presentation/background_stages.h"
 #include "presentation/backgrounds.h"
 #include "support/recorded_draws.h"
@@ -69,10 +70,10 @@ class Stage4BackgroundTest
 // ---- load and free ---------------------------------------------------------------
 
 TEST_F(Stage4BackgroundTest, LoadResetsEveryValueAndBuildsTheOpeningCityFromTheGenerator) {
-  EXPECT_EQ(gBackgroundLoadTable[4], Stage4LoadBackground);
-  EXPECT_EQ(gBackgroundFreeTable[4], Stage4FreeBackground);
-  EXPECT_EQ(gBackgroundUpdateTable[4], Stage4UpdateBackground);
-  EXPECT_EQ(gBackgroundDrawTable[4], Stage4DrawBackground);
+  EXPECT_EQ(EditStageDefinition(4)->loadBackground, Stage4LoadBackground);
+  EXPECT_EQ(EditStageDefinition(4)->freeBackground, Stage4FreeBackground);
+  EXPECT_EQ(EditStageDefinition(4)->updateBackground, Stage4UpdateBackground);
+  EXPECT_EQ(EditStageDefinition(4)->drawBackground, Stage4DrawBackground);
   // What a play that reached the boss leaves behind.
   Stage4FreeBackground();
   gStage4BackgroundTimer = 3000;

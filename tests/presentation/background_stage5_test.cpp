@@ -19,6 +19,7 @@
 #include "platform/paths.h"
 #include "play/run_state.h"
 #include "background_fixture.h"
+#include "play/stage_definition.h"
 #include "presentation/background_stages.h"
 #include "presentation/backgrounds.h"
 #include "support/recorded_draws.h"
@@ -84,10 +85,10 @@ class Stage5BackgroundTest
 // ---- load and free -----------------------------------------------------------------
 
 TEST_F(Stage5BackgroundTest, LoadResetsEveryValueAndBuildsTheCityGridTurningBeforeSinkingEachBuilding) {
-  EXPECT_EQ(gBackgroundLoadTable[5], Stage5LoadBackground);
-  EXPECT_EQ(gBackgroundFreeTable[5], Stage5FreeBackground);
-  EXPECT_EQ(gBackgroundUpdateTable[5], Stage5UpdateBackground);
-  EXPECT_EQ(gBackgroundDrawTable[5], Stage5DrawBackground);
+  EXPECT_EQ(EditStageDefinition(5)->loadBackground, Stage5LoadBackground);
+  EXPECT_EQ(EditStageDefinition(5)->freeBackground, Stage5FreeBackground);
+  EXPECT_EQ(EditStageDefinition(5)->updateBackground, Stage5UpdateBackground);
+  EXPECT_EQ(EditStageDefinition(5)->drawBackground, Stage5DrawBackground);
   // What a play that reached the sunrise leaves behind.
   Stage5FreeBackground();
   gStage5BackgroundPhase = 400;

@@ -14,6 +14,7 @@
 #include "platform/headless/headless_3d.h"
 #include "platform/kit_handles.h"
 #include "platform/paths.h"
+#include "play/stage_definition.h"
 #include "presentation/background_stages.h"
 #include "presentation/backgrounds.h"
 
@@ -41,12 +42,11 @@ class BackgroundTest : public ::testing::Test {
     InstallHeadlessBackends();
     previousFolder_ = GetWorkingFolder();
     ASSERT_TRUE(SetWorkingFolder(Utf8ToWide(AssetStagingDir())));
-    InitBackgroundTables();
     gConfig.darkenBackground = 0;
   }
 
   void TearDown() override {
-    for (int stage = 0; stage < 2; ++stage) gBackgroundFreeTable[stage]();
+    for (int stage = 0; stage < 2; ++stage) EditStageDefinition(stage)->freeBackground();
     Headless().SetRecording(false);
     Headless3D().SetRecording(false);
     SetWorkingFolder(previousFolder_);
@@ -61,27 +61,27 @@ class BackgroundTest : public ::testing::Test {
     Headless3D().ClearRecorded();
     Headless().SetRecording(true);
     Headless3D().SetRecording(true);
-    gBackgroundDrawTable[stage]();
+    EditStageDefinition(stage)->drawBackground();
   }
 
   std::wstring previousFolder_;
 };
 
 TEST_F(BackgroundTest, TheTablesHoldTheTestStageAndStage1WhoseUpdatesDoNothing) {
-  EXPECT_EQ(gBackgroundLoadTable[0], TestStageLoadBackground);
-  EXPECT_EQ(gBackgroundFreeTable[0], TestStageFreeBackground);
-  EXPECT_EQ(gBackgroundDrawTable[0], TestStageDrawBackground);
-  EXPECT_EQ(gBackgroundLoadTable[1], Stage1LoadBackground);
-  EXPECT_EQ(gBackgroundFreeTable[1], Stage1FreeBackground);
-  EXPECT_EQ(gBackgroundDrawTable[1], Stage1DrawBackground);
+  EXPECT_EQ(EditStageDefinition(0)->loadBackground, TestStageLoadBackground);
+  EXPECT_EQ(EditStageDefinition(0)->freeBackground, TestStageFreeBackground);
+  EXPECT_EQ(EditStageDefinition(0)->drawBackground, TestStageDrawBackground);
+  EXPECT_EQ(EditStageDefinition(1)->loadBackground, Stage1LoadBackground);
+  EXPECT_EQ(EditStageDefinition(1)->freeBackground, Stage1FreeBackground);
+  EXPECT_EQ(EditStageDefinition(1)->drawBackground, Stage1DrawBackground);
   // The update slots of both do nothing (stages 2 to 5 have their own tests).
   Headless().SetRecording(true);
   Headless3D().SetRecording(true);
-  for (int stage = 0; stage < BACKGROUND_STAGE_COUNT; ++stage) {
-    ASSERT_NE(gBackgroundUpdateTable[stage], nullptr);
+  for (int stage = 0; stage < StageDefinitionCount(); ++stage) {
+    ASSERT_NE(EditStageDefinition(stage)->updateBackground, nullptr);
   }
-  gBackgroundUpdateTable[0]();
-  gBackgroundUpdateTable[1]();
+  EditStageDefinition(0)->updateBackground();
+  EditStageDefinition(1)->updateBackground();
   EXPECT_TRUE(Headless().Recorded().empty());
   EXPECT_TRUE(Headless3D().Recorded().empty());
   EXPECT_EQ(Headless3D().LiveModels(), 0);
@@ -266,12 +266,12 @@ class Stage1BackgroundRun : public StageBackgroundRun {
     StageBackgroundRun::SetUp();
     SetUpLiveRun(1, STYLE_ORTHODOX, DIFFICULTY_NORMAL);
     gStageIndex = 1;
-    savedUpdate_ = gBackgroundUpdateTable[1];
-    gBackgroundUpdateTable[1] = CountUpdate;
+    savedUpdate_ = EditStageDefinition(1)->updateBackground;
+    EditStageDefinition(1)->updateBackground = CountUpdate;
     updates_ = 0;
   }
   void TearDown() override {
-    gBackgroundUpdateTable[1] = savedUpdate_;
+    EditStageDefinition(1)->updateBackground = savedUpdate_;
     StageBackgroundRun::TearDown();
   }
   static void CountUpdate() {

@@ -330,3 +330,36 @@ TEST_F(ConversationTest, EndingMidwayReleasesEveryPictureAndTheFont) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hostile numbers and counts: positions read as their bound, figures and
+// actions past theirs are dropped, and nothing overflows while drawing.
+TEST_F(ConversationTest, HugePositionsAndCountsAreHeldToTheirBounds) {
+  ASSERT_TRUE(Read(Act(Stand({L"uid\t= 99999999999", L"posX\t= 2147483647", L"slide\t= -99999999999",
+                              L"posY\t= 4097"}) +
+                       Text(L"通常", L"なし", 0, 0, L"x")) +
+                   L"[EOF]"));
+  ASSERT_EQ(gConversation.actions.size(), 1u);
+  const ConversationStand& stand = gConversation.actions[0].stands[0];
+  EXPECT_EQ(stand.uid, 2147483647);
+  EXPECT_EQ(stand.posX, 4096);
+  EXPECT_EQ(stand.slide, -4096);
+  EXPECT_EQ(stand.posY, 4096);
+
+  std::wstring textBlock = L"<text>\r\ntype\t= 通常\r\nturn\t= なし\r\nposX\t= 99999999999\r\nposY\t= -2147483648\r\nx\r\n";
+  ASSERT_TRUE(Read(Act(textBlock) + L"[EOF]"));
+  EXPECT_EQ(gConversation.actions[0].posX, 4096);
+  EXPECT_EQ(gConversation.actions[0].posY, -4096);
+
+  std::wstring manyStands;
+  for (int i = 0; i < 40; ++i) manyStands += Stand({L"uid\t= " + std::to_wstring(i)});
+  std::wstring manyActions;
+  for (int i = 0; i < 1100; ++i) manyActions += Act(i == 0 ? manyStands : L"");
+  ASSERT_TRUE(Read(manyActions + L"[EOF]"));
+  EXPECT_EQ(gConversation.actions.size(), 1024u);
+  EXPECT_EQ(gConversation.actions[0].stands.size(), 32u);
+  EXPECT_EQ(gConversation.actions[1023].stands.size(), 32u) << "the figures carry over to the last action";
+}
+
+}  // namespace

@@ -505,7 +505,7 @@ TEST_F(EndingTest, TheFinalPictureTheEndCardAndTheNoticeBandDrawAtTheirPlaces) {
   ExpectRect(shapes[3], 0, 305 - h, 800, 295 + h, 0xF7C063, "inner band");
   ExpectRect(shapes[4], 0, 300 - h, 800, 301 - h, 0x000000, "upper line");
   ExpectRect(shapes[5], 0, 299 + h, 800, 300 + h, 0x000000, "lower line");
-  const RecordedDraw& notice = Sprites().back();
+  const RecordedDraw notice = Sprites().back();  // a copy: Sprites() returns a new list
   EXPECT_FLOAT_EQ(notice.sprite.srcY, 450.0f);
   EXPECT_FLOAT_EQ(notice.sprite.cornerX[0], 272.0f);
   EXPECT_EQ(notice.state.blendValue, static_cast<int>(gEnding.messageAlpha * 255));

@@ -2,6 +2,7 @@
 // let a stage run to its end: nothing waits forever on them.
 #include <gtest/gtest.h>
 
+#include "play/stage_definition.h"
 #include "presentation/backgrounds.h"
 #include "presentation/conversation.h"
 
@@ -17,13 +18,12 @@ TEST(PresentationStandIns, AConversationThatCannotBePlayedEndsAtOnce) {
 }
 
 TEST(PresentationStandIns, EveryBackgroundSlotCanBeCalled) {
-  InitBackgroundTables();
-  for (int stage = 0; stage < BACKGROUND_STAGE_COUNT; ++stage) {
-    ASSERT_NE(gBackgroundLoadTable[stage], nullptr);
-    gBackgroundLoadTable[stage]();
-    gBackgroundUpdateTable[stage]();
-    gBackgroundDrawTable[stage]();
-    gBackgroundFreeTable[stage]();
+  for (int stage = 0; stage < StageDefinitionCount(); ++stage) {
+    ASSERT_NE(EditStageDefinition(stage)->loadBackground, nullptr);
+    EditStageDefinition(stage)->loadBackground();
+    EditStageDefinition(stage)->updateBackground();
+    EditStageDefinition(stage)->drawBackground();
+    EditStageDefinition(stage)->freeBackground();
   }
 }
 

@@ -229,6 +229,35 @@ TEST(SoundDecodeTest, DamagedOrForeignBytesAreRefused) {
   EXPECT_NE(audio.CreateSound(wav, 1), -1);
 }
 
+// Sizes a file cannot hold, or a rate the mixer would have to stretch into
+// gigabytes, are refused before the decoder sets memory aside.
+TEST(SoundDecodeTest, WavSizesPastTheFileOrTheMixerAreRefused) {
+  struct Case {
+    const char* name;
+    size_t at;
+    uint32_t value;
+  };
+  const Case cases[] = {
+      {"a data chunk past the end", 40, 0xFFFFFF00u},
+      {"a format chunk past the end", 16, 0x7FFFFFFFu},
+      {"a format chunk too short", 16, 8},
+      {"a rate of one frame a second", 24, 1},
+      {"no channel", 22, 0},
+  };
+  const std::vector<uint8_t> wav = MakeWav(44100, 1, 16, std::vector<int>(1000, 5));
+  PcmSound pcm;
+  ASSERT_TRUE(DecodeWav(wav, &pcm));
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = wav;
+    for (int i = 0; i < 4; ++i) bytes[c.at + size_t(i)] = uint8_t(c.value >> (8 * i));
+    if (c.at == 22) bytes[23] = 0;  // a 16-bit field
+    EXPECT_FALSE(DecodeWav(bytes, &pcm)) << c.name;
+  }
+  // A 1.3 MB file at 1000 Hz lasts 21 minutes and 40 seconds: past the
+  // twenty minutes a sound may last, refused before it is stretched to 230 MB.
+  EXPECT_FALSE(DecodeWav(MakeWav(1000, 1, 8, std::vector<int>(1300000, 0)), &pcm));
+}
+
 // A sound of `ms` milliseconds at full scale.
 std::vector<uint8_t> Tone(int ms) { return MakeWav(44100, 1, 16, std::vector<int>(size_t(44100 * ms / 1000), 3000)); }
 

@@ -2,6 +2,7 @@
 // behaviours whose rules are easy to get wrong (the train and its cars, the
 // rails' late payout, the signals' silence while the heroine stands still,
 // the blocks' stacking, the chicks, the discs, the destroy entries).
+#include "play/stage_definition.h"
 #include "stage1_fixture.h"
 
 namespace {
@@ -9,7 +10,7 @@ namespace {
 class Stage1EnemyTest : public Stage1StartedTest {
  protected:
   static Enemy& Spawn(int code, Point at) {
-    const int index = gStageSpawnTable[1](code);
+    const int index = EditStageDefinition(1)->spawnEnemy(code);
     Enemy& e = gEnemies[static_cast<size_t>(index)];
     e.pos = at;
     return e;

@@ -186,16 +186,7 @@ class Stage1Test : public PlayCoreTest {
 
   // The x the heroine lines up under: the boss while it can be hit, else
   // the lowest enemy that can, else the centre.
-  static float TargetX() {
-    const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
-    if (boss != nullptr && boss->hittable) return boss->pos.x;
-    const Enemy* lowest = nullptr;
-    for (const Enemy& e : gEnemies) {
-      if (!e.hittable || std::fabs(e.pos.x) > 240.0f || e.pos.y < -300.0f || e.pos.y > gPlayer.y - 40.0f) continue;
-      if (lowest == nullptr || e.pos.y > lowest->pos.y) lowest = &e;
-    }
-    return lowest != nullptr ? lowest->pos.x : 0.0f;
-  }
+  static float TargetX() { return HuntTargetX(); }
 
   // Taps through the result screen: the shot key (also the accept key),
   // and right to answer "no" when it asks about a replay.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "play/stage_definition.h"
 #include "stage2_fixture.h"
 #include "weapons/bullet_patterns.h"
 
@@ -13,7 +14,7 @@ namespace {
 class Stage2EnemyTest : public Stage2StartedTest {
  protected:
   static Enemy& Spawn(int code, Point at) {
-    const int index = gStageSpawnTable[2](code);
+    const int index = EditStageDefinition(2)->spawnEnemy(code);
     Enemy& e = gEnemies[static_cast<size_t>(index)];
     e.pos = at;
     return e;

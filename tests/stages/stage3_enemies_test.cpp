@@ -438,16 +438,18 @@ TEST_F(Stage3EnemyTest, ARocketBalloonOnSuperDropsThreeRocketsOncePerHundredFram
   const int id = balloon.id;
   std::vector<int> drops;
   int frames = 0;
+  int lastSubState = -1;  // as last seen: the record is gone once the balloon leaves
   while (FindEnemyById(id) != nullptr && frames < 2000) {
     const int held = balloon.subState;
     const int frame = balloon.stateFrame;
+    lastSubState = held;
     Step();
     ++frames;
     if (FindEnemyById(id) != nullptr && balloon.subState < held) drops.push_back(frame);
   }
   EXPECT_EQ(drops, (std::vector<int>{100, 200, 300})) << "not at frame 0: still climbing faster than 3";
   EXPECT_LT(frames, 2000) << "it leaves above -350 once climbing back";
-  EXPECT_EQ(balloon.subState, 0);
+  EXPECT_EQ(lastSubState, 0);
 }
 
 TEST_F(Stage3EnemyTest, ASwayingBalloonFiresShortVolleysAtItsFacing) {

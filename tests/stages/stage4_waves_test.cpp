@@ -11,6 +11,7 @@
 #include <set>
 
 #include "app/sound.h"
+#include "play/stage_definition.h"
 #include "presentation/backgrounds.h"
 #include "presentation/conversation.h"
 #include "presentation/side_portraits.h"
@@ -817,7 +818,7 @@ TEST_F(Stage4WavesTest, AGameOverTalliesAt200AndEmptiesTheField) {
 // A spawn that makes no record leaves every section running: the draws and
 // the sections go on as with records.
 TEST_F(Stage4WavesTest, SpawnsThatMakeNoRecordAreSkippedSafely) {
-  const EnemySpawnFunction own = gStageSpawnTable[4];
+  const EnemySpawnFunction own = EditStageDefinition(4)->spawnEnemy;
   const auto playSections = [] {
     SeedRandom(5);
     for (int section : {2, 3, 6, 7, 8, 9, 11}) {
@@ -830,9 +831,9 @@ TEST_F(Stage4WavesTest, SpawnsThatMakeNoRecordAreSkippedSafely) {
     return std::make_pair(gStageSection, RandomInt(1000000));
   };
   const auto withRecords = playSections();
-  gStageSpawnTable[4] = [](int) { return ENEMY_SPAWN_NONE; };
+  EditStageDefinition(4)->spawnEnemy = [](int) { return ENEMY_SPAWN_NONE; };
   const auto withNone = playSections();
-  gStageSpawnTable[4] = own;
+  EditStageDefinition(4)->spawnEnemy = own;
   EXPECT_EQ(withNone, withRecords);
   EXPECT_EQ(withNone.first, SECTION_BOSS_TALK);
 }
@@ -846,11 +847,11 @@ class Stage4HeldStillTest : public Stage4Test {
  protected:
   void SetUp() override {
     Stage4Test::SetUp();
-    ownUpdate_ = gStageUpdateTable[4];
-    gStageUpdateTable[4] = [](Enemy*) { return true; };
+    ownUpdate_ = EditStageDefinition(4)->updateEnemy;
+    EditStageDefinition(4)->updateEnemy = [](Enemy*) { return true; };
   }
   void TearDown() override {
-    gStageUpdateTable[4] = ownUpdate_;
+    EditStageDefinition(4)->updateEnemy = ownUpdate_;
     Stage4Test::TearDown();
   }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "../play/play_core_fixture.h"
+#include "play/stage_definition.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ bool KeepingDestroy(Enemy* e, DestroyCause cause) {
 // ---- the field clear --------------------------------------------------------------
 
 TEST_F(TimelineTest, ClearingEnemiesErasesAllButTheBossRecordsWhateverTheDestroyAnswers) {
-  gStageDestroyTable[0] = KeepingDestroy;
+  EditStageDefinition(0)->destroyEnemy = KeepingDestroy;
   AppendEnemy(MakeEnemyRecord(101, 11, 1, 1));
   AppendEnemy(MakeEnemyRecord(ENEMY_ID_BOSS, 5, 2, 1));
   AppendEnemy(MakeEnemyRecord(102, 11, 7, 1));

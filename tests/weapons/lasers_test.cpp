@@ -8,6 +8,7 @@
 #include <cmath>
 #include <utility>
 
+#include "play/stage_definition.h"
 #include "weapons/lasers.h"
 #include "weapons_fixture.h"
 
@@ -17,7 +18,7 @@ class LaserTest : public WeaponsTest {
  protected:
   static Laser& Fire(int stage, int code, Point at, float angle, int ownerId) {
     gStageIndex = stage;
-    gLaserSpawnTable[stage](code, at, angle, Owner(ownerId));
+    EditStageDefinition(stage)->spawnLaser(code, at, angle, Owner(ownerId));
     return gLasers.back();
   }
 
@@ -43,7 +44,7 @@ class LaserTest : public WeaponsTest {
 
   // The draws of the current stage's laser callback for the last laser.
   static std::vector<RecordedDraw> DrawLast() {
-    return Sprites(RecordDraws([] { gLaserDrawTable[gStageIndex](&gLasers.back()); }));
+    return Sprites(RecordDraws([] { EditStageDefinition(gStageIndex)->drawLaser(&gLasers.back()); }));
   }
 
   static float SpriteTurn(const RecordedDraw& d) {
@@ -89,8 +90,8 @@ TEST_F(LaserTest, ABeamVanishesOnTheUpdateAfterItsOwnerIsGone) {
 // Stage 1 fires no laser and shares the test stage's callbacks; each
 // stage's callbacks keep the codes of other stages unchanged.
 TEST_F(LaserTest, CallbacksKeepOtherStagesCodesAndStageOneSharesTheTestStages) {
-  EXPECT_EQ(gLaserUpdateTable[1], gLaserUpdateTable[0]);
-  EXPECT_EQ(gLaserDrawTable[1], gLaserDrawTable[0]);
+  EXPECT_EQ(EditStageDefinition(1)->updateLaser, EditStageDefinition(0)->updateLaser);
+  EXPECT_EQ(EditStageDefinition(1)->drawLaser, EditStageDefinition(0)->drawLaser);
   const int owner = AddOwner({0.0f, 0.0f});
   for (int stage : {0, 2, 3, 4, 5}) {
     gLasers.clear();

@@ -8,6 +8,7 @@
 #include "app/sound.h"
 #include "play/collisions.h"
 #include "play/formations.h"
+#include "play/stage_definition.h"
 #include "weapons/missiles.h"
 #include "weapons_fixture.h"
 
@@ -17,7 +18,7 @@ class MissileTest : public WeaponsTest {
  protected:
   static Missile& Spawn(int stage, int pattern, Point at, float angle, int ownerId) {
     gStageIndex = stage;
-    gMissileSpawnTable[stage](pattern, at, angle, Owner(ownerId));
+    EditStageDefinition(stage)->spawnMissile(pattern, at, angle, Owner(ownerId));
     return gMissiles.back();
   }
 
@@ -58,7 +59,7 @@ class MissileTest : public WeaponsTest {
 
   // The sprites the current stage's draw callback puts down for the last missile.
   static std::vector<RecordedDraw> DrawLast() {
-    return Sprites(RecordDraws([] { gMissileDrawTable[gStageIndex](&gMissiles.back()); }));
+    return Sprites(RecordDraws([] { EditStageDefinition(gStageIndex)->drawMissile(&gMissiles.back()); }));
   }
 
   static int MissileTexture(int vector, int picture) {
@@ -260,12 +261,12 @@ TEST_F(MissileTest, ACallbackKeepsForeignMissilesUnmovedUndrawnAndOnlyPaysForThe
 TEST_F(MissileTest, AShotDownMissileRingsAndPaysItsStars) {
   gPlayer.hyper = 0;
   Missile& m = Spawn(1, 100, {30.0f, 40.0f}, 0.0f, AddOwner({}));
-  EXPECT_TRUE(gMissileDestroyTable[1](&m, 0));
+  EXPECT_TRUE(EditStageDefinition(1)->destroyMissile(&m, 0));
   EXPECT_EQ(CountEffects(EFFECT_RING_SMALL), 1);
   EXPECT_EQ(StarsOfKind(STAR_SMALL), KillStars(2));
   gStars.Clear();
   gPlayer.hyper = 1;
-  EXPECT_TRUE(gMissileDestroyTable[1](&m, 0));
+  EXPECT_TRUE(EditStageDefinition(1)->destroyMissile(&m, 0));
   EXPECT_EQ(StarsOfKind(STAR_BIG), 2 * KillStars(2)) << "twice as many, big, in hyper";
   gPlayer.hyper = 0;
 }
@@ -423,7 +424,7 @@ TEST_F(MissileTest, LaterStagesKeepForeignMissilesUnmovedUndrawnAndOnlyPayForThe
     ASSERT_EQ(gMissiles.size(), 1u) << stage;
     EXPECT_FLOAT_EQ(gMissiles.back().pos.x, 0.0f) << stage;
     EXPECT_TRUE(DrawLast().empty()) << stage;
-    EXPECT_TRUE(gMissileDestroyTable[stage](&gMissiles.back(), 0));
+    EXPECT_TRUE(EditStageDefinition(stage)->destroyMissile(&gMissiles.back(), 0));
     EXPECT_EQ(gEffects.Count(), 0u) << stage;
     EXPECT_EQ(static_cast<int>(gStars.Count()), KillStars(4)) << stage;
   }
@@ -515,7 +516,7 @@ TEST_F(MissileTest, AShotDownRocketScattersFiveDelayedExplosionsAndPays) {
     expected.push_back({40.0f + dx, 50.0f + dy});
   }
   SeedRandom(21);
-  EXPECT_TRUE(gMissileDestroyTable[3](&rocket, 0));
+  EXPECT_TRUE(EditStageDefinition(3)->destroyMissile(&rocket, 0));
   const std::vector<Effect> explosions = EffectsOf(EFFECT_EXPLOSION);
   ASSERT_EQ(explosions.size(), 5u);
   for (size_t i = 0; i < 5; ++i) {
@@ -548,7 +549,7 @@ TEST_F(MissileTest, ShotDownMissilesOfLaterStagesLeaveTheirOwnRemains) {
     gStars.Clear();
     ArmBombSounds();
     Missile& m = Spawn(c.stage, c.pattern, {0.0f, 0.0f}, 0.4f, owner);
-    EXPECT_TRUE(gMissileDestroyTable[c.stage](&m, 0));
+    EXPECT_TRUE(EditStageDefinition(c.stage)->destroyMissile(&m, 0));
     EXPECT_EQ(CountEffects(EFFECT_RING_SMALL), c.rings) << c.pattern;
     EXPECT_EQ(static_cast<int>(gEffects.Count()), c.rings + (c.blast != 0 ? 1 : 0)) << c.pattern;
     if (c.blast != 0) {
@@ -565,11 +566,11 @@ TEST_F(MissileTest, ManyBlastsInOneFrameStartTheBombSoundOnce) {
   ArmBombSounds();
   const int owner = AddOwner({});
   for (int i = 0; i < 4; ++i) Spawn(4, 2000, {0.0f, 0.0f}, 0.0f, owner);
-  for (Missile& m : gMissiles) gMissileDestroyTable[4](&m, 0);
+  for (Missile& m : gMissiles) EditStageDefinition(4)->destroyMissile(&m, 0);
   EXPECT_EQ(gSeCooldown[SE_S4_BOMB], 3);
   OpenSeGates();
   Spawn(4, 2000, {0.0f, 0.0f}, 0.0f, owner);
-  gMissileDestroyTable[4](&gMissiles.back(), 0);
+  EditStageDefinition(4)->destroyMissile(&gMissiles.back(), 0);
   EXPECT_EQ(gSeCooldown[SE_S4_BOMB], 2) << "still cooling down: not started again";
 }
 

@@ -38,6 +38,7 @@
 #include "play/play_tables.h"
 #include "play/run_state.h"
 #include "play/shots.h"
+#include "play/stage_definition.h"
 #include "play/stars.h"
 #include "presentation/backgrounds.h"
 #include "presentation/conversation.h"
@@ -99,20 +100,20 @@ void Snapshot(const std::string& name) {
 
 void BackgroundAlone(int stage, int darken, const char* label) {
   gConfig.darkenBackground = static_cast<uint8_t>(darken);
-  gBackgroundLoadTable[stage]();
+  FindStageDefinition(stage)->loadBackground();
   Stats stats;
   for (int frame = 0; frame < 1000; ++frame) {
     gStageFrame = frame;
     const Clock::time_point start = Clock::now();
     ClearScreen();
     SetClipRect(150, 0, 650, 600);
-    gBackgroundDrawTable[stage]();
+    FindStageDefinition(stage)->drawBackground();
     ResetClipRect();
     SdlRenderBackend()->Finish();
     stats.Add(Since(start));
   }
   Snapshot("background" + std::to_string(stage) + "_" + std::to_string(darken));
-  gBackgroundFreeTable[stage]();
+  FindStageDefinition(stage)->freeBackground();
   stats.Print(label);
 }
 

@@ -23,6 +23,7 @@
 #include "play/popups.h"
 #include "play/run_state.h"
 #include "play/shots.h"
+#include "play/stage_definition.h"
 #include "play/stars.h"
 #include "platform/kit.h"
 #include "records/run_settings.h"
@@ -64,7 +65,7 @@ void StartTestStage() {
 // Chicks in a grid over the upper field, too tough to die during the bench.
 void LoadEnemies() {
   for (int i = 0; i < kEnemies; ++i) {
-    const int index = gStageSpawnTable[0](200);
+    const int index = FindStageDefinition(0)->spawnEnemy(200);
     Enemy& enemy = gEnemies[static_cast<size_t>(index)];
     enemy.pos = {-225.0f + 45.0f * static_cast<float>(i % 11), -280.0f + 45.0f * static_cast<float>(i / 11)};
     enemy.hp = enemy.maxHp = 1000000;

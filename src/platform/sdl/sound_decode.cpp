@@ -9,6 +9,15 @@
 
 namespace {
 
+// The longest sound the game accepts: far above its longest music, and a
+// bound on the memory a damaged or hostile file can make the decoders take.
+constexpr uint64_t kMaxSoundSeconds = 20 * 60;
+constexpr uint64_t kMaxPcmBytes = kMaxSoundSeconds * 48000 * 2 * sizeof(int16_t);
+
+uint32_t Le32(const uint8_t* p) {
+  return p[0] | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
 // Converts PCM of any SDL format to the mixer's format.
 bool ConvertToMixFormat(SDL_AudioFormat format, int channels, int rate, const uint8_t* data, size_t bytes,
                         PcmSound* out) {
@@ -21,6 +30,10 @@ bool ConvertToMixFormat(SDL_AudioFormat format, int channels, int rate, const ui
   // after the sound pushes it out, and the result is cut to the true length.
   const size_t frames = bytes / frameBytes;
   const size_t wanted = static_cast<size_t>(static_cast<uint64_t>(frames) * SoundMixer::kMixRate / static_cast<uint64_t>(rate));
+  if (wanted > kMaxSoundSeconds * SoundMixer::kMixRate) {
+    SDL_FreeAudioStream(stream);
+    return false;
+  }
   const std::vector<uint8_t> silence(4096 * frameBytes, format == AUDIO_U8 ? 0x80 : 0);
   bool ok = SDL_AudioStreamPut(stream, data, static_cast<int>(frames * frameBytes)) == 0 &&
             SDL_AudioStreamPut(stream, silence.data(), static_cast<int>(silence.size())) == 0 &&
@@ -41,10 +54,34 @@ bool LooksLikeWav(const std::vector<uint8_t>& bytes) {
   return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
 }
 
+// Every chunk after the RIFF header lies within the file (the pad byte of
+// the last one may be missing), and the format chunk gives channels and a
+// rate the mixer can take, before SDL sets memory aside by the sizes.
+bool WavChunksFit(const std::vector<uint8_t>& bytes) {
+  bool format = false, data = false;
+  size_t at = 12;
+  while (at + 8 <= bytes.size()) {
+    const uint64_t size = Le32(bytes.data() + at + 4);
+    const uint8_t* id = bytes.data() + at;
+    at += 8;
+    if (size > bytes.size() - at) return false;
+    if (std::memcmp(id, "fmt ", 4) == 0) {
+      if (size < 16) return false;
+      const unsigned channels = bytes[at + 2] | bytes[at + 3] << 8;
+      const uint32_t rate = Le32(bytes.data() + at + 4);
+      if (channels < 1 || channels > 8 || rate < 1000 || rate > 384000) return false;
+      format = true;
+    }
+    if (std::memcmp(id, "data", 4) == 0) data = true;
+    at += size + (size & 1);
+  }
+  return format && data;
+}
+
 }  // namespace
 
 bool DecodeWav(const std::vector<uint8_t>& bytes, PcmSound* out) {
-  if (!LooksLikeWav(bytes) || bytes.size() > 0x7FFFFFFF) return false;
+  if (!LooksLikeWav(bytes) || bytes.size() > 0x7FFFFFFF || !WavChunksFit(bytes)) return false;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return false;
   SDL_AudioSpec wavFormat;
@@ -80,6 +117,7 @@ bool DecodeMp3(const std::vector<uint8_t>& bytes, PcmSound* out) {
     size_t done = 0;
     const int result = mpg123_read(handle, block.data(), block.size(), &done);
     pcm.insert(pcm.end(), block.begin(), block.begin() + static_cast<long>(done));
+    if (pcm.size() > kMaxPcmBytes) ok = false;
     if (result == MPG123_NEW_FORMAT) {
       mpg123_getformat(handle, &rate, &channels, &encoding);
       continue;

@@ -1,4 +1,4 @@
-// The small steps stage 1's behaviours share.
+// The small steps the behaviours of every stage share.
 #include <algorithm>
 #include <cmath>
 
@@ -8,8 +8,7 @@
 #include "play/player.h"
 #include "play/run_state.h"
 #include "records/run_settings.h"
-#include "stages/stage1.h"
-#include "stages/stage_tables.h"
+#include "stages/stage_common.h"
 
 float AimAtHeroine(const Enemy* e) { return AngleToPlayer(&e->pos); }
 
@@ -57,10 +56,4 @@ void ExplosionBurst(const Point& at, int type, int count, int reach, int delay) 
 
 void SmokePuff(const Point& at, int layer) { SpawnEffect(EFFECT_SMOKE_SMALL, 7, 0.0f, &at, 0, layer); }
 
-int Stage1Difficulty() { return std::clamp(static_cast<int>(gDifficulty), 0, DIFFICULTY_COUNT - 1); }
-
-Enemy* SpawnStage1Enemy(int code) {
-  const int index = Stage1SpawnEnemy(code);
-  if (index < 0 || index >= static_cast<int>(gEnemies.size())) return nullptr;
-  return &gEnemies[static_cast<size_t>(index)];
-}
+int StageDifficulty() { return std::clamp(static_cast<int>(gDifficulty), 0, DIFFICULTY_COUNT - 1); }

@@ -1,0 +1,60 @@
+// One stage as the play field sees it: the functions and values that make
+// it this stage. Each stage defines its record with its own files in
+// src/stages and the stage registry (stages/stage_registry.cpp) lists them
+// by stage index, 0 being the test stage; the play field, the weapons and
+// the backgrounds reach the current stage only through this lookup, so
+// they include no stage's header.
+#pragma once
+
+#include <cstdint>
+
+#include "play/enemies.h"
+#include "presentation/backgrounds.h"
+#include "weapons/bullet_trails.h"
+#include "weapons/lasers.h"
+#include "weapons/missiles.h"
+
+struct StageDefinition {
+  // The course of the stage, once per game step: true once the stage is over.
+  bool (*timeline)();
+  int32_t music;   // the track its start requests (BgmId), BGM_NONE for none
+
+  // Its enemies: spawn by code (the index of the first new record), the
+  // behaviour (false removes the record), drawing, and the end (true erases).
+  EnemySpawnFunction spawnEnemy;
+  EnemyUpdateFunction updateEnemy;
+  EnemyDrawFunction drawEnemy;
+  EnemyDestroyFunction destroyEnemy;
+
+  // Its shootable missiles. Each stage calls its own spawner; the pool calls the rest.
+  MissileSpawnFunction spawnMissile;
+  MissileUpdateFunction updateMissile;
+  MissileDrawFunction drawMissile;
+  MissileDestroyFunction destroyMissile;
+
+  // Its lasers and bullet trails (the pools' own steps unless a stage has others).
+  LaserSpawnFunction spawnLaser;
+  LaserUpdateFunction updateLaser;
+  LaserDrawFunction drawLaser;
+  BulletTrailSpawnFunction spawnBulletTrail;
+  BulletTrailUpdateFunction updateBulletTrail;
+  BulletTrailDrawFunction drawBulletTrail;
+
+  // Its background: loaded at stage start, stepped with the game step, drawn
+  // under the field, freed at stage exit. A stage without one of these
+  // steps holds NoBackgroundStep there, never null.
+  BackgroundFunction loadBackground;
+  BackgroundFunction freeBackground;
+  BackgroundFunction updateBackground;
+  BackgroundFunction drawBackground;
+};
+
+// The record of the stage at this index, null for an index the registry does not list.
+const StageDefinition* FindStageDefinition(int stageIndex);
+// The same record to change in place: for tests that put a function of
+// their own into a stage and back. The game itself never changes a record.
+StageDefinition* EditStageDefinition(int stageIndex);
+// How many stages the registry lists (indexes 0 .. count - 1).
+int StageDefinitionCount();
+// The record of the stage being played (gStageIndex), or null.
+const StageDefinition* CurrentStageDefinition();

@@ -1,0 +1,39 @@
+// The stage registry: every stage the game has, by stage index (0 is the
+// test stage). Each stage defines its record with its own files
+// (stageN_definition.cpp); a new stage is one more group of files there and
+// its line in this list.
+
+#include "play/run_state.h"
+#include "play/stage_definition.h"
+
+extern StageDefinition gTestStageDefinition;
+extern StageDefinition gStage1Definition;
+extern StageDefinition gStage2Definition;
+extern StageDefinition gStage3Definition;
+extern StageDefinition gStage4Definition;
+extern StageDefinition gStage5Definition;
+
+namespace {
+
+StageDefinition* const kStages[] = {
+    &gTestStageDefinition,
+    &gStage1Definition,
+    &gStage2Definition,
+    &gStage3Definition,
+    &gStage4Definition,
+    &gStage5Definition,
+};
+
+constexpr int kStageCount = static_cast<int>(sizeof(kStages) / sizeof(kStages[0]));
+
+}  // namespace
+
+StageDefinition* EditStageDefinition(int stageIndex) {
+  return stageIndex >= 0 && stageIndex < kStageCount ? kStages[stageIndex] : nullptr;
+}
+
+const StageDefinition* FindStageDefinition(int stageIndex) { return EditStageDefinition(stageIndex); }
+
+int StageDefinitionCount() { return kStageCount; }
+
+const StageDefinition* CurrentStageDefinition() { return FindStageDefinition(gStageIndex); }

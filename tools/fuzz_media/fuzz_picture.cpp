@@ -1,0 +1,17 @@
+// The picture decoder over any bytes: a refusal or a picture whose pixels
+// match its size, within the side bound.
+#include <cstdint>
+#include <vector>
+
+#include "../fuzz_records/fuzz_check.h"
+#include "platform/backend.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::vector<uint8_t> bytes(data, data + size);
+  ImagePixels pixels;
+  if (!DecodeBmp(bytes, &pixels)) return 0;
+  FUZZ_CHECK(pixels.width > 0 && pixels.width <= 4096);
+  FUZZ_CHECK(pixels.height > 0 && pixels.height <= 4096);
+  FUZZ_CHECK(pixels.rgba.size() == static_cast<size_t>(pixels.width) * pixels.height * 4);
+  return 0;
+}
