@@ -90,6 +90,53 @@ TEST_F(BatchOrderRenderTest, BlendModesInterleavedOnOnePictureMixInSubmissionOrd
   }
 }
 
+// Draws whose pixels cannot show are not sent: a faded-out draw, whatever
+// waits under an opaque full-target picture, and whatever a clear wipes. A
+// clip keeps the full-target picture from hiding what lies outside it.
+TEST_F(BatchOrderRenderTest, DrawsThatCannotShowAreNotSentAndTheRestShowsAsDrawn) {
+  if (!started_) return;
+  GlRender* render = SdlRenderBackend();
+  const int red = MakeSolid(40, 40, kRed);
+  const int green = MakeSolid(40, 40, kGreen);
+  const int blueScreen = MakeSolid(800, 600, kBlue);
+  render->FlushBatch();
+  long before = render->DrawCallCount();
+  // Cleared away before it is drawn.
+  DrawImage(0, 0, red, 1);
+  ClearScreen();
+  render->FlushBatch();
+  EXPECT_EQ(render->DrawCallCount() - before, 0);
+  // Faded out in both blends: nothing to add.
+  SetBlendMode(BLEND_ALPHA, 0);
+  DrawImage(0, 0, red, 1);
+  SetBlendMode(BLEND_ADD, 0);
+  DrawImage(0, 0, green, 1);
+  SetBlendMode(BLEND_NONE, 255);
+  render->FlushBatch();
+  EXPECT_EQ(render->DrawCallCount() - before, 0);
+  Read();
+  ExpectPixels({{10, 10, kBlack}});
+  // Red and green under an opaque picture over the whole target: one call.
+  DrawImage(0, 0, red, 1);
+  DrawImage(100, 0, green, 1);
+  DrawImage(0, 0, blueScreen, 1);
+  DrawImage(200, 0, green, 1);
+  render->FlushBatch();
+  EXPECT_EQ(render->DrawCallCount() - before, 2);
+  Read();
+  ExpectPixels({{10, 10, kBlue}, {110, 10, kBlue}, {210, 10, kGreen}});
+  // Clipped to the right half, the full picture leaves red on the left.
+  before = render->DrawCallCount();
+  DrawImage(0, 100, red, 1);
+  SetClipRect(400, 0, 800, 600);
+  DrawImage(0, 0, blueScreen, 1);
+  ResetClipRect();
+  render->FlushBatch();
+  EXPECT_EQ(render->DrawCallCount() - before, 2);
+  Read();
+  ExpectPixels({{10, 110, kRed}, {410, 110, kBlue}});
+}
+
 // The back buffer is the window when the window has its size: reading it
 // back gives rows top down, and clips count from the top as on any target.
 TEST_F(BatchOrderRenderTest, TheBackBufferReadsBackTopDownAndClipsFromTheTop) {

@@ -461,7 +461,8 @@ void GlRender::SetTarget(int id) {
 
 void GlRender::Clear() {
   if (!started_) return;
-  FlushBatch();
+  // The clear overwrites every pixel the waiting batches would draw.
+  DropPending();
   BindTarget(target_);
   ClearBoundTarget();
   // A detached depth (and the window's, which has none) is cleared when a 3D
@@ -526,8 +527,41 @@ int GlRender::BatchFor(const BatchKey& key, int cellX0, int cellY0, int cellX1, 
   return pendingCount_++;
 }
 
+namespace {
+// Blended with nothing to add (a faded-out draw): every pixel stays as it is.
+bool LeavesTarget(bool replaces, bool additive, const uint8_t rgba[4]) {
+  return !replaces && rgba[0] == 0 && rgba[1] == 0 && rgba[2] == 0 && (additive || rgba[3] == 0);
+}
+
+// An axis-aligned rectangle over the whole width x height target.
+bool CoversTarget(const float cx[4], const float cy[4], int width, int height) {
+  const bool upright = cx[0] == cx[3] && cx[1] == cx[2] && cy[0] == cy[1] && cy[2] == cy[3];
+  const bool turned = cx[0] == cx[1] && cx[2] == cx[3] && cy[0] == cy[3] && cy[1] == cy[2];
+  if (!upright && !turned) return false;
+  const float minX = std::min(cx[0], cx[2]), maxX = std::max(cx[0], cx[2]);
+  const float minY = std::min(cy[0], cy[2]), maxY = std::max(cy[0], cy[2]);
+  return minX <= 0 && minY <= 0 && maxX >= width && maxY >= height;
+}
+}  // namespace
+
+void GlRender::DropPending() {
+  for (int i = 0; i < pendingCount_; ++i) pending_[i].vertices.clear();
+  pendingCount_ = 0;
+  pendingQuads_ = 0;
+}
+
 void GlRender::AddQuad(const BatchKey& drawKey, const float cx[4], const float cy[4], const float u[4],
                        const float v[4], const uint8_t rgba[4]) {
+  if (LeavesTarget(drawKey.replaces, drawKey.additive, rgba)) return;
+  if (drawKey.replaces && pendingCount_ > 0) {
+    // A quad that replaces every pixel of the target hides whatever waits
+    // to be drawn under it.
+    const Texture* slot = Find(target_ == KIT_BACK_BUFFER ? backBuffer_ : target_);
+    const bool clipped = drawKey.clipOn && slot &&
+                         (drawKey.clipX > 0 || drawKey.clipY > 0 || drawKey.clipX + drawKey.clipW < slot->width ||
+                          drawKey.clipY + drawKey.clipH < slot->height);
+    if (slot && !clipped && CoversTarget(cx, cy, slot->width, slot->height)) DropPending();
+  }
   if (pendingQuads_ >= kMaxBatchQuads) FlushBatch();
   if (pendingCount_ == 0) {
     // A fresh grid over the current target.

@@ -27,6 +27,9 @@
 // waiting batches are sent before a target switch, a copy, a read-back, a
 // present or a 3D pass (FlushBatch). Where the shader writes alpha 1 at full
 // opacity, large quads draw without blending, which gives the same colour.
+// Draws that cannot show are not sent: a blended quad with nothing to add,
+// and the waiting batches when a clear or an unclipped, unblended quad over
+// the whole target comes before they are drawn.
 // The vertices of all batches stream through one buffer, and only the GL
 // state that differs from the last batch's is set again (a 3D pass, a copy
 // or a present forgets what is known).
@@ -177,6 +180,8 @@ class GlRender : public RenderBackend {
   // The waiting batch the quad may join, or a new one; -1 when full.
   int BatchFor(const BatchKey& key, int cellX0, int cellY0, int cellX1, int cellY1);
   bool PendingUses(int texture) const;
+  // Forgets the waiting batches: what they draw is hidden before it shows.
+  void DropPending();
   void DrawBatch(const BatchKey& key, size_t firstVertex, size_t vertexCount);
   void ApplyKey(const BatchKey& key);
   void PresentToWindow();
