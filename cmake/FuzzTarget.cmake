@@ -66,7 +66,7 @@ function(skyvelle_add_fuzz_target name define sources with_core)
   endif()
   if(SKYVELLE_BUILD_TESTS)
     add_test(NAME ${name}
-             COMMAND ${binary} -max_total_time=20 -rss_limit_mb=2048 -timeout=10 ${FUZZ_OPTIONS}
+             COMMAND ${binary} -seed=1 -max_total_time=20 -rss_limit_mb=2048 -timeout=10 ${FUZZ_OPTIONS}
                      -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${name}- ${corpus}
                      ${CMAKE_CURRENT_SOURCE_DIR}/seeds/${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 120)
