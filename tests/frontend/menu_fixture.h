@@ -159,6 +159,19 @@ class MenuFixture : public ::testing::Test {
     return draws;
   }
 
+  // The 239 x 67 "STAGE n" captions of one frame: whether each is cut from the
+  // menu sheet, its source rectangle's corner and its top-left screen corner.
+  std::vector<std::vector<float>> StageCaptionsDrawn() {
+    const int menuSheet = TextureOfHandle(gMenu.images.menuItem);
+    std::vector<std::vector<float>> captions;
+    for (const RecordedDraw& draw : DrawnFrame()) {
+      const SpriteDraw& s = draw.sprite;
+      if (draw.kind != RecordedDraw::Kind::Sprite || s.srcW != 239.0f || s.srcH != 67.0f) continue;
+      captions.push_back({static_cast<float>(s.texture == menuSheet), s.srcX, s.srcY, s.cornerX[0], s.cornerY[0]});
+    }
+    return captions;
+  }
+
   // Enters the menu scene as after the logos, and waits out the fade-in.
   void EnterMenu(int fromScene = SCENE_LOGO) {
     gSceneIndex = SCENE_MENU;

@@ -455,12 +455,7 @@ TEST_F(SetUpPagesTest, TheConquestStageCaptionsComeFromTheMenuSheet) {
   Frames(25);
   const int menuSheet = TextureOfHandle(gMenu.images.menuItem);
   ASSERT_NE(menuSheet, TextureOfHandle(gMenu.images.slotItem));
-  std::vector<std::vector<float>> captions;   // texture, source rectangle, corner
-  for (const RecordedDraw& draw : DrawnFrame()) {
-    const SpriteDraw& s = draw.sprite;
-    if (draw.kind != RecordedDraw::Kind::Sprite || s.srcW != 239.0f || s.srcH != 67.0f) continue;
-    captions.push_back({static_cast<float>(s.texture == menuSheet), s.srcX, s.srcY, s.cornerX[0], s.cornerY[0]});
-  }
+  const std::vector<std::vector<float>> captions = StageCaptionsDrawn();
   const std::vector<std::vector<float>> expected = {
       {1, 240, 0, 6, 138}, {1, 240, 68, 6, 218}, {1, 240, 136, 6, 298}};
   EXPECT_EQ(captions, expected);
