@@ -10,7 +10,7 @@ namespace {
 
 constexpr size_t kHeaderSize = 16;
 constexpr size_t kBlockStart = kHeaderSize + 6;  // after a checksum and flags nobody reads
-constexpr size_t kBlockOutput = 32786;            // room the library gives each block
+constexpr size_t kBlockOutput = 32786;           // room the library gives each block
 // The library sets aside room for every block before it unpacks one, so a
 // file of many tiny blocks costs gigabytes; the largest model the game draws
 // unpacks to well under a megabyte.

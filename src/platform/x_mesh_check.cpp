@@ -255,8 +255,8 @@ template <class Tokens>
 bool NormalsFit(Tokens& in, const MeshShape& mesh) {
   uint64_t normals = 0;
   std::vector<uint64_t> corners;
-  return OpenObject(in) && in.Count(&normals) && SkipVectors(in, normals) &&
-         FacesNameItems(in, normals, &corners) && corners == mesh.corners && in.Next() == "}";
+  return OpenObject(in) && in.Count(&normals) && SkipVectors(in, normals) && FacesNameItems(in, normals, &corners) &&
+         corners == mesh.corners && in.Next() == "}";
 }
 
 // A bone's weights name vertices of the mesh.
