@@ -8,7 +8,8 @@
 //
 // Per scene: CPU time per frame of the game thread and of the whole process
 // (all of llvmpipe's threads counted), mean and p99, the wall time, and per
-// frame the draw calls, the pictures uploaded and the bytes sent to GL.
+// frame the draw calls, the pictures uploaded and the bytes sent to GL, and
+// the resident memory after the scene (the peak at the end).
 // Stages are reached by a scripted, invincible heroine on Super; the way
 // there runs on backends that keep the pictures but draw nothing, so only the
 // timed frames are drawn. Every run plays the same frames.
