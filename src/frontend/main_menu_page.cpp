@@ -2,6 +2,7 @@
 #include "app/announce.h"
 #include "app/config.h"
 #include "app/display.h"
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "app/startup.h"
 #include "frontend/menu.h"
@@ -9,7 +10,6 @@
 #include "platform/kit.h"
 #include "play/run_state.h"
 #include "presentation/conversation.h"
-#include "records/run_settings.h"
 #include "records/save_files.h"
 #include "records/steam_services.h"
 

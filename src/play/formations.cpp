@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "play/enemies.h"
 #include "play/player.h"
@@ -14,7 +15,6 @@
 #include "play/run_state.h"
 #include "play/shots.h"
 #include "presentation/conversation.h"
-#include "records/run_settings.h"
 
 namespace {
 

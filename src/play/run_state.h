@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "app/input.h"
-#include "records/run_settings.h"
+#include "app/run_settings.h"
 
 // EndReason
 enum EndReason : int32_t {

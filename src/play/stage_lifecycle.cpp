@@ -5,6 +5,7 @@
 // and switches scene by the end reason.
 #include "app/config.h"
 #include "app/fade.h"
+#include "app/run_settings.h"
 #include "app/scene.h"
 #include "app/sound.h"
 #include "app/startup.h"
@@ -34,7 +35,6 @@
 #include "presentation/words.h"
 #include "records/replay_file.h"
 #include "records/result_screen.h"
-#include "records/run_settings.h"
 #include "records/save_files.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/lasers.h"

@@ -1,5 +1,6 @@
 #include "stages/timeline.h"
 
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "play/enemies.h"
 #include "play/enemy_bullets.h"
@@ -11,7 +12,6 @@
 #include "play/stars.h"
 #include "presentation/conversation.h"
 #include "presentation/words.h"
-#include "records/run_settings.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/lasers.h"
 #include "weapons/missiles.h"

@@ -21,6 +21,7 @@
 #include "app/config.h"
 #include "app/fade.h"
 #include "app/input.h"
+#include "app/run_settings.h"
 #include "app/save_folder.h"
 #include "app/scene.h"
 #include "app/sound.h"
@@ -34,7 +35,6 @@
 #include "play/run_hash.h"
 #include "play/run_state.h"
 #include "records/replay_file.h"
-#include "records/run_settings.h"
 #include "support/temp_folder.h"
 
 namespace golden {

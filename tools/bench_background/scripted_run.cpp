@@ -3,6 +3,7 @@
 #include "app/config.h"
 #include "app/fade.h"
 #include "app/input.h"
+#include "app/run_settings.h"
 #include "app/scene.h"
 #include "app/startup.h"
 #include "platform/headless/headless_backend.h"
@@ -16,7 +17,6 @@
 #include "play/shots.h"
 #include "play/stars.h"
 #include "presentation/conversation.h"
-#include "records/run_settings.h"
 #include "stages/timeline.h"
 
 namespace {

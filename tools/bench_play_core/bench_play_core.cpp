@@ -11,6 +11,7 @@
 #include "app/config.h"
 #include "app/fade.h"
 #include "app/input.h"
+#include "app/run_settings.h"
 #include "app/scene.h"
 #include "app/sound.h"
 #include "app/startup.h"
@@ -30,7 +31,6 @@
 #include "presentation/conversation.h"
 #include "presentation/ending.h"
 #include "records/result_screen.h"
-#include "records/run_settings.h"
 #include "stages/stage_tables.h"
 #include "stages/timeline.h"
 
