@@ -4,7 +4,7 @@
 #include "app/display.h"
 #include "app/run_settings.h"
 #include "app/sound.h"
-#include "app/startup.h"
+#include "app/start_settings.h"
 #include "frontend/menu.h"
 #include "frontend/page_helpers.h"
 #include "platform/kit.h"

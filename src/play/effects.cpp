@@ -11,7 +11,6 @@
 #include "play/run_state.h"
 #include "platform/kit.h"
 #include "play/stage_definition.h"
-#include "stages/stage_tables.h"
 
 Pool<Effect> gEffects;
 

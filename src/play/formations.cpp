@@ -14,7 +14,6 @@
 #include "play/rbit_frame.h"
 #include "play/run_state.h"
 #include "play/shots.h"
-#include "presentation/conversation.h"
 
 namespace {
 

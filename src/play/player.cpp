@@ -15,7 +15,6 @@
 #include "play/run_state.h"
 #include "play/shots.h"
 #include "play/stars.h"
-#include "presentation/conversation.h"
 #include "records/replay_file.h"
 #include "weapons/bullet_trails.h"
 

@@ -2,7 +2,7 @@
 // live run, or the run restored from a loaded replay.
 #include "app/config.h"
 #include "app/run_settings.h"
-#include "app/startup.h"
+#include "app/start_settings.h"
 #include "play/formations.h"
 #include "play/ingame_scene.h"
 #include "play/run_state.h"

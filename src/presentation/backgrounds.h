@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-using BackgroundFunction = void (*)();
-
 // The step of a stage that has no such step: does nothing.
 void NoBackgroundStep();
 

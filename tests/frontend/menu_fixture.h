@@ -19,7 +19,7 @@
 #include "app/save_folder.h"
 #include "app/scene.h"
 #include "app/sound.h"
-#include "app/startup.h"
+#include "app/start_settings.h"
 #include "frontend/menu.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit.h"

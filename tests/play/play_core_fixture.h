@@ -15,7 +15,7 @@
 #include "app/run_settings.h"
 #include "app/scene.h"
 #include "app/sound.h"
-#include "app/startup.h"
+#include "app/start_settings.h"
 #include "platform/backend.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit.h"

@@ -14,7 +14,7 @@
 
 #include "app/run_settings.h"
 #include "app/save_folder.h"
-#include "app/startup.h"
+#include "app/start_settings.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/steam_client.h"
 #include "play/formations.h"

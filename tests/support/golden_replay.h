@@ -25,7 +25,7 @@
 #include "app/save_folder.h"
 #include "app/scene.h"
 #include "app/sound.h"
-#include "app/startup.h"
+#include "app/start_settings.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/text_codec.h"
 #include "play/ingame_scene.h"
@@ -35,6 +35,7 @@
 #include "play/run_hash.h"
 #include "play/run_state.h"
 #include "records/replay_file.h"
+#include "stages/timeline.h"
 #include "support/temp_folder.h"
 
 namespace golden {

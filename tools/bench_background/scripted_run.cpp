@@ -5,7 +5,7 @@
 #include "app/input.h"
 #include "app/run_settings.h"
 #include "app/scene.h"
-#include "app/startup.h"
+#include "app/start_settings.h"
 #include "platform/headless/headless_backend.h"
 #include "play/effects.h"
 #include "play/enemies.h"

@@ -14,6 +14,7 @@
 #include "app/run_settings.h"
 #include "app/scene.h"
 #include "app/sound.h"
+#include "app/start_settings.h"
 #include "app/startup.h"
 #include "archive/file_access_table.h"
 #include "platform/kit.h"

@@ -25,7 +25,7 @@
 #include "app/run_settings.h"
 #include "app/scene.h"
 #include "app/sound.h"
-#include "app/startup.h"
+#include "app/start_settings.h"
 #include "field_snapshot.h"
 #include "platform/headless/headless_backend.h"
 #include "play/effects.h"
