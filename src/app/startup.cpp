@@ -12,6 +12,7 @@
 #include "app/save_folder.h"
 #include "app/scene.h"
 #include "app/sound.h"
+#include "app/start_settings.h"
 #include "archive/archive_manager.h"
 #include "archive/file_access_table.h"
 #include "platform/kit.h"
@@ -30,8 +31,6 @@
 #include "records/save_files.h"
 #include "records/steam_services.h"
 #include "records/trophies.h"
-
-StartSettings gStartSettings = {};
 
 namespace {
 

@@ -3,15 +3,6 @@
 
 #include <cstdint>
 
-// The run defaults set at start-up; the run start and the main menu read them.
-struct StartSettings {
-  int32_t debugFlags;        // 0
-  int32_t startRbitCount;    // 6
-  int32_t startLives;        // 2
-  int32_t arcadeStartStage;  // 1
-};
-extern StartSettings gStartSettings;
-
 // Frame pacing and the measured frame rate.
 struct FpsCounter {
   int32_t frameTime;        // ms per frame, int(1000 / fps)

@@ -1,9 +1,9 @@
 // The announce lines of the menu pages: each page puts its help line on the
 // bar above the bottom edge, centred, with the icons of the keys it takes.
 #include "app/announce.h"
+#include "app/run_settings.h"
 #include "frontend/menu.h"
 #include "frontend/page_helpers.h"
-#include "records/run_settings.h"
 
 namespace {
 

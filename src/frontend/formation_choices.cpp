@@ -1,8 +1,8 @@
 // The formations offered for one letter of the run: the owned ones in id
 // order, without those already set for the other two letters, so one run
 // never flies the same formation under two letters.
+#include "app/run_settings.h"
 #include "frontend/menu.h"
-#include "records/run_settings.h"
 #include "records/save_files.h"
 
 namespace {

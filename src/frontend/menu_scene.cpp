@@ -4,6 +4,7 @@
 
 #include "app/announce.h"
 #include "app/fade.h"
+#include "app/run_settings.h"
 #include "app/scene.h"
 #include "app/sound.h"
 #include "frontend/menu.h"
@@ -13,7 +14,6 @@
 #include "play/run_state.h"
 #include "records/replay_list.h"
 #include "records/result_screen.h"
-#include "records/run_settings.h"
 #include "records/trophies.h"
 
 MenuRecord gMenu = {};

@@ -1,8 +1,8 @@
 // Small tests every menu page makes.
 #pragma once
 
+#include "app/run_settings.h"
 #include "frontend/menu.h"
-#include "records/run_settings.h"
 
 // The key of the input index went down this frame (or repeated).
 inline bool Pressed(int input) { return gMenu.input[input] == KEY_PRESSED; }

@@ -1,12 +1,12 @@
 // The rankings page: the ten best Arcade runs of one difficulty, the run
 // just played blinking on its own difficulty's list.
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "frontend/menu.h"
 #include "frontend/menu_drawing.h"
 #include "frontend/page_helpers.h"
 #include "platform/kit.h"
 #include "records/record_ranges.h"
-#include "records/run_settings.h"
 #include "records/save_files.h"
 
 namespace {

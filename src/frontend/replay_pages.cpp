@@ -4,12 +4,12 @@
 // and starts its playback.
 #include <algorithm>
 
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "frontend/menu.h"
 #include "frontend/page_helpers.h"
 #include "play/run_state.h"
 #include "records/replay_file.h"
-#include "records/run_settings.h"
 
 namespace {
 

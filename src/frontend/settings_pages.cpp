@@ -2,12 +2,12 @@
 // delete and Conquest stage pages. OK stores the slot or the new save and
 // launches the run.
 #include "app/announce.h"
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "frontend/menu.h"
 #include "frontend/page_helpers.h"
 #include "frontend/setup_lists.h"
 #include "play/formations.h"
-#include "records/run_settings.h"
 #include "records/save_files.h"
 
 namespace {

@@ -2,12 +2,12 @@
 // delete prompt and the Conquest stage list.
 #include <cmath>
 
+#include "app/run_settings.h"
 #include "frontend/menu.h"
 #include "frontend/page_helpers.h"
 #include "frontend/menu_drawing.h"
 #include "frontend/setup_lists.h"
 #include "platform/kit.h"
-#include "records/run_settings.h"
 #include "records/save_files.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // Who plays and at which difficulty: the difficulty page, the Arcade setting
 // slots, the Conquest saves and the name entry on the letter grid. These
 // pages change only the lists in memory; the settings page stores them.
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "frontend/menu.h"
 #include "frontend/page_helpers.h"
 #include "frontend/setup_lists.h"
-#include "records/run_settings.h"
 #include "records/save_files.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "platform/kit.h"
 #include "play/effects.h"
@@ -18,7 +19,6 @@
 #include "play/stage_definition.h"
 #include "play/stars.h"
 #include "presentation/words.h"
-#include "records/run_settings.h"
 #include "stages/timeline.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/missiles.h"

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/run_settings.h"
 #include "play/effects.h"
 #include "play/enemies.h"
 #include "play/field.h"
@@ -9,7 +10,6 @@
 #include "play/player.h"
 #include "play/shots.h"
 #include "platform/kit.h"
-#include "records/run_settings.h"
 
 EffectImageSet gEffectImages;
 

@@ -4,13 +4,13 @@
 #include <climits>
 #include <cmath>
 
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "play/enemies.h"
 #include "play/hit_zones.h"
 #include "play/run_state.h"
 #include "platform/kit.h"
 #include "play/stage_definition.h"
-#include "records/run_settings.h"
 
 Pool<Effect> gEffects;
 

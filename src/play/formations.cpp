@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "play/enemies.h"
 #include "play/player.h"
@@ -13,8 +14,6 @@
 #include "play/rbit_frame.h"
 #include "play/run_state.h"
 #include "play/shots.h"
-#include "presentation/conversation.h"
-#include "records/run_settings.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cwchar>
 #include <string>
 
+#include "app/run_settings.h"
 #include "platform/kit.h"
 #include "play/hud.h"
-#include "records/run_settings.h"
 
 HudImages gHudImages = {};
 

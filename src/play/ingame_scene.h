@@ -3,8 +3,6 @@
 // layer order, and stage exit with the switch to the next stage or the menu.
 #pragma once
 
-#include <cstdint>
-
 // The scene function of slot SCENE_GAME.
 void RunInGameScene();
 // The first frame of a stage (run when the scene's init request is set).
@@ -16,8 +14,3 @@ void PrepareRunStart();
 // One game step: input, every update in its order, collisions, timeline.
 void RunGameStep();
 void DrawInGameFrame();
-
-// Empties the object pools of the field: shots, enemies, bullets, lasers,
-// bullet trails, hit zones, stars, effects and popups, and the missiles when
-// asked (stage start keeps them; stage exit and the game-over clear do not).
-void EmptyFieldObjects(uint8_t includeMissiles);

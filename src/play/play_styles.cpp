@@ -1,6 +1,6 @@
 // The play styles and the extend thresholds.
+#include "app/run_settings.h"
 #include "play/player.h"
-#include "records/run_settings.h"
 
 const PlayStyleParams gPlayStyles[PLAY_STYLE_ROWS] = {
     {0.0f, 0.0f, 0, 0},

@@ -5,6 +5,7 @@
 
 #include "app/input.h"
 #include "app/maths.h"
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "play/effects.h"
 #include "play/enemy_bullets.h"
@@ -14,9 +15,7 @@
 #include "play/run_state.h"
 #include "play/shots.h"
 #include "play/stars.h"
-#include "presentation/conversation.h"
 #include "records/replay_file.h"
-#include "records/run_settings.h"
 #include "weapons/bullet_trails.h"
 
 Player gPlayer;

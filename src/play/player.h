@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "records/run_settings.h"
+#include "app/run_settings.h"
 
 // PlayerState
 constexpr int PLAYER_ACTIVE = 3;   // controlled, drawn and hit-tested

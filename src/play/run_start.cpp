@@ -1,13 +1,13 @@
 // The run start: the run record (which is also the replay header) for a new
 // live run, or the run restored from a loaded replay.
 #include "app/config.h"
-#include "app/startup.h"
+#include "app/run_settings.h"
+#include "app/start_settings.h"
 #include "play/formations.h"
 #include "play/ingame_scene.h"
 #include "play/run_state.h"
 #include "records/record_ranges.h"
 #include "records/replay_file.h"
-#include "records/run_settings.h"
 #include "records/save_files.h"
 
 namespace {

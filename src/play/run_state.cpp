@@ -40,6 +40,8 @@ uint8_t gFadeFieldOnly;
 InputStates gPlayInput;
 InputStates gPlayUiInput;
 
+uint8_t gConversationActive = 0;
+
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "app/input.h"
-#include "records/run_settings.h"
+#include "app/run_settings.h"
 
 // EndReason
 enum EndReason : int32_t {
@@ -68,6 +68,11 @@ extern uint8_t gFadeFieldOnly;
 extern InputStates gPlayInput;
 // Live input with auto-repeat for the pause menu, the result screen and the ending.
 extern InputStates gPlayUiInput;
+
+// 1 while a conversation runs. Timelines wait on it; the heroine's shots,
+// the hyper start and the pause menu are held back while it is set. The
+// conversation player sets and clears it.
+extern uint8_t gConversationActive;
 
 // The values InitStage gives the run state (everything above but the stage
 // index and the run's mode globals).

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/input.h"
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "play/effects.h"
 #include "play/field.h"
@@ -11,7 +12,6 @@
 #include "play/player.h"
 #include "play/run_state.h"
 #include "platform/kit.h"
-#include "records/run_settings.h"
 
 Pool<PlayerShot> gPlayerShots;
 ShotImageSet gShotImages;

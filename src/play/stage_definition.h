@@ -8,14 +8,35 @@
 
 #include <cstdint>
 
+#include "app/maths.h"
 #include "app/row_list.h"
 #include "app/sound.h"
 #include "play/enemies.h"
 #include "play/picture_lists.h"
-#include "presentation/backgrounds.h"
-#include "weapons/bullet_trails.h"
-#include "weapons/lasers.h"
-#include "weapons/missiles.h"
+
+// The pools of the weapons and the backgrounds sit above the play field; the
+// record names their steps by these function types alone.
+struct Missile;
+struct Laser;
+struct BulletTrail;
+
+using MissileSpawnFunction = void (*)(int32_t patternId, Point position, float angle, const Enemy* owner);
+using MissileUpdateFunction = bool (*)(Missile* missile);
+using MissileDrawFunction = void (*)(Missile* missile);
+using MissileDestroyFunction = bool (*)(Missile* missile, int playerIndex);
+
+using LaserSpawnFunction = void (*)(int32_t code, Point position, float angle, const Enemy* owner);
+using LaserUpdateFunction = bool (*)(Laser* laser);
+using LaserDrawFunction = void (*)(Laser* laser);
+
+using BulletTrailSpawnFunction = void (*)(int kind, const Point* position, float angle, const Enemy* owner);
+using BulletTrailUpdateFunction = bool (*)(BulletTrail* trail);
+using BulletTrailDrawFunction = void (*)(BulletTrail* trail);
+
+using BackgroundFunction = void (*)();
+class RunHasher;
+// Adds the cues of a stage's background to the run hash.
+using BackgroundCueHashFunction = void (*)(RunHasher* hasher);
 
 struct StageDefinition {
   // The course of the stage, once per game step: true once the stage is over.

@@ -5,9 +5,9 @@
 // and switches scene by the end reason.
 #include "app/config.h"
 #include "app/fade.h"
+#include "app/run_settings.h"
 #include "app/scene.h"
 #include "app/sound.h"
-#include "app/startup.h"
 #include "platform/kit.h"
 #include "play/effects.h"
 #include "play/enemies.h"
@@ -34,8 +34,8 @@
 #include "presentation/words.h"
 #include "records/replay_file.h"
 #include "records/result_screen.h"
-#include "records/run_settings.h"
 #include "records/save_files.h"
+#include "stages/timeline.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/lasers.h"
 #include "weapons/missiles.h"
@@ -156,19 +156,6 @@ int NextSceneAfterStage() {
 }
 
 }  // namespace
-
-void EmptyFieldObjects(uint8_t includeMissiles) {
-  gPlayerShots.Clear();
-  gEnemies.clear();
-  gEnemyBullets.Clear();
-  if (includeMissiles) gMissiles.clear();
-  gLasers.clear();
-  gBulletTrails.clear();
-  ClearHitZones();
-  gStars.Clear();
-  gEffects.Clear();
-  gScorePopups.Clear();
-}
 
 void InitStage() {
   gFadeFieldOnly = gStageIndex != gRunSettings.startStage ? 1 : 0;

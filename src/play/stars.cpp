@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "play/field.h"
 #include "play/picture_lists.h"
 #include "play/player.h"
 #include "play/popups.h"
 #include "platform/kit.h"
-#include "records/run_settings.h"
 
 Pool<Star> gStars;
 StarImageSet gStarImages;

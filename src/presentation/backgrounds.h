@@ -7,10 +7,6 @@
 
 class RunHasher;
 
-using BackgroundFunction = void (*)();
-// Adds the cues of a stage's background to the run hash.
-using BackgroundCueHashFunction = void (*)(RunHasher* hasher);
-
 // The step of a stage that has no such step: does nothing.
 void NoBackgroundStep();
 // The cue hash of a stage whose background takes no cues: adds nothing.

@@ -7,7 +7,6 @@
 #include "app/input.h"
 #include "platform/kit.h"
 
-uint8_t gConversationActive = 0;
 ConversationRecord gConversation = {};
 
 namespace {

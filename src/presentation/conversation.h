@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "play/run_state.h"
+
 struct InputStates;
 
 // How a portrait takes part in the transition into an action.
@@ -71,9 +73,8 @@ struct ConversationRecord {
   std::vector<ConversationStand> stands;   // the stands on screen
 };
 
-// 1 while a conversation runs. Timelines wait on it; the heroine's shots,
-// the hyper start and the pause menu are held back while it is set.
-extern uint8_t gConversationActive;
+// gConversationActive (1 while a conversation runs) lives in the run state,
+// where the play field reads it.
 extern ConversationRecord gConversation;
 
 // Starts the conversation of the script "conv\<scriptName>"; a script that

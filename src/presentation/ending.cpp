@@ -7,10 +7,10 @@
 
 #include "app/fade.h"
 #include "app/input.h"
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "platform/kit.h"
 #include "play/run_state.h"
-#include "records/run_settings.h"
 #include "records/save_files.h"
 
 namespace {

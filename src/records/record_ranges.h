@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "records/run_settings.h"
+#include "app/run_settings.h"
 #include "records/stage_start_state.h"
 
 constexpr int MAX_LIVES = 9;

@@ -1,12 +1,10 @@
 // The records' global state, alive for the whole run.
+#include "app/run_settings.h"
 #include "records/replay_file.h"
 #include "records/result_screen.h"
-#include "records/run_settings.h"
 #include "records/save_files.h"
 #include "records/steam_services.h"
 #include "records/trophies.h"
-
-RunSettings gRunSettings;
 
 ReplayHeader gReplayHeader;
 ReplayInputLists gReplayInput;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "records/run_settings.h"
+#include "app/run_settings.h"
 #include "records/stage_start_state.h"
 
 constexpr int REPLAY_VERSION = 1300;

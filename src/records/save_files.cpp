@@ -7,7 +7,7 @@
 
 #include "app/save_folder.h"
 #include "app/input.h"
-#include "app/startup.h"
+#include "app/start_settings.h"
 #include "platform/kit.h"
 #include "play/run_state.h"
 #include "records/replay_file.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "records/run_settings.h"
+#include "app/run_settings.h"
 #include "records/stage_start_state.h"
 
 constexpr int FORMATION_ID_COUNT = 50;   // formation ids 0..49

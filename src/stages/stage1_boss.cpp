@@ -3,13 +3,13 @@
 // columns of chicks; the second circles four points, dropping toy blocks and
 // throwing discs; the third starts its own conversation and a cut-in, then
 // calls up the giant chick and flies legs while it fights.
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "platform/kit.h"
 #include "play/effects.h"
 #include "play/run_state.h"
 #include "presentation/conversation.h"
 #include "presentation/cutins.h"
-#include "records/run_settings.h"
 #include "stages/boss_sections.h"
 #include "stages/stage1.h"
 #include "stages/timeline.h"

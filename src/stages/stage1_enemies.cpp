@@ -4,12 +4,12 @@
 // rails, and the railway signals that fire only while the heroine moves.
 #include <cmath>
 
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "play/effects.h"
 #include "play/enemy_parts.h"
 #include "play/player.h"
 #include "play/screen_fx.h"
-#include "records/run_settings.h"
 #include "stages/stage1.h"
 #include "stages/stage_tables.h"
 #include "weapons/bullet_patterns.h"

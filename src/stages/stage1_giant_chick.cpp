@@ -5,12 +5,12 @@
 // field where it lands.
 #include <cmath>
 
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "platform/kit.h"
 #include "play/effects.h"
 #include "play/enemy_parts.h"
 #include "play/screen_fx.h"
-#include "records/run_settings.h"
 #include "stages/stage1.h"
 #include "weapons/bullet_patterns.h"
 #include "stages/enemy_state.h"

@@ -3,12 +3,12 @@
 // drop, stack and fall again when their support goes.
 #include <cmath>
 
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "platform/kit.h"
 #include "play/field.h"
 #include "play/hit_zones.h"
 #include "play/screen_fx.h"
-#include "records/run_settings.h"
 #include "stages/stage1.h"
 #include "weapons/bullet_patterns.h"
 #include "stages/enemy_state.h"

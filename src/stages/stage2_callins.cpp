@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/run_settings.h"
 #include "platform/kit.h"
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/run_state.h"
 #include "play/stage_definition.h"
-#include "records/run_settings.h"
 #include "stages/stage_common.h"
 #include "stages/stage2.h"
 #include "weapons/bullet_patterns.h"

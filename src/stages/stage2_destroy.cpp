@@ -1,12 +1,12 @@
 // Stage 2's destroy entry: the bursts, flashes and sounds of each kind of
 // enemy, the crow's parting feathers, then the kill reward. The boss row is
 // the break chain of its forms.
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "platform/kit.h"
 #include "play/effects.h"
 #include "play/run_state.h"
 #include "play/screen_fx.h"
-#include "records/run_settings.h"
 #include "stages/stage_common.h"
 #include "stages/stage2.h"
 #include "stages/stage_tables.h"

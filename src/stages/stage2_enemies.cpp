@@ -4,12 +4,12 @@
 // throw apples.
 #include <cmath>
 
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "platform/kit.h"
 #include "play/effects.h"
 #include "play/hit_zones.h"
 #include "play/player.h"
-#include "records/run_settings.h"
 #include "stages/stage_common.h"
 #include "stages/stage2.h"
 #include "stages/stage_tables.h"

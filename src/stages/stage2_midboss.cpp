@@ -4,12 +4,12 @@
 // the field.
 #include <cmath>
 
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "platform/kit.h"
 #include "play/effects.h"
 #include "play/enemy_parts.h"
 #include "play/run_state.h"
-#include "records/run_settings.h"
 #include "stages/stage_common.h"
 #include "stages/stage2.h"
 #include "weapons/bullet_patterns.h"

@@ -2,6 +2,7 @@
 // mid-boss, the boss entry and the boss sections of the shared scheme (the
 // fight with its falling flowers, the third form's talk, the boss down, the
 // closing talk, the result), and the game over.
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "platform/kit.h"
 #include "play/player.h"
@@ -9,7 +10,6 @@
 #include "presentation/backgrounds.h"
 #include "presentation/conversation.h"
 #include "presentation/words.h"
-#include "records/run_settings.h"
 #include "stages/boss_sections.h"
 #include "stages/stage_common.h"
 #include "stages/stage2.h"

@@ -3,12 +3,12 @@
 // mid-boss section in between with its pairs of swaying pots.
 #include <cmath>
 
+#include "app/run_settings.h"
 #include "platform/kit.h"
 #include "play/effects.h"
 #include "play/player.h"
 #include "play/run_state.h"
 #include "presentation/words.h"
-#include "records/run_settings.h"
 #include "stages/boss_sections.h"
 #include "stages/stage_common.h"
 #include "stages/stage2.h"

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "platform/kit.h"
 #include "play/effects.h"
@@ -14,7 +15,6 @@
 #include "presentation/backgrounds.h"
 #include "presentation/conversation.h"
 #include "presentation/cutins.h"
-#include "records/run_settings.h"
 #include "stages/boss_sections.h"
 #include "stages/enemy_state.h"
 #include "stages/stage_common.h"

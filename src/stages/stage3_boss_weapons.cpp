@@ -5,6 +5,7 @@
 // touch; and the fireballs and chairs of the lion's fight.
 #include <cmath>
 
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "platform/kit.h"
 #include "play/effects.h"
@@ -15,7 +16,6 @@
 #include "play/run_state.h"
 #include "play/screen_fx.h"
 #include "play/stage_definition.h"
-#include "records/run_settings.h"
 #include "stages/enemy_state.h"
 #include "stages/stage_common.h"
 #include "stages/stage3.h"

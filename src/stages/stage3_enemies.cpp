@@ -4,12 +4,12 @@
 // gondola cannon.
 #include <cmath>
 
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "platform/kit.h"
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/player.h"
-#include "records/run_settings.h"
 #include "stages/stage_common.h"
 #include "stages/stage3.h"
 #include "stages/stage3_boss.h"

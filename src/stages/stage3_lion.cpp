@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "platform/kit.h"
 #include "play/effects.h"
 #include "play/run_state.h"
 #include "play/screen_fx.h"
 #include "play/stage_definition.h"
-#include "records/run_settings.h"
 #include "stages/enemy_state.h"
 #include "stages/stage_common.h"
 #include "stages/stage3.h"

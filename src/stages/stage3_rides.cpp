@@ -4,6 +4,7 @@
 // roof, which take off once it has landed.
 #include <cmath>
 
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "platform/kit.h"
 #include "play/effects.h"
@@ -11,7 +12,6 @@
 #include "play/field.h"
 #include "play/player.h"
 #include "play/screen_fx.h"
-#include "records/run_settings.h"
 #include "stages/enemy_state.h"
 #include "stages/stage_common.h"
 #include "stages/stage3.h"

@@ -1,7 +1,7 @@
 // Stage 4 as the play field sees it.
 #include "app/sound.h"
 #include "play/picture_lists.h"
-#include "play/run_hash.h"
+#include "play/run_hasher.h"
 #include "play/stage_definition.h"
 #include "presentation/background_stages.h"
 #include "presentation/backgrounds.h"

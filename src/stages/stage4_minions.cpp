@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "platform/kit.h"
 #include "play/effects.h"
@@ -17,7 +18,6 @@
 #include "play/screen_fx.h"
 #include "play/stage_definition.h"
 #include "play/stars.h"
-#include "records/run_settings.h"
 #include "stages/enemy_state.h"
 #include "stages/stage_common.h"
 #include "stages/stage4.h"

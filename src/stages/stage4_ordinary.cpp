@@ -5,6 +5,7 @@
 // which the stage builds but never sends.
 #include <cmath>
 
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "platform/kit.h"
 #include "play/effects.h"
@@ -14,7 +15,6 @@
 #include "play/run_state.h"
 #include "play/screen_fx.h"
 #include "play/stage_definition.h"
-#include "records/run_settings.h"
 #include "stages/enemy_state.h"
 #include "stages/stage_common.h"
 #include "stages/stage4.h"

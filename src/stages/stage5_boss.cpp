@@ -5,6 +5,7 @@
 // while its orbiters circle it, then sends out projectiles until it falls.
 #include <cmath>
 
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "platform/kit.h"
 #include "play/effects.h"
@@ -14,7 +15,6 @@
 #include "play/screen_fx.h"
 #include "play/stage_definition.h"
 #include "presentation/conversation.h"
-#include "records/run_settings.h"
 #include "stages/boss_sections.h"
 #include "stages/enemy_state.h"
 #include "stages/stage_common.h"

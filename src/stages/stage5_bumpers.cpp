@@ -3,12 +3,12 @@
 // taken apart from the back.
 #include <cmath>
 
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "platform/kit.h"
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/hit_zones.h"
-#include "records/run_settings.h"
 #include "stages/enemy_state.h"
 #include "stages/stage_common.h"
 #include "stages/stage5.h"

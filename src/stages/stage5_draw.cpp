@@ -6,11 +6,11 @@
 #include <cmath>
 #include <iterator>
 
+#include "app/run_settings.h"
 #include "platform/kit.h"
 #include "play/field.h"
 #include "play/picture_lists.h"
 #include "presentation/backgrounds.h"
-#include "records/run_settings.h"
 #include "play/run_state.h"
 #include "stages/stage5.h"
 #include "stages/stage_tables.h"

@@ -4,6 +4,7 @@
 // field clear of its first defeat.
 #include <cmath>
 
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "platform/kit.h"
 #include "play/effects.h"
@@ -12,7 +13,6 @@
 #include "play/player.h"
 #include "play/run_state.h"
 #include "play/screen_fx.h"
-#include "records/run_settings.h"
 #include "stages/boss_sections.h"
 #include "stages/enemy_state.h"
 #include "stages/stage_common.h"

@@ -2,12 +2,12 @@
 // carriers with their satellites and heavy craft with side guns.
 #include <cmath>
 
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/run_state.h"
 #include "play/stage_definition.h"
-#include "records/run_settings.h"
 #include "stages/enemy_state.h"
 #include "stages/stage_common.h"
 #include "stages/stage5.h"

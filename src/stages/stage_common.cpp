@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/run_settings.h"
 #include "platform/kit.h"
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/player.h"
 #include "play/run_state.h"
-#include "records/run_settings.h"
 #include "stages/stage_common.h"
 
 float AimAtHeroine(const Enemy* e) { return AngleToPlayer(&e->pos); }

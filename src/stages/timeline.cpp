@@ -1,17 +1,19 @@
 #include "stages/timeline.h"
 
+#include "app/run_settings.h"
 #include "app/sound.h"
+#include "play/effects.h"
 #include "play/enemies.h"
 #include "play/enemy_bullets.h"
 #include "play/formations.h"
 #include "play/hit_zones.h"
-#include "play/ingame_scene.h"
 #include "play/player.h"
+#include "play/popups.h"
 #include "play/run_state.h"
+#include "play/shots.h"
 #include "play/stars.h"
 #include "presentation/conversation.h"
 #include "presentation/words.h"
-#include "records/run_settings.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/lasers.h"
 #include "weapons/missiles.h"
@@ -84,6 +86,19 @@ bool CheckBossDefeat() {
 void RequestMusic(int bgmId, uint8_t loop) {
   gBgm.requested = bgmId;
   gBgm.loop = loop;
+}
+
+void EmptyFieldObjects(uint8_t includeMissiles) {
+  gPlayerShots.Clear();
+  gEnemies.clear();
+  gEnemyBullets.Clear();
+  if (includeMissiles) gMissiles.clear();
+  gLasers.clear();
+  gBulletTrails.clear();
+  ClearHitZones();
+  gStars.Clear();
+  gEffects.Clear();
+  gScorePopups.Clear();
 }
 
 void EmptyFieldAfterGameOver() { EmptyFieldObjects(1); }

@@ -57,6 +57,10 @@ void StartStoryConversation(const wchar_t* scriptName);
 int FieldClearStarKind();
 // Writes the music request fields: the track wanted and whether it loops.
 void RequestMusic(int bgmId, uint8_t loop);
+// Empties the object pools of the field: shots, enemies, bullets, lasers,
+// bullet trails, hit zones, stars, effects and popups, and the missiles when
+// asked (stage start keeps them; stage exit and the game-over clear do not).
+void EmptyFieldObjects(uint8_t includeMissiles);
 // Section 21 at its frame 200: drops every object of the field without
 // rewards (the balloons stay).
 void EmptyFieldAfterGameOver();

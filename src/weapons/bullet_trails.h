@@ -36,10 +36,6 @@ struct BulletTrail {
 
 extern std::list<BulletTrail> gBulletTrails;
 
-using BulletTrailSpawnFunction = void (*)(int kind, const Point* position, float angle, const Enemy* owner);
-using BulletTrailUpdateFunction = bool (*)(BulletTrail* trail);
-using BulletTrailDrawFunction = void (*)(BulletTrail* trail);
-
 // Two picture arrays that nothing loads; stage start empties them.
 extern std::array<std::vector<int>, 2> gBulletTrailImages;
 

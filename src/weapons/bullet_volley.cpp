@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/run_settings.h"
 #include "play/enemies.h"
 #include "play/field.h"
 #include "play/run_state.h"
-#include "records/run_settings.h"
 
 int PatternDifficulty() { return std::clamp(static_cast<int>(gDifficulty), 0, DIFFICULTY_COUNT - 1); }
 

@@ -26,11 +26,6 @@ constexpr int LASER_WARNING_FRAMES = 50;   // a beam harms from this age on
 
 extern std::list<Laser> gLasers;
 
-using LaserSpawnFunction = void (*)(int32_t code, Point position, float angle, const Enemy* owner);
-using LaserUpdateFunction = bool (*)(Laser* laser);
-using LaserDrawFunction = void (*)(Laser* laser);
-
-
 using LaserImageSet = std::array<std::vector<int>, LASER_IMAGE_SETS>;
 extern LaserImageSet gLaserImages;
 

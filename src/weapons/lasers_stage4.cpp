@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/run_settings.h"
 #include "app/sound.h"
 #include "platform/kit.h"
 #include "play/enemy_bullets.h"
 #include "play/field.h"
 #include "play/picture_lists.h"
-#include "records/run_settings.h"
 #include "weapons/bullet_volley.h"
 #include "weapons/laser_steps.h"
 

@@ -48,12 +48,6 @@ constexpr int MISSILE_TYPE_COUNT = 16;
 extern std::list<Missile> gMissiles;
 extern MissileType gMissileTypes[MISSILE_TYPE_COUNT];
 
-using MissileSpawnFunction = void (*)(int32_t patternId, Point position, float angle, const Enemy* owner);
-using MissileUpdateFunction = bool (*)(Missile* missile);
-using MissileDrawFunction = void (*)(Missile* missile);
-using MissileDestroyFunction = bool (*)(Missile* missile, int playerIndex);
-
-
 using MissileImageSet = std::array<std::vector<int>, MISSILE_TYPE_COUNT>;
 extern MissileImageSet gMissileImages;
 

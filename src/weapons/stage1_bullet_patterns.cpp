@@ -5,9 +5,9 @@
 // Stage 1 moves a bullet before its speed rule.
 #include <cmath>
 
+#include "app/run_settings.h"
 #include "platform/kit.h"
 #include "play/stars.h"
-#include "records/run_settings.h"
 #include "weapons/bullet_patterns.h"
 #include "weapons/bullet_volley.h"
 

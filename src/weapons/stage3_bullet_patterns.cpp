@@ -5,9 +5,9 @@
 // for the spinning ellipse 1350.
 #include <cmath>
 
+#include "app/run_settings.h"
 #include "platform/kit.h"
 #include "play/stars.h"
-#include "records/run_settings.h"
 #include "weapons/bullet_patterns.h"
 #include "weapons/bullet_volley.h"
 

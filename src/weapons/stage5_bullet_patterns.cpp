@@ -5,9 +5,9 @@
 // rule runs before the move.
 #include <cmath>
 
+#include "app/run_settings.h"
 #include "platform/kit.h"
 #include "play/field.h"
-#include "records/run_settings.h"
 #include "weapons/bullet_patterns.h"
 #include "weapons/bullet_volley.h"
 

@@ -10,6 +10,7 @@
 #include "app/input.h"
 #include "app/scene.h"
 #include "app/sound.h"
+#include "app/start_settings.h"
 #include "app_fixture.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"

@@ -15,6 +15,7 @@
 #include "play/play_tables.h"
 #include "play/run_hash.h"
 #include "play/shots.h"
+#include "stages/timeline.h"
 #include "support/recorded_draws.h"
 
 namespace {

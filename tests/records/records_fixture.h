@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "app/run_settings.h"
 #include "app/save_folder.h"
-#include "app/startup.h"
+#include "app/start_settings.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/steam_client.h"
 #include "play/formations.h"
@@ -21,7 +22,6 @@
 #include "play/run_state.h"
 #include "records/replay_file.h"
 #include "records/result_screen.h"
-#include "records/run_settings.h"
 #include "records/save_files.h"
 #include "records/steam_services.h"
 #include "records/trophies.h"

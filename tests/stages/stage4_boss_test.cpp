@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/run_settings.h"
 #include "stage4_fixture.h"
 #include "app/sound.h"
 #include "play/effects.h"
@@ -15,7 +16,6 @@
 #include "play/run_state.h"
 #include "presentation/conversation.h"
 #include "presentation/cutins.h"
-#include "records/run_settings.h"
 #include "stages/enemy_state.h"
 #include "stages/timeline.h"
 

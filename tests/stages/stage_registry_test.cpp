@@ -9,6 +9,8 @@
 #include "presentation/background_stages.h"
 #include "presentation/backgrounds.h"
 #include "stages/stage_tables.h"
+#include "weapons/lasers.h"
+#include "weapons/missiles.h"
 
 namespace {
 

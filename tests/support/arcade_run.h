@@ -11,7 +11,7 @@
 #include "play/ingame_scene.h"
 #include "play/player.h"
 #include "play/run_state.h"
-#include "records/run_settings.h"
+#include "app/run_settings.h"
 
 inline void StartLiveArcadeRun(int stage, int style, int difficulty) {
   gRunSettings = RunSettings{};

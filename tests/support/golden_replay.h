@@ -21,10 +21,11 @@
 #include "app/config.h"
 #include "app/fade.h"
 #include "app/input.h"
+#include "app/run_settings.h"
 #include "app/save_folder.h"
 #include "app/scene.h"
 #include "app/sound.h"
-#include "app/startup.h"
+#include "app/start_settings.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/text_codec.h"
 #include "play/ingame_scene.h"
@@ -34,7 +35,7 @@
 #include "play/run_hash.h"
 #include "play/run_state.h"
 #include "records/replay_file.h"
-#include "records/run_settings.h"
+#include "stages/timeline.h"
 #include "support/temp_folder.h"
 
 namespace golden {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run_settings.h"
 #include "archive/archive_manager.h"
 #include "app/config.h"
 #include "app/fade.h"
@@ -43,7 +44,6 @@
 #include "play/stars.h"
 #include "presentation/backgrounds.h"
 #include "presentation/conversation.h"
-#include "records/run_settings.h"
 #include "stages/timeline.h"
 #include "scripted_run.h"
 

@@ -3,8 +3,9 @@
 #include "app/config.h"
 #include "app/fade.h"
 #include "app/input.h"
+#include "app/run_settings.h"
 #include "app/scene.h"
-#include "app/startup.h"
+#include "app/start_settings.h"
 #include "platform/headless/headless_backend.h"
 #include "play/effects.h"
 #include "play/enemies.h"
@@ -16,7 +17,6 @@
 #include "play/shots.h"
 #include "play/stars.h"
 #include "presentation/conversation.h"
-#include "records/run_settings.h"
 #include "stages/timeline.h"
 #include "support/arcade_run.h"
 

@@ -35,6 +35,7 @@
 #include "app/save_folder.h"
 #include "app/scene.h"
 #include "app/sound.h"
+#include "app/start_settings.h"
 #include "app/startup.h"
 #include "archive/archive_manager.h"
 #include "archive/file_access_table.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/save_folder.h"
-#include "app/startup.h"
+#include "app/start_settings.h"
 #include "platform/headless/headless_backend.h"
 #include "play/formations.h"
 #include "records/replay_file.h"

@@ -9,6 +9,7 @@
 
 #include "app/fade.h"
 #include "app/input.h"
+#include "app/run_settings.h"
 #include "field_snapshot.h"
 #include "play/play_tables.h"
 #include "play/collisions.h"
@@ -26,7 +27,6 @@
 #include "play/stage_definition.h"
 #include "play/stars.h"
 #include "platform/kit.h"
-#include "records/run_settings.h"
 #include "stages/stage_tables.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/lasers.h"

@@ -1,0 +1,3 @@
+#include "app/start_settings.h"
+
+StartSettings gStartSettings = {};
