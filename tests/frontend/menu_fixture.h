@@ -87,8 +87,7 @@ class MenuFixture : public ::testing::Test {
     SetDefaultKeyBindings(gConfig.keys);
     gConfig.seVolume = 10;
     InitInput();
-    SetSystemDataDefaults(&gSystemData);
-    EmptySaveLists();
+    ResetSaveData();
     gSteam = nullptr;
     gRunSettings = RunSettings{};
     gEndReason = END_NONE;
@@ -96,7 +95,8 @@ class MenuFixture : public ::testing::Test {
     gBgm = BgmState{0, 0, 0, 0, -1};
     for (int id = 0; id < SE_COUNT; ++id) gSeHandles[id] = 1000 + id;  // any handle: plays nothing
     OpenSeGates();
-    if (gAnnounce.texts.empty()) LoadAnnounceTexts();
+    ResetAnnounce();
+    LoadAnnounceTexts();
     gMenu.input = InputStates{};
     gLiveTexturesBefore = Headless().LiveTextures();
   }

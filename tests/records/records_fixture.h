@@ -35,9 +35,7 @@ class RecordsFixture : public ::testing::Test {
     gSaveDir = folder_.WidePath();
     mkdir((folder_.Path() + "/replay").c_str(), 0755);
     gStartSettings = StartSettings{0, 6, 2, 1};
-    SetSystemDataDefaults(&gSystemData);
-    SetDefaultRankings(gRankings);
-    EmptySaveLists();
+    ResetSaveData();
     SteamStandIn::Reset();
     gSteam = nullptr;
     StartLiveRun(MODE_ARCADE, DIFFICULTY_NORMAL);
