@@ -27,9 +27,11 @@
 #include "play/run_state.h"
 #include "presentation/conversation.h"
 #include "records/replay_file.h"
+#include "records/run_records.h"
 #include "records/run_settings.h"
 #include "records/save_files.h"
 #include "records/steam_services.h"
+#include "records/trophies.h"
 #include "support/file_bytes.h"
 #include "support/recorded_draws.h"
 #include "support/script_bytes.h"
@@ -82,14 +84,15 @@ class MenuFixture : public ::testing::Test {
     SetWorkingFolder(assets_.WidePath());
     gSaveDir = folder_.WidePath();
     mkdir((folder_.Path() + "/replay").c_str(), 0755);
-    gStartSettings = StartSettings{0, 6, 2, 1};
+    ResetStartSettings();
     gConfig = GameConfig{};
     SetDefaultKeyBindings(gConfig.keys);
     gConfig.seVolume = 10;
     InitInput();
     ResetSaveData();
+    ResetTrophyPopup();
     gSteam = nullptr;
-    gRunSettings = RunSettings{};
+    ResetRunRecords();
     gEndReason = END_NONE;
     gFade = Fade{};
     gBgm = BgmState{0, 0, 0, 0, -1};
