@@ -160,6 +160,12 @@ void LoadAnnounceTexts() {
   ParseAnnounceTexts(reinterpret_cast<const char*>(resource->data), resource->size, &gAnnounce.texts);
 }
 
+void ResetAnnounce() {
+  gAnnounce = AnnounceState{};
+  gNotice = AnnounceState{};
+  gPendingNoticeKey.clear();
+}
+
 void InitAnnounce() {
   gNotice = AnnounceState{};
   gAnnounce.active = 0;

@@ -65,6 +65,8 @@ extern AnnounceState gNotice;
 // Loads the icon sheet, the font and the texts; once at start-up.
 void InitAnnounce();
 void LoadAnnounceTexts();
+// Both bars as before start-up: hidden, no texts, no pictures, no notice waiting.
+void ResetAnnounce();
 // Parses resource text (code page 932 lines "< KEY > < text >" up to "[EOF]")
 // into the map; a key already present keeps its first text.
 void ParseAnnounceTexts(const char* data, size_t size, std::map<std::string, std::wstring>* texts);

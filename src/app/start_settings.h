@@ -11,3 +11,5 @@ struct StartSettings {
   int32_t arcadeStartStage;  // 1
 };
 extern StartSettings gStartSettings;
+// The run defaults start-up sets: 6 R-bits, 2 lives, Arcade from stage 1.
+void ResetStartSettings();

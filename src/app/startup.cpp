@@ -143,10 +143,7 @@ bool InitApplication() {
   CreateSaveFolders(GetDocumentsFolder());
   RemoveStaleSaveTemporaries();  // what a save killed half-way left; only this instance writes there
   SetWorkingDirectoryToExe();  // every asset path is relative to the program's folder
-  gStartSettings.debugFlags = 0;
-  gStartSettings.startRbitCount = 6;
-  gStartSettings.startLives = 2;
-  gStartSettings.arcadeStartStage = 1;
+  ResetStartSettings();
   const bool firstRun = LoadOrCreateConfig();
   ResetSceneState();
   return firstRun;

@@ -128,7 +128,8 @@ AudioBackend* GetAudioBackend();
 SystemBackend* GetSystemBackend();
 // Installs backends (null keeps the current one). Call before InitializeKit.
 void InstallBackends(RenderBackend* render, AudioBackend* audio, SystemBackend* system);
-// Puts the headless backends back and resets their state (for tests).
+// Puts the headless backends back and resets their state, the kit settings
+// and the failed-load log: the platform as the program starts (for tests).
 void InstallHeadlessBackends();
 
 // The 3D backend (platform/backend3d.h); headless until one is installed.

@@ -12,6 +12,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/kit.h"
 #include "platform/kit_handles.h"
+#include "platform/load_log.h"
 #include "platform/resources.h"
 #include "platform/text_codec.h"
 
@@ -89,6 +90,7 @@ void InstallHeadlessBackends() {
   gSystem = gHeadlessSystem;
   ReleaseInstanceLock();
   gKit = KitSettings();
+  ClearFailedKitLoads();
   InstallHeadlessRender3D();
   CurrentDrawState() = KitDrawState();
   SetTransparentColor(0, 0, 0);

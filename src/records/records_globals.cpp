@@ -2,6 +2,7 @@
 #include "app/run_settings.h"
 #include "records/replay_file.h"
 #include "records/result_screen.h"
+#include "records/run_records.h"
 #include "records/save_files.h"
 #include "records/steam_services.h"
 #include "records/trophies.h"
@@ -21,9 +22,26 @@ uint8_t gConquestSavePending;
 uint8_t gReplaySavePending;
 
 int32_t gTrophyOrder[TROPHY_LAST - TROPHY_FIRST + 1] = {};
-TrophyPopup gTrophyPopup = {0, POPUP_FADE_IN, 0.0f, 0.0f, {}, -1, {-1, -1, -1}, -1};
+
+namespace {
+const TrophyPopup kIdleTrophyPopup = {0, POPUP_FADE_IN, 0.0f, 0.0f, {}, -1, {-1, -1, -1}, -1};
+}  // namespace
+TrophyPopup gTrophyPopup = kIdleTrophyPopup;
 
 SteamServices* gSteam = nullptr;
+
+void ResetRunRecords() {
+  gRunSettings = RunSettings{};
+  gReplayHeader = ReplayHeader{};
+  for (std::vector<uint16_t>& words : gReplayInput) words.clear();
+  gResultScreen = ResultScreen{};
+  gTallyOutcome = TallyOutcome{RANKING_NOT_PLACED};
+  gStageScoreList.clear();
+  gConquestSavePending = 0;
+  gReplaySavePending = 0;
+}
+
+void ResetTrophyPopup() { gTrophyPopup = kIdleTrophyPopup; }
 
 // The stored layouts are little-endian images of these records; the sizes
 // pin the in-memory records to them.

@@ -138,6 +138,13 @@ void EmptySaveLists() {
   gKeptSaveImages.clear();
 }
 
+void ResetSaveData() {
+  SetSystemDataDefaults(&gSystemData);
+  SetDefaultRankings(gRankings);
+  EmptySaveLists();
+  for (FileGuard* guard : {&gSystemGuard, &gRankingGuard, &gSlotGuard, &gConquestGuard}) guard->writeBlocked = false;
+}
+
 void ResetStageStartStates(StageStartState states[STAGE_SLOT_COUNT]) {
   for (int i = 0; i < STAGE_SLOT_COUNT; ++i) {
     states[i] = StageStartState{};

@@ -111,6 +111,9 @@ void LoadConquestSaves();
 void SaveConquestSaves();
 // Ten empty slots and saves and nothing kept: the lists before any file is read.
 void EmptySaveLists();
+// The save records as before any file is read: default system data and
+// rankings, empty lists, and no file blocked from being written.
+void ResetSaveData();
 void ResetStageStartStates(StageStartState states[STAGE_SLOT_COUNT]);
 void StoreConquestProgress();
 void MarkConquestSaveLastUsed(int index);

@@ -48,6 +48,9 @@ struct TrophyPopup {
 };
 
 extern TrophyPopup gTrophyPopup;
+// The popup hidden with nothing queued and no pictures, as before start-up
+// (FreeTrophyPopup releases the pictures first).
+void ResetTrophyPopup();
 
 std::wstring GetTrophyDescription(int id);
 // Enabled trophies earned on a difficulty, or on any (-1).

@@ -90,6 +90,7 @@ class SceneLoadsTest : public ::testing::Test {
   void TearDown() override {
     ExpectEveryPartInItsCell();
     EndConversation();
+    if (gEndingActive) FreeEnding();  // the walk's last screen is the staff roll
     FreeAllSound();
     FreeAnnounce();
     ShutdownKit();

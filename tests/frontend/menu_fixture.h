@@ -28,8 +28,10 @@
 #include "play/run_state.h"
 #include "presentation/conversation.h"
 #include "records/replay_file.h"
+#include "records/run_records.h"
 #include "records/save_files.h"
 #include "records/steam_services.h"
+#include "records/trophies.h"
 #include "support/file_bytes.h"
 #include "support/recorded_draws.h"
 #include "support/script_bytes.h"
@@ -82,21 +84,22 @@ class MenuFixture : public ::testing::Test {
     SetWorkingFolder(assets_.WidePath());
     gSaveDir = folder_.WidePath();
     mkdir((folder_.Path() + "/replay").c_str(), 0755);
-    gStartSettings = StartSettings{0, 6, 2, 1};
+    ResetStartSettings();
     gConfig = GameConfig{};
     SetDefaultKeyBindings(gConfig.keys);
     gConfig.seVolume = 10;
     InitInput();
-    SetSystemDataDefaults(&gSystemData);
-    EmptySaveLists();
+    ResetSaveData();
+    ResetTrophyPopup();
     gSteam = nullptr;
-    gRunSettings = RunSettings{};
+    ResetRunRecords();
     gEndReason = END_NONE;
     gFade = Fade{};
     gBgm = BgmState{0, 0, 0, 0, -1};
     for (int id = 0; id < SE_COUNT; ++id) gSeHandles[id] = 1000 + id;  // any handle: plays nothing
     OpenSeGates();
-    if (gAnnounce.texts.empty()) LoadAnnounceTexts();
+    ResetAnnounce();
+    LoadAnnounceTexts();
     gMenu.input = InputStates{};
     gLiveTexturesBefore = Headless().LiveTextures();
   }

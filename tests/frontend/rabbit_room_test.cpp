@@ -35,12 +35,6 @@ std::vector<uint8_t> EarlierFile(int32_t length, int32_t rPoints, size_t cutTo) 
 
 class RabbitRoomTest : public MenuFixture {
  protected:
-  void SetUp() override {
-    MenuFixture::SetUp();
-    gTrophyPopup = TrophyPopup{};
-    gTrophyPopup.nameImage = gTrophyPopup.captionImage = -1;
-    for (int32_t& image : gTrophyPopup.gradeImages) image = -1;
-  }
   void TearDown() override {
     FreeTrophyPopup();
     MenuFixture::TearDown();

@@ -8,7 +8,15 @@
 
 namespace {
 
-using PoolHashTest = PoolsTest;
+class PoolHashTest : public PoolsTest {
+ protected:
+  void SetUp() override {
+    PoolsTest::SetUp();
+    // The whole hash reads the generator as the last step left it: noted
+    // here, it is the seeded one and not what an earlier test's step left.
+    NoteGameStepRandomState();
+  }
+};
 
 uint64_t PoolHash() {
   RunHasher hasher;

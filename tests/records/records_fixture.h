@@ -22,6 +22,7 @@
 #include "play/run_state.h"
 #include "records/replay_file.h"
 #include "records/result_screen.h"
+#include "records/run_records.h"
 #include "records/save_files.h"
 #include "records/steam_services.h"
 #include "records/trophies.h"
@@ -34,10 +35,9 @@ class RecordsFixture : public ::testing::Test {
     InstallHeadlessBackends();
     gSaveDir = folder_.WidePath();
     mkdir((folder_.Path() + "/replay").c_str(), 0755);
-    gStartSettings = StartSettings{0, 6, 2, 1};
-    SetSystemDataDefaults(&gSystemData);
-    SetDefaultRankings(gRankings);
-    EmptySaveLists();
+    ResetStartSettings();
+    ResetSaveData();
+    ResetTrophyPopup();
     SteamStandIn::Reset();
     gSteam = nullptr;
     StartLiveRun(MODE_ARCADE, DIFFICULTY_NORMAL);
@@ -53,7 +53,7 @@ class RecordsFixture : public ::testing::Test {
 
   // What the run start leaves for a live run: settings, run record, empty input.
   void StartLiveRun(int mode, int difficulty) {
-    gRunSettings = RunSettings{};
+    ResetRunRecords();
     gRunSettings.mode = mode;
     gRunSettings.playMode = PLAY_LIVE;
     gRunSettings.difficulty = difficulty;
@@ -70,7 +70,6 @@ class RecordsFixture : public ::testing::Test {
     gStageIndex = 1;
     gStageFrame = 0;
     gEndReason = END_NONE;
-    gReplayHeader = ReplayHeader{};
     gReplayHeader.valid = 1;
     gReplayHeader.version = REPLAY_VERSION;
     std::memcpy(gReplayHeader.name, name, sizeof(name));
@@ -79,12 +78,7 @@ class RecordsFixture : public ::testing::Test {
     gReplayHeader.difficulty = difficulty;
     gReplayHeader.style = STYLE_ORTHODOX;
     ResetStageStartStates(gReplayHeader.stages);
-    for (std::vector<uint16_t>& words : gReplayInput) words.clear();
     gPlayer = Player{};
-    gResultScreen = ResultScreen{};
-    gStageScoreList.clear();
-    gConquestSavePending = 0;
-    gReplaySavePending = 0;
   }
 
   // Switches the client stand-in on and starts the services as start-up does.

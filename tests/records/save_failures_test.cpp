@@ -24,15 +24,13 @@ class SaveFailuresTest : public RecordsFixture {
  protected:
   void SetUp() override {
     RecordsFixture::SetUp();
-    gAnnounce = AnnounceState{};
-    gNotice = AnnounceState{};
+    ResetAnnounce();
     LoadAnnounceTexts();
     SetDefaultConfig(&gConfig);
   }
   void TearDown() override {
     ResetFileNamingOps();
-    gAnnounce = AnnounceState{};
-    gNotice = AnnounceState{};
+    ResetAnnounce();
     RecordsFixture::TearDown();
   }
   static std::wstring NoticeText(const char* key) { return gAnnounce.texts.at(key); }
