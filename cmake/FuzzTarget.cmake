@@ -6,7 +6,7 @@
 #   name       the test and the binary; its seeds are in seeds/<name> beside the caller
 #   define     a preprocessor name a shared source is built for, or ""
 #   sources    what to compile
-#   with_core  ON to link skyvelle_core as well
+#   with_core  ON to link the game code (every layer library) as well
 #   PACKAGES   pkg-config prefixes of the libraries the sources use (SDL2, MPG123 ...)
 #   OPTIONS    more libFuzzer options for the CTest run
 include(${CMAKE_CURRENT_LIST_DIR}/LibFuzzerProbe.cmake)
@@ -36,22 +36,26 @@ function(skyvelle_add_fuzz_target name define sources with_core)
     list(APPEND implicit CXX ${source})
   endforeach()
   set(link)
+  set(link_files)
   if(with_core)
-    set(link $<TARGET_FILE:skyvelle_core> $<TARGET_FILE:skyvelle_archive> ${SDL2_LINK_LIBRARIES} ${ASSIMP_LINK_LIBRARIES}
-             ${ZLIB_LINK_LIBRARIES})
+    # The layer libraries still call each other both ways: one group.
+    foreach(library ${SKYVELLE_LAYER_ARCHIVES})
+      list(APPEND link_files $<TARGET_FILE:${library}>)
+    endforeach()
+    set(link -Wl,--start-group ${link_files} -Wl,--end-group)
   endif()
   if(SKYVELLE_HAVE_LIBFUZZER)
     add_custom_command(
       OUTPUT ${binary}
       COMMAND ${SKYVELLE_CLANGXX} -std=c++17 -O1 -g -fsanitize=fuzzer ${SKYVELLE_FUZZ_SANITIZE_FLAGS} ${defines}
               ${cflags} -I${CMAKE_SOURCE_DIR}/src ${sources} ${link} ${libs} -lpthread -o ${binary}
-      DEPENDS ${sources} ${link}
+      DEPENDS ${sources} ${link_files}
       IMPLICIT_DEPENDS ${implicit}
       COMMENT "Building the ${name} fuzz target with clang and libFuzzer"
       VERBATIM)
     add_custom_target(${name}_target ALL DEPENDS ${binary})
     if(with_core)
-      add_dependencies(${name}_target skyvelle_core skyvelle_archive)
+      add_dependencies(${name}_target ${SKYVELLE_LAYER_ARCHIVES})
     endif()
   else()
     add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/tools/fuzz_archive/standalone_driver.cpp)

@@ -137,7 +137,9 @@ class Render3DBackend;
 Render3DBackend* GetRender3DBackend();
 void InstallRender3DBackend(Render3DBackend* backend);
 
-// Decodes a BMP file (1, 4, 8, 16, 24 or 32 bits). False for anything else.
+// Decodes a BMP file (1, 4, 8, 16, 24 or 32 bits). False for anything else,
+// and for every file while no media decoders are installed
+// (platform/media_decoders.h).
 bool DecodeBmp(const std::vector<uint8_t>& bytes, ImagePixels* out);
 // True when the header's sizes are ones the decoder can meet: sides up to
 // 4096 pixels, a known depth and compression, and a palette and pixel rows

@@ -1,10 +1,7 @@
-// BMP pictures: decoded and encoded with SDL's surface functions, which need
-// no video device.
-#include <SDL.h>
-
-#include <cstring>
-
+// BMP pictures: the header checked here before the media library's decoder
+// (SDL's surface functions) sets aside any memory, and the encoder.
 #include "platform/backend.h"
+#include "platform/media_decoders.h"
 
 namespace {
 
@@ -88,25 +85,9 @@ bool BmpHeaderFits(const std::vector<uint8_t>& bytes) {
 }
 
 bool DecodeBmp(const std::vector<uint8_t>& bytes, ImagePixels* out) {
-  if (!BmpHeaderFits(bytes) || bytes.size() > 0x7FFFFFFF) return false;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw) return false;
-  SDL_Surface* surface = SDL_LoadBMP_RW(rw, 1);
-  if (!surface) return false;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(surface);
-  if (!rgba) return false;
-  out->width = rgba->w;
-  out->height = rgba->h;
-  out->rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y) {
-    std::memcpy(out->rgba.data() + static_cast<size_t>(y) * rgba->w * 4,
-                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                static_cast<size_t>(rgba->w) * 4);
-  }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+  if (!BmpHeaderFits(bytes)) return false;
+  const MediaDecoders& decoders = InstalledMediaDecoders();
+  if (!decoders.decodeBmpPixels || !decoders.decodeBmpPixels(bytes, out)) return false;
   // Pictures carry no transparency of their own; only the colour key makes it.
   for (size_t i = 3; i < out->rgba.size(); i += 4) out->rgba[i] = 255;
   return out->width > 0 && out->height > 0;

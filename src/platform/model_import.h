@@ -15,5 +15,6 @@ struct ImportedModel {
   std::vector<std::wstring> textureFiles;
 };
 
-// False when the file cannot be read or holds no triangles.
+// False when the file cannot be read or holds no triangles, and for every
+// file while no media decoders are installed (platform/media_decoders.h).
 bool ImportModelFile(const std::wstring& gamePath, ImportedModel* out);

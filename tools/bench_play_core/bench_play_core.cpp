@@ -18,6 +18,7 @@
 #include "app/startup.h"
 #include "archive/file_access_table.h"
 #include "platform/kit.h"
+#include "platform/media/media.h"
 #include "platform/paths.h"
 #include "platform/text_codec.h"
 #include "platform/backend.h"
@@ -79,6 +80,7 @@ bool StartKitWithStandInData() {
   static bool started = false;
   if (started) return true;
   SetUpPlay();
+  InstallMediaLibrary();
   if (!SetWorkingFolder(Utf8ToWide(std::string(SKYVELLE_BUILD_DIR) + "/game"))) return false;
   SetUseArchiveFiles(1);
   SetArchiveKey(L"vomrek");

@@ -5,7 +5,12 @@
 
 #include "../fuzz_records/fuzz_check.h"
 #include "fuzz_file.h"
+#include "platform/media/media.h"
 #include "platform/model_import.h"
+
+namespace {
+const bool kMediaInstalled = (InstallMediaLibrary(), true);
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = FuzzFolder() + "/model.x";

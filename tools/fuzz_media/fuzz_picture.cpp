@@ -5,6 +5,18 @@
 
 #include "../fuzz_records/fuzz_check.h"
 #include "platform/backend.h"
+#include "platform/media/media.h"
+#include "platform/media_decoders.h"
+
+namespace {
+// The picture decoder alone: this target links no model importer.
+const bool kDecoderInstalled = [] {
+  MediaDecoders decoders;
+  decoders.decodeBmpPixels = DecodeBmpPixels;
+  InstallMediaDecoders(decoders);
+  return true;
+}();
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> bytes(data, data + size);

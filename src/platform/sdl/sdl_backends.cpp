@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_backends.h"
 
 #include "platform/backend.h"
+#include "platform/media/media.h"
 #include "platform/sdl/gl_3d.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/sdl_audio.h"
@@ -23,6 +24,7 @@ void InstallSdlBackends() {
   }
   InstallBackends(gSdlRender, gSdlAudio, gSdlSystem);
   InstallRender3DBackend(gSdlRender3D);
+  InstallMediaLibrary();
 }
 
 GlRender* SdlRenderBackend() { return gSdlRender; }

@@ -4,8 +4,8 @@
 class GlRender;
 class SdlAudio;
 
-// Creates the SDL2/OpenGL backends and installs them in the kit. Call once,
-// before InitializeKit.
+// Creates the SDL2/OpenGL backends and installs them in the kit, with the
+// media library's picture and model decoders. Call once, before InitializeKit.
 void InstallSdlBackends();
 
 // The installed backends (null before InstallSdlBackends), for the 3D pass,

@@ -1,4 +1,4 @@
-#include "platform/x_mesh_check.h"
+#include "platform/media/x_mesh_check.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "platform/x_compressed.h"
+#include "platform/media/x_compressed.h"
 
 #include <zlib.h>
 

@@ -1,3 +1,4 @@
+// Model files read by the model importer, reached through ImportModelFile.
 #include "platform/model_import.h"
 
 #include <assimp/IOStream.hpp>
@@ -13,9 +14,10 @@
 #include <map>
 
 #include "platform/file_access.h"
+#include "platform/media/media.h"
 #include "platform/text_codec.h"
-#include "platform/x_compressed.h"
-#include "platform/x_mesh_check.h"
+#include "platform/media/x_compressed.h"
+#include "platform/media/x_mesh_check.h"
 
 namespace {
 
@@ -314,9 +316,8 @@ bool FacesFit(const aiScene* scene) {
 
 }  // namespace
 
-bool ImportModelFile(const std::wstring& gamePath, ImportedModel* out) {
-  if (!out) return false;
-  *out = ImportedModel();
+// Called by ImportModelFile with an emptied `out`.
+bool ImportModelWithImporter(const std::wstring& gamePath, ImportedModel* out) {
   Assimp::Importer importer;
   KitFileSystem* files = new KitFileSystem();
   importer.SetIOHandler(files);  // owned by the importer

@@ -1,0 +1,10 @@
+#include "platform/media/media.h"
+
+#include "platform/media_decoders.h"
+
+void InstallMediaLibrary() {
+  MediaDecoders decoders;
+  decoders.decodeBmpPixels = DecodeBmpPixels;
+  decoders.importModel = ImportModelWithImporter;
+  InstallMediaDecoders(decoders);
+}
