@@ -69,8 +69,9 @@ extern InputStates gPlayInput;
 // Live input with auto-repeat for the pause menu, the result screen and the ending.
 extern InputStates gPlayUiInput;
 
-// The values InitStage gives the run state (everything above but the stage
-// index and the run's mode globals).
+// The values each stage start gives the run state (everything above but the
+// stage index, the run's mode globals and gFadeFieldOnly; ResetStageState
+// sets that one).
 void ResetRunStateForStage();
 // True for the indexes the stage registry lists (0, the test stage, to 5).
 bool IsPlayableStageIndex(int stageIndex);

@@ -21,6 +21,7 @@
 #include "play/player.h"
 #include "play/player_draw.h"
 #include "play/popups.h"
+#include "play/run_hash.h"
 #include "play/run_state.h"
 #include "play/screen_fx.h"
 #include "play/shots.h"
@@ -48,6 +49,11 @@ void ResetPresentationForStage() {
   gWordLetters.clear();
   gSidePortraits[SIDE_PORTRAIT_LEFT].visible = 0;
   gSidePortraits[SIDE_PORTRAIT_RIGHT].visible = 0;
+  // The last stage's exit ended its conversation and ending already; one left
+  // open would keep the next conversation from starting or take the place of
+  // the new stage's steps.
+  EndConversation();
+  if (gEndingActive) FreeEnding();
 }
 
 void ResetScreenEffects() {
@@ -170,7 +176,7 @@ void EmptyFieldObjects(uint8_t includeMissiles) {
   gScorePopups.Clear();
 }
 
-void InitStage() {
+void ResetStageState() {
   gFadeFieldOnly = gStageIndex != gRunSettings.startStage ? 1 : 0;
   ResetRunStateForStage();
   gConquestSavePending = 0;
@@ -178,13 +184,16 @@ void InitStage() {
   ResetPauseMenu();
   gResultScreen.active = 0;
   InitPlayer(&gPlayer, 0);
+  // The missiles are left as they are: the last stage's exit emptied them.
   EmptyFieldObjects(0);
-  gEnemyIdCounter = 100;
-  gEnemyIdCounterB = 100;
   ResetScreenEffects();
   gBalloons.Clear();
   ResetPresentationForStage();
   ResetAuraAngles();
+}
+
+void InitStage() {
+  ResetStageState();
   if (const StageDefinition* stage = CurrentStageDefinition()) stage->loadBackground();
   LoadStageSe(gStageIndex);
   LoadStageImages();
@@ -195,8 +204,14 @@ void InitStage() {
   gFade.progress = 0.0f;
   gFade.done = 0;
   gFade.speed = FADE_SPEED_SLOW;
-  SeedRandom(0);
+  SeedStageRandom();
   RequestStageMusic();
+}
+
+void SeedStageRandom() {
+  SeedRandom(0);
+  // Until the first step ends, the generator as a step leaves it is the seeded one.
+  NoteGameStepRandomState();
 }
 
 void ExitStage() {

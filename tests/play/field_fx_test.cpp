@@ -9,9 +9,6 @@ class FieldFxTest : public PlayCoreTest {
  protected:
   void SetUp() override {
     PlayCoreTest::SetUp();
-    gScreenShake = ScreenShake{};
-    gScreenFlash = ScreenFlash{};
-    gCameraX = 0.0f;
   }
   void TearDown() override {
     gCameraX = 0.0f;

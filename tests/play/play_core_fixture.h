@@ -26,7 +26,6 @@
 #include "play/hit_zones.h"
 #include "play/ingame_scene.h"
 #include "play/pause_menu.h"
-#include "play/play_tables.h"
 #include "play/player.h"
 #include "play/popups.h"
 #include "play/run_state.h"
@@ -58,16 +57,16 @@ class PlayCoreTest : public ::testing::Test {
     gConfig.motionBlur = 0;
     gConfig.skipDialogue = 0;
     InitInput();
-    BuildPlayTables();
     gStartSettings = {0, 6, 2, 1};
     SetUpLiveRun(0, STYLE_ORTHODOX, DIFFICULTY_NORMAL);
     gSceneIndex = SCENE_GAME;
     gPrevSceneIndex = SCENE_MENU;
     gSceneInitRequest = 1;
     gFade = Fade{};
-    gBgm.current = 0;
-    gBgm.requested = 0;
-    ResetPauseMenu();
+    ResetBgm();
+    // The field as a stage exit leaves it, then as a stage start sets it.
+    EmptyFieldObjects(1);
+    ResetStageState();
   }
 
   void TearDown() override {

@@ -26,8 +26,6 @@ class Stage4MidBossTest : public Stage4StartedTest {
     Stage4StartedTest::SetUp();
     gConfig.motionBlur = 1;
     gStageSection = 6;
-    gBossKilled = 0;
-    gEffects.Clear();
     ArmSounds();
   }
   void TearDown() override {

@@ -15,8 +15,6 @@ class WeaponsTest : public PlayCoreTest {
  protected:
   void SetUp() override {
     PlayCoreTest::SetUp();
-    gCameraX = 0.0f;
-    gScreenShake = ScreenShake{};
   }
   void TearDown() override {
     PlayCoreTest::TearDown();
