@@ -32,6 +32,7 @@
 #include "presentation/cutins.h"
 #include "presentation/ending.h"
 #include "presentation/side_portraits.h"
+#include "presentation/stage_presentation.h"
 #include "presentation/words.h"
 #include "records/replay_file.h"
 #include "records/result_screen.h"
@@ -42,19 +43,6 @@
 #include "weapons/missiles.h"
 
 namespace {
-
-void ResetPresentationForStage() {
-  for (uint8_t& active : gCutinActive) active = 0;
-  gCutinRunning = 0;
-  gWordLetters.clear();
-  gSidePortraits[SIDE_PORTRAIT_LEFT].visible = 0;
-  gSidePortraits[SIDE_PORTRAIT_RIGHT].visible = 0;
-  // The last stage's exit ended its conversation and ending already; one left
-  // open would keep the next conversation from starting or take the place of
-  // the new stage's steps.
-  EndConversation();
-  if (gEndingActive) FreeEnding();
-}
 
 void ResetScreenEffects() {
   gScreenFlash.active = 0;

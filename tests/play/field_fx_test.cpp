@@ -11,8 +11,6 @@ class FieldFxTest : public PlayCoreTest {
     PlayCoreTest::SetUp();
   }
   void TearDown() override {
-    gCameraX = 0.0f;
-    gScreenShake = ScreenShake{};
     PlayCoreTest::TearDown();
   }
 };

@@ -31,8 +31,6 @@ class HudTest : public FormationsTest {
   }
 
   void TearDown() override {
-    gScreenShake = ScreenShake{};
-    gCameraX = 0.0f;
     FormationsTest::TearDown();
   }
 

@@ -39,6 +39,7 @@
 #include "records/replay_file.h"
 #include "records/result_screen.h"
 #include "records/run_settings.h"
+#include "records/save_files.h"
 #include "stages/stage_tables.h"
 #include "support/saved_stage_definitions.h"
 #include "support/scripted_keys.h"
@@ -58,6 +59,10 @@ class PlayCoreTest : public ::testing::Test {
     gConfig.skipDialogue = 0;
     InitInput();
     gStartSettings = {0, 6, 2, 1};
+    // The records as a first start without save files has them: a run's
+    // tally places it and unlocks trophies from the same rows every time.
+    SetSystemDataDefaults(&gSystemData);
+    SetDefaultRankings(gRankings);
     SetUpLiveRun(0, STYLE_ORTHODOX, DIFFICULTY_NORMAL);
     gSceneIndex = SCENE_GAME;
     gPrevSceneIndex = SCENE_MENU;
@@ -71,10 +76,7 @@ class PlayCoreTest : public ::testing::Test {
 
   void TearDown() override {
     EmptyFieldObjects(1);
-    gBalloons.Clear();
-    gWordLetters.clear();
-    ResetPauseMenu();
-    gResultScreen.active = 0;
+    ResetStageState();
     HeadlessInput().ReleaseAllKeys();
     Headless().SetRecording(false);
     Headless().ClearRecorded();

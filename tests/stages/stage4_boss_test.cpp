@@ -41,7 +41,6 @@ class Stage4BossTest : public Stage4StartedTest {
       gSeHandles[id] = -1;
       gSeCooldown[id] = 0;
     }
-    gCutinRunning = 0;
     Stage4StartedTest::TearDown();
   }
 

@@ -25,7 +25,6 @@ class Stage4DrawTest : public Stage4StartedTest {
   }
   void TearDown() override {
     pictures_.Restore();
-    gPauseMenu.open = 0;
     Headless().SetRecording(false);
     Headless().ClearRecorded();
     Stage4StartedTest::TearDown();

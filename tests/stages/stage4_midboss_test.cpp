@@ -33,7 +33,6 @@ class Stage4MidBossTest : public Stage4StartedTest {
       gSeHandles[id] = -1;
       gSeCooldown[id] = 0;
     }
-    gCutinRunning = 0;
     Stage4StartedTest::TearDown();
   }
 

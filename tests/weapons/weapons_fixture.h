@@ -19,7 +19,6 @@ class WeaponsTest : public PlayCoreTest {
   void TearDown() override {
     PlayCoreTest::TearDown();
     gStageIndex = 0;
-    gCameraX = 0.0f;
     for (std::vector<int>& pictures : gMissileImages) pictures.clear();
     for (std::vector<int>& pictures : gLaserImages) pictures.clear();
     for (std::vector<int>& pictures : gBulletImages) pictures.clear();
