@@ -28,12 +28,7 @@
 #include "play/stage_definition.h"
 #include "play/stars.h"
 #include "presentation/backgrounds.h"
-#include "presentation/conversation.h"
-#include "presentation/cutins.h"
-#include "presentation/ending.h"
-#include "presentation/side_portraits.h"
 #include "presentation/stage_presentation.h"
-#include "presentation/words.h"
 #include "records/replay_file.h"
 #include "records/result_screen.h"
 #include "records/run_settings.h"
@@ -88,21 +83,9 @@ void RequestStageMusic() {
   gBgm.loop = 1;
 }
 
-void FreeStagePresentation() {
-  for (int cutin = 0; cutin < CUTIN_COUNT; ++cutin) {
-    if (gCutinActive[cutin] == 1 && gCutinFreeTable[cutin]) gCutinFreeTable[cutin]();
-  }
+void FreeStageShow() {
   gBalloons.Clear();
-  gWordLetters.clear();
-  for (SidePortrait& portrait : gSidePortraits) {
-    if (!portrait.visible) continue;
-    DeleteHandle(portrait.picture, 0);
-    DeleteHandle(portrait.picture2, 0);
-    portrait.visible = 0;
-  }
-  EndConversation();
-  // The ending frees itself before the stage exits; this only covers a stage left early.
-  if (gEndingActive) FreeEnding();
+  FreeStagePresentation();
   if (const StageDefinition* stage = CurrentStageDefinition()) stage->freeBackground();
 }
 
@@ -207,7 +190,7 @@ void ExitStage() {
   EmptyFieldObjects(1);
   DeleteHandle(gScreenFlash.captureImage, 0);
   gScreenFlash.captureImage = -1;
-  FreeStagePresentation();
+  FreeStageShow();
   FreeStageSe();
   WriteRequestedReplay();
   CarryOverToNextStage();

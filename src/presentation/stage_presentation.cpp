@@ -7,6 +7,7 @@
 #include "presentation/ending.h"
 #include "presentation/side_portraits.h"
 #include "presentation/words.h"
+#include "platform/kit.h"
 
 void ResetPresentationForStage() {
   for (uint8_t& active : gCutinActive) active = 0;
@@ -17,5 +18,21 @@ void ResetPresentationForStage() {
   // A conversation left open would keep the next from starting, an ending
   // would take the place of the new stage's steps.
   EndConversation();
+  if (gEndingActive) FreeEnding();
+}
+
+void FreeStagePresentation() {
+  for (int cutin = 0; cutin < CUTIN_COUNT; ++cutin) {
+    if (gCutinActive[cutin] == 1 && gCutinFreeTable[cutin]) gCutinFreeTable[cutin]();
+  }
+  gWordLetters.clear();
+  for (SidePortrait& portrait : gSidePortraits) {
+    if (!portrait.visible) continue;
+    DeleteHandle(portrait.picture, 0);
+    DeleteHandle(portrait.picture2, 0);
+    portrait.visible = 0;
+  }
+  EndConversation();
+  // The ending frees itself before the stage exits; this only covers a stage left early.
   if (gEndingActive) FreeEnding();
 }

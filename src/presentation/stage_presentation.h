@@ -6,3 +6,6 @@
 // Stage exit has freed it already; one left open (a stage started over
 // another without its exit) is freed here.
 void ResetPresentationForStage();
+// Frees all of it as a stage exits: the running cut-ins' pictures, the shown
+// portraits, the conversation and an ending the stage was left in.
+void FreeStagePresentation();
