@@ -165,8 +165,10 @@ void ResetStageState() {
 
 void InitStage() {
   ResetStageState();
-  if (const StageDefinition* stage = CurrentStageDefinition()) stage->loadBackground();
-  LoadStageSe(gStageIndex);
+  if (const StageDefinition* stage = CurrentStageDefinition()) {
+    stage->loadBackground();
+    LoadStageSe(stage->soundEffects);
+  }
   LoadStageImages();
   LoadHudImages(gRunSettings.style);
   gSceneInitRequest = 0;

@@ -8,7 +8,8 @@
 //
 // Per scene: CPU time per frame of the game thread and of the whole process
 // (all of llvmpipe's threads counted), mean and p99, the wall time, and per
-// frame the draw calls, the pictures uploaded and the bytes sent to GL.
+// frame the draw calls, the pictures uploaded and the bytes sent to GL, and
+// the resident memory after the scene (the peak at the end).
 // Stages are reached by a scripted, invincible heroine on Super; the way
 // there runs on backends that keep the pictures but draw nothing, so only the
 // timed frames are drawn. Every run plays the same frames.
@@ -143,11 +144,25 @@ void Screenshot(const char* scene) {
   SaveWindow(gShotFolder + "/" + name + "_window.ppm");
 }
 
+// A "VmRSS:" or "VmHWM:" line of /proc/self/status, in MB; 0 where there is none.
+double StatusMegabytes(const char* field) {
+  FILE* file = std::fopen("/proc/self/status", "r");
+  if (!file) return 0;
+  char line[256];
+  double kilobytes = 0;
+  const size_t length = std::strlen(field);
+  while (std::fgets(line, sizeof line, file)) {
+    if (std::strncmp(line, field, length) == 0) kilobytes = std::atof(line + length);
+  }
+  std::fclose(file);
+  return kilobytes / 1024;
+}
+
 void PrintHeader() {
-  std::printf("%-18s %21s %21s %7s %7s %7s %8s %8s\n", "scene", "thread ms", "process ms", "wall", "draws",
-              "uploads", "tex KB", "vert KB");
-  std::printf("%-18s %21s %21s %7s %7s %7s %8s %8s\n", "", "mean median   p99", "mean median   p99", "mean",
-              "/frame", "/frame", "/frame", "/frame");
+  std::printf("%-18s %21s %21s %7s %7s %7s %8s %8s %6s\n", "scene", "thread ms", "process ms", "wall", "draws",
+              "uploads", "tex KB", "vert KB", "RSS");
+  std::printf("%-18s %21s %21s %7s %7s %7s %8s %8s %6s\n", "", "mean median   p99", "mean median   p99", "mean",
+              "/frame", "/frame", "/frame", "/frame", "MB");
 }
 
 void Report(const char* scene, const std::vector<FrameCost>& frames) {
@@ -178,9 +193,9 @@ void Report(const char* scene, const std::vector<FrameCost>& frames) {
     vert += f.vertexBytes;
   }
   const double n = static_cast<double>(frames.size());
-  std::printf("%-18s %6.2f %6.2f %7.2f %6.2f %6.2f %7.2f %7.2f %7.1f %7.2f %8.1f %8.1f\n", scene, thread[0], thread[1],
-              thread[2], process[0], process[1], process[2], wall[0], draws / n, uploads / n, tex / n / 1024,
-              vert / n / 1024);
+  std::printf("%-18s %6.2f %6.2f %7.2f %6.2f %6.2f %7.2f %7.2f %7.1f %7.2f %8.1f %8.1f %6.1f\n", scene, thread[0],
+              thread[1], thread[2], process[0], process[1], process[2], wall[0], draws / n, uploads / n,
+              tex / n / 1024, vert / n / 1024, StatusMegabytes("VmRSS:"));
   std::fflush(stdout);
 }
 
@@ -363,6 +378,7 @@ int main(int argc, char** argv) {
   PrintHeader();
   MenuScenes();
   for (int stage = 1; stage <= 5; ++stage) StageScenes(stage);
+  std::printf("peak resident memory: %.1f MB\n", StatusMegabytes("VmHWM:"));
   ShutdownKit();
   std::system((std::string("rm -rf '") + home + "'").c_str());
   return 0;

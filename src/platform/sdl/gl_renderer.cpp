@@ -100,6 +100,17 @@ std::vector<uint8_t> Premultiply(const ImagePixels& pixels, float key[3], bool* 
   return out;
 }
 
+// A window of 8 bits per colour and no alpha: a copy of a target's texels
+// leaves in it what the unblended opaque shader would write.
+bool WindowTakesCopies() {
+  int red = 0, green = 0, blue = 0, alpha = -1;
+  if (SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &red) != 0 || SDL_GL_GetAttribute(SDL_GL_GREEN_SIZE, &green) != 0 ||
+      SDL_GL_GetAttribute(SDL_GL_BLUE_SIZE, &blue) != 0 || SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &alpha) != 0) {
+    return false;
+  }
+  return red == 8 && green == 8 && blue == 8 && alpha == 0;
+}
+
 }  // namespace
 
 bool GlRender::BatchKey::operator==(const BatchKey& o) const {
@@ -183,6 +194,7 @@ bool GlRender::Start(int width, int height) {
   textures_[whiteTexel_].opaque = true;
   fonts_->Start();
   target_ = KIT_BACK_BUFFER;
+  windowTakesCopies_ = WindowTakesCopies();
   EnsureBackBuffer();
   backInWindow_ = WindowFitsBackBuffer();
   ForgetState();
@@ -779,7 +791,40 @@ void GlRender::DrawSprite(const SpriteDraw& sprite, const KitDrawState& state) {
   const float v[4] = {v0, v0, v1, v1};
   uint8_t rgba[4];
   DrawColor(state, 0xFFFFFF, rgba);
+  if (CopyWholeTargetToWindow(sprite, key, rgba)) return;
   AddQuad(key, sprite.cornerX, sprite.cornerY, u, v, rgba);
+}
+
+bool GlRender::CopyWholeTargetToWindow(const SpriteDraw& sprite, const BatchKey& key, const uint8_t rgba[4]) {
+  if (!windowTakesCopies_ || !backInWindow_ || target_ != KIT_BACK_BUFFER) return false;
+  const Texture* source = Find(sprite.texture);
+  const Texture* back = Find(backBuffer_);
+  if (!source || !back || !source->target || source->width != back->width || source->height != back->height) {
+    return false;
+  }
+  // The opaque shader writes the texel's colour plus the key colour times
+  // its transparency: a target's key colour is black.
+  const bool plain = key.opaque && key.replaces && source->keyR == 0 && source->keyG == 0 && source->keyB == 0 &&
+                     rgba[0] == 255 && rgba[1] == 255 && rgba[2] == 255 && rgba[3] == 255;
+  const float w = float(back->width), h = float(back->height);
+  const bool whole = sprite.srcX == 0 && sprite.srcY == 0 && sprite.srcW == w && sprite.srcH == h;
+  const bool placed = sprite.cornerX[0] == 0 && sprite.cornerX[1] == w && sprite.cornerX[2] == w &&
+                      sprite.cornerX[3] == 0 && sprite.cornerY[0] == 0 && sprite.cornerY[1] == 0 &&
+                      sprite.cornerY[2] == h && sprite.cornerY[3] == h;
+  const bool unclipped = !key.clipOn || (key.clipX == 0 && key.clipY == 0 && key.clipW >= back->width &&
+                                         key.clipH >= back->height);
+  if (!plain || !whole || !placed || !unclipped) return false;
+  // Whatever waits to be drawn on the window lies under the copy.
+  DropPending();
+  ForgetState();
+  gGl.Disable(GL_SCISSOR_TEST);
+  gGl.BindFramebuffer(GL_READ_FRAMEBUFFER, source->framebuffer);
+  gGl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  // The window's rows run bottom up.
+  gGl.BlitFramebuffer(0, 0, back->width, back->height, 0, back->height, back->width, 0, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+  BindTarget(target_);
+  return true;
 }
 
 void GlRender::DrawShape(const ShapeDraw& shape, const KitDrawState& state) {

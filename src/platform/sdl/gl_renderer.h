@@ -39,7 +39,11 @@
 // over in the transform and the clip), and the present only swaps. Anything
 // that needs the back buffer as a texture or with depth (a copy, a read-back,
 // a 3D pass) first moves its picture into the back buffer's framebuffer,
-// which then serves until the next present.
+// which then serves until the next present. A target of the window's size
+// drawn over the whole of that window at 1:1, unblended, at full brightness
+// and without the colour key (the game's present of its own 800 x 600
+// picture) is copied there instead of drawn: the same pixels, without
+// running the pixel shader over a whole screen.
 #pragma once
 
 #include <cstdint>
@@ -185,6 +189,9 @@ class GlRender : public RenderBackend {
   void DrawBatch(const BatchKey& key, size_t firstVertex, size_t vertexCount);
   void ApplyKey(const BatchKey& key);
   void PresentToWindow();
+  // Copies a whole target into the window when drawing it there would give
+  // the same pixels (see above); false when it would not.
+  bool CopyWholeTargetToWindow(const SpriteDraw& sprite, const BatchKey& key, const uint8_t rgba[4]);
   int TextTexture(int font, const std::wstring& text, uint32_t color, uint32_t edgeColor, int* offsetX,
                   int* offsetY);
   void TrimTextCache();
@@ -201,6 +208,7 @@ class GlRender : public RenderBackend {
   int boundHeight_ = 0;        // the bound target's height, for turning clips over
   bool boundIsWindow_ = false;
   bool backInWindow_ = false;  // the back buffer's picture is the window's
+  bool windowTakesCopies_ = false;  // 8-bit colour, no alpha: a copy sets what a draw would
   SentState sent_;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   size_t streamOffset_ = 0;    // where the next batch's vertices go in vbo_
