@@ -66,10 +66,6 @@ int CancelStarKind() { return gPlayer.hyper ? STAR_BIG : STAR_SMALL; }
 
 }  // namespace
 
-void InitEnemyTables() {
-  FillEnemyTypeTable();
-}
-
 void UpdateEnemies() {
   const StageDefinition* stage = CurrentStageDefinition();
   if (stage == nullptr) return;

@@ -152,9 +152,6 @@ using EnemyDestroyFunction = bool (*)(Enemy* enemy, DestroyCause cause);  // tru
 using EnemyImageSet = std::array<std::vector<int>, ENEMY_TYPE_COUNT>;
 extern EnemyImageSet gEnemyImages;
 
-// Fills the enemy type table; once at start-up.
-void InitEnemyTables();
-
 void UpdateEnemies();
 void DrawEnemyLayer(int layer);
 

@@ -10,16 +10,14 @@
 #include "platform/kit.h"
 #include "weapons/bullet_patterns.h"
 
-BulletBehaviour gBulletBehaviourTable[BULLET_BEHAVIOUR_COUNT];
+const BulletBehaviour gBulletBehaviourTable[BULLET_BEHAVIOUR_COUNT] = {
+    MoveBulletStraight, Stage1MoveBullet, Stage2MoveBullet,
+    Stage3MoveBullet,   Stage4MoveBullet, Stage5MoveBullet,
+};
 Pool<EnemyBullet> gEnemyBullets;
 BulletImageSet gBulletImages;
 
 namespace {
-
-const BulletBehaviour kBulletBehaviours[BULLET_BEHAVIOUR_COUNT] = {
-    MoveBulletStraight, Stage1MoveBullet, Stage2MoveBullet,
-    Stage3MoveBullet,   Stage4MoveBullet, Stage5MoveBullet,
-};
 
 // Picture files of each array, in index order, under ".\model\BULLET\".
 // Array 2 holds two blinking frames per colour; colour K of the large bullet
@@ -117,10 +115,6 @@ const HitShape& BulletShape(const EnemyBullet& bullet) {
 }
 
 }  // namespace
-
-void InitBulletTables() {
-  for (int i = 0; i < BULLET_BEHAVIOUR_COUNT; ++i) gBulletBehaviourTable[i] = kBulletBehaviours[i];
-}
 
 void LoadBulletImages(BulletImageSet* images) {
   for (std::vector<int>& pictures : *images) pictures.clear();

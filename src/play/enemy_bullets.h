@@ -60,7 +60,7 @@ constexpr int BULLET_BEHAVIOUR_COUNT = 6;
 // One hit shape per bullet type.
 extern const std::array<HitShape, BULLET_TYPE_COUNT> gBulletHitShapes;
 // 0 straight, 1..5 the mover of that stage.
-extern BulletBehaviour gBulletBehaviourTable[BULLET_BEHAVIOUR_COUNT];
+extern const BulletBehaviour gBulletBehaviourTable[BULLET_BEHAVIOUR_COUNT];
 
 // Update and draw order is pool order. Generators append; a few patterns of
 // stages 4 and 5 put theirs at the front (PushFront).
@@ -70,8 +70,6 @@ extern Pool<EnemyBullet> gEnemyBullets;
 using BulletImageSet = std::array<std::vector<int>, BULLET_TYPE_COUNT>;
 extern BulletImageSet gBulletImages;
 
-// Fills gBulletBehaviourTable; once at start-up.
-void InitBulletTables();
 void LoadBulletImages(BulletImageSet* images);
 void FreeBulletImages(BulletImageSet* images);
 

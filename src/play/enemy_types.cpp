@@ -3,9 +3,7 @@
 // hp, score, burstRings, circleStars, {halfWidth, halfHeight, radius}, gauge.
 // Rows 0-7 the test stage, 8-28 stage 1, 29-47 stage 2, 48-76 stage 3, 77 unused,
 // 78-122 stage 4, 123-154 stage 5. Rows 19, 49, 121 and 135 are empty.
-namespace {
-
-const EnemyType kEnemyTypeRows[ENEMY_TYPE_COUNT] = {
+const EnemyType gEnemyTypes[ENEMY_TYPE_COUNT] = {
     {500, 0, 3, 0, {0, 0, 30}, 1},  // 0
     {0, 0, 0, 0, {0, 0, 0}, 1},  // 1
     {0, 0, 0, 0, {0, 0, 0}, 1},  // 2
@@ -163,15 +161,11 @@ const EnemyType kEnemyTypeRows[ENEMY_TYPE_COUNT] = {
     {500, 0, 1, 5, {0, 0, 50}, 0},  // 154
 };
 
+namespace {
+
 const EnemyType kEmptyRow = {};
 
 }  // namespace
-
-EnemyType gEnemyTypes[ENEMY_TYPE_COUNT];
-
-void FillEnemyTypeTable() {
-  for (int row = 0; row < ENEMY_TYPE_COUNT; ++row) gEnemyTypes[row] = kEnemyTypeRows[row];
-}
 
 const EnemyType& EnemyTypeRow(int type) {
   if (type < 0 || type >= ENEMY_TYPE_COUNT) return kEmptyRow;

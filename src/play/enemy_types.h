@@ -17,9 +17,7 @@ struct EnemyType {
   uint8_t gauge;
 };
 
-extern EnemyType gEnemyTypes[ENEMY_TYPE_COUNT];
+extern const EnemyType gEnemyTypes[ENEMY_TYPE_COUNT];
 
-// Writes the 155 rows (part of InitEnemyTables).
-void FillEnemyTypeTable();
 // The row of a type, or an all-zero row for a type outside the table.
 const EnemyType& EnemyTypeRow(int type);

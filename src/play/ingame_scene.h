@@ -5,8 +5,19 @@
 
 // The scene function of slot SCENE_GAME.
 void RunInGameScene();
-// The first frame of a stage (run when the scene's init request is set).
+// Puts everything that lives for one stage back to its start: the run state's
+// counters and switches, the heroine, the field's pools, the pause menu, the
+// result screen's flags, the screen effects, the cut-ins, words, side
+// portraits and conversation. The stage start runs it first; tests start
+// from it too. The run's own values (stage index, mode, difficulty) come
+// from PrepareRunStart, the stage's pictures and background from InitStage.
+void ResetStageState();
+// The first frame of a stage (run when the scene's init request is set):
+// ResetStageState, then the stage's loads, the fade-in and the seeded generator.
 void InitStage();
+// Seeds the shared generator with 0, as every stage starts, so each stage
+// repeats the same sequence.
+void SeedStageRandom();
 // Tears the stage down and switches scene by the end reason.
 void ExitStage();
 // Sets up the run record for a new run or a replay from gRunSettings.

@@ -1,11 +1,12 @@
-// The play field's tables that start-up still fills, in the order it fills
-// them: the enemy tables, the bullet movers and the missile tables. (The
-// formations, play styles, part curves, shot kinds, bullet shapes and cut-ins
-// are constant data.)
+// The play field's tables are constant data now (the enemy types, the bullet
+// movers, the missile types, the formations, play styles, part curves, shot
+// kinds, bullet shapes and cut-ins): start-up has nothing left to build for
+// play. These two stay only until start-up, the tests and the benchmarks
+// stop calling them.
 #pragma once
 
-// The stage tables alone, as start-up builds them after the announce texts.
+// What start-up builds for play after the announce texts: nothing.
 void BuildStageTables();
 
-// Everything, for the headless runs of tests and benchmarks.
+// Everything, for the headless runs of tests and benchmarks: nothing.
 void BuildPlayTables();

@@ -73,6 +73,8 @@ void ResetRunStateForStage() {
   gBossLinkActive = 0;
   gLinkDamageLevel = 0;
   gLinkDamageFactor = gLinkDamageFactors[0];
+  gEnemyIdCounter = 100;
+  gEnemyIdCounterB = 100;
 }
 
 bool IsPlayableStageIndex(int stageIndex) { return FindStageDefinition(stageIndex) != nullptr; }

@@ -74,8 +74,9 @@ extern InputStates gPlayUiInput;
 // conversation player sets and clears it.
 extern uint8_t gConversationActive;
 
-// The values InitStage gives the run state (everything above but the stage
-// index and the run's mode globals).
+// The values each stage start gives the run state (everything above but the
+// stage index, the run's mode globals and gFadeFieldOnly; ResetStageState
+// sets that one).
 void ResetRunStateForStage();
 // True for the indexes the stage registry lists (0, the test stage, to 5).
 bool IsPlayableStageIndex(int stageIndex);

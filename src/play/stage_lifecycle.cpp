@@ -21,17 +21,14 @@
 #include "play/player.h"
 #include "play/player_draw.h"
 #include "play/popups.h"
+#include "play/run_hash.h"
 #include "play/run_state.h"
 #include "play/screen_fx.h"
 #include "play/shots.h"
 #include "play/stage_definition.h"
 #include "play/stars.h"
 #include "presentation/backgrounds.h"
-#include "presentation/conversation.h"
-#include "presentation/cutins.h"
-#include "presentation/ending.h"
-#include "presentation/side_portraits.h"
-#include "presentation/words.h"
+#include "presentation/stage_presentation.h"
 #include "records/replay_file.h"
 #include "records/result_screen.h"
 #include "records/save_files.h"
@@ -41,14 +38,6 @@
 #include "weapons/missiles.h"
 
 namespace {
-
-void ResetPresentationForStage() {
-  for (uint8_t& active : gCutinActive) active = 0;
-  gCutinRunning = 0;
-  gWordLetters.clear();
-  gSidePortraits[SIDE_PORTRAIT_LEFT].visible = 0;
-  gSidePortraits[SIDE_PORTRAIT_RIGHT].visible = 0;
-}
 
 void ResetScreenEffects() {
   gScreenFlash.active = 0;
@@ -94,21 +83,9 @@ void RequestStageMusic() {
   gBgm.loop = 1;
 }
 
-void FreeStagePresentation() {
-  for (int cutin = 0; cutin < CUTIN_COUNT; ++cutin) {
-    if (gCutinActive[cutin] == 1 && gCutinFreeTable[cutin]) gCutinFreeTable[cutin]();
-  }
+void FreeStageShow() {
   gBalloons.Clear();
-  gWordLetters.clear();
-  for (SidePortrait& portrait : gSidePortraits) {
-    if (!portrait.visible) continue;
-    DeleteHandle(portrait.picture, 0);
-    DeleteHandle(portrait.picture2, 0);
-    portrait.visible = 0;
-  }
-  EndConversation();
-  // The ending frees itself before the stage exits; this only covers a stage left early.
-  if (gEndingActive) FreeEnding();
+  FreeStagePresentation();
   if (const StageDefinition* stage = CurrentStageDefinition()) stage->freeBackground();
 }
 
@@ -157,7 +134,7 @@ int NextSceneAfterStage() {
 
 }  // namespace
 
-void InitStage() {
+void ResetStageState() {
   gFadeFieldOnly = gStageIndex != gRunSettings.startStage ? 1 : 0;
   ResetRunStateForStage();
   gConquestSavePending = 0;
@@ -165,13 +142,16 @@ void InitStage() {
   ResetPauseMenu();
   gResultScreen.active = 0;
   InitPlayer(&gPlayer, 0);
+  // The missiles are left as they are: the last stage's exit emptied them.
   EmptyFieldObjects(0);
-  gEnemyIdCounter = 100;
-  gEnemyIdCounterB = 100;
   ResetScreenEffects();
   gBalloons.Clear();
   ResetPresentationForStage();
   ResetAuraAngles();
+}
+
+void InitStage() {
+  ResetStageState();
   if (const StageDefinition* stage = CurrentStageDefinition()) {
     stage->loadBackground();
     LoadStageSe(stage->soundEffects);
@@ -184,8 +164,14 @@ void InitStage() {
   gFade.progress = 0.0f;
   gFade.done = 0;
   gFade.speed = FADE_SPEED_SLOW;
-  SeedRandom(0);
+  SeedStageRandom();
   RequestStageMusic();
+}
+
+void SeedStageRandom() {
+  SeedRandom(0);
+  // Until the first step ends, the generator as a step leaves it is the seeded one.
+  NoteGameStepRandomState();
 }
 
 void ExitStage() {
@@ -193,7 +179,7 @@ void ExitStage() {
   EmptyFieldObjects(1);
   DeleteHandle(gScreenFlash.captureImage, 0);
   gScreenFlash.captureImage = -1;
-  FreeStagePresentation();
+  FreeStageShow();
   FreeStageSe();
   WriteRequestedReplay();
   CarryOverToNextStage();

@@ -11,37 +11,28 @@
 #include "play/stars.h"
 
 std::list<Missile> gMissiles;
-MissileType gMissileTypes[MISSILE_TYPE_COUNT];
+// hp, stars, reserved, heroine circle, shot circle; row 0 stays zero.
+const MissileType gMissileTypes[MISSILE_TYPE_COUNT] = {
+    {0, 0, 0.0f, {0, 0, 0}, {0, 0, 0}},  // 0
+    {50, 1, 0.0f, {0, 0, 10}, {0, 0, 10}},  // 1 test stage: feather
+    {25, 1, 0.0f, {0, 0, 10}, {0, 0, 10}},  // 2 stage 1: feather
+    {40, 1, 0.0f, {0, 0, 10}, {0, 0, 10}},  // 3 stage 1: second feather
+    {25, 1, 0.0f, {0, 0, 10}, {0, 0, 10}},  // 4 stage 2: black feather
+    {40, 3, 0.0f, {0, 0, 10}, {0, 0, 10}},  // 5 stage 2: apple
+    {30, 1, 0.0f, {0, 0, 10}, {0, 0, 10}},  // 6 stage 3: knife
+    {20, 1, 0.0f, {0, 0, 8}, {0, 0, 10}},  // 7 stage 3: flame
+    {40, 5, 15.0f, {0, 0, 16}, {0, 0, 20}},  // 8 stage 3: rocket
+    {40, 1, 0.0f, {0, 0, 10}, {0, 0, 16}},  // 9 stage 3: large rocket
+    {25, 1, 0.0f, {0, 0, 10}, {0, 0, 10}},  // 10 stage 3: feather
+    {25, 1, 0.0f, {0, 0, 10}, {0, 0, 10}},  // 11 stage 4: arm
+    {9999, 0, 0.0f, {0, 0, 0}, {0, 0, 0}},  // 12 stage 4: invisible carrier, no shapes
+    {70, 1, 0.0f, {0, 0, 12}, {0, 0, 20}},  // 13 stage 4: homing missile
+    {20, 1, 0.0f, {0, 0, 8}, {0, 0, 10}},  // 14 stage 5: flame
+    {150, 3, 10.0f, {0, 0, 10}, {0, 0, 10}},  // 15 stage 5: aura ball
+};
 MissileImageSet gMissileImages;
 
 namespace {
-
-// hp, stars, reserved, heroine circle radius, shot circle radius; row 0 stays zero.
-struct MissileTypeRow {
-  int32_t hp;
-  int32_t stars;
-  float reserved;
-  float playerRadius;
-  float shotRadius;
-};
-const MissileTypeRow kTypeRows[MISSILE_TYPE_COUNT] = {
-    {0, 0, 0.0f, 0, 0},        // 0
-    {50, 1, 0.0f, 10, 10},     // 1 test stage: feather
-    {25, 1, 0.0f, 10, 10},     // 2 stage 1: feather
-    {40, 1, 0.0f, 10, 10},     // 3 stage 1: second feather
-    {25, 1, 0.0f, 10, 10},     // 4 stage 2: black feather
-    {40, 3, 0.0f, 10, 10},     // 5 stage 2: apple
-    {30, 1, 0.0f, 10, 10},     // 6 stage 3: knife
-    {20, 1, 0.0f, 8, 10},      // 7 stage 3: flame
-    {40, 5, 15.0f, 16, 20},    // 8 stage 3: rocket
-    {40, 1, 0.0f, 10, 16},     // 9 stage 3: large rocket
-    {25, 1, 0.0f, 10, 10},     // 10 stage 3: feather
-    {25, 1, 0.0f, 10, 10},     // 11 stage 4: arm
-    {9999, 0, 0.0f, 0, 0},     // 12 stage 4: invisible carrier, no shapes
-    {70, 1, 0.0f, 12, 20},     // 13 stage 4: homing missile
-    {20, 1, 0.0f, 8, 10},      // 14 stage 5: flame
-    {150, 3, 10.0f, 10, 10},   // 15 stage 5: aura ball
-};
 
 const MissileType& TypeRow(int type) {
   static const MissileType kNone = {};
@@ -50,13 +41,6 @@ const MissileType& TypeRow(int type) {
 }
 
 }  // namespace
-
-void InitMissileTables() {
-  for (int type = 0; type < MISSILE_TYPE_COUNT; ++type) {
-    const MissileTypeRow& row = kTypeRows[type];
-    gMissileTypes[type] = {row.hp, row.stars, row.reserved, {0, 0, row.playerRadius}, {0, 0, row.shotRadius}};
-  }
-}
 
 void LoadMissileImages(MissileImageSet* images, int stage) {
   const StageDefinition* definition = FindStageDefinition(stage);

@@ -46,13 +46,11 @@ struct MissileType {
 constexpr int MISSILE_TYPE_COUNT = 16;
 
 extern std::list<Missile> gMissiles;
-extern MissileType gMissileTypes[MISSILE_TYPE_COUNT];
+extern const MissileType gMissileTypes[MISSILE_TYPE_COUNT];
 
 using MissileImageSet = std::array<std::vector<int>, MISSILE_TYPE_COUNT>;
 extern MissileImageSet gMissileImages;
 
-// Fills the fifteen type rows; once at start-up.
-void InitMissileTables();
 // Empties the 16 vectors, then loads the pictures of that stage only.
 void LoadMissileImages(MissileImageSet* images, int stage);
 void FreeMissileImages(MissileImageSet* images);

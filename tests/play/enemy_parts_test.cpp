@@ -9,7 +9,6 @@ class EnemyPartsTest : public PlayCoreTest {
  protected:
   void SetUp() override {
     PlayCoreTest::SetUp();
-    gEnemies.clear();
   }
 
   static Enemy Root(int id, Point pos, float angle) {

@@ -9,13 +9,8 @@ class FieldFxTest : public PlayCoreTest {
  protected:
   void SetUp() override {
     PlayCoreTest::SetUp();
-    gScreenShake = ScreenShake{};
-    gScreenFlash = ScreenFlash{};
-    gCameraX = 0.0f;
   }
   void TearDown() override {
-    gCameraX = 0.0f;
-    gScreenShake = ScreenShake{};
     PlayCoreTest::TearDown();
   }
 };

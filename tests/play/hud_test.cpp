@@ -31,9 +31,6 @@ class HudTest : public FormationsTest {
   }
 
   void TearDown() override {
-    gEnemies.clear();
-    gScreenShake = ScreenShake{};
-    gCameraX = 0.0f;
     FormationsTest::TearDown();
   }
 

@@ -50,10 +50,6 @@ class InGameOrderTest : public PlayCoreTest {
   void TearDown() override {
     gStarImages = savedStars_;
     gBulletImages = savedBullets_;
-    gMissiles.clear();
-    gLasers.clear();
-    gBulletTrails.clear();
-    gScreenShake = ScreenShake{};
     PlayCoreTest::TearDown();
   }
 

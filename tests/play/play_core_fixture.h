@@ -27,7 +27,6 @@
 #include "play/hit_zones.h"
 #include "play/ingame_scene.h"
 #include "play/pause_menu.h"
-#include "play/play_tables.h"
 #include "play/player.h"
 #include "play/popups.h"
 #include "play/run_state.h"
@@ -40,6 +39,7 @@
 #include "presentation/words.h"
 #include "records/replay_file.h"
 #include "records/result_screen.h"
+#include "records/save_files.h"
 #include "stages/stage_tables.h"
 #include "support/arcade_run.h"
 #include "support/saved_stage_definitions.h"
@@ -59,24 +59,25 @@ class PlayCoreTest : public ::testing::Test {
     gConfig.motionBlur = 0;
     gConfig.skipDialogue = 0;
     InitInput();
-    BuildPlayTables();
     gStartSettings = {0, 6, 2, 1};
+    // The records as a first start without save files has them: a run's
+    // tally places it and unlocks trophies from the same rows every time.
+    SetSystemDataDefaults(&gSystemData);
+    SetDefaultRankings(gRankings);
     SetUpLiveRun(0, STYLE_ORTHODOX, DIFFICULTY_NORMAL);
     gSceneIndex = SCENE_GAME;
     gPrevSceneIndex = SCENE_MENU;
     gSceneInitRequest = 1;
     gFade = Fade{};
-    gBgm.current = 0;
-    gBgm.requested = 0;
-    ResetPauseMenu();
+    ResetBgm();
+    // The field as a stage exit leaves it, then as a stage start sets it.
+    EmptyFieldObjects(1);
+    ResetStageState();
   }
 
   void TearDown() override {
     EmptyFieldObjects(1);
-    gBalloons.Clear();
-    gWordLetters.clear();
-    ResetPauseMenu();
-    gResultScreen.active = 0;
+    ResetStageState();
     HeadlessInput().ReleaseAllKeys();
     Headless().SetRecording(false);
     Headless().ClearRecorded();

@@ -25,8 +25,6 @@ class PlayerDrawTest : public PlayCoreTest {
     gHudImages.hyperFinal = CreateBlankImage(44, 4, 0);
     for (int i = 0; i < HYPER_FONT_COUNT; ++i) gHudImages.hyperFont[i] = CreateBlankImage(50 + i, 4, 0);
     gPlayer.currentFormation = FORMATION_UNARMED;
-    gPlayer.invincibility = 0;
-    gStageFrame = 0;
     Headless().ClearRecorded();
     Headless().SetRecording(true);
   }

@@ -85,6 +85,9 @@ TEST_F(PoolHashTest, EveryWeaponFieldTheWordsTheSceneAndTheGeneratorShow) {
   gWordLetters.push_back(WordLetter{4, 0, 1.0f, 10.0f, 20.0f, 12.0f});
   gScreenShake.active = 1;
   gScreenFlash.active = 1;
+  // A flash start sets the fade and a stage start leaves it as the last flash
+  // did; a value of its own here lets +1 then -1 come back exactly.
+  gScreenFlash.fade = 0.5f;
   gConversationActive = 1;
   const uint64_t whole = HashRunState();
 

@@ -16,6 +16,7 @@
 #include "play/field.h"
 #include "play/formations.h"
 #include "play/hit_zones.h"
+#include "play/ingame_scene.h"
 #include "play/player.h"
 #include "play/popups.h"
 #include "play/run_state.h"
@@ -36,11 +37,11 @@ class PoolsTest : public ::testing::Test {
   void SetUp() override {
     InstallHeadlessBackends();
     EmptyEverything();
-    InitBulletTables();
-    InitEnemyTables();
-    ResetRunStateForStage();
     gStageIndex = 0;
     gDifficulty = DIFFICULTY_NORMAL;
+    ResetStageState();
+    SeedStageRandom();
+    // The pools are tested against a bare heroine, not the run's.
     gPlayer = Player{};
     gPlayer.state = PLAYER_ACTIVE;
     gPlayer.x = PLAYER_START_X;
@@ -48,10 +49,6 @@ class PoolsTest : public ::testing::Test {
     gPlayer.style = STYLE_ORTHODOX;
     gPlayer.lives = 2;
     gPlayer.currentFormation = FORMATION_FRONT;
-    gScreenShake = ScreenShake{};
-    gScreenFlash = ScreenFlash{};
-    for (int i = 0; i < INPUT_STATE_COUNT; ++i) gPlayInput[i] = KEY_RELEASED;
-    SeedRandom(0);
   }
 
   void TearDown() override {

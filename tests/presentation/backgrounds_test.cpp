@@ -265,7 +265,6 @@ class Stage1BackgroundRun : public StageBackgroundRun {
   void SetUp() override {
     StageBackgroundRun::SetUp();
     SetUpLiveRun(1, STYLE_ORTHODOX, DIFFICULTY_NORMAL);
-    gStageIndex = 1;
     savedUpdate_ = EditStageDefinition(1)->updateBackground;
     EditStageDefinition(1)->updateBackground = CountUpdate;
     updates_ = 0;

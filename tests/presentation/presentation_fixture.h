@@ -14,6 +14,7 @@
 #include "platform/paths.h"
 #include "presentation/cutins.h"
 #include "presentation/side_portraits.h"
+#include "presentation/stage_presentation.h"
 #include "presentation/words.h"
 #include "support/bmp_writer.h"
 #include "support/sprite_geometry.h"
@@ -25,25 +26,19 @@ class PresentationTest : public ::testing::Test {
     InstallHeadlessBackends();
     previousFolder_ = GetWorkingFolder();
     SetWorkingFolder(folder_.WidePath());
-    ResetPresentationState();
+    ResetPresentationForStage();
   }
 
   void TearDown() override {
     for (int id = 0; id < CUTIN_COUNT; ++id) {
       if (gCutinActive[id] == 1 && gCutinFreeTable[id] != nullptr) gCutinFreeTable[id]();
     }
-    ResetPresentationState();
+    ResetPresentationForStage();
     Headless().SetRecording(false);
     Headless().ClearRecorded();
     SetWorkingFolder(previousFolder_);
   }
 
-  static void ResetPresentationState() {
-    gWordLetters.clear();
-    gCutinRunning = 0;
-    for (uint8_t& active : gCutinActive) active = 0;
-    for (SidePortrait& portrait : gSidePortraits) portrait = SidePortrait{};
-  }
 
   // Writes a width x 8 picture at a path relative to the working folder
   // ("model/CUT/x.bmp").

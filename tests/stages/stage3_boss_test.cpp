@@ -19,7 +19,6 @@ class Stage3BossTest : public Stage3StartedTest {
  protected:
   void SetUp() override {
     Stage3StartedTest::SetUp();
-    gConversationActive = 0;
   }
 
   // The hat at (0, -50) in `state` at `frame`, with both gloves placed by one update.

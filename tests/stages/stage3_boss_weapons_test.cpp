@@ -18,7 +18,6 @@ class Stage3BossWeaponsTest : public Stage3StartedTest {
  protected:
   void SetUp() override {
     Stage3StartedTest::SetUp();
-    gLasers.clear();
     gPlayer.x = 0.0f;
     gPlayer.y = 160.0f;
   }

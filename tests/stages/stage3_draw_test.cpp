@@ -18,8 +18,6 @@ class Stage3DrawTest : public Stage3StartedTest {
   void SetUp() override {
     Stage3StartedTest::SetUp();
     pictures_.Install(kSets, 18);
-    gCameraX = 0.0f;
-    gScreenShake = ScreenShake{};
   }
   void TearDown() override {
     pictures_.Restore();

@@ -31,12 +31,8 @@ class Stage4BossTest : public Stage4StartedTest {
 
   void SetUp() override {
     Stage4StartedTest::SetUp();
-    gConversationActive = 0;
     gRunSettings.skipDialogue = 0;
-    gCutinRunning = 0;
     gChainTimerRunning = 0;
-    gLinkDamageLevel = 0;
-    gEffects.Clear();
     ArmSounds();
   }
   void TearDown() override {
@@ -45,7 +41,6 @@ class Stage4BossTest : public Stage4StartedTest {
       gSeHandles[id] = -1;
       gSeCooldown[id] = 0;
     }
-    gCutinRunning = 0;
     Stage4StartedTest::TearDown();
   }
 

@@ -22,13 +22,9 @@ class Stage4DrawTest : public Stage4StartedTest {
   void SetUp() override {
     Stage4StartedTest::SetUp();
     pictures_.Install(kSets, 25);
-    gCameraX = 0.0f;
-    gScreenShake = ScreenShake{};
-    gEnemies.clear();
   }
   void TearDown() override {
     pictures_.Restore();
-    gPauseMenu.open = 0;
     Headless().SetRecording(false);
     Headless().ClearRecorded();
     Stage4StartedTest::TearDown();

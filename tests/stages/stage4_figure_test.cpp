@@ -19,11 +19,6 @@ class Stage4FigureTest : public Stage4StartedTest {
  protected:
   void SetUp() override {
     Stage4StartedTest::SetUp();
-    gEnemies.clear();
-    gEnemyBullets.Clear();
-    gLasers.clear();
-    gMissiles.clear();
-    gEffects.Clear();
     gPlayer.x = 0.0f;
     gPlayer.y = 200.0f;
   }

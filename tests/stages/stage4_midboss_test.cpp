@@ -26,8 +26,6 @@ class Stage4MidBossTest : public Stage4StartedTest {
     Stage4StartedTest::SetUp();
     gConfig.motionBlur = 1;
     gStageSection = 6;
-    gBossKilled = 0;
-    gEffects.Clear();
     ArmSounds();
   }
   void TearDown() override {
@@ -35,7 +33,6 @@ class Stage4MidBossTest : public Stage4StartedTest {
       gSeHandles[id] = -1;
       gSeCooldown[id] = 0;
     }
-    gCutinRunning = 0;
     Stage4StartedTest::TearDown();
   }
 

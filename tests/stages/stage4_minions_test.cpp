@@ -18,10 +18,6 @@ class Stage4MinionsTest : public Stage4StartedTest {
  protected:
   void SetUp() override {
     Stage4StartedTest::SetUp();
-    gEnemies.clear();
-    gEnemyBullets.Clear();
-    gLasers.clear();
-    gEffects.Clear();
     gPlayer.x = 0.0f;
     gPlayer.y = 200.0f;
   }

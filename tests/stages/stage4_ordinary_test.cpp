@@ -29,10 +29,6 @@ class Stage4OrdinaryTest : public Stage4StartedTest {
  protected:
   void SetUp() override {
     Stage4StartedTest::SetUp();
-    gEnemies.clear();
-    gEnemyBullets.Clear();
-    gMissiles.clear();
-    gLasers.clear();
     gPlayer.x = 0.0f;
     gPlayer.y = 200.0f;
   }

@@ -28,10 +28,6 @@ class Stage5BossTest : public Stage5StartedTest {
     gBossClearRequest = 0;
   }
   void TearDown() override {
-    gBossFormBroken = 0;
-    gBossKilled = 0;
-    gBossClearRequest = 0;
-    gConversationActive = 0;
     Stage5StartedTest::TearDown();
   }
 

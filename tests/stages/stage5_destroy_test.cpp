@@ -26,9 +26,6 @@ class Stage5DestroyTest : public Stage5StartedTest {
     Quiet();
   }
   void TearDown() override {
-    gBossFormBroken = 0;
-    gBossKilled = 0;
-    gBossLinkActive = 0;
     Stage5StartedTest::TearDown();
   }
 

@@ -34,7 +34,6 @@ class Stage5DrawTest : public Stage5StartedTest {
     Headless().SetRecording(false);
     Headless().ClearRecorded();
     gStage5CityAlpha = 1.0f;
-    gPauseMenu.open = 0;
     Stage5StartedTest::TearDown();
   }
 

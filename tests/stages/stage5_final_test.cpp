@@ -27,9 +27,7 @@ class Stage5FinalTest : public Stage5StartedTest {
     gEnemies.clear();
   }
   void TearDown() override {
-    gConversationActive = 0;
     for (uint8_t& active : gCutinActive) active = 0;
-    gCutinRunning = 0;
     Stage5StartedTest::TearDown();
   }
 

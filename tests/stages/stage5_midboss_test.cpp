@@ -25,8 +25,6 @@ class Stage5MidBossTest : public Stage5StartedTest {
     gEffects.Clear();
   }
   void TearDown() override {
-    gBossFormBroken = 0;
-    gBossKilled = 0;
     Stage5StartedTest::TearDown();
   }
 

@@ -31,7 +31,6 @@ class Stage5WavesTest : public Stage5StartedTest {
     gRunSettings.skipDialogue = 1;
   }
   void TearDown() override {
-    gConversationActive = 0;
     if (shipSoundArmed_) {
       gSeHandles[SE_S5_SHIP] = savedShipSound_;
       gSeReady[SE_S5_SHIP] = 1;

@@ -16,7 +16,6 @@ class BulletMoverTest : public PlayCoreTest {
   void SetUp() override {
     PlayCoreTest::SetUp();
     gStageIndex = 1;
-    gCameraX = 0.0f;
   }
   void TearDown() override {
     PlayCoreTest::TearDown();

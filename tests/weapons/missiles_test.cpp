@@ -80,7 +80,6 @@ class MissileTest : public WeaponsTest {
       gSeHandles[id] = -1;
       gSeCooldown[id] = 0;
     }
-    gBossLinkActive = 0;
     WeaponsTest::TearDown();
   }
 };

@@ -15,13 +15,10 @@ class WeaponsTest : public PlayCoreTest {
  protected:
   void SetUp() override {
     PlayCoreTest::SetUp();
-    gCameraX = 0.0f;
-    gScreenShake = ScreenShake{};
   }
   void TearDown() override {
     PlayCoreTest::TearDown();
     gStageIndex = 0;
-    gCameraX = 0.0f;
     for (std::vector<int>& pictures : gMissileImages) pictures.clear();
     for (std::vector<int>& pictures : gLaserImages) pictures.clear();
     for (std::vector<int>& pictures : gBulletImages) pictures.clear();
