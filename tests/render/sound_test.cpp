@@ -15,6 +15,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sound_decode.h"
 #include "platform/sdl/sound_mixer.h"
+#include "platform/sdl/sound_stream.h"
 
 namespace {
 
@@ -278,6 +279,69 @@ TEST(SdlAudioTest, WithTheDummyDeviceSoundsEndInRealTime) {
   audio.DestroySound(loop);
   EXPECT_FALSE(audio.IsPlaying(loop));
   audio.Stop();
+}
+
+// Music played as it decodes sounds exactly as the whole decode would: from
+// the start, across the loop point again and again, after a stop and resume
+// and after a restart, at the mix rate and at a rate that is resampled.
+TEST(Mp3StreamTest, StreamedMusicGivesTheWholeDecodesSamples) {
+  for (int rate : {44100, 22050}) {
+    SCOPED_TRACE(rate);
+    const std::vector<uint8_t> mp3 = MakeMp3(rate, 1.5);
+    auto whole = std::make_shared<PcmSound>();
+    ASSERT_TRUE(DecodeMp3(mp3, whole.get()));
+    std::unique_ptr<Mp3Stream> stream = Mp3Stream::Open(mp3);
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(stream->Frames(), whole->Frames());
+    EXPECT_EQ(stream->SourceRate(), whole->sourceRate);
+    SoundMixer decoded, streamed;
+    const int a = decoded.Add(whole, 1);
+    const int b = streamed.Add(std::move(stream));
+    for (int loopStart : {rate * 6 / 10, -1}) {
+      SCOPED_TRACE(loopStart);
+      for (SoundMixer* mixer : {&decoded, &streamed}) {
+        const int id = mixer == &decoded ? a : b;
+        mixer->SetLoopStart(id, loopStart);
+        mixer->Play(id, true, true);
+      }
+      // Odd block sizes, over three loops, with a pause in the middle.
+      for (int block = 0; block < 130; ++block) {
+        const int frames = 997 + block % 3 * 211;
+        ASSERT_EQ(Mix(decoded, frames), Mix(streamed, frames)) << "block " << block;
+        if (block == 60) {
+          decoded.Stop(a);
+          streamed.Stop(b);
+          ASSERT_EQ(Mix(decoded, 500), Mix(streamed, 500));
+          decoded.Play(a, true, false);
+          streamed.Play(b, true, false);
+        }
+      }
+    }
+  }
+}
+
+// The streamed decode takes and refuses exactly the files the whole decode
+// takes and refuses, cut or damaged ones included.
+TEST(Mp3StreamTest, DamagedFilesAreTakenOrRefusedAsByTheWholeDecode) {
+  const std::vector<uint8_t> mp3 = MakeMp3(44100, 0.5);
+  std::vector<uint8_t> noisy = mp3;
+  for (size_t i = noisy.size() / 3; i < noisy.size() / 2; i += 7) noisy[i] ^= 0x5A;
+  const std::vector<std::vector<uint8_t>> cases = {
+      mp3,
+      std::vector<uint8_t>(mp3.begin(), mp3.begin() + static_cast<long>(mp3.size() / 2)),
+      std::vector<uint8_t>(mp3.begin(), mp3.begin() + 3),
+      std::vector<uint8_t>(mp3.begin() + 100, mp3.end()),
+      noisy,
+      std::vector<uint8_t>(4096, 0xFF),
+      {},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    PcmSound whole;
+    const bool decodes = DecodeMp3(cases[i], &whole);
+    std::unique_ptr<Mp3Stream> stream = Mp3Stream::Open(cases[i]);
+    EXPECT_EQ(stream != nullptr, decodes) << "case " << i;
+    if (stream && decodes) EXPECT_EQ(stream->Frames(), whole.Frames()) << "case " << i;
+  }
 }
 
 TEST(SdlAudioTest, WithNoDeviceAtAllSoundsStillEndOnTheClock) {

@@ -9,11 +9,6 @@
 
 namespace {
 
-// The longest sound the game accepts: far above its longest music, and a
-// bound on the memory a damaged or hostile file can make the decoders take.
-constexpr uint64_t kMaxSoundSeconds = 20 * 60;
-constexpr uint64_t kMaxPcmBytes = kMaxSoundSeconds * 48000 * 2 * sizeof(int16_t);
-
 uint32_t Le32(const uint8_t* p) {
   return p[0] | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
@@ -50,10 +45,6 @@ bool ConvertToMixFormat(SDL_AudioFormat format, int channels, int rate, const ui
   return ok && !out->samples.empty();
 }
 
-bool LooksLikeWav(const std::vector<uint8_t>& bytes) {
-  return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
-}
-
 // Every chunk after the RIFF header lies within the file (the pad byte of
 // the last one may be missing), and the format chunk gives channels and a
 // rate the mixer can take, before SDL sets memory aside by the sizes.
@@ -80,6 +71,30 @@ bool WavChunksFit(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+bool LooksLikeWav(const std::vector<uint8_t>& bytes) {
+  return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
+}
+
+mpg123_handle* NewMp3Decoder() {
+  static std::once_flag initOnce;
+  std::call_once(initOnce, [] { mpg123_init(); });
+  int error = MPG123_OK;
+  mpg123_handle* handle = mpg123_new(nullptr, &error);
+  if (!handle) return nullptr;
+  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+  // Any rate and channel count, always as 16-bit samples.
+  mpg123_format_none(handle);
+  const long* rates = nullptr;
+  size_t rateCount = 0;
+  mpg123_rates(&rates, &rateCount);
+  for (size_t i = 0; i < rateCount; ++i) mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+  if (mpg123_open_feed(handle) != MPG123_OK) {
+    mpg123_delete(handle);
+    return nullptr;
+  }
+  return handle;
+}
+
 bool DecodeWav(const std::vector<uint8_t>& bytes, PcmSound* out) {
   if (!LooksLikeWav(bytes) || bytes.size() > 0x7FFFFFFF || !WavChunksFit(bytes)) return false;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -94,24 +109,13 @@ bool DecodeWav(const std::vector<uint8_t>& bytes, PcmSound* out) {
 }
 
 bool DecodeMp3(const std::vector<uint8_t>& bytes, PcmSound* out) {
-  static std::once_flag initOnce;
-  std::call_once(initOnce, [] { mpg123_init(); });
   if (bytes.empty()) return false;
-  int error = MPG123_OK;
-  mpg123_handle* handle = mpg123_new(nullptr, &error);
+  mpg123_handle* handle = NewMp3Decoder();
   if (!handle) return false;
-  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
-  // Any rate and channel count, always as 16-bit samples.
-  mpg123_format_none(handle);
-  const long* rates = nullptr;
-  size_t rateCount = 0;
-  mpg123_rates(&rates, &rateCount);
-  for (size_t i = 0; i < rateCount; ++i) mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
   std::vector<uint8_t> pcm;
   long rate = 0;
   int channels = 0, encoding = 0;
-  bool ok = mpg123_open_feed(handle) == MPG123_OK &&
-            mpg123_feed(handle, bytes.data(), bytes.size()) == MPG123_OK;
+  bool ok = mpg123_feed(handle, bytes.data(), bytes.size()) == MPG123_OK;
   std::vector<unsigned char> block(65536);
   while (ok) {
     size_t done = 0;
