@@ -198,6 +198,34 @@ TEST(SoundDecodeTest, WavFilesOfAnyLayoutBecomeStereoAtTheMixRate) {
   EXPECT_EQ(pcm.samples[20000], pcm.samples[20001]) << "mono goes to both sides";
 }
 
+// A long sound at the mix rate is converted a block at a time, to bound the
+// memory the conversion takes; one that is resampled goes in one piece. Either
+// way the samples are exactly those of converting it in one piece.
+TEST(SoundDecodeTest, ConvertingInBlocksGivesTheSamplesOfOnePiece) {
+  for (int rate : {22050, 44100, 48000}) {
+    SCOPED_TRACE(rate);
+    std::vector<int> mono(static_cast<size_t>(rate) * 3);
+    for (size_t i = 0; i < mono.size(); ++i) mono[i] = int(9000 * std::sin(i * 0.031) + int(i * 7919 % 2001) - 1000);
+    PcmSound pcm;
+    ASSERT_TRUE(DecodeWav(MakeWav(rate, 1, 16, mono), &pcm));
+    // The sound, then silence to push the resampler's last block out.
+    const std::vector<int16_t> source(mono.begin(), mono.end()), silence(4096, 0);
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, 1, rate, AUDIO_S16SYS, 2, SoundMixer::kMixRate);
+    ASSERT_TRUE(stream);
+    ASSERT_EQ(SDL_AudioStreamPut(stream, source.data(), int(source.size() * 2)), 0);
+    ASSERT_EQ(SDL_AudioStreamPut(stream, silence.data(), int(silence.size() * 2)), 0);
+    SDL_AudioStreamFlush(stream);
+    std::vector<int16_t> whole(size_t(SDL_AudioStreamAvailable(stream)) / 2);
+    SDL_AudioStreamGet(stream, whole.data(), int(whole.size() * 2));
+    SDL_FreeAudioStream(stream);
+    whole.resize(mono.size() * SoundMixer::kMixRate / size_t(rate) * 2);
+    ASSERT_EQ(pcm.samples.size(), whole.size());
+    int furthest = 0;
+    for (size_t i = 0; i < whole.size(); ++i) furthest = std::max(furthest, std::abs(pcm.samples[i] - whole[i]));
+    EXPECT_EQ(furthest, 0);
+  }
+}
+
 TEST(SoundDecodeTest, Mp3FilesDecodeFromMemory) {
   PcmSound pcm;
   ASSERT_TRUE(DecodeSoundFile(MakeMp3(44100, 0.5), &pcm));
@@ -283,9 +311,11 @@ TEST(SdlAudioTest, WithTheDummyDeviceSoundsEndInRealTime) {
 
 // Music played as it decodes sounds exactly as the whole decode would: from
 // the start, across the loop point again and again, after a stop and resume
-// and after a restart, at the mix rate and at a rate that is resampled.
+// and after a restart. Music that needs resampling is decoded whole.
 TEST(Mp3StreamTest, StreamedMusicGivesTheWholeDecodesSamples) {
-  for (int rate : {44100, 22050}) {
+  EXPECT_FALSE(Mp3Stream::Open(MakeMp3(22050, 0.5)));
+  EXPECT_FALSE(Mp3Stream::Open(MakeMp3(48000, 0.5)));
+  for (int rate : {44100}) {
     SCOPED_TRACE(rate);
     const std::vector<uint8_t> mp3 = MakeMp3(rate, 1.5);
     auto whole = std::make_shared<PcmSound>();
@@ -340,7 +370,9 @@ TEST(Mp3StreamTest, DamagedFilesAreTakenOrRefusedAsByTheWholeDecode) {
     const bool decodes = DecodeMp3(cases[i], &whole);
     std::unique_ptr<Mp3Stream> stream = Mp3Stream::Open(cases[i]);
     EXPECT_EQ(stream != nullptr, decodes) << "case " << i;
-    if (stream && decodes) EXPECT_EQ(stream->Frames(), whole.Frames()) << "case " << i;
+    if (stream && decodes) {
+      EXPECT_EQ(stream->Frames(), whole.Frames()) << "case " << i;
+    }
   }
 }
 

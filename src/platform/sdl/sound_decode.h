@@ -13,6 +13,10 @@
 constexpr uint64_t kMaxSoundSeconds = 20 * 60;
 constexpr uint64_t kMaxPcmBytes = kMaxSoundSeconds * 48000 * 2 * sizeof(int16_t);
 
+// The block libmpg123 decodes into, and the piece SDL's converter is given
+// at a time: music decoded whole and as it plays meets it in the same pieces.
+constexpr size_t kDecodeBlockBytes = 65536;
+
 bool LooksLikeWav(const std::vector<uint8_t>& bytes);
 // An MP3 decoder open for feeding that takes any rate and channel count and
 // always gives 16-bit samples; null when libmpg123 cannot make one.

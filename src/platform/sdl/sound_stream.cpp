@@ -8,7 +8,6 @@
 
 namespace {
 constexpr size_t kFeedBytes = 16384;
-constexpr size_t kDecodeBytes = 65536;
 constexpr size_t kNoLimit = SIZE_MAX;
 // How far ahead of playback the second decoder runs towards the loop point.
 constexpr size_t kJumpPrepareSpeed = 4;
@@ -18,7 +17,7 @@ constexpr size_t kJumpPrepareSpeed = 4;
 // converter to the mix format, run exactly as the whole decode runs them.
 class Mp3Stream::Cursor {
  public:
-  Cursor(const std::vector<uint8_t>& bytes, size_t limit) : bytes_(bytes), limit_(limit), block_(kDecodeBytes) {}
+  Cursor(const std::vector<uint8_t>& bytes, size_t limit) : bytes_(bytes), limit_(limit), block_(kDecodeBlockBytes) {}
   ~Cursor() { Close(); }
   Cursor(const Cursor&) = delete;
   Cursor& operator=(const Cursor&) = delete;
@@ -132,6 +131,9 @@ bool Mp3Stream::Cursor::StartConversion() {
   int encoding = 0;
   mpg123_getformat(handle_, &rate_, &channels_, &encoding);
   if (channels_ <= 0 || rate_ <= 0) return false;
+  // SDL's resampler is not seamless between pieces: a file that needs
+  // resampling is decoded whole, in one piece, instead.
+  if (rate_ != SoundMixer::kMixRate) return false;
   if (convert_) SDL_FreeAudioStream(convert_);
   convert_ = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels_), static_cast<int>(rate_), AUDIO_S16SYS, 2,
                                 SoundMixer::kMixRate);

@@ -12,8 +12,9 @@
 
 class Mp3Stream {
  public:
-  // Null when the whole decode would refuse the bytes, or when they change
-  // format midway (a file the whole decode takes its own way).
+  // Null when the whole decode would refuse the bytes, and for files it
+  // takes its own way: a format change midway, or a rate other than the
+  // mix rate (resampled in one piece).
   static std::unique_ptr<Mp3Stream> Open(std::vector<uint8_t> bytes);
   ~Mp3Stream();
 
