@@ -37,7 +37,8 @@ function(skyvelle_add_fuzz_target name define sources with_core)
   endforeach()
   set(link)
   if(with_core)
-    set(link $<TARGET_FILE:skyvelle_core> $<TARGET_FILE:skyvelle_archive> ${SDL2_LINK_LIBRARIES} ${ASSIMP_LINK_LIBRARIES})
+    set(link $<TARGET_FILE:skyvelle_core> $<TARGET_FILE:skyvelle_archive> ${SDL2_LINK_LIBRARIES} ${ASSIMP_LINK_LIBRARIES}
+             ${ZLIB_LINK_LIBRARIES})
   endif()
   if(SKYVELLE_HAVE_LIBFUZZER)
     add_custom_command(

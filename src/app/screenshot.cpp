@@ -1,6 +1,8 @@
 // Screenshots of the presented frame, one per Print Screen press, numbered
 // from the first number not yet taken so earlier runs' pictures are kept.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/display.h"
@@ -13,6 +15,7 @@ ScreenshotState gScreenshot = {};
 namespace {
 
 constexpr int kMaxScreenshotNumber = 1000000;
+constexpr const char* kScreenshotNotice = "ANNOUNCE_SAVE_ERROR_SCREENSHOT";
 
 // "<save folder>\Screenshots\screenNNN.bmp", at least three digits.
 std::wstring ScreenshotPath(int number) {
@@ -42,10 +45,16 @@ int FindFirstFreeScreenshotNumber() {
 
 void SaveScreenshot() {
   if (gScreenshot.pendingRequests < 1) return;
-  // Without a save folder there is nowhere to write; the request is still used up.
-  if (!gSaveDir.empty()) {
+  // A picture that could not be written is told like any other save, and the
+  // request (and its number) is used up all the same.
+  if (gSaveDir.empty()) {
+    TellWriteFailure(kScreenshotNotice, L"", std::strerror(ENOENT));
+  } else {
     const std::wstring path = ScreenshotPath(gScreenshot.fileCounter);
-    SaveDrawScreen(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, path.c_str(), SAVE_TYPE_BMP, 80, 1, -1);
+    errno = 0;
+    if (SaveDrawScreen(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, path.c_str(), SAVE_TYPE_BMP, 80, 1, -1) != 0) {
+      TellWriteFailure(kScreenshotNotice, path, errno != 0 ? std::strerror(errno) : "the screen could not be read");
+    }
   }
   gScreenshot.fileCounter += 1;
   gScreenshot.pendingRequests -= 1;

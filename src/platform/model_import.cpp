@@ -14,6 +14,8 @@
 
 #include "platform/file_access.h"
 #include "platform/text_codec.h"
+#include "platform/x_compressed.h"
+#include "platform/x_mesh_check.h"
 
 namespace {
 
@@ -180,10 +182,17 @@ bool DeclaredCountsFit(const std::vector<uint8_t>& bytes) {
   // A text file holds no NUL byte; the importer's parser stumbles on one.
   if (header.compare(8, 4, "txt ") == 0) {
     return std::find(bytes.begin(), bytes.end(), 0) == bytes.end() && TextCountsFit(bytes) &&
-           TextMaterialListsHoldMaterials(bytes);
+           TextMaterialListsHoldMaterials(bytes) && TextMeshesFit(bytes);
   }
-  if (header.compare(8, 4, "bin ") == 0) return BinaryCountsFit(bytes, header.compare(12, 4, "0064") == 0 ? 8 : 4);
-  return true;  // compressed forms are checked by the importer alone
+  if (header.compare(8, 4, "bin ") == 0) {
+    const size_t floatSize = header.compare(12, 4, "0064") == 0 ? 8 : 4;
+    return BinaryCountsFit(bytes, floatSize) && BinaryMeshesFit(bytes, floatSize);
+  }
+  std::vector<uint8_t> plain;
+  if (header.compare(8, 4, "tzip") == 0 || header.compare(8, 4, "bzip") == 0) {
+    return UnpackCompressedModel(bytes, &plain) && DeclaredCountsFit(plain);
+  }
+  return true;  // no form the importer reads
 }
 
 bool IsValidUtf8(const std::string& text) {

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "archive/archive_manager.h"
+#include "app/announce.h"
 #include "app/save_folder.h"
 #include "app_fixture.h"
 #include "support/file_bytes.h"
+#include "support/full_disk.h"
 #include "platform/kit.h"
 
 namespace {
@@ -234,6 +239,54 @@ TEST_F(DisplayTest, ScreenshotNumbersUseAtLeastThreeDigits) {
   SaveScreenshot();
   EXPECT_EQ(gScreenshot.pendingRequests, 0);
   EXPECT_EQ(gScreenshot.fileCounter, 6);
+  ShutdownKit();
+}
+
+TEST_F(DisplayTest, AScreenshotThatCannotBeWrittenIsToldWithItsFileAndReason) {
+  MakeSaveFolders();
+  InstallArchiveAccessHooks();
+  ASSERT_EQ(InitializeKit(), 0);
+  gAnnounce = AnnounceState{};
+  LoadAnnounceTexts();
+  const std::string folder = SaveDir() + "/Screenshots";
+  const std::wstring notice = gAnnounce.texts.at("ANNOUNCE_SAVE_ERROR_SCREENSHOT");
+  struct Case {
+    const char* name;
+    bool noSaveFolder;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"full disk", false, "save: cannot write " + folder + "/screen003.bmp: " + std::strerror(EFBIG) + "\n"},
+      {"no save folder", true, "save: cannot write (no save folder): " + std::string(std::strerror(ENOENT)) + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring saveDir = gSaveDir;
+    if (c.noSaveFolder) gSaveDir.clear();
+    gNotice = AnnounceState{};
+    gScreenshot = {0, 1, 3};
+    testing::internal::CaptureStderr();
+    {
+      FullDisk full(128);  // room for the stderr line, none for the picture
+      ASSERT_TRUE(full.Active());
+      SaveScreenshot();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.told);
+    gSaveDir = saveDir;
+    EXPECT_EQ(gNotice.active, 1);
+    EXPECT_EQ(gNotice.text, notice);
+    EXPECT_FALSE(Exists(folder + "/screen003.bmp"));
+    EXPECT_EQ(gScreenshot.pendingRequests, 0);
+    EXPECT_EQ(gScreenshot.fileCounter, 4) << "the number is used up all the same";
+  }
+  gNotice = AnnounceState{};
+  gScreenshot = {0, 1, 3};
+  testing::internal::CaptureStderr();
+  SaveScreenshot();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a written picture tells nothing";
+  EXPECT_EQ(gNotice.active, 0);
+  EXPECT_TRUE(Exists(folder + "/screen003.bmp"));
+  gAnnounce = AnnounceState{};
   ShutdownKit();
 }
 

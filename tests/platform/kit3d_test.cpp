@@ -52,6 +52,16 @@ class Kit3DTest : public ::testing::Test {
   TempFolder folder_;
 };
 
+std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+// `text` with the first `from` replaced by `to`.
+std::vector<uint8_t> Replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return Bytes(text);
+}
+
 // Where a point of the model lands in the world for the last draw.
 std::vector<float> WorldPoint(const RecordedDraw3D& draw, float x, float y, float z) {
   const float in[3] = {x, y, z};
@@ -69,7 +79,10 @@ void ExpectNear(const std::vector<float>& actual, const std::vector<float>& expe
 
 TEST_F(Kit3DTest, TextAndBinaryFilesReadAsTheFileGivesThem) {
   const std::string text = CardsModelText(kTwoCards);
-  const std::vector<std::wstring> paths = {WriteText("text.x", text), Write("binary.x", CardsModelBinary(kTwoCards))};
+  const std::vector<uint8_t> binary = CardsModelBinary(kTwoCards);
+  const std::vector<std::wstring> paths = {WriteText("text.x", text), Write("binary.x", binary),
+                                           Write("text_compressed.x", CompressedModel(Bytes(text))),
+                                           Write("binary_compressed.x", CompressedModel(binary))};
   for (const std::wstring& path : paths) {
     SCOPED_TRACE(std::string(path.begin(), path.end()));
     ImportedModel model;
@@ -100,6 +113,14 @@ TEST_F(Kit3DTest, TextAndBinaryFilesReadAsTheFileGivesThem) {
 TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
   const std::string good = CardsModelText(kTwoCards);
   const std::vector<uint8_t> binary = CardsModelBinary(kTwoCards);
+  const std::vector<uint8_t> binaryFacesWithoutVertices = [] {
+    XBinaryWriter w;
+    w.Name("Mesh");
+    w.Open();
+    w.Ints({0, 9, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    w.Close();
+    return w.bytes;
+  }();
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -148,6 +169,26 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
       {"huge counts", std::vector<uint8_t>{'x', 'o', 'f', ' ', '0', '3', '0', '3', 't', 'x', 't', ' ', '0', '0', '3',
                                            '2', '\n', 'M', 'e', 's', 'h', '{', '9', '9', '9', '9', '9', '9', '9',
                                            '9', ';', '}'}},
+      // Faces naming vertices, normals or bones naming what the mesh does not
+      // declare make the importer read or write outside its lists.
+      {"no vertices but a face naming one (found by fuzzing)", Bytes("xof 0303txt 0032\nMesh{0,9;1;0;0;0;0;0;0;0;0;0;}")},
+      {"a face naming the vertex after the last", Replaced(good, "4,6,7;;", "4,6,8;;")},
+      {"a negative count", Replaced(good, "MeshNormals {\n 1;", "MeshNormals {\n -1;")},
+      {"a normal face with fewer corners than its face", Replaced(good, "3;0,0,0;;", "2;0,0;;")},
+      {"a normal face naming a normal after the last", Replaced(good, "3;0,0,0;;", "3;0,0,1;;")},
+      {"a bone weighing a vertex the mesh does not declare",
+       Replaced(good, " MeshMaterialList", " SkinWeights { \"Bone\"; 1; 99999; 1.0; 1.0;0.0;0.0;0.0;0.0;1.0;0.0;0.0;"
+                                               "0.0;0.0;1.0;0.0;0.0;0.0;0.0;1.0;; }\n MeshMaterialList")},
+      {"more faces declared than written", Replaced(good, ";;\n 4;\n", ";;\n 5;\n")},
+      {"a binary mesh without vertices but a face naming one", binaryFacesWithoutVertices},
+      {"a compressed mesh without vertices but a face naming one", CompressedModel(binaryFacesWithoutVertices)},
+      // The importer sets aside a block's room for each block before it unpacks one.
+      {"a compressed file of many empty blocks", [] {
+         std::vector<uint8_t> bytes = Bytes("xof 0303tzip0032");
+         bytes.resize(22 + 4 * 20000);
+         for (size_t at = 22; at < bytes.size(); at += 4) bytes[at + 2] = 'C', bytes[at + 3] = 'K';
+         return bytes;
+       }()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
