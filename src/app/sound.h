@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "app/row_list.h"
+
 enum BgmId {
   BGM_NONE = 0,
   BGM_TITLE = 1,
@@ -108,8 +110,16 @@ constexpr int SE_COUNT = 59;
 constexpr int SE_FIRST_STAGE_ID = 23;   // ids 23..57 belong to a stage
 constexpr int SE_LAST_STAGE_ID = 57;
 
-// The effects' state; their files, buffer counts and stages are a constant
-// table in the sound-effect service.
+// One effect's file under ".\se\": its slot and how many instances may
+// sound at once. The service holds the table of those every scene uses;
+// each stage's record lists its own.
+struct SeFile {
+  int id;
+  const wchar_t* file;
+  int buffers;
+};
+
+// The effects' state.
 extern int32_t gSeHandles[SE_COUNT];   // -1 = empty
 extern uint8_t gSeReady[SE_COUNT];     // 1 = may start this frame
 extern int32_t gSeCooldown[SE_COUNT];  // frames before PlaySeWithCooldown may start it again
@@ -130,8 +140,9 @@ void FreeMusic();
 void ResetSeSlots();
 // Resets the slots, then loads the effects every scene uses.
 void LoadCommonSe();
-// Loads the effects of stage 1..5 (other values load nothing).
-void LoadStageSe(int stage);
+// Loads a stage's effects (the list of its record) and applies the volume;
+// an empty list does nothing.
+void LoadStageSe(RowList<SeFile> effects);
 // Releases the stage effects (ids 23..57), as stage exit does.
 void FreeStageSe();
 // Starts the effect when the effect volume is not 0, the slot holds a sound

@@ -11,7 +11,6 @@
 #include "platform/kit.h"
 #include "play/stage_definition.h"
 #include "records/run_settings.h"
-#include "stages/stage_tables.h"
 
 Pool<Effect> gEffects;
 

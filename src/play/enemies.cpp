@@ -10,7 +10,6 @@
 #include "play/run_state.h"
 #include "play/stage_definition.h"
 #include "play/stars.h"
-#include "stages/stage_tables.h"
 
 EnemyContainer gEnemies;
 

@@ -20,6 +20,14 @@ void AppendPictureRange(std::vector<int>* pictures, const wchar_t* pattern, int 
   }
 }
 
+void LoadPictureRuns(std::vector<int>* arrays, int arrayCount, const wchar_t* folder, RowList<PictureRun> runs) {
+  for (int i = 0; i < arrayCount; ++i) arrays[i].clear();
+  for (const PictureRun& run : runs) {
+    if (run.array < 0 || run.array >= arrayCount) continue;
+    AppendPictureFrames(&arrays[run.array], (std::wstring(folder) + run.pattern).c_str(), run.frames);
+  }
+}
+
 void FreePictures(std::vector<int>* pictures) {
   for (int handle : *pictures) {
     if (handle != NO_PICTURE) DeleteHandle(handle, 0);

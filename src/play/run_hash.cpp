@@ -11,8 +11,8 @@
 #include "play/run_state.h"
 #include "play/screen_fx.h"
 #include "play/shots.h"
+#include "play/stage_definition.h"
 #include "play/stars.h"
-#include "presentation/backgrounds.h"
 #include "presentation/conversation.h"
 #include "presentation/cutins.h"
 
@@ -131,32 +131,6 @@ void HashEnemy(RunHasher* h, const Enemy& e) {
   h->Add(e.linkId);
 }
 
-// Only the playing stage's cues: each stage's background load sets its own
-// anew, and another stage's are whatever that stage last left.
-void HashBackgroundCues(RunHasher* h, int stage) {
-  switch (stage) {
-    case 2:
-      h->Add(gStage2PlazaCue);
-      break;
-    case 3:
-      h->Add(gStage3BackgroundPhase);
-      h->Add(gStage3BackgroundCues.nightfall);
-      h->Add(gStage3BackgroundCues.highView);
-      break;
-    case 4:
-      h->Add(gStage4CameraPhase);
-      h->Add(gStage4BackgroundCue);
-      break;
-    case 5:
-      h->Add(gStage5BackgroundPhase);
-      h->Add(gStage5BackgroundTimer);
-      h->Add(gStage5CityAlpha);
-      break;
-    default:
-      break;
-  }
-}
-
 uint32_t Size(size_t count) { return static_cast<uint32_t>(count); }
 
 }  // namespace
@@ -217,7 +191,7 @@ void HashSceneState(RunHasher* h) {
   }
   h->Add(gCutinRunning);
   for (uint8_t active : gCutinActive) h->Add(active);
-  HashBackgroundCues(h, gStageIndex);
+  if (const StageDefinition* stage = CurrentStageDefinition()) stage->hashBackgroundCues(h);
 }
 
 void HashPlayerState(RunHasher* h) {

@@ -8,7 +8,10 @@
 
 #include <cstdint>
 
+#include "app/row_list.h"
+#include "app/sound.h"
 #include "play/enemies.h"
+#include "play/picture_lists.h"
 #include "presentation/backgrounds.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/lasers.h"
@@ -47,6 +50,19 @@ struct StageDefinition {
   BackgroundFunction freeBackground;
   BackgroundFunction updateBackground;
   BackgroundFunction drawBackground;
+  // The run hash covers the cues of the playing stage's background only:
+  // each stage's background load sets its own anew, and another stage's
+  // are whatever that stage last left.
+  BackgroundCueHashFunction hashBackgroundCues;
+
+  // What its start loads, each list in its order (handles are given out in
+  // load order): the enemy pictures by type row under ".\model\", the
+  // missile pictures by missile type under ".\model\MISSILE\", the laser
+  // pictures by laser set under ".\model\LASER\", and its sound effects.
+  RowList<PictureRun> enemyPictures;
+  RowList<PictureRun> missilePictures;
+  RowList<PictureRun> laserPictures;
+  RowList<SeFile> soundEffects;
 };
 
 // The record of the stage at this index, null for an index the registry does not list.

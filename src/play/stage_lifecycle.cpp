@@ -185,8 +185,10 @@ void InitStage() {
   gBalloons.Clear();
   ResetPresentationForStage();
   ResetAuraAngles();
-  if (const StageDefinition* stage = CurrentStageDefinition()) stage->loadBackground();
-  LoadStageSe(gStageIndex);
+  if (const StageDefinition* stage = CurrentStageDefinition()) {
+    stage->loadBackground();
+    LoadStageSe(stage->soundEffects);
+  }
   LoadStageImages();
   LoadHudImages(gRunSettings.style);
   gSceneInitRequest = 0;

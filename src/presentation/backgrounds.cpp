@@ -1,4 +1,6 @@
-// The background step of a stage that has none.
+// The background step and cue hash of a stage that has none.
 #include "presentation/backgrounds.h"
 
 void NoBackgroundStep() {}
+
+void NoBackgroundCues(RunHasher*) {}

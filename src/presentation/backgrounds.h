@@ -5,10 +5,16 @@
 
 #include <cstdint>
 
+class RunHasher;
+
 using BackgroundFunction = void (*)();
+// Adds the cues of a stage's background to the run hash.
+using BackgroundCueHashFunction = void (*)(RunHasher* hasher);
 
 // The step of a stage that has no such step: does nothing.
 void NoBackgroundStep();
+// The cue hash of a stage whose background takes no cues: adds nothing.
+void NoBackgroundCues(RunHasher* hasher);
 
 // ---- cues: written only by stage content, read only by its stage's background
 

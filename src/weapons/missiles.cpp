@@ -2,8 +2,6 @@
 // missile steps, the picture sets, the kill reward and the field clear.
 #include "weapons/missiles.h"
 
-#include <string>
-
 #include "play/enemies.h"
 #include "play/formations.h"
 #include "play/picture_lists.h"
@@ -45,21 +43,6 @@ const MissileTypeRow kTypeRows[MISSILE_TYPE_COUNT] = {
     {150, 3, 10.0f, 10, 10},   // 15 stage 5: aura ball
 };
 
-// The pictures of each stage under ".\model\MISSILE\": a vector and the
-// frames 0..frames-1 of a file name holding one "%d".
-struct MissilePictures {
-  int stage;
-  int vector;
-  const wchar_t* name;
-  int frames;
-};
-const MissilePictures kPictures[] = {
-    {0, 1, L"feather%d.bmp", 2},   {1, 2, L"feather%d.bmp", 2},   {1, 3, L"featherBr%d.bmp", 2},
-    {2, 4, L"featherBk%d.bmp", 2}, {2, 5, L"apple0%d.bmp", 9},    {3, 6, L"knife%d.bmp", 2},
-    {3, 8, L"rocket0%d.bmp", 4},   {3, 9, L"rocketL0%d.bmp", 5},  {3, 10, L"feather%d.bmp", 2},
-    {4, 11, L"arm0%d.bmp", 7},     {4, 13, L"sr_missile0%d.bmp", 5}, {5, 15, L"auraball0%d.bmp", 2},
-};
-
 const MissileType& TypeRow(int type) {
   static const MissileType kNone = {};
   if (type < 0 || type >= MISSILE_TYPE_COUNT) return kNone;
@@ -76,12 +59,9 @@ void InitMissileTables() {
 }
 
 void LoadMissileImages(MissileImageSet* images, int stage) {
-  for (std::vector<int>& pictures : *images) pictures.clear();
-  const std::wstring folder = L".\\model\\MISSILE\\";
-  for (const MissilePictures& set : kPictures) {
-    if (set.stage != stage) continue;
-    AppendPictureFrames(&(*images)[static_cast<size_t>(set.vector)], (folder + set.name).c_str(), set.frames);
-  }
+  const StageDefinition* definition = FindStageDefinition(stage);
+  LoadPictureRuns(images, L".\\model\\MISSILE\\",
+                  definition != nullptr ? definition->missilePictures : RowList<PictureRun>());
 }
 
 void FreeMissileImages(MissileImageSet* images) { FreePictureArrays(images); }

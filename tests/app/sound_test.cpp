@@ -121,15 +121,26 @@ TEST_F(SoundTest, EffectVolumeFollowsTheLevel) {
   EXPECT_EQ(SoundOf(gSeHandles[SE_STAR_GET])->bufferCount, 5);
 }
 
+// Stage 1's effects, as its record lists them.
+const SeFile kStageEffects[] = {{SE_S1_BOING, L"ta_ta_buyon01.wav", 2},
+                                {SE_S1_FOOTSTEP, L"ani_fa_kaibutu_foot_b01.wav", 1},
+                                {SE_STAGE_25, L"A5_05165.wav", 3},
+                                {SE_S1_SPARKLE, L"web-kirarinmoog2.wav", 1}};
+
 TEST_F(SoundTest, StageEffectsLoadAndAreReleased) {
   LoadCommonSe();
-  LoadStageSe(1);
+  LoadStageSe(kStageEffects);
   for (int id = 23; id <= 26; ++id) EXPECT_NE(gSeHandles[id], -1) << id;
   EXPECT_EQ(gSeHandles[27], -1);
-  LoadStageSe(0);
-  LoadStageSe(6);
+  EXPECT_EQ(SoundOf(gSeHandles[SE_STAGE_25])->bufferCount, 3);
+  EXPECT_EQ(SoundOf(gSeHandles[SE_STAGE_25])->volume, 76) << "the volume is applied";
+  const int live = HeadlessSound().LiveSounds();
+  LoadStageSe({});
+  const SeFile kBadSlots[] = {{-1, L"shot.wav", 1}, {SE_COUNT, L"shot.wav", 1}};
+  LoadStageSe(kBadSlots);
+  EXPECT_EQ(HeadlessSound().LiveSounds(), live) << "no slot, no sound";
   const int handle = gSeHandles[SE_S1_BOING];
-  LoadStageSe(1);  // loading twice keeps one sound per slot
+  LoadStageSe(kStageEffects);  // loading twice keeps one sound per slot
   EXPECT_EQ(FindHandle(handle, HandleKind::Sound), nullptr);
   FreeStageSe();
   for (int id = 23; id <= 57; ++id) EXPECT_EQ(gSeHandles[id], -1) << id;
@@ -248,7 +259,7 @@ TEST_F(SoundTest, MissingMusicFileLeavesSilenceAndLaterRequestsWork) {
 
 TEST_F(SoundTest, ShutdownReleasesEveryEffectAndTheMusic) {
   LoadCommonSe();
-  LoadStageSe(1);
+  LoadStageSe(kStageEffects);
   RequestBgm(BGM_STAGE1, BGM_FLAG_LOOP);
   Frame();
   FreeAllSound();

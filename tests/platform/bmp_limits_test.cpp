@@ -10,13 +10,9 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/kit.h"
 #include "support/bmp_writer.h"
-#include "support/temp_folder.h"
+#include "support/picture_file_fixture.h"
 
 namespace {
-
-void SetLe(std::vector<uint8_t>* bytes, size_t at, uint32_t value, int count) {
-  for (int i = 0; i < count; ++i) (*bytes)[at + i] = static_cast<uint8_t>(value >> (8 * i));
-}
 
 // A 36-byte file: the magic, a 40-byte header cut short after its depth, and
 // 40000 x 32000 pixels of 32 bits (5.1 GB) claimed.
@@ -63,15 +59,7 @@ class SdlAllocationWatch {
   size_t Largest() const { return gLargestRequest.load(); }
 };
 
-class BmpLimitsTest : public ::testing::Test {
- protected:
-  void SetUp() override { InstallHeadlessBackends(); }
-  std::wstring Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-    WriteFileBytes(folder_.Path() + "/" + name, bytes);
-    return folder_.WidePath() + L"/" + std::wstring(name.begin(), name.end());
-  }
-  TempFolder folder_;
-};
+class BmpLimitsTest : public PictureFileTest {};
 
 TEST_F(BmpLimitsTest, TheThirtySixBytePictureIsRefusedWithoutALargeAllocation) {
   const std::wstring path = Write("short.bmp", ThirtySixBytePicture());

@@ -4,19 +4,11 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/kit.h"
 #include "support/bmp_writer.h"
-#include "support/temp_folder.h"
+#include "support/picture_file_fixture.h"
 
 namespace {
 
-class ImageLoadTest : public ::testing::Test {
- protected:
-  void SetUp() override { InstallHeadlessBackends(); }
-  std::wstring Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-    WriteFileBytes(folder_.Path() + "/" + name, bytes);
-    return folder_.WidePath() + L"/" + std::wstring(name.begin(), name.end());
-  }
-  TempFolder folder_;
-};
+class ImageLoadTest : public PictureFileTest {};
 
 TEST_F(ImageLoadTest, LoadsBmpFilesOfEachDepthWithTheirSize) {
   struct Case { int bits, width, height; };
@@ -40,7 +32,7 @@ TEST_F(ImageLoadTest, MissingCorruptOrForeignFilesGiveMinusOne) {
   std::vector<uint8_t> badMagic = good;
   badMagic[0] = 'X';
   std::vector<uint8_t> hugeSize = good;
-  hugeSize[18] = 0xFF; hugeSize[19] = 0xFF; hugeSize[20] = 0xFF; hugeSize[21] = 0x7F;
+  SetLe(&hugeSize, 18, 0x7FFFFFFF, 4);  // the width
   std::vector<uint8_t> empty;
   EXPECT_EQ(LoadImageFile((folder_.WidePath() + L"/nothing.bmp").c_str(), 0), -1);
   EXPECT_EQ(LoadImageFile(Write("trunc.bmp", truncated).c_str(), 0), -1);

@@ -41,6 +41,7 @@
 #include "records/result_screen.h"
 #include "records/run_settings.h"
 #include "stages/stage_tables.h"
+#include "support/arcade_run.h"
 #include "support/saved_stage_definitions.h"
 #include "support/scripted_keys.h"
 #include "stages/timeline.h"
@@ -83,19 +84,7 @@ class PlayCoreTest : public ::testing::Test {
 
   // A live Arcade run starting at `stage` with formations Front, Ria, Fire,
   // both switch modes, and auto-slow off.
-  static void SetUpLiveRun(int stage, int style, int difficulty) {
-    gRunSettings = RunSettings{};
-    gRunSettings.mode = MODE_ARCADE;
-    gRunSettings.playMode = PLAY_LIVE;
-    gRunSettings.difficulty = difficulty;
-    gRunSettings.startStage = stage;
-    gRunSettings.style = style;
-    gRunSettings.control = FORMATION_CHANGE_BOTH;
-    gRunSettings.formations[0] = FORMATION_FRONT;
-    gRunSettings.formations[1] = FORMATION_RIA;
-    gRunSettings.formations[2] = FORMATION_FIRE;
-    PrepareRunStart();
-  }
+  static void SetUpLiveRun(int stage, int style, int difficulty) { StartLiveArcadeRun(stage, style, difficulty); }
 
   static void StartStage() {
     gSceneInitRequest = 1;

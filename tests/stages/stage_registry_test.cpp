@@ -58,8 +58,32 @@ TEST(StageRegistryTest, EveryRecordFillsEverySlot) {
                         d.spawnMissile && d.updateMissile && d.drawMissile && d.destroyMissile && d.spawnLaser &&
                         d.updateLaser && d.drawLaser && d.spawnBulletTrail && d.updateBulletTrail &&
                         d.drawBulletTrail && d.loadBackground && d.freeBackground && d.updateBackground &&
-                        d.drawBackground;
+                        d.drawBackground && d.hashBackgroundCues;
     EXPECT_TRUE(filled) << "stage " << stage;
+  }
+}
+
+bool RunsFitArrays(RowList<PictureRun> runs, int arrayCount) {
+  for (const PictureRun& run : runs) {
+    if (run.array < 0 || run.array >= arrayCount || run.frames < 1) return false;
+  }
+  return true;
+}
+
+// A run outside its set would load nothing, and an effect in a common slot
+// would outlive the stage: the stage exit releases only the stage slots.
+TEST(StageRegistryTest, EveryStageLoadsPicturesIntoItsSetsAndEffectsIntoStageSlots) {
+  for (int stage = 0; stage < StageDefinitionCount(); ++stage) {
+    const StageDefinition& d = *FindStageDefinition(stage);
+    EXPECT_FALSE(d.enemyPictures.empty()) << "stage " << stage;
+    EXPECT_FALSE(d.missilePictures.empty()) << "stage " << stage;
+    EXPECT_TRUE(RunsFitArrays(d.enemyPictures, ENEMY_TYPE_COUNT)) << "stage " << stage;
+    EXPECT_TRUE(RunsFitArrays(d.missilePictures, MISSILE_TYPE_COUNT)) << "stage " << stage;
+    EXPECT_TRUE(RunsFitArrays(d.laserPictures, LASER_IMAGE_SETS)) << "stage " << stage;
+    EXPECT_EQ(d.soundEffects.empty(), stage == 0) << "the test stage alone has no effects of its own";
+    for (const SeFile& effect : d.soundEffects) {
+      EXPECT_TRUE(effect.id >= SE_FIRST_STAGE_ID && effect.id <= SE_LAST_STAGE_ID) << "stage " << stage;
+    }
   }
 }
 

@@ -11,6 +11,12 @@ inline void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
+// Overwrites `count` bytes at `at` with a little-endian value: a header
+// field changed in a built picture.
+inline void SetLe(std::vector<uint8_t>* bytes, size_t at, uint32_t value, int count) {
+  for (int i = 0; i < count; ++i) (*bytes)[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
 // A picture of width x height, every pixel `rgb` (0xRRGGBB) but the top-left
 // one, which is `corner`.
 inline std::vector<uint8_t> MakeBmp(int width, int height, int bits, uint32_t rgb, uint32_t corner) {

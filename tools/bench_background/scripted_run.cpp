@@ -18,6 +18,7 @@
 #include "presentation/conversation.h"
 #include "records/run_settings.h"
 #include "stages/timeline.h"
+#include "support/arcade_run.h"
 
 namespace {
 
@@ -44,21 +45,8 @@ void StartScriptedRun(int stage) {
   gConfig.darkenBackground = 1;
   InitInput();
   gStartSettings = {0, 6, 2, 1};
-  gRunSettings = RunSettings{};
-  gRunSettings.mode = MODE_ARCADE;
-  gRunSettings.playMode = PLAY_LIVE;
-  gRunSettings.difficulty = DIFFICULTY_SUPER;
-  gRunSettings.startStage = stage;
-  gRunSettings.style = STYLE_ORTHODOX;
-  gRunSettings.formations[0] = FORMATION_FRONT;
-  gRunSettings.formations[1] = FORMATION_RIA;
-  gRunSettings.formations[2] = FORMATION_FIRE;
-  PrepareRunStart();
-  gStageIndex = stage;
-  gSceneIndex = SCENE_GAME;
-  gPrevSceneIndex = SCENE_MENU;
-  gSceneInitRequest = 1;
-  gFade = Fade{};
+  StartLiveArcadeRun(stage, STYLE_ORTHODOX, DIFFICULTY_SUPER);
+  EnterGameScene();
 }
 
 // Taps the shot key through conversations and the result, and right (for

@@ -33,6 +33,7 @@
 #include "records/run_settings.h"
 #include "stages/stage_tables.h"
 #include "stages/timeline.h"
+#include "support/arcade_run.h"
 
 namespace {
 
@@ -43,15 +44,6 @@ void SetUpPlay() {
   InitInput();
   BuildPlayTables();
   gStartSettings = {0, 6, 2, 1};
-  gRunSettings = RunSettings{};
-  gRunSettings.mode = MODE_ARCADE;
-  gRunSettings.playMode = PLAY_LIVE;
-  gRunSettings.difficulty = DIFFICULTY_NORMAL;
-  gRunSettings.style = STYLE_ORTHODOX;
-  gRunSettings.control = FORMATION_CHANGE_BOTH;
-  gRunSettings.formations[0] = FORMATION_FRONT;
-  gRunSettings.formations[1] = FORMATION_RIA;
-  gRunSettings.formations[2] = FORMATION_FIRE;
 }
 
 // Shot held; during the result screen the shot (and accept) key taps.
@@ -64,11 +56,8 @@ void BM_TestStageToItsEnd(benchmark::State& state) {
   SetUpPlay();
   int64_t frames = 0;
   for (auto _ : state) {
-    gRunSettings.startStage = 0;
-    PrepareRunStart();
-    gSceneIndex = SCENE_GAME;
-    gSceneInitRequest = 1;
-    gFade = Fade{};
+    StartLiveArcadeRun(0, STYLE_ORTHODOX, DIFFICULTY_NORMAL);
+    EnterGameScene();
     for (int frame = 0; frame < 5000; ++frame) {
       HoldShotKey(frame);
       RunInGameScene();
@@ -140,11 +129,8 @@ void BM_StageWithStandInData(benchmark::State& state) {
   double seconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    gRunSettings.startStage = stage;
-    PrepareRunStart();
-    gSceneIndex = SCENE_GAME;
-    gSceneInitRequest = 1;
-    gFade = Fade{};
+    StartLiveArcadeRun(stage, STYLE_ORTHODOX, DIFFICULTY_NORMAL);
+    EnterGameScene();
     for (int frame = 0; frame < 40000; ++frame) {
       HoldHunterKeys(frame);
       RunInGameScene();

@@ -46,6 +46,7 @@
 #include "records/result_screen.h"
 #include "records/run_settings.h"
 #include "stages/timeline.h"
+#include "support/arcade_run.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/lasers.h"
 #include "weapons/missiles.h"
@@ -121,20 +122,8 @@ void StartStageOnSuper(int stage) {
   InitInput();
   BuildPlayTables();
   gStartSettings = {0, 6, 2, 1};
-  gRunSettings = RunSettings{};
-  gRunSettings.mode = MODE_ARCADE;
-  gRunSettings.playMode = PLAY_LIVE;
-  gRunSettings.difficulty = DIFFICULTY_SUPER;
-  gRunSettings.startStage = stage;
-  gRunSettings.style = STYLE_ORTHODOX;
-  gRunSettings.control = FORMATION_CHANGE_BOTH;
-  gRunSettings.formations[0] = FORMATION_FRONT;
-  gRunSettings.formations[1] = FORMATION_RIA;
-  gRunSettings.formations[2] = FORMATION_FIRE;
-  PrepareRunStart();
-  gSceneIndex = SCENE_GAME;
-  gSceneInitRequest = 1;
-  gFade = Fade{};
+  StartLiveArcadeRun(stage, STYLE_ORTHODOX, DIFFICULTY_SUPER);
+  EnterGameScene();
 }
 
 void HoldKey(int action, bool down) { HeadlessInput().SetKey(gConfig.keys[action], down); }

@@ -29,6 +29,7 @@
 #include "play/formations.h"
 #include "presentation/conversation.h"
 #include "stages/timeline.h"
+#include "support/arcade_run.h"
 #include "support/golden_replay.h"
 #include "support/scripted_keys.h"
 
@@ -91,18 +92,8 @@ ActionMask Script(const StagePlan& plan, int frame, uint32_t* seed) {
 }
 
 void StartLiveRun(const StagePlan& plan) {
-  gRunSettings = RunSettings{};
-  gRunSettings.mode = MODE_ARCADE;
-  gRunSettings.playMode = PLAY_LIVE;
-  gRunSettings.difficulty = plan.difficulty;
-  gRunSettings.startStage = plan.stage;
-  gRunSettings.style = plan.style;
-  gRunSettings.control = FORMATION_CHANGE_BOTH;
-  gRunSettings.formations[0] = FORMATION_FRONT;
-  gRunSettings.formations[1] = FORMATION_RIA;
-  gRunSettings.formations[2] = FORMATION_FIRE;
   gStartSettings.startLives = plan.lives;
-  PrepareRunStart();
+  StartLiveArcadeRun(plan.stage, plan.style, plan.difficulty);
   golden::EnterStage();
 }
 
