@@ -15,6 +15,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sound_decode.h"
 #include "platform/sdl/sound_mixer.h"
+#include "platform/sdl/sound_stream.h"
 
 namespace {
 
@@ -197,6 +198,34 @@ TEST(SoundDecodeTest, WavFilesOfAnyLayoutBecomeStereoAtTheMixRate) {
   EXPECT_EQ(pcm.samples[20000], pcm.samples[20001]) << "mono goes to both sides";
 }
 
+// A long sound at the mix rate is converted a block at a time, to bound the
+// memory the conversion takes; one that is resampled goes in one piece. Either
+// way the samples are exactly those of converting it in one piece.
+TEST(SoundDecodeTest, ConvertingInBlocksGivesTheSamplesOfOnePiece) {
+  for (int rate : {22050, 44100, 48000}) {
+    SCOPED_TRACE(rate);
+    std::vector<int> mono(static_cast<size_t>(rate) * 3);
+    for (size_t i = 0; i < mono.size(); ++i) mono[i] = int(9000 * std::sin(i * 0.031) + int(i * 7919 % 2001) - 1000);
+    PcmSound pcm;
+    ASSERT_TRUE(DecodeWav(MakeWav(rate, 1, 16, mono), &pcm));
+    // The sound, then silence to push the resampler's last block out.
+    const std::vector<int16_t> source(mono.begin(), mono.end()), silence(4096, 0);
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, 1, rate, AUDIO_S16SYS, 2, SoundMixer::kMixRate);
+    ASSERT_TRUE(stream);
+    ASSERT_EQ(SDL_AudioStreamPut(stream, source.data(), int(source.size() * 2)), 0);
+    ASSERT_EQ(SDL_AudioStreamPut(stream, silence.data(), int(silence.size() * 2)), 0);
+    SDL_AudioStreamFlush(stream);
+    std::vector<int16_t> whole(size_t(SDL_AudioStreamAvailable(stream)) / 2);
+    SDL_AudioStreamGet(stream, whole.data(), int(whole.size() * 2));
+    SDL_FreeAudioStream(stream);
+    whole.resize(mono.size() * SoundMixer::kMixRate / size_t(rate) * 2);
+    ASSERT_EQ(pcm.samples.size(), whole.size());
+    int furthest = 0;
+    for (size_t i = 0; i < whole.size(); ++i) furthest = std::max(furthest, std::abs(pcm.samples[i] - whole[i]));
+    EXPECT_EQ(furthest, 0);
+  }
+}
+
 TEST(SoundDecodeTest, Mp3FilesDecodeFromMemory) {
   PcmSound pcm;
   ASSERT_TRUE(DecodeSoundFile(MakeMp3(44100, 0.5), &pcm));
@@ -278,6 +307,73 @@ TEST(SdlAudioTest, WithTheDummyDeviceSoundsEndInRealTime) {
   audio.DestroySound(loop);
   EXPECT_FALSE(audio.IsPlaying(loop));
   audio.Stop();
+}
+
+// Music played as it decodes sounds exactly as the whole decode would: from
+// the start, across the loop point again and again, after a stop and resume
+// and after a restart. Music that needs resampling is decoded whole.
+TEST(Mp3StreamTest, StreamedMusicGivesTheWholeDecodesSamples) {
+  EXPECT_FALSE(Mp3Stream::Open(MakeMp3(22050, 0.5)));
+  EXPECT_FALSE(Mp3Stream::Open(MakeMp3(48000, 0.5)));
+  for (int rate : {44100}) {
+    SCOPED_TRACE(rate);
+    const std::vector<uint8_t> mp3 = MakeMp3(rate, 1.5);
+    auto whole = std::make_shared<PcmSound>();
+    ASSERT_TRUE(DecodeMp3(mp3, whole.get()));
+    std::unique_ptr<Mp3Stream> stream = Mp3Stream::Open(mp3);
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(stream->Frames(), whole->Frames());
+    EXPECT_EQ(stream->SourceRate(), whole->sourceRate);
+    SoundMixer decoded, streamed;
+    const int a = decoded.Add(whole, 1);
+    const int b = streamed.Add(std::move(stream));
+    for (int loopStart : {rate * 6 / 10, -1}) {
+      SCOPED_TRACE(loopStart);
+      for (SoundMixer* mixer : {&decoded, &streamed}) {
+        const int id = mixer == &decoded ? a : b;
+        mixer->SetLoopStart(id, loopStart);
+        mixer->Play(id, true, true);
+      }
+      // Odd block sizes, over three loops, with a pause in the middle.
+      for (int block = 0; block < 130; ++block) {
+        const int frames = 997 + block % 3 * 211;
+        ASSERT_EQ(Mix(decoded, frames), Mix(streamed, frames)) << "block " << block;
+        if (block == 60) {
+          decoded.Stop(a);
+          streamed.Stop(b);
+          ASSERT_EQ(Mix(decoded, 500), Mix(streamed, 500));
+          decoded.Play(a, true, false);
+          streamed.Play(b, true, false);
+        }
+      }
+    }
+  }
+}
+
+// The streamed decode takes and refuses exactly the files the whole decode
+// takes and refuses, cut or damaged ones included.
+TEST(Mp3StreamTest, DamagedFilesAreTakenOrRefusedAsByTheWholeDecode) {
+  const std::vector<uint8_t> mp3 = MakeMp3(44100, 0.5);
+  std::vector<uint8_t> noisy = mp3;
+  for (size_t i = noisy.size() / 3; i < noisy.size() / 2; i += 7) noisy[i] ^= 0x5A;
+  const std::vector<std::vector<uint8_t>> cases = {
+      mp3,
+      std::vector<uint8_t>(mp3.begin(), mp3.begin() + static_cast<long>(mp3.size() / 2)),
+      std::vector<uint8_t>(mp3.begin(), mp3.begin() + 3),
+      std::vector<uint8_t>(mp3.begin() + 100, mp3.end()),
+      noisy,
+      std::vector<uint8_t>(4096, 0xFF),
+      {},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    PcmSound whole;
+    const bool decodes = DecodeMp3(cases[i], &whole);
+    std::unique_ptr<Mp3Stream> stream = Mp3Stream::Open(cases[i]);
+    EXPECT_EQ(stream != nullptr, decodes) << "case " << i;
+    if (stream && decodes) {
+      EXPECT_EQ(stream->Frames(), whole.Frames()) << "case " << i;
+    }
+  }
 }
 
 TEST(SdlAudioTest, WithNoDeviceAtAllSoundsStillEndOnTheClock) {

@@ -14,8 +14,12 @@
 // there runs on backends that keep the pictures but draw nothing, so only the
 // timed frames are drawn. Every run plays the same frames.
 //
-//   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=0 ./bench_frame [--frames N] [--shots DIR]
+//   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=0 ./bench_frame [--frames N] [--shots DIR] [--sound]
 // --shots saves the render target of each scene's first timed frame as BMP.
+// --sound keeps the real sound backend (SDL's dummy driver unless
+// SDL_AUDIODRIVER says otherwise), so the resident memory counts the decoded
+// sound effects and music as the game holds them; the sound then runs on the
+// wall clock, so the frames played may differ from run to run.
 // The start-up (from main to the first presented frame) is timed step by step.
 #include <time.h>
 
@@ -64,6 +68,7 @@ constexpr int KEY_ACCEPT = 44;
 
 int gMeasuredFrames = 120;
 std::string gShotFolder;
+bool gRealSound = false;
 FpsCounter gFps;
 FpsTextPlace gFpsText;
 
@@ -347,7 +352,7 @@ bool StartUp(const char* home) {
   if (InitializeKit() != 0) return false;
   mark("window, GL context, fonts, sound");
   // From here the keys and the clock are the script's; the sound plays nowhere.
-  InstallBackends(nullptr, &HeadlessSound(), &HeadlessInput());
+  InstallBackends(nullptr, gRealSound ? nullptr : &HeadlessSound(), &HeadlessInput());
   BuildStartupTables();
   mark("tables, sound effects, render target");
   InitFpsCounter(&gFps, 60.0f);
@@ -363,6 +368,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) gMeasuredFrames = std::max(1, std::atoi(argv[++i]));
     if (!std::strcmp(argv[i], "--shots") && i + 1 < argc) gShotFolder = argv[++i];
+    if (!std::strcmp(argv[i], "--sound")) gRealSound = true;
   }
   if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);

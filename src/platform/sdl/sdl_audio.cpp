@@ -80,6 +80,14 @@ void SdlAudio::CatchUpWithClock() {
 }
 
 int SdlAudio::CreateSound(const std::vector<uint8_t>& fileBytes, int bufferCount) {
+  // Music (one voice) in MP3 plays as it decodes; the rest is decoded whole.
+  if (bufferCount <= 1 && !LooksLikeWav(fileBytes)) {
+    std::unique_ptr<Mp3Stream> stream = Mp3Stream::Open(fileBytes);
+    if (stream) {
+      Guard guard(*this);
+      return mixer_.Add(std::move(stream));
+    }
+  }
   auto pcm = std::make_shared<PcmSound>();
   if (!DecodeSoundFile(fileBytes, pcm.get())) return -1;
   Guard guard(*this);

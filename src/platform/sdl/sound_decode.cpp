@@ -9,13 +9,20 @@
 
 namespace {
 
-// The longest sound the game accepts: far above its longest music, and a
-// bound on the memory a damaged or hostile file can make the decoders take.
-constexpr uint64_t kMaxSoundSeconds = 20 * 60;
-constexpr uint64_t kMaxPcmBytes = kMaxSoundSeconds * 48000 * 2 * sizeof(int16_t);
-
 uint32_t Le32(const uint8_t* p) {
   return p[0] | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+// Appends what the converter has ready to `samples`.
+bool TakeConverted(SDL_AudioStream* stream, std::vector<int16_t>* samples) {
+  const int available = SDL_AudioStreamAvailable(stream);
+  if (available <= 0) return true;
+  const size_t before = samples->size();
+  samples->resize(before + static_cast<size_t>(available) / sizeof(int16_t));
+  const int got = SDL_AudioStreamGet(stream, samples->data() + before, available);
+  if (got < 0) return false;
+  samples->resize(before + static_cast<size_t>(got) / sizeof(int16_t));
+  return true;
 }
 
 // Converts PCM of any SDL format to the mixer's format.
@@ -34,24 +41,26 @@ bool ConvertToMixFormat(SDL_AudioFormat format, int channels, int rate, const ui
     SDL_FreeAudioStream(stream);
     return false;
   }
-  const std::vector<uint8_t> silence(4096 * frameBytes, format == AUDIO_U8 ? 0x80 : 0);
-  bool ok = SDL_AudioStreamPut(stream, data, static_cast<int>(frames * frameBytes)) == 0 &&
-            SDL_AudioStreamPut(stream, silence.data(), static_cast<int>(silence.size())) == 0 &&
-            SDL_AudioStreamFlush(stream) == 0;
-  if (ok) {
-    const int available = SDL_AudioStreamAvailable(stream);
-    out->samples.assign(static_cast<size_t>(available) / sizeof(int16_t), 0);
-    const int got = SDL_AudioStreamGet(stream, out->samples.data(), available);
-    ok = got >= 0;
-    if (ok) out->samples.resize(std::min(static_cast<size_t>(got) / sizeof(int16_t) / 2, wanted) * 2);
+  // SDL converts what it is given in one piece, and a whole track at once
+  // takes several times the track's size in memory: a sound at the mix rate
+  // is fed a block at a time. SDL's resampler is not seamless between
+  // pieces (at 48 kHz a joint is thousands of steps off), so a sound that
+  // needs resampling still goes in one piece.
+  out->samples.clear();
+  out->samples.reserve((wanted + 4096 * SoundMixer::kMixRate / static_cast<size_t>(rate) + 16) * 2);
+  const size_t block = rate == SoundMixer::kMixRate ? kDecodeBlockBytes / frameBytes * frameBytes : frames * frameBytes;
+  bool ok = true;
+  for (size_t at = 0; ok && at < frames * frameBytes; at += block) {
+    const size_t size = std::min(block, frames * frameBytes - at);
+    ok = SDL_AudioStreamPut(stream, data + at, static_cast<int>(size)) == 0 && TakeConverted(stream, &out->samples);
   }
+  const std::vector<uint8_t> silence(4096 * frameBytes, format == AUDIO_U8 ? 0x80 : 0);
+  ok = ok && SDL_AudioStreamPut(stream, silence.data(), static_cast<int>(silence.size())) == 0 &&
+       SDL_AudioStreamFlush(stream) == 0 && TakeConverted(stream, &out->samples);
+  if (ok) out->samples.resize(std::min(out->samples.size() / 2, wanted) * 2);
   SDL_FreeAudioStream(stream);
   out->sourceRate = rate;
   return ok && !out->samples.empty();
-}
-
-bool LooksLikeWav(const std::vector<uint8_t>& bytes) {
-  return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
 }
 
 // Every chunk after the RIFF header lies within the file (the pad byte of
@@ -80,6 +89,30 @@ bool WavChunksFit(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+bool LooksLikeWav(const std::vector<uint8_t>& bytes) {
+  return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
+}
+
+mpg123_handle* NewMp3Decoder() {
+  static std::once_flag initOnce;
+  std::call_once(initOnce, [] { mpg123_init(); });
+  int error = MPG123_OK;
+  mpg123_handle* handle = mpg123_new(nullptr, &error);
+  if (!handle) return nullptr;
+  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+  // Any rate and channel count, always as 16-bit samples.
+  mpg123_format_none(handle);
+  const long* rates = nullptr;
+  size_t rateCount = 0;
+  mpg123_rates(&rates, &rateCount);
+  for (size_t i = 0; i < rateCount; ++i) mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+  if (mpg123_open_feed(handle) != MPG123_OK) {
+    mpg123_delete(handle);
+    return nullptr;
+  }
+  return handle;
+}
+
 bool DecodeWav(const std::vector<uint8_t>& bytes, PcmSound* out) {
   if (!LooksLikeWav(bytes) || bytes.size() > 0x7FFFFFFF || !WavChunksFit(bytes)) return false;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -94,25 +127,14 @@ bool DecodeWav(const std::vector<uint8_t>& bytes, PcmSound* out) {
 }
 
 bool DecodeMp3(const std::vector<uint8_t>& bytes, PcmSound* out) {
-  static std::once_flag initOnce;
-  std::call_once(initOnce, [] { mpg123_init(); });
   if (bytes.empty()) return false;
-  int error = MPG123_OK;
-  mpg123_handle* handle = mpg123_new(nullptr, &error);
+  mpg123_handle* handle = NewMp3Decoder();
   if (!handle) return false;
-  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
-  // Any rate and channel count, always as 16-bit samples.
-  mpg123_format_none(handle);
-  const long* rates = nullptr;
-  size_t rateCount = 0;
-  mpg123_rates(&rates, &rateCount);
-  for (size_t i = 0; i < rateCount; ++i) mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
   std::vector<uint8_t> pcm;
   long rate = 0;
   int channels = 0, encoding = 0;
-  bool ok = mpg123_open_feed(handle) == MPG123_OK &&
-            mpg123_feed(handle, bytes.data(), bytes.size()) == MPG123_OK;
-  std::vector<unsigned char> block(65536);
+  bool ok = mpg123_feed(handle, bytes.data(), bytes.size()) == MPG123_OK;
+  std::vector<unsigned char> block(kDecodeBlockBytes);
   while (ok) {
     size_t done = 0;
     const int result = mpg123_read(handle, block.data(), block.size(), &done);

@@ -12,6 +12,24 @@ int SoundMixer::Add(std::shared_ptr<const PcmSound> pcm, int bufferCount) {
   return id;
 }
 
+int SoundMixer::Add(std::unique_ptr<Mp3Stream> stream) {
+  if (!stream || stream->Frames() == 0) return -1;
+  Sound sound;
+  sound.stream = std::move(stream);
+  sound.voices.resize(1);
+  const int id = nextId_++;
+  sounds_[id] = std::move(sound);
+  return id;
+}
+
+size_t SoundMixer::Length(const Sound& sound) { return sound.stream ? sound.stream->Frames() : sound.pcm->Frames(); }
+
+const int16_t* SoundMixer::SamplesAt(Sound& sound, size_t position, size_t frames, size_t* got) {
+  if (sound.stream) return sound.stream->Read(position, frames, got);
+  *got = frames;
+  return sound.pcm->samples.data() + position * 2;
+}
+
 void SoundMixer::Remove(int id) { sounds_.erase(id); }
 
 void SoundMixer::Play(int id, bool loop, bool fromStart) {
@@ -30,7 +48,7 @@ void SoundMixer::Play(int id, bool loop, bool fromStart) {
     // Resume the voice that last started.
     Voice& last = *std::max_element(voices.begin(), voices.end(),
                                     [](const Voice& a, const Voice& b) { return a.startOrder < b.startOrder; });
-    if (last.position >= it->second.pcm->Frames()) last.position = 0;
+    if (last.position >= Length(it->second)) last.position = 0;
     last.playing = true;
     last.loop = loop;
     last.startOrder = ++startCounter_;
@@ -89,13 +107,14 @@ int SoundMixer::SoundingVoices() const {
 size_t SoundMixer::LoopFrame(const Sound& sound) const {
   if (sound.loopStart < 0) return 0;
   // Loop points count in the file's own frames.
-  const uint64_t frame = static_cast<uint64_t>(sound.loopStart) * kMixRate / static_cast<uint64_t>(sound.pcm->sourceRate);
-  return frame < sound.pcm->Frames() ? static_cast<size_t>(frame) : 0;
+  const int sourceRate = sound.stream ? sound.stream->SourceRate() : sound.pcm->sourceRate;
+  const uint64_t frame = static_cast<uint64_t>(sound.loopStart) * kMixRate / static_cast<uint64_t>(sourceRate);
+  return frame < Length(sound) ? static_cast<size_t>(frame) : 0;
 }
 
-void SoundMixer::RunVoice(const Sound& sound, Voice& voice, float* mix, int frames) {
-  const size_t length = sound.pcm->Frames();
-  const int16_t* samples = sound.pcm->samples.data();
+void SoundMixer::RunVoice(Sound& sound, Voice& voice, float* mix, int frames) {
+  const size_t length = Length(sound);
+  if (sound.stream && voice.loop) sound.stream->ExpectJumpTo(LoopFrame(sound));
   const float gain = sound.volume / 255.0f;
   int done = 0;
   while (done < frames && voice.playing) {
@@ -107,11 +126,20 @@ void SoundMixer::RunVoice(const Sound& sound, Voice& voice, float* mix, int fram
       }
       voice.position = LoopFrame(sound);
     }
-    const size_t run = std::min(static_cast<size_t>(frames - done), length - voice.position);
-    if (mix && gain > 0) {
-      const int16_t* from = samples + voice.position * 2;
+    size_t run = std::min(static_cast<size_t>(frames - done), length - voice.position);
+    // A stream decodes even when silent, so that it keeps up a block at a
+    // time; with no output at all, it catches up when next heard.
+    if (mix) {
+      const int16_t* from = SamplesAt(sound, voice.position, run, &run);
+      if (!from || run == 0) {
+        voice.playing = false;
+        voice.position = 0;
+        break;
+      }
       float* to = mix + static_cast<size_t>(done) * 2;
-      for (size_t i = 0; i < run * 2; ++i) to[i] += from[i] * gain;
+      if (gain > 0) {
+        for (size_t i = 0; i < run * 2; ++i) to[i] += from[i] * gain;
+      }
     }
     voice.position += run;
     done += static_cast<int>(run);

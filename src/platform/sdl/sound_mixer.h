@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/sdl/sound_stream.h"
+
 // A decoded sound in the mixer's format: interleaved 16-bit stereo at
 // kMixRate frames a second.
 struct PcmSound {
@@ -22,6 +24,8 @@ class SoundMixer {
   static constexpr int kMixRate = 44100;
 
   int Add(std::shared_ptr<const PcmSound> pcm, int bufferCount);
+  // A sound decoded as it plays, with one voice.
+  int Add(std::unique_ptr<Mp3Stream> stream);
   void Remove(int id);
   // fromStart: a new instance from the beginning (restarting the oldest when
   // every voice sounds). Otherwise a sound already playing keeps playing, and
@@ -47,15 +51,20 @@ class SoundMixer {
     size_t position = 0;       // in frames
     uint64_t startOrder = 0;   // which voice started longest ago
   };
+  // Either decoded whole (pcm) or as it plays (stream).
   struct Sound {
     std::shared_ptr<const PcmSound> pcm;
+    std::unique_ptr<Mp3Stream> stream;
     int volume = 255;
     int loopStart = -1;
     std::vector<Voice> voices;
   };
   // Advances (and mixes, when `mix` is set) one voice by `frames` frames.
-  void RunVoice(const Sound& sound, Voice& voice, float* mix, int frames);
+  void RunVoice(Sound& sound, Voice& voice, float* mix, int frames);
   size_t LoopFrame(const Sound& sound) const;
+  static size_t Length(const Sound& sound);
+  // Up to `frames` frames from `position` on; *got says how many.
+  static const int16_t* SamplesAt(Sound& sound, size_t position, size_t frames, size_t* got);
 
   std::map<int, Sound> sounds_;
   std::vector<float> mix_;
