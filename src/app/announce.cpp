@@ -13,7 +13,7 @@ AnnounceState gNotice = {};
 
 namespace {
 
-constexpr size_t kFieldCapacity = 1023;   // key and text each fit 1024 bytes with the terminator
+constexpr size_t kFieldCapacity = 1023;  // key and text each fit 1024 bytes with the terminator
 constexpr int kIconCellWidth = 48;
 constexpr int kIconCellHeight = 32;
 constexpr int kArrowSize = 32;
@@ -84,16 +84,15 @@ bool AtEndMarker(const std::string& data, size_t pos) {
 
 int IconCell(int action, int defaultCell) {
   int cell = defaultCell;
-  if (gPadInput.xinputPresent &&
-      PadCodeIconCell(gConfig.padButtons[action - PAD_DIRECTION_COUNT], &cell)) {
+  if (gPadInput.xinputPresent && PadCodeIconCell(gConfig.padButtons[action - PAD_DIRECTION_COUNT], &cell)) {
     return cell;
   }
   return defaultCell;
 }
 
 void DrawIconCell(int x, int y, int cell) {
-  DrawImagePart(x, y, (cell % 4) * 64 + 8, (cell / 4) * 64 + 16, kIconCellWidth, kIconCellHeight,
-                gAnnounce.iconImage, 1, 0);
+  DrawImagePart(x, y, (cell % 4) * 64 + 8, (cell / 4) * 64 + 16, kIconCellWidth, kIconCellHeight, gAnnounce.iconImage,
+                1, 0);
 }
 
 void DrawArrow(int x, int y, int srcX) {
@@ -262,8 +261,8 @@ void DrawBar(const AnnounceState& bar) {
   SetBlendMode(BLEND_NONE, 255);
   const int y = centreY - 10;
   if (bar.alpha >= 1.0f) {
-    DrawTextWithFont(TextX(bar, static_cast<int>(bar.text.size())), y, bar.shown.c_str(),
-                     MakeColorCode(255, 255, 255), gAnnounce.font, MakeColorCode(64, 64, 96));
+    DrawTextWithFont(TextX(bar, static_cast<int>(bar.text.size())), y, bar.shown.c_str(), MakeColorCode(255, 255, 255),
+                     gAnnounce.font, MakeColorCode(64, 64, 96));
   }
   SetBlendMode(BLEND_ALPHA, static_cast<int>(bar.alpha * 255));
   DrawIcons(bar, y);

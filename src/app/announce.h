@@ -9,7 +9,7 @@
 #include <string>
 
 constexpr int ANNOUNCE_TYPE_PLAIN = 1;
-constexpr int ANNOUNCE_TYPE_DIGITS = 2;   // '*' placeholders take digits
+constexpr int ANNOUNCE_TYPE_DIGITS = 2;  // '*' placeholders take digits
 
 constexpr int ANNOUNCE_ALIGN_LEFT = 1;    // x = 20
 constexpr int ANNOUNCE_ALIGN_CENTRE = 2;  // x = 403 - 5 * length
@@ -37,8 +37,8 @@ struct AnnounceParams {
 };
 
 struct AnnounceState {
-  uint8_t active;      // a caller writes 0 to hide the bar
-  float alpha;         // 0..1
+  uint8_t active;  // a caller writes 0 to hide the bar
+  float alpha;     // 0..1
   int32_t duration;
   int32_t shiftIcons;
   int32_t yOffset;

@@ -13,29 +13,29 @@
 constexpr int CONFIG_FILE_SIZE = 144;
 constexpr int CONFIG_VERSION = 1300;
 constexpr int ACTION_COUNT = 14;
-constexpr int PAD_BUTTON_ACTION_COUNT = 10;   // actions 4..13
-constexpr int PAD_DIRECTION_COUNT = 4;        // actions 0..3
+constexpr int PAD_BUTTON_ACTION_COUNT = 10;  // actions 4..13
+constexpr int PAD_DIRECTION_COUNT = 4;       // actions 0..3
 
 // In file order; the offsets are those of the stored file.
 struct GameConfig {
-  int32_t reserved[2];                         // 0: never read, written back as read
-  int32_t padButtons[PAD_BUTTON_ACTION_COUNT]; // 8: PadCode of actions 4..13
-  int32_t keys[ACTION_COUNT];                  // 48: DirectInput key code of actions 0..13
-  uint8_t fullScreen;                          // 104: 1 full screen 800x600, 0 window
-  uint8_t colorDepth32;                        // 105: 1 32-bit colour, 0 16-bit
+  int32_t reserved[2];                          // 0: never read, written back as read
+  int32_t padButtons[PAD_BUTTON_ACTION_COUNT];  // 8: PadCode of actions 4..13
+  int32_t keys[ACTION_COUNT];                   // 48: DirectInput key code of actions 0..13
+  uint8_t fullScreen;                           // 104: 1 full screen 800x600, 0 window
+  uint8_t colorDepth32;                         // 105: 1 32-bit colour, 0 16-bit
   uint8_t reserved106;
   uint8_t reserved107;
-  uint16_t upscaleMode;                        // 108: 0 keep 4:3 with bars, 1 stretch
-  uint8_t showFps;                             // 110
-  uint8_t bgmVolume;                           // 111: 0..10
-  uint8_t seVolume;                            // 112: 0..10, 0 = no effects
-  uint8_t darkenBackground;                    // 113
-  uint8_t motionBlur;                          // 114
+  uint16_t upscaleMode;      // 108: 0 keep 4:3 with bars, 1 stretch
+  uint8_t showFps;           // 110
+  uint8_t bgmVolume;         // 111: 0..10
+  uint8_t seVolume;          // 112: 0..10, 0 = no effects
+  uint8_t darkenBackground;  // 113
+  uint8_t motionBlur;        // 114
   uint8_t reserved115;
-  uint8_t skipDialogue;                        // 116
+  uint8_t skipDialogue;  // 116
   uint8_t reserved117;
-  int16_t windowWidth;                         // 118
-  int16_t windowHeight;                        // 120
+  int16_t windowWidth;   // 118
+  int16_t windowHeight;  // 120
   uint8_t reserved122[2];
   int32_t version;                             // 124: valid when >= 1300
   int32_t padDirections[PAD_DIRECTION_COUNT];  // 128: PadCode of actions 0..3

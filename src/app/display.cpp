@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "app/config.h"
-#include "platform/kit.h"
 #include "platform/backend.h"
+#include "platform/kit.h"
 #include "platform/kit_handles.h"
 
 std::vector<DisplayMode> gDisplayModes;

@@ -18,18 +18,18 @@ struct DisplayMode {
 extern std::vector<DisplayMode> gDisplayModes;
 
 struct DisplayState {
-  int32_t renderTarget;     // the 800 by 600 image every scene draws into
-  int32_t lastModeWidth;    // the last entry of gDisplayModes
+  int32_t renderTarget;   // the 800 by 600 image every scene draws into
+  int32_t lastModeWidth;  // the last entry of gDisplayModes
   int32_t lastModeHeight;
-  double windowAspect;      // window width / window height
-  uint8_t fullScreen;       // the current full-screen flag
+  double windowAspect;  // window width / window height
+  uint8_t fullScreen;   // the current full-screen flag
 };
 extern DisplayState gDisplay;
 
 struct ScreenshotState {
-  uint8_t keyLatch;         // 1 while Print Screen is held
+  uint8_t keyLatch;  // 1 while Print Screen is held
   int32_t pendingRequests;
-  int32_t fileCounter;      // the next screenshot number
+  int32_t fileCounter;  // the next screenshot number
 };
 extern ScreenshotState gScreenshot;
 
@@ -45,9 +45,9 @@ int ApplyScreenMode(int width, int height, uint8_t* depth32);
 
 // Where the render target lands on a W x H back buffer.
 struct PresentRect {
-  int width, height;        // the back buffer: 800x600 in full screen, else the window
+  int width, height;  // the back buffer: 800x600 in full screen, else the window
   int x1, y1, x2, y2;
-  bool bars;                // true when the rest is filled with the bar colour
+  bool bars;  // true when the rest is filled with the bar colour
 };
 PresentRect ComputePresentRect();
 // Draws the render target onto the back buffer, presents, and makes the render

@@ -9,9 +9,7 @@ Fade gFade = {};
 void SetFadeKind(int kind) {
   switch (kind) {
     case 0:
-    case 2:
-      gFade.speed = FADE_SPEED_SLOW;
-      break;
+    case 2: gFade.speed = FADE_SPEED_SLOW; break;
     case 1:
       gFade.type = FADE_OUT;
       gFade.speed = FADE_SPEED_FAST;
@@ -20,8 +18,7 @@ void SetFadeKind(int kind) {
       gFade.type = FADE_IN;
       gFade.speed = FADE_SPEED_FAST;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -10,15 +10,15 @@ enum FadeType {
   FADE_IN = 3,   // dark to clear
 };
 
-constexpr float FADE_SPEED_FAST = 0.05f;     // 20 frames
-constexpr float FADE_SPEED_SLOW = 0.0125f;   // 80 frames
+constexpr float FADE_SPEED_FAST = 0.05f;    // 20 frames
+constexpr float FADE_SPEED_SLOW = 0.0125f;  // 80 frames
 
 struct Fade {
   uint8_t active;
-  int type;          // FadeType; any other type is neither stepped nor drawn
-  float speed;       // progress added per frame
-  float progress;    // 0..1
-  uint8_t done;      // 1 once progress reached 1
+  int type;        // FadeType; any other type is neither stepped nor drawn
+  float speed;     // progress added per frame
+  float progress;  // 0..1
+  uint8_t done;    // 1 once progress reached 1
 };
 
 extern Fade gFade;

@@ -26,10 +26,13 @@ namespace {
 
 // The action word bit of each binding slot, in Action order.
 const uint16_t kActionBits[ACTION_COUNT] = {
-    ACTION_BIT_UP,     ACTION_BIT_DOWN,  ACTION_BIT_LEFT,   ACTION_BIT_RIGHT,
-    ACTION_BIT_ACCEPT, ACTION_BIT_CANCEL, ACTION_BIT_SHOT,  ACTION_BIT_HYPER,
-    ACTION_BIT_SLOW,   ACTION_BIT_FORMATION_CYCLE,          ACTION_BIT_FORMATION_A,
-    ACTION_BIT_FORMATION_B,              ACTION_BIT_FORMATION_C, ACTION_BIT_PAUSE,
+    ACTION_BIT_UP,          ACTION_BIT_DOWN,
+    ACTION_BIT_LEFT,        ACTION_BIT_RIGHT,
+    ACTION_BIT_ACCEPT,      ACTION_BIT_CANCEL,
+    ACTION_BIT_SHOT,        ACTION_BIT_HYPER,
+    ACTION_BIT_SLOW,        ACTION_BIT_FORMATION_CYCLE,
+    ACTION_BIT_FORMATION_A, ACTION_BIT_FORMATION_B,
+    ACTION_BIT_FORMATION_C, ACTION_BIT_PAUSE,
 };
 
 struct DirectionRule {
@@ -190,9 +193,8 @@ PadState XInputToPadState(const XInputPadState& record) {
   // Button bytes in the record's order: pad up, down, left, right, start,
   // back, left thumb, right thumb, left shoulder, right shoulder, two spare,
   // A, B, X, Y. A, B, X, Y, LB, RB, BACK, START, LS, RS, LT, RT are buttons 1..12.
-  const uint32_t bits[16] = {PAD_BIT_UP, PAD_BIT_DOWN, PAD_BIT_LEFT, PAD_BIT_RIGHT,
-                             0x800,      0x400,        0x1000,       0x2000,
-                             0x100,      0x200,        0,            0,
+  const uint32_t bits[16] = {PAD_BIT_UP, PAD_BIT_DOWN, PAD_BIT_LEFT, PAD_BIT_RIGHT, 0x800, 0x400,
+                             0x1000,     0x2000,       0x100,        0x200,         0,     0,
                              0x10,       0x20,         0x40,         0x80};
   PadState state = {};
   for (int i = 0; i < 16; ++i) {

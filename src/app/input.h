@@ -53,7 +53,7 @@ enum KeyState {
   KEY_IDLE = 0,
   KEY_RELEASED = 1,  // went up this frame
   KEY_HELD = 2,
-  KEY_PRESSED = 3,   // went down this frame, or an auto-repeat step
+  KEY_PRESSED = 3,  // went down this frame, or an auto-repeat step
 };
 
 enum InputIndex {
@@ -90,7 +90,7 @@ struct InputStates {
 // Pad binding codes; -1 = none.
 enum PadCode {
   PAD_CODE_NONE = -1,
-  PAD_BUTTON_1 = 0,   // .. PAD_BUTTON_16 = 15
+  PAD_BUTTON_1 = 0,  // .. PAD_BUTTON_16 = 15
   PAD_BUTTON_16 = 15,
   PAD_UP = 20,
   PAD_DOWN = 21,
@@ -123,9 +123,9 @@ constexpr int PAD_BUTTON_MASK_COUNT = 20;
 extern const std::array<int, PAD_BUTTON_MASK_COUNT> gPadButtonMasks;
 
 struct PadInput {
-  uint8_t xinputPresent;     // 1 while an XInput pad answers on pad 1
-  XInputPadState xinput;     // the record last read
-  int32_t lastProbeTime;     // ms of the last XInput probe
+  uint8_t xinputPresent;  // 1 while an XInput pad answers on pad 1
+  XInputPadState xinput;  // the record last read
+  int32_t lastProbeTime;  // ms of the last XInput probe
 };
 extern PadInput gPadInput;
 
@@ -160,8 +160,7 @@ bool TestPadCode(const PadState& state, int code);
 void SetDefaultKeyBindings(int32_t keys[ACTION_COUNT]);
 // The pad defaults for the pad kind: directions into `directions`, the rest
 // into config->padButtons.
-void SetDefaultPadBindings(GameConfig* config, int32_t directions[PAD_DIRECTION_COUNT],
-                           uint8_t xinput);
+void SetDefaultPadBindings(GameConfig* config, int32_t directions[PAD_DIRECTION_COUNT], uint8_t xinput);
 // The configuration file's pad defaults (directions 20..23, buttons 0,1,0,3,5,1,1,2,3,7).
 void SetConfigFilePadDefaults(GameConfig* config);
 
@@ -181,8 +180,7 @@ std::wstring PadCodeName(int code);
 void BuildKeyBindingNames(std::wstring names[ACTION_COUNT], const int32_t keys[ACTION_COUNT]);
 // PadCodeName of each code, the four direction codes first; an unbound code
 // (-1) gives the empty string.
-void BuildPadBindingNames(std::wstring names[ACTION_COUNT],
-                          const int32_t directions[PAD_DIRECTION_COUNT],
+void BuildPadBindingNames(std::wstring names[ACTION_COUNT], const int32_t directions[PAD_DIRECTION_COUNT],
                           const int32_t buttons[PAD_BUTTON_ACTION_COUNT]);
 // The cell of the code's picture in the pad-button sheet; false for codes without one.
 bool PadCodeIconCell(int code, int* cell);

@@ -1,7 +1,6 @@
 // Default bindings, the binding rules of the key-configuration page, and the
 // names and icon cells shown for keys and pad codes.
 #include "app/input.h"
-
 #include "platform/kit.h"
 
 namespace {
@@ -18,23 +17,59 @@ struct NamedKey {
 
 // The keys without a printable character that may still be bound.
 const NamedKey kKeyNames[] = {
-    {1, L"Esc"},           {12, L"-"},            {13, L"="},            {14, L"Backspace"},
-    {15, L"Tab"},          {26, L"["},            {27, L"]"},            {28, L"Enter"},
-    {29, L"Left Ctrl"},    {39, L";"},            {40, L"'"},            {41, L"`"},
-    {42, L"Left Shift"},   {43, L"\\"},           {53, L"/"},            {54, L"Right Shift"},
-    {55, L"Numpad *"},     {56, L"Left Alt"},     {57, L"Space"},        {58, L"Caps Lock"},
-    {69, L"Num Lock"},     {71, L"Numpad 7"},     {72, L"Numpad 8"},     {73, L"Numpad 9"},
-    {74, L"Numpad -"},     {75, L"Numpad 4"},     {76, L"Numpad 5"},     {77, L"Numpad 6"},
-    {78, L"Numpad +"},     {79, L"Numpad 1"},     {80, L"Numpad 2"},     {81, L"Numpad 3"},
-    {82, L"Numpad 0"},     {83, L"Numpad ,"},     {156, L"Numpad Enter"}, {157, L"Right Ctrl"},
-    {181, L"Numpad %"},    {184, L"Right Alt"},   {199, L"Home"},        {200, L"Up Arrow"},
-    {201, L"Page Up"},     {203, L"Left Arrow"},  {205, L"Right Arrow"}, {207, L"End"},
-    {208, L"Down Arrow"},  {209, L"Page Down"},   {210, L"Insert"},      {211, L"Delete"},
+    {1, L"Esc"},
+    {12, L"-"},
+    {13, L"="},
+    {14, L"Backspace"},
+    {15, L"Tab"},
+    {26, L"["},
+    {27, L"]"},
+    {28, L"Enter"},
+    {29, L"Left Ctrl"},
+    {39, L";"},
+    {40, L"'"},
+    {41, L"`"},
+    {42, L"Left Shift"},
+    {43, L"\\"},
+    {53, L"/"},
+    {54, L"Right Shift"},
+    {55, L"Numpad *"},
+    {56, L"Left Alt"},
+    {57, L"Space"},
+    {58, L"Caps Lock"},
+    {69, L"Num Lock"},
+    {71, L"Numpad 7"},
+    {72, L"Numpad 8"},
+    {73, L"Numpad 9"},
+    {74, L"Numpad -"},
+    {75, L"Numpad 4"},
+    {76, L"Numpad 5"},
+    {77, L"Numpad 6"},
+    {78, L"Numpad +"},
+    {79, L"Numpad 1"},
+    {80, L"Numpad 2"},
+    {81, L"Numpad 3"},
+    {82, L"Numpad 0"},
+    {83, L"Numpad ,"},
+    {156, L"Numpad Enter"},
+    {157, L"Right Ctrl"},
+    {181, L"Numpad %"},
+    {184, L"Right Alt"},
+    {199, L"Home"},
+    {200, L"Up Arrow"},
+    {201, L"Page Up"},
+    {203, L"Left Arrow"},
+    {205, L"Right Arrow"},
+    {207, L"End"},
+    {208, L"Down Arrow"},
+    {209, L"Page Down"},
+    {210, L"Insert"},
+    {211, L"Delete"},
 };
 
 const wchar_t* const kAnalogNames[8] = {
-    L"Analog 1 Up",   L"Analog 1 Down", L"Analog 1 Left", L"Analog 1 Right",
-    L"Analog 2 Up",   L"Analog 2 Down", L"Analog 2 Left", L"Analog 2 Right",
+    L"Analog 1 Up", L"Analog 1 Down", L"Analog 1 Left", L"Analog 1 Right",
+    L"Analog 2 Up", L"Analog 2 Down", L"Analog 2 Left", L"Analog 2 Right",
 };
 const wchar_t* const kPadDirectionNames[4] = {L"Pad Up", L"Pad Down", L"Pad Left", L"Pad Right"};
 
@@ -171,8 +206,7 @@ void BuildKeyBindingNames(std::wstring names[ACTION_COUNT], const int32_t keys[A
   }
 }
 
-void BuildPadBindingNames(std::wstring names[ACTION_COUNT],
-                          const int32_t directions[PAD_DIRECTION_COUNT],
+void BuildPadBindingNames(std::wstring names[ACTION_COUNT], const int32_t directions[PAD_DIRECTION_COUNT],
                           const int32_t buttons[PAD_BUTTON_ACTION_COUNT]) {
   // An unbound code shows nothing rather than the string's earlier content.
   for (int d = 0; d < PAD_DIRECTION_COUNT; ++d) names[d] = PadCodeName(directions[d]);

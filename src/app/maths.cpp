@@ -25,7 +25,7 @@ Corners MakeCorners(const Point& pos, const HitShape& shape, float angle, bool r
   const float h = shape.halfHeight;
   const float forward[4][2] = {{-w, -h}, {w, -h}, {w, h}, {-w, h}};
   const float backward[4][2] = {{-w, -h}, {-w, h}, {w, h}, {w, -h}};
-  const float (*local)[2] = reversed ? backward : forward;
+  const float(*local)[2] = reversed ? backward : forward;
   const float c = CosF(angle);
   const float s = SinF(angle);
   Corners corners;
@@ -56,8 +56,7 @@ bool EdgesCross(const Point& p, const Point& q, const Point& r, const Point& s) 
 }
 
 bool PointInRectangle(const Corners& c, const Point& p) {
-  return PointInTriangle(&c.p[0], &c.p[1], &c.p[2], &p) ||
-         PointInTriangle(&c.p[2], &c.p[3], &c.p[0], &p);
+  return PointInTriangle(&c.p[0], &c.p[1], &c.p[2], &p) || PointInTriangle(&c.p[2], &c.p[3], &c.p[0], &p);
 }
 
 bool RectanglesOverlap(const Corners& a, const Corners& b, const Point& posA, const Point& posB) {
@@ -78,9 +77,8 @@ bool RectangleMeetsCircle(const Corners& rect, const Point& centre, float radius
   for (int i = 0; i < 4; ++i) {
     const Point& p = rect.p[i];
     const Point& q = rect.p[(i + 1) % 4];
-    const float lineDistance =
-        std::fabs(q.x * p.y - q.y * p.x + (p.x - q.x) * centre.y + (q.y - p.y) * centre.x) /
-        SqrtF((p.x - q.x) * (p.x - q.x) + (q.y - p.y) * (q.y - p.y));
+    const float lineDistance = std::fabs(q.x * p.y - q.y * p.x + (p.x - q.x) * centre.y + (q.y - p.y) * centre.x) /
+                               SqrtF((p.x - q.x) * (p.x - q.x) + (q.y - p.y) * (q.y - p.y));
     if (lineDistance > radius) continue;
     const bool pastP = (q.x - p.x) * (centre.x - p.x) + (centre.y - p.y) * (q.y - p.y) > 0;
     const bool beforeQ = (p.y - q.y) * (centre.y - q.y) + (centre.x - q.x) * (p.x - q.x) > 0;
@@ -102,8 +100,8 @@ float SideAC(const Point& a, const Point& c, const Point& q) {
 
 }  // namespace
 
-bool HitTestShapes(const Point* posA, const Point* posB, const HitShape* shapeA,
-                   const HitShape* shapeB, float angleA, float angleB) {
+bool HitTestShapes(const Point* posA, const Point* posB, const HitShape* shapeA, const HitShape* shapeB, float angleA,
+                   float angleB) {
   const bool rectA = shapeA->halfWidth > 0;
   const bool rectB = shapeB->halfWidth > 0;
   const bool circleA = shapeA->radius > 0;
@@ -171,14 +169,12 @@ float TurnAngleTowardsDiff(float* angle, float target, float step) {
   return e;
 }
 
-void TurnAngleTowards(float* angle, float target, float step) {
-  TurnAngleTowardsDiff(angle, target, step);
-}
+void TurnAngleTowards(float* angle, float target, float step) { TurnAngleTowardsDiff(angle, target, step); }
 
 float FloatMod(float y, float x) { return Atan2F(y, x); }
 
-void ExchangeVelocities(const Point* posA, const Point* posB, float* velA, float* velB, float massA,
-                        float massB, float factor) {
+void ExchangeVelocities(const Point* posA, const Point* posB, float* velA, float* velB, float massA, float massB,
+                        float factor) {
   const float theta = Atan2F(posB->y - posA->y, posB->x - posA->x);
   const float nx = CosF(theta);
   const float ny = SinF(theta);

@@ -24,8 +24,8 @@ constexpr float MATH_PI_F = 3.1415927f;
 constexpr float MATH_TWO_PI_F = 6.2831855f;
 
 // True when shape A at posA turned by angleA overlaps shape B at posB turned by angleB.
-bool HitTestShapes(const Point* posA, const Point* posB, const HitShape* shapeA,
-                   const HitShape* shapeB, float angleA, float angleB);
+bool HitTestShapes(const Point* posA, const Point* posB, const HitShape* shapeA, const HitShape* shapeB, float angleA,
+                   float angleB);
 // True when p lies in triangle abc (on a side counts as inside); false for a
 // triangle without area.
 bool PointInTriangle(const Point* a, const Point* b, const Point* c, const Point* p);
@@ -41,8 +41,8 @@ float FloatMod(float y, float x);
 // Bounce of two bodies along the line of their centres. velA and velB each
 // point to two floats {angle, speed}, updated in place; factor 2 is a fully
 // elastic exchange.
-void ExchangeVelocities(const Point* posA, const Point* posB, float* velA, float* velB, float massA,
-                        float massB, float factor);
+void ExchangeVelocities(const Point* posA, const Point* posB, float* velA, float* velB, float massA, float massB,
+                        float factor);
 // Number of decimal digits (1 for anything below 10, negatives included).
 int CountDigits(int value);
 // The n-th decimal digit counted from the units (n = 1 is the units digit).

@@ -33,25 +33,25 @@ const wchar_t* const gBgmFiles[BGM_COUNT] = {
 };
 // Samples; -1: the track has no loop point.
 const int32_t gBgmLoopStart[BGM_COUNT] = {
-    -1,  // BGM_NONE
-    -1,  // BGM_TITLE
-    -1,  // BGM_SETUP
-    686080,  // BGM_RABBIT_ROOM
+    -1,       // BGM_NONE
+    -1,       // BGM_TITLE
+    -1,       // BGM_SETUP
+    686080,   // BGM_RABBIT_ROOM
     2171008,  // BGM_RECORDS
-    -1,  // BGM_ENDING
-    -1,  // BGM_STAGE_CLEAR
-    -1,  // BGM_GAME_OVER
-    523776,  // BGM_STAGE1
-    598912,  // BGM_BOSS1
-    628576,  // BGM_STAGE2
-    -1,  // BGM_BOSS2
+    -1,       // BGM_ENDING
+    -1,       // BGM_STAGE_CLEAR
+    -1,       // BGM_GAME_OVER
+    523776,   // BGM_STAGE1
+    598912,   // BGM_BOSS1
+    628576,   // BGM_STAGE2
+    -1,       // BGM_BOSS2
     1940640,  // BGM_STAGE3
-    -1,  // BGM_BOSS3
-    -1,  // BGM_STAGE4
-    -1,  // BGM_STAGE4_EVENT
+    -1,       // BGM_BOSS3
+    -1,       // BGM_STAGE4
+    -1,       // BGM_STAGE4_EVENT
     1023040,  // BGM_BOSS4
-    -1,  // BGM_STAGE5
-    -1,  // BGM_STAGE5_EVENT
+    -1,       // BGM_STAGE5
+    -1,       // BGM_STAGE5_EVENT
     2299456,  // BGM_BOSS5
     2769216,  // BGM_FINAL_BOSS
 };

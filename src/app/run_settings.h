@@ -33,18 +33,18 @@ constexpr int NAME_CODE_MAX = 52;
 constexpr int FORMATION_NATURAL = 21;
 
 struct RunSettings {
-  int32_t mode;             // GameMode
-  int32_t playMode;         // PLAY_LIVE 1, PLAY_REPLAY 2
-  int32_t difficulty;       // Difficulty 0..3
-  int32_t conquestSave;     // index into gConquestSaves
+  int32_t mode;          // GameMode
+  int32_t playMode;      // PLAY_LIVE 1, PLAY_REPLAY 2
+  int32_t difficulty;    // Difficulty 0..3
+  int32_t conquestSave;  // index into gConquestSaves
   int32_t name[NAME_LENGTH];
-  int32_t startStage;       // stage index 1..5 the run starts at
-  int32_t style;            // PlayStyle 1..4
-  uint8_t slow;             // auto-slow option 0/1 (a byte in an int slot)
+  int32_t startStage;  // stage index 1..5 the run starts at
+  int32_t style;       // PlayStyle 1..4
+  uint8_t slow;        // auto-slow option 0/1 (a byte in an int slot)
   uint8_t slowPadding[3];
-  int32_t control;          // formation-change mode 0..2
-  int32_t formations[3];    // formation ids A, B, C
-  uint8_t skipDialogue;     // copy of the configuration's option for the running game
+  int32_t control;        // formation-change mode 0..2
+  int32_t formations[3];  // formation ids A, B, C
+  uint8_t skipDialogue;   // copy of the configuration's option for the running game
 };
 
 extern RunSettings gRunSettings;

@@ -107,7 +107,7 @@ enum SeId {
   SE_STAGE_57 = 57,
 };
 constexpr int SE_COUNT = 59;
-constexpr int SE_FIRST_STAGE_ID = 23;   // ids 23..57 belong to a stage
+constexpr int SE_FIRST_STAGE_ID = 23;  // ids 23..57 belong to a stage
 constexpr int SE_LAST_STAGE_ID = 57;
 
 // One effect's file under ".\se\": its slot and how many instances may

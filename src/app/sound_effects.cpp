@@ -86,9 +86,7 @@ void ApplySeVolume() {
   }
 }
 
-bool CanPlaySe(int id) {
-  return ValidSeId(id) && gConfig.seVolume != 0 && gSeHandles[id] != -1 && gSeReady[id] == 1;
-}
+bool CanPlaySe(int id) { return ValidSeId(id) && gConfig.seVolume != 0 && gSeHandles[id] != -1 && gSeReady[id] == 1; }
 
 void MarkSePlayed(int id) {
   if (!ValidSeId(id)) return;

@@ -142,7 +142,7 @@ void SetWorkingDirectoryToExe() { SetWorkingFolder(GetProgramFolder()); }
 bool InitApplication() {
   CreateSaveFolders(GetDocumentsFolder());
   RemoveStaleSaveTemporaries();  // what a save killed half-way left; only this instance writes there
-  SetWorkingDirectoryToExe();  // every asset path is relative to the program's folder
+  SetWorkingDirectoryToExe();    // every asset path is relative to the program's folder
   ResetStartSettings();
   const bool firstRun = LoadOrCreateConfig();
   ResetSceneState();

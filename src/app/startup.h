@@ -5,9 +5,9 @@
 
 // Frame pacing and the measured frame rate.
 struct FpsCounter {
-  int32_t frameTime;        // ms per frame, int(1000 / fps)
-  int32_t lastFrameTime;    // ms
-  float frames;             // frames since the last measurement
+  int32_t frameTime;      // ms per frame, int(1000 / fps)
+  int32_t lastFrameTime;  // ms
+  float frames;           // frames since the last measurement
   float fps;
   int32_t measureWindow;    // ms
   int32_t lastMeasureTime;  // ms

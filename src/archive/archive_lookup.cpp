@@ -27,8 +27,8 @@ bool NameMatchesKey(const ArchiveContext* context, uint64_t nameOffset, const Ar
 
 // The first entry of a directory whose name matches the key and whose kind
 // (directory or not) is the one asked for.
-const uint8_t* FindInDirectory(const ArchiveContext* context, uint64_t directoryOffset,
-                               const ArchiveNameKey* key, bool wantDirectory, ArchiveEntryInfo* found) {
+const uint8_t* FindInDirectory(const ArchiveContext* context, uint64_t directoryOffset, const ArchiveNameKey* key,
+                               bool wantDirectory, ArchiveEntryInfo* found) {
   ArchiveDirectoryInfo directory;
   if (!ReadArchiveDirectory(context, directoryOffset, &directory)) return nullptr;
   for (uint64_t i = 0; i < directory.entryCount; ++i) {
@@ -95,8 +95,8 @@ void ReadArchiveEntryInfo(const ArchiveContext* context, const uint8_t* entry, A
   ParseArchiveFileEntry(entry, context->header.version, info);
 }
 
-bool ReadArchiveName(const ArchiveContext* context, uint64_t nameOffset, const uint8_t** upperName,
-                     uint16_t* unitCount, uint16_t* parity, const char** writtenName, size_t* writtenLength) {
+bool ReadArchiveName(const ArchiveContext* context, uint64_t nameOffset, const uint8_t** upperName, uint16_t* unitCount,
+                     uint16_t* parity, const char** writtenName, size_t* writtenLength) {
   uint64_t headSize = HeadSize(context);
   if (!context->headBlock || !SpanFits(nameOffset, 4, headSize)) return false;
   const uint8_t* record = context->nameTable + nameOffset;

@@ -110,8 +110,7 @@ void ClearArchiveContext(ArchiveContext* context) { std::memset(context, 0, size
 
 uint64_t ArchiveRootDirectory() { return 0; }
 
-uint64_t ReadArchiveBytes(PlainFile* file, void* buffer, uint64_t length, const uint8_t* key,
-                          uint64_t keyPosition) {
+uint64_t ReadArchiveBytes(PlainFile* file, void* buffer, uint64_t length, const uint8_t* key, uint64_t keyPosition) {
   while (!IsPlainFileReady(file)) SleepOneMillisecond();
   if (keyPosition == ~0ull) keyPosition = static_cast<uint64_t>(TellPlainFile(file));
   uint64_t done = ReadPlainFile(file, buffer, static_cast<size_t>(length));
@@ -150,8 +149,8 @@ int OpenArchiveFile(ArchiveContext* context, const wchar_t* path, const char* ke
   return 0;
 }
 
-int OpenArchiveFromMemory(ArchiveContext* context, void* image, uint64_t size, int copyImage,
-                          int copyHeadOnly, const char* keyString, const wchar_t* path) {
+int OpenArchiveFromMemory(ArchiveContext* context, void* image, uint64_t size, int copyImage, int copyHeadOnly,
+                          const char* keyString, const wchar_t* path) {
   if (ContextInUse(context) || !image) return -1;
   if (copyImage) copyHeadOnly = 0;
   MakeArchiveKey(keyString, context->key);

@@ -25,30 +25,30 @@ struct ArchiveNameKey {
 };
 
 struct ArchiveContext {
-  int32_t layout32;                 // 1 = versions 0 to 5, 0 = version 6
+  int32_t layout32;                              // 1 = versions 0 to 5, 0 = version 6
   uint8_t headerBytes[ARCHIVE_HEADER_CAPACITY];  // unscrambled header
-  ArchiveHeader header;             // its fields
+  ArchiveHeader header;                          // its fields
   int32_t charset;
-  PlainFile* file;                  // file-backed archives
-  uint8_t* image;                   // resident archives
+  PlainFile* file;  // file-backed archives
+  uint8_t* image;   // resident archives
   uint8_t* headBlock;
   uint8_t* fileTable;
   uint8_t* directoryTable;
   uint8_t* nameTable;
-  uint64_t currentDirectory;        // offset of the current record in the directory table
+  uint64_t currentDirectory;  // offset of the current record in the directory table
   wchar_t path[ARCHIVE_PATH_CAPACITY];
   uint8_t key[ARCHIVE_KEY_SIZE];
   int32_t resident;
-  int32_t callerImage;              // the image was handed in by the caller
+  int32_t callerImage;  // the image was handed in by the caller
   uint64_t imageSize;
   int32_t imageCopied;
-  int32_t headCopied;               // only the head block was copied; entry data stays scrambled
+  int32_t headCopied;  // only the head block was copied; entry data stays scrambled
   uint8_t* callerImagePointer;
   int32_t wholeLoadPending;
   PlainFile* wholeLoadFile;
-  int32_t wholeLoaded;              // image read from the file by OpenArchiveWhole
-  int32_t unscrambledInPlace;       // the caller's image was unscrambled and must be restored
-  uint64_t archiveSize;             // bytes of the archive file or image
+  int32_t wholeLoaded;         // image read from the file by OpenArchiveWhole
+  int32_t unscrambledInPlace;  // the caller's image was unscrambled and must be restored
+  uint64_t archiveSize;        // bytes of the archive file or image
 };
 
 void ClearArchiveContext(ArchiveContext* context);
@@ -56,18 +56,16 @@ void ClearArchiveContext(ArchiveContext* context);
 // Reads `length` bytes at the file's position (waiting until the file is
 // ready) and unscrambles them at `keyPosition`; all ones means "the file
 // offset where the read started". Returns the bytes actually read.
-uint64_t ReadArchiveBytes(PlainFile* file, void* buffer, uint64_t length, const uint8_t* key,
-                          uint64_t keyPosition);
+uint64_t ReadArchiveBytes(PlainFile* file, void* buffer, uint64_t length, const uint8_t* key, uint64_t keyPosition);
 
 // Builds the key of the component that starts `name` (ending at NUL, '\\' or
 // '/'). Returns 0, or -1 when the component is longer than the name area
 // (such a name is never found).
-int MakeArchiveNameKey(const char* name, ArchiveNameKey* key, const ArchiveContext* context,
-                       size_t* consumed);
+int MakeArchiveNameKey(const char* name, ArchiveNameKey* key, const ArchiveContext* context, size_t* consumed);
 
 int OpenArchiveFile(ArchiveContext* context, const wchar_t* path, const char* keyString);
-int OpenArchiveFromMemory(ArchiveContext* context, void* image, uint64_t size, int copyImage,
-                          int copyHeadOnly, const char* keyString, const wchar_t* path);
+int OpenArchiveFromMemory(ArchiveContext* context, void* image, uint64_t size, int copyImage, int copyHeadOnly,
+                          const char* keyString, const wchar_t* path);
 int OpenArchiveWhole(ArchiveContext* context, const wchar_t* path, const char* keyString, int async);
 // 0 while a whole-file load runs, 1 when it is done (or none was pending).
 int FinishWholeArchiveLoad(ArchiveContext* context);
@@ -75,8 +73,7 @@ int CloseArchive(ArchiveContext* context);
 void CloseAndClearArchive(ArchiveContext* context);
 
 int EnterArchiveSubdirectory(ArchiveContext* context, const ArchiveNameKey* key);
-int ChangeArchiveDirectory(ArchiveContext* context, const char* path, int restoreOnFail,
-                           ArchiveNameKey* keyOut);
+int ChangeArchiveDirectory(ArchiveContext* context, const char* path, int restoreOnFail, ArchiveNameKey* keyOut);
 
 // The file-table record of a (non-directory) entry, or null.
 const uint8_t* FindArchiveEntry32(const char* path, ArchiveContext* context);
@@ -96,8 +93,8 @@ const uint8_t* ArchiveDirectoryEntry(const ArchiveContext* context, const Archiv
                                      uint64_t index);
 // The name record at `nameOffset`: its upper-cased area and unit count, and
 // the name as written. False when any of it lies outside the head block.
-bool ReadArchiveName(const ArchiveContext* context, uint64_t nameOffset, const uint8_t** upperName,
-                     uint16_t* unitCount, uint16_t* parity, const char** writtenName, size_t* writtenLength);
+bool ReadArchiveName(const ArchiveContext* context, uint64_t nameOffset, const uint8_t** upperName, uint16_t* unitCount,
+                     uint16_t* parity, const char** writtenName, size_t* writtenLength);
 uint64_t ArchiveRootDirectory();
 
 // Unscrambles (or scrambles back) the stored bytes of every entry below a

@@ -43,7 +43,8 @@ bool CollectEntrySpans(const ArchiveContext* context, uint64_t directoryOffset, 
       if (!SpanFits(fileOffset, stored, context->archiveSize)) return false;
       bool overlapsHead = fileOffset < h.headOffset + h.headSize && h.headOffset < fileOffset + stored;
       if (stored > 0 && overlapsHead) return false;
-      if (stored > 0) spans->push_back({fileOffset, stored, EntryDataKeyPosition(h.version, fileOffset, info.dataSize)});
+      if (stored > 0)
+        spans->push_back({fileOffset, stored, EntryDataKeyPosition(h.version, fileOffset, info.dataSize)});
     }
   }
   std::sort(spans->begin(), spans->end(),

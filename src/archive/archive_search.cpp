@@ -217,7 +217,9 @@ int FindNextArchiveEntry(ArchiveSearch* search, FileFindInfo* info) {
 
 void FreeArchiveSearch(ArchiveSearch* search) { KitFree(search); }
 
-RoutedHandle FindFirstRoutedFile(const wchar_t* pattern, FileFindInfo* info) { return StartSearch(pattern, info, true); }
+RoutedHandle FindFirstRoutedFile(const wchar_t* pattern, FileFindInfo* info) {
+  return StartSearch(pattern, info, true);
+}
 
 RoutedHandle FindFirstUnroutedFile(const wchar_t* pattern, FileFindInfo* info) {
   return StartSearch(pattern, info, false);

@@ -51,10 +51,9 @@ int InstallFileAccessTable(const FileAccessTable* table) {
 int IsFileAccessTableBuiltIn() {
   const FileAccessTable& set = BuiltInSet();
   const FileAccessTable& t = gFileAccessTable;
-  return t.open == set.open && t.close == set.close && t.tell == set.tell && t.seek == set.seek &&
-         t.read == set.read && t.eof == set.eof && t.setWorkingFolder == set.setWorkingFolder &&
-         t.getWorkingFolder == set.getWorkingFolder && t.findFirst == set.findFirst &&
-         t.findNext == set.findNext && t.findClose == set.findClose;
+  return t.open == set.open && t.close == set.close && t.tell == set.tell && t.seek == set.seek && t.read == set.read &&
+         t.eof == set.eof && t.setWorkingFolder == set.setWorkingFolder && t.getWorkingFolder == set.getWorkingFolder &&
+         t.findFirst == set.findFirst && t.findNext == set.findNext && t.findClose == set.findClose;
 }
 
 int SetArchiveExtension(const wchar_t* extension) { return StoreArchiveExtension(extension); }

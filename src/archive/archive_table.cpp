@@ -21,9 +21,7 @@ ArchiveLockGuard::~ArchiveLockGuard() { LeaveLock(&gArchiveLock); }
 
 namespace {
 
-bool SlotHasPath(const ArchiveSlot* slot, const wchar_t* path) {
-  return slot && std::wcscmp(slot->path, path) == 0;
-}
+bool SlotHasPath(const ArchiveSlot* slot, const wchar_t* path) { return slot && std::wcscmp(slot->path, path) == 0; }
 
 int OpenIntoContext(ArchiveContext* context, const wchar_t* path, void* image, uint64_t size, int copyImage,
                     int copyHeadOnly, int wholeFile, int async) {
@@ -35,8 +33,8 @@ int OpenIntoContext(ArchiveContext* context, const wchar_t* path, void* image, u
 
 }  // namespace
 
-int AcquireArchive(int cachedIndex, const wchar_t* path, void* image, uint64_t size, int copyImage,
-                   int copyHeadOnly, int wholeFile, int async, const wchar_t* openPath) {
+int AcquireArchive(int cachedIndex, const wchar_t* path, void* image, uint64_t size, int copyImage, int copyHeadOnly,
+                   int wholeFile, int async, const wchar_t* openPath) {
   if (!path || std::wcslen(path) >= ROUTE_PATH_CAPACITY) return -1;
   if (cachedIndex >= 0 && cachedIndex < ARCHIVE_TABLE_CAPACITY && SlotHasPath(gArchiveTable[cachedIndex], path)) {
     ++gArchiveTable[cachedIndex]->referenceCount;
@@ -65,8 +63,8 @@ int AcquireArchive(int cachedIndex, const wchar_t* path, void* image, uint64_t s
   }
   ArchiveContext context;
   ClearArchiveContext(&context);
-  if (OpenIntoContext(&context, openPath ? openPath : path, image, size, copyImage, copyHeadOnly, wholeFile,
-                      async) != 0) {
+  if (OpenIntoContext(&context, openPath ? openPath : path, image, size, copyImage, copyHeadOnly, wholeFile, async) !=
+      0) {
     return -1;
   }
   ArchiveSlot* slot = static_cast<ArchiveSlot*>(KitAlloc(sizeof(ArchiveSlot)));

@@ -55,9 +55,9 @@ bool LoadNode(const fs::path& path, PackNode* node, std::string* error) {
 // One entry of the file table while the archive is laid out.
 struct LaidEntry {
   const PackNode* node = nullptr;
-  std::string name;          // in the archive's code page, as written
+  std::string name;  // in the archive's code page, as written
   uint64_t nameOffset = 0;
-  uint64_t dataOffset = 0;   // a directory: its record offset
+  uint64_t dataOffset = 0;      // a directory: its record offset
   std::vector<uint8_t> packed;  // the block while it is being stored
   uint64_t packedSize = 0;
   bool isPacked = false;

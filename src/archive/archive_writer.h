@@ -10,18 +10,18 @@
 #include "archive/archive_key.h"
 
 struct PackNode {
-  std::wstring name;            // as written; upper-cased only in the name records
+  std::wstring name;  // as written; upper-cased only in the name records
   bool isDirectory = false;
   std::vector<uint8_t> data;
-  uint64_t creationTime = 0;    // FILETIME
-  uint64_t lastWriteTime = 0;   // FILETIME
+  uint64_t creationTime = 0;   // FILETIME
+  uint64_t lastWriteTime = 0;  // FILETIME
   std::vector<PackNode> children;
 };
 
 enum PackCompression {
   PACK_PLAIN = 0,
-  PACK_COMPRESS = 1,          // entries compressed where that makes them smaller
-  PACK_COMPRESS_ALWAYS = 2,   // every non-empty entry compressed
+  PACK_COMPRESS = 1,         // entries compressed where that makes them smaller
+  PACK_COMPRESS_ALWAYS = 2,  // every non-empty entry compressed
 };
 
 struct PackOptions {

@@ -89,9 +89,7 @@ int64_t DecodePackedBlock(const uint8_t* block, size_t blockSize, uint8_t* outpu
         distance = (LoadU16(in + ip) | (static_cast<size_t>(in[ip + 2]) << 16)) + 1u;
         ip += 3;
         break;
-      default:
-        distance = previousDistance + 1;
-        break;
+      default: distance = previousDistance + 1; break;
     }
     previousDistance = distance;
     if (distance > op || length > total - op) return -1;

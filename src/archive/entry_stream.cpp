@@ -180,7 +180,8 @@ int SeekArchiveEntry(ArchiveEntryStream* stream, int64_t offset, int origin) {
   WaitForPendingRead(stream);
   int64_t size = static_cast<int64_t>(stream->info.dataSize);
   int64_t base = origin == SEEK_ORIGIN_CURRENT ? static_cast<int64_t>(stream->position)
-               : origin == SEEK_ORIGIN_END ? size : 0;
+                 : origin == SEEK_ORIGIN_END   ? size
+                                               : 0;
   int64_t target = offset;
   if (offset > 0 && base > INT64_MAX - offset) {
     target = size;

@@ -17,11 +17,11 @@ enum EntryPendingKind {
 
 struct ArchiveEntryStream {
   ArchiveContext* context;
-  const uint8_t* entry;          // the file-table record
-  ArchiveEntryInfo info;         // its fields
-  uint8_t* decoded;              // compressed entries: the whole entry
-  uint8_t* packed;               // packed bytes while they are being read
-  PlainFile* file;               // file-backed archives: the stream's own handle
+  const uint8_t* entry;   // the file-table record
+  ArchiveEntryInfo info;  // its fields
+  uint8_t* decoded;       // compressed entries: the whole entry
+  uint8_t* packed;        // packed bytes while they are being read
+  PlainFile* file;        // file-backed archives: the stream's own handle
   int32_t endFlag;
   uint64_t position;
   int32_t async;
@@ -29,7 +29,7 @@ struct ArchiveEntryStream {
   uint64_t pendingFileOffset;
   uint8_t* pendingBuffer;
   uint64_t pendingLength;
-  int32_t broken;                // packed data found bad after an asynchronous read
+  int32_t broken;  // packed data found bad after an asynchronous read
 };
 
 int OpenArchiveEntry(ArchiveEntryStream* stream, ArchiveContext* context, const char* path, int async);

@@ -1,10 +1,11 @@
 // Full paths and the routing of a path to the archive named after one of its
 // folders, with the one-entry route cache.
+#include "archive/path_routing.h"
+
 #include <cwchar>
 #include <vector>
 
 #include "archive/file_access_table.h"
-#include "archive/path_routing.h"
 #include "platform/code_page.h"
 #include "platform/paths.h"
 

@@ -45,8 +45,8 @@ class ArchiveLockGuard {
 // Finds an open archive by path (taking a reference) or opens it. `openPath`
 // names the file to open when it differs from the table's path (null: the
 // same). Returns the archive index, or -1.
-int AcquireArchive(int cachedIndex, const wchar_t* path, void* image, uint64_t size, int copyImage,
-                   int copyHeadOnly, int wholeFile, int async, const wchar_t* openPath = nullptr);
+int AcquireArchive(int cachedIndex, const wchar_t* path, void* image, uint64_t size, int copyImage, int copyHeadOnly,
+                   int wholeFile, int async, const wchar_t* openPath = nullptr);
 // Drops one reference (not below 0).
 void ReleaseArchive(int index);
 ArchiveContext* GetArchiveContext(int index);

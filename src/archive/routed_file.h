@@ -22,8 +22,8 @@ enum RoutedFileKind {
 
 struct RoutedFile {
   int32_t kind;
-  PlainFile* file;          // ROUTED_PLAIN
-  int32_t archiveIndex;     // ROUTED_ARCHIVE
+  PlainFile* file;       // ROUTED_PLAIN
+  int32_t archiveIndex;  // ROUTED_ARCHIVE
   ArchiveEntryStream stream;
 };
 

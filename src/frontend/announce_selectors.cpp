@@ -23,22 +23,18 @@ struct KeyedLine {
 };
 
 const char* const kMainMenuKeys[MAIN_MENU_ITEM_COUNT] = {
-    "ANNOUNCE_MENU_ARCADE", "ANNOUNCE_MENU_CONQUEST", "ANNOUNCE_MENU_USAROOM",
-    "ANNOUNCE_MENU_RECORD", "ANNOUNCE_MENU_REPLAY",   "ANNOUNCE_MENU_CONFIG",
-    "ANNOUNCE_MENU_MANUAL", "ANNOUNCE_MENU_EXIT",
+    "ANNOUNCE_MENU_ARCADE", "ANNOUNCE_MENU_CONQUEST", "ANNOUNCE_MENU_USAROOM", "ANNOUNCE_MENU_RECORD",
+    "ANNOUNCE_MENU_REPLAY", "ANNOUNCE_MENU_CONFIG",   "ANNOUNCE_MENU_MANUAL",  "ANNOUNCE_MENU_EXIT",
 };
 
 const KeyedLine kSettingsLines[SETTINGS_ITEM_COUNT] = {
-    {"ANNOUNCE_SETTING_STYLE", 24},  {"ANNOUNCE_SETTING_SLOW", 18},
-    {"ANNOUNCE_SETTING_CONTROL", 18}, {"ANNOUNCE_SETTING_FORM_A", 24},
-    {"ANNOUNCE_SETTING_FORM_B", 24}, {"ANNOUNCE_SETTING_FORM_C", 24},
-    {"ANNOUNCE_SETTING_OK", 24},     {"ANNOUNCE_SETTING_CANCEL", 24},
-    {"ANNOUNCE_SETTING_DELETE_SLOT", 24},
+    {"ANNOUNCE_SETTING_STYLE", 24},  {"ANNOUNCE_SETTING_SLOW", 18},   {"ANNOUNCE_SETTING_CONTROL", 18},
+    {"ANNOUNCE_SETTING_FORM_A", 24}, {"ANNOUNCE_SETTING_FORM_B", 24}, {"ANNOUNCE_SETTING_FORM_C", 24},
+    {"ANNOUNCE_SETTING_OK", 24},     {"ANNOUNCE_SETTING_CANCEL", 24}, {"ANNOUNCE_SETTING_DELETE_SLOT", 24},
 };
 
 const char* const kManualKeys[MANUAL_PAGE_COUNT] = {
-    "ANNOUNCE_MANUAL_1", "ANNOUNCE_MANUAL_2", "ANNOUNCE_MANUAL_3", "ANNOUNCE_MANUAL_4",
-    "ANNOUNCE_MANUAL_5",
+    "ANNOUNCE_MANUAL_1", "ANNOUNCE_MANUAL_2", "ANNOUNCE_MANUAL_3", "ANNOUNCE_MANUAL_4", "ANNOUNCE_MANUAL_5",
 };
 
 }  // namespace
@@ -68,9 +64,8 @@ void AnnounceSlotPage() { ShowMenuAnnounce("ANNOUNCE_SMENU_SLOT", kIconsAcceptCa
 void AnnounceConquestSavePage() { ShowMenuAnnounce("ANNOUNCE_SMENU_SAVE", kIconsAccept); }
 
 void AnnounceSettingsItem() {
-  const int item = gMenu.settingsCursor >= 0 && gMenu.settingsCursor < SETTINGS_ITEM_COUNT
-                       ? gMenu.settingsCursor
-                       : SETTINGS_OK;
+  const int item = gMenu.settingsCursor >= 0 && gMenu.settingsCursor < SETTINGS_ITEM_COUNT ? gMenu.settingsCursor
+                                                                                           : SETTINGS_OK;
   KeyedLine line = kSettingsLines[item];
   if (item == SETTINGS_DELETE && IsConquest()) line.key = "ANNOUNCE_SETTING_DELETE_SAVE";
   ShowMenuAnnounce(line.key, line.icons);
@@ -79,8 +74,7 @@ void AnnounceSettingsItem() {
 void AnnounceSettingError() { ShowMenuAnnounce("ANNOUNCE_SETTING_ERROR", kIconsNone); }
 
 void AnnounceDeletePrompt() {
-  ShowMenuAnnounce(IsConquest() ? "ANNOUNCE_DELETE_SAVE" : "ANNOUNCE_DELETE_SLOT",
-                   kIconsAcceptLeftRight);
+  ShowMenuAnnounce(IsConquest() ? "ANNOUNCE_DELETE_SAVE" : "ANNOUNCE_DELETE_SLOT", kIconsAcceptLeftRight);
 }
 
 void AnnounceReplayPage() {

@@ -159,8 +159,8 @@ void ApplyScreenSize() {
 }
 
 bool DisplayEdited() {
-  return gMenu.configEdit.fullScreen != gConfig.fullScreen ||
-         gMenu.configEdit.colorDepth32 != gConfig.colorDepth32 || gMenu.configEdit.modeIndex != gMenu.modeIndex;
+  return gMenu.configEdit.fullScreen != gConfig.fullScreen || gMenu.configEdit.colorDepth32 != gConfig.colorDepth32 ||
+         gMenu.configEdit.modeIndex != gMenu.modeIndex;
 }
 
 void LeaveConfigPage() {

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int kDimmed = 96;
-constexpr int kKeyRowsShown = 12;   // enough that the last row can be reached on screen
+constexpr int kKeyRowsShown = 12;  // enough that the last row can be reached on screen
 constexpr int kLastFirstKeyRow = KEY_CONFIG_ROW_COUNT - kKeyRowsShown;
 
 // The last row (leave) stands 10 px lower than the even pitch, set off from

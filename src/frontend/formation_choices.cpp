@@ -7,7 +7,7 @@
 
 namespace {
 constexpr int kFirstChoice = 1;
-constexpr int kLastChoice = 31;   // the final formation is never offered
+constexpr int kLastChoice = 31;  // the final formation is never offered
 }  // namespace
 
 bool BuildFormationChoices(int slot, std::vector<int32_t>* choices, int32_t* index) {

@@ -11,9 +11,9 @@
 namespace {
 
 constexpr int kPadButtonStates = 16;
-constexpr int kPadDirectionState = 16;   // raw states 16..19: pad up, down, left, right
-constexpr int kStickState = 20;          // raw states 20, 21: left and right stick
-constexpr int kStickUp = 4;              // stick codes 4..7: up, down, left, right
+constexpr int kPadDirectionState = 16;  // raw states 16..19: pad up, down, left, right
+constexpr int kStickState = 20;         // raw states 20, 21: left and right stick
+constexpr int kStickUp = 4;             // stick codes 4..7: up, down, left, right
 constexpr int kStickRight = 7;
 constexpr int kKeyLeftCtrl = 29;
 constexpr int kKeyRightAlt = 184;

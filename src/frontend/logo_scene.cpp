@@ -9,8 +9,8 @@ LogoSceneRecord gLogoScene = {};
 
 namespace {
 
-constexpr int kFirstHoldFrames = 150;   // the first logo stays covered this long
-constexpr int kShownFrames = 199;       // a logo is shown until the frames exceed this
+constexpr int kFirstHoldFrames = 150;  // the first logo stays covered this long
+constexpr int kShownFrames = 199;      // a logo is shown until the frames exceed this
 constexpr float kCoverStep = 0.025f;
 constexpr int kDark = 16;
 
@@ -57,10 +57,8 @@ bool StepLogoState() {
     case LOGO_SECOND_SHOWN:
       if (ShownLongEnough()) EnterState(LOGO_SECOND_COVER);
       break;
-    case LOGO_SECOND_COVER:
-      return Cover();
-    default:
-      break;
+    case LOGO_SECOND_COVER: return Cover();
+    default: break;
   }
   return false;
 }

@@ -18,11 +18,11 @@ enum LogoState {
 
 struct LogoSceneRecord {
   int32_t frameCount;
-  int32_t state;          // LogoState
+  int32_t state;  // LogoState
   int32_t stateFrames;
-  float cover;            // 1 = the dark cover hides the logo
+  float cover;  // 1 = the dark cover hides the logo
   InputStates input;
-  int images[2];          // "kelvo.bmp", then "farune.bmp" (shown first)
+  int images[2];  // "kelvo.bmp", then "farune.bmp" (shown first)
 };
 
 extern LogoSceneRecord gLogoScene;

@@ -26,7 +26,7 @@ enum MainMenuItem {
   ITEM_EXIT = 7,
 };
 
-constexpr int kInputGateFrames = 21;   // the flash after the title takes no keys
+constexpr int kInputGateFrames = 21;  // the flash after the title takes no keys
 constexpr int kRoomGreetingPeriod = 5;
 constexpr int kFormationBought = 21;
 constexpr int kBoughtAchievement = 20;
@@ -112,8 +112,8 @@ using ItemAction = void (*)();
 void AcceptExit() { StartMenuLeave(MENU_TARGET_QUIT); }
 
 const ItemAction kItemActions[MAIN_MENU_ITEM_COUNT] = {
-    AcceptArcade, AcceptConquest, AcceptRabbitRoom, AcceptRankings,
-    AcceptReplays, AcceptConfiguration, AcceptManual, AcceptExit,
+    AcceptArcade,  AcceptConquest,      AcceptRabbitRoom, AcceptRankings,
+    AcceptReplays, AcceptConfiguration, AcceptManual,     AcceptExit,
 };
 
 void MoveCarousel(int step) {

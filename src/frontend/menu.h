@@ -53,7 +53,7 @@ constexpr int LETTER_GRID_CELLS = 60;
 constexpr int LETTER_GRID_COLUMNS = 10;
 constexpr int LETTER_PICTURE_COUNT = 53;
 constexpr int MANUAL_PAGE_COUNT = 5;
-constexpr int SLIDE_START = 20;   // a row this many steps out is 400 px off its place
+constexpr int SLIDE_START = 20;  // a row this many steps out is 400 px off its place
 constexpr int CONFIG_ROW_COUNT = 12;
 constexpr int KEY_CONFIG_ROW_COUNT = 17;
 constexpr int SHOP_ROW_COUNT = 28;
@@ -92,7 +92,7 @@ enum RoomItem {
 constexpr int LETTER_BLANK = 50;
 constexpr int LETTER_DELETE = 51;
 constexpr int LETTER_END = 52;
-constexpr int LETTER_NONE = -1;   // an empty grid cell the cursor skips
+constexpr int LETTER_NONE = -1;  // an empty grid cell the cursor skips
 
 // Settings page rows.
 enum SettingsItem {
@@ -109,13 +109,13 @@ enum SettingsItem {
 
 // One background particle.
 struct MenuParticle {
-  float x, y;      // screen pixels
-  int32_t age;     // frames
+  float x, y;   // screen pixels
+  int32_t age;  // frames
   float scale;
-  float alpha;     // 0..1
-  float angle;     // radians: direction of travel and drawn turn
-  float speed;     // pixels per frame
-  float growth;    // scale added per frame
+  float alpha;   // 0..1
+  float angle;   // radians: direction of travel and drawn turn
+  float speed;   // pixels per frame
+  float growth;  // scale added per frame
 };
 
 // One row of the formation shop.
@@ -127,10 +127,9 @@ struct ShopEntry {
 
 // Picture handles of the menu sheets (-1 when a load failed).
 struct MenuImages {
-  int logo, zuli, background, line, text, menuItem, difficultyItem, difficultyZuli, stageZuli,
-      slotItem, settingItem, formationName, formationPlate, gradation, configItem,
-      controllerItem, replayItem, roomSheet, roomLabel, trophyNames, star, style, inputFont,
-      padButton;
+  int logo, zuli, background, line, text, menuItem, difficultyItem, difficultyZuli, stageZuli, slotItem, settingItem,
+      formationName, formationPlate, gradation, configItem, controllerItem, replayItem, roomSheet, roomLabel,
+      trophyNames, star, style, inputFont, padButton;
   int trophyGrades[3];
   int manualPages[MANUAL_PAGE_COUNT];
   int letters[LETTER_PICTURE_COUNT];
@@ -144,16 +143,15 @@ struct ConfigEdit {
 
 struct MenuRecord {
   // Counters.
-  int32_t frameCount;    // frames since the scene was entered
-  int32_t state;         // MenuState
-  int32_t stateFrames;   // frames since the last state change
-  int32_t leaveTarget;   // MENU_TARGET_*
-  InputStates input;     // the menu's input (gMenuInput)
+  int32_t frameCount;   // frames since the scene was entered
+  int32_t state;        // MenuState
+  int32_t stateFrames;  // frames since the last state change
+  int32_t leaveTarget;  // MENU_TARGET_*
+  InputStates input;    // the menu's input (gMenuInput)
   // Cursors.
-  int32_t mainCursor, difficultyCursor, slotCursor, saveCursor, settingsCursor, formationCursor,
-      styleCursor, configCursor, keyConfigCursor, namePosition, letterCursor, deleteChoice,
-      replayStageCursor, replayFileCursor, roomCursor, shopCursor, trophyCursor, buyChoice,
-      transferChoice, trophyView, recordDifficulty, manualPage;
+  int32_t mainCursor, difficultyCursor, slotCursor, saveCursor, settingsCursor, formationCursor, styleCursor,
+      configCursor, keyConfigCursor, namePosition, letterCursor, deleteChoice, replayStageCursor, replayFileCursor,
+      roomCursor, shopCursor, trophyCursor, buyChoice, transferChoice, trophyView, recordDifficulty, manualPage;
   // Scratch of the key-configuration page.
   int32_t padStates[RAW_PAD_STATE_COUNT];
   int32_t padBindingEdit[2 + PAD_BUTTON_ACTION_COUNT + PAD_DIRECTION_COUNT];
@@ -168,11 +166,10 @@ struct MenuRecord {
   std::vector<int32_t> replayStages;
   std::vector<MenuParticle> particles;
   // Panel alphas 0..1 (scrolls -1..1).
-  float titleAlpha, dimAlpha, mainAlpha, flashAlpha, difficultyAlpha, difficultyHighlight,
-      slotAlpha, saveAlpha, settingsAlpha, formationAlpha, styleAlpha, configAlpha, keyConfigAlpha,
-      nameAlpha, deleteAlpha, stageAlpha, replayAlpha, replayStageAlpha, roomAlpha, pointsAlpha,
-      roomHighlight, shopAlpha, buyAlpha, trophyListAlpha, trophyDetailAlpha, recordAlpha,
-      transferAlpha, manualAlpha, mainRaise, mainScroll, formationScroll;
+  float titleAlpha, dimAlpha, mainAlpha, flashAlpha, difficultyAlpha, difficultyHighlight, slotAlpha, saveAlpha,
+      settingsAlpha, formationAlpha, styleAlpha, configAlpha, keyConfigAlpha, nameAlpha, deleteAlpha, stageAlpha,
+      replayAlpha, replayStageAlpha, roomAlpha, pointsAlpha, roomHighlight, shopAlpha, buyAlpha, trophyListAlpha,
+      trophyDetailAlpha, recordAlpha, transferAlpha, manualAlpha, mainRaise, mainScroll, formationScroll;
   // Slide counters.
   int32_t difficultySlide[4];
   int32_t settingsSlide[SETTINGS_ITEM_COUNT];
@@ -181,22 +178,22 @@ struct MenuRecord {
   int32_t deleteSlide, stageSlide, noReplaySlide, replayDetailSlide, buySlide, transferSlide;
   int32_t trophyCount;
   int32_t recordSlide[11];
-  int32_t recordBlinkRow;   // 0..10, 11 = none (the last tally's row when the menu opens at the rankings)
+  int32_t recordBlinkRow;  // 0..10, 11 = none (the last tally's row when the menu opens at the rankings)
   // Lists built for pages.
   std::vector<int32_t> formationChoices;
   std::vector<ShopEntry> shopList;
   std::vector<int32_t> letterGrid;
   // Pictures and text.
   MenuImages images;
-  int formationPicture;   // -1 when none
-  int captionPicture;     // -1 when none
+  int formationPicture;  // -1 when none
+  int captionPicture;    // -1 when none
   int font;
   int32_t modeIndex;
   ConfigEdit configEdit;
   std::wstring descriptionText, shownText;
   int32_t typingPos;
-  int32_t lineScroll;     // 0..31
-  int16_t spawnAngle;     // degrees 0..359, kept across menu entries
+  int32_t lineScroll;  // 0..31
+  int16_t spawnAngle;  // degrees 0..359, kept across menu entries
 };
 
 extern MenuRecord gMenu;
@@ -252,7 +249,7 @@ void UpdateTrophyListPage();
 void UpdateTrophyDetailPage();
 // Fills the description of the trophy under the cursor and restarts its typing.
 void StartTrophyDetail();
-constexpr int TROPHY_LIST_ROWS = 35;   // the trophy list: one row per trophy id 1..35
+constexpr int TROPHY_LIST_ROWS = 35;  // the trophy list: one row per trophy id 1..35
 // Opens the trophy list as the room menu's trophies item does: first row,
 // the all-difficulties view and its earned count.
 void EnterTrophyListPage();
@@ -320,4 +317,3 @@ void ApplyConfigDisplayChange();
 // ---- the rabbit room -------------------------------------------------------------
 // Rebuilds gMenu.shopList from the owned formations.
 void BuildShopList();
-

@@ -41,8 +41,8 @@ void DrawName(const int32_t* name, int x, int y, int pitch, double scale) {
 void DrawFormationNameCell(int formationId, int x, int y) {
   if (formationId < 1 || formationId > kMaxFormationId) return;
   const int index = formationId - 1;
-  DrawImagePart(x, y, index / kNamesPerColumn * 160, index % kNamesPerColumn * 32, 159, 31,
-                gMenu.images.formationName, 1);
+  DrawImagePart(x, y, index / kNamesPerColumn * 160, index % kNamesPerColumn * 32, 159, 31, gMenu.images.formationName,
+                1);
 }
 
 void DrawExtraStarsBadge(int formationId, int x, int y) {
@@ -59,8 +59,8 @@ void DrawGradationStrips(int top, int bottom) {
   }
 }
 
-void DrawDigits(int value, int unitsX, int y, int pitch, int sheet, int cellX, int cellY, int cellPitch,
-                int cellW, int cellH) {
+void DrawDigits(int value, int unitsX, int y, int pitch, int sheet, int cellX, int cellY, int cellPitch, int cellW,
+                int cellH) {
   if (value < 0) value = 0;
   int x = unitsX;
   do {

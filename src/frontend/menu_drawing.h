@@ -21,8 +21,8 @@ void DrawExtraStarsBadge(int formationId, int x, int y);
 void DrawGradationStrips(int top, int bottom);
 // A number's digits right-aligned on the units cell at unitsX, from a sheet
 // whose digit d is the cell (cellX + cellPitch * d, cellY, w, h).
-void DrawDigits(int value, int unitsX, int y, int pitch, int sheet, int cellX, int cellY, int cellPitch,
-                int cellW, int cellH);
+void DrawDigits(int value, int unitsX, int y, int pitch, int sheet, int cellX, int cellY, int cellPitch, int cellW,
+                int cellH);
 // A number in the small digit cells of "replay_item.bmp", 12 px per digit,
 // right-aligned on the units cell; `width` > 0 draws that many digits with
 // leading zeros.

@@ -8,7 +8,7 @@ namespace {
 
 constexpr float kPanelStep = 0.1f;
 constexpr float kFlashStep = 0.025f;
-constexpr int kRowStagger = 4;         // frames between the starts of two rows
+constexpr int kRowStagger = 4;  // frames between the starts of two rows
 constexpr int kSlideOut = -20;
 constexpr float kTwoPi = 6.28318530717958647692f;
 constexpr int kParticleLife = 300;
@@ -70,8 +70,7 @@ void StepAlphas(int s) {
   StepAlpha(&gMenu.roomAlpha, s == MENU_ROOM);
   RiseOnly(&gMenu.roomHighlight, s == MENU_ROOM);
   StepAlpha(&gMenu.pointsAlpha, s == MENU_ROOM || s == MENU_SHOP);
-  StepAlpha(&gMenu.shopAlpha,
-            s == MENU_SHOP || s == MENU_SHOP_PREVIEW || s == MENU_SHOP_BUY || s == MENU_SHOP_TROPHY);
+  StepAlpha(&gMenu.shopAlpha, s == MENU_SHOP || s == MENU_SHOP_PREVIEW || s == MENU_SHOP_BUY || s == MENU_SHOP_TROPHY);
   StepAlpha(&gMenu.buyAlpha, s == MENU_SHOP_BUY);
   StepAlpha(&gMenu.trophyListAlpha, s == MENU_TROPHY_LIST || s == MENU_TROPHY_DETAIL);
   StepAlpha(&gMenu.trophyDetailAlpha, s == MENU_TROPHY_DETAIL);

@@ -86,15 +86,16 @@ void ResetCounters() {
 
 void ResetPanelsForTitle() {
   gMenu.mainCursor = 0;
-  float* alphas[] = {
-      &gMenu.dimAlpha, &gMenu.mainAlpha, &gMenu.flashAlpha, &gMenu.difficultyAlpha,
-      &gMenu.difficultyHighlight, &gMenu.slotAlpha, &gMenu.saveAlpha, &gMenu.settingsAlpha,
-      &gMenu.formationAlpha, &gMenu.styleAlpha, &gMenu.configAlpha, &gMenu.keyConfigAlpha,
-      &gMenu.nameAlpha, &gMenu.deleteAlpha, &gMenu.stageAlpha, &gMenu.replayAlpha,
-      &gMenu.replayStageAlpha, &gMenu.roomAlpha, &gMenu.pointsAlpha, &gMenu.roomHighlight,
-      &gMenu.shopAlpha, &gMenu.buyAlpha, &gMenu.trophyListAlpha, &gMenu.trophyDetailAlpha,
-      &gMenu.recordAlpha, &gMenu.transferAlpha, &gMenu.manualAlpha, &gMenu.mainRaise,
-      &gMenu.mainScroll, &gMenu.formationScroll};
+  float* alphas[] = {&gMenu.dimAlpha,        &gMenu.mainAlpha,           &gMenu.flashAlpha,
+                     &gMenu.difficultyAlpha, &gMenu.difficultyHighlight, &gMenu.slotAlpha,
+                     &gMenu.saveAlpha,       &gMenu.settingsAlpha,       &gMenu.formationAlpha,
+                     &gMenu.styleAlpha,      &gMenu.configAlpha,         &gMenu.keyConfigAlpha,
+                     &gMenu.nameAlpha,       &gMenu.deleteAlpha,         &gMenu.stageAlpha,
+                     &gMenu.replayAlpha,     &gMenu.replayStageAlpha,    &gMenu.roomAlpha,
+                     &gMenu.pointsAlpha,     &gMenu.roomHighlight,       &gMenu.shopAlpha,
+                     &gMenu.buyAlpha,        &gMenu.trophyListAlpha,     &gMenu.trophyDetailAlpha,
+                     &gMenu.recordAlpha,     &gMenu.transferAlpha,       &gMenu.manualAlpha,
+                     &gMenu.mainRaise,       &gMenu.mainScroll,          &gMenu.formationScroll};
   for (float* alpha : alphas) *alpha = 0.0f;
   gMenu.titleAlpha = 1.0f;
 }
@@ -149,12 +150,33 @@ void LoadLetterPictures(int letters[LETTER_PICTURE_COUNT]) {
 // Every handle of the picture set, for release.
 std::vector<int*> MenuPictureHandles() {
   MenuImages& m = gMenu.images;
-  std::vector<int*> handles = {
-      &m.logo, &m.zuli, &m.background, &m.line, &m.text, &m.menuItem, &m.difficultyItem,
-      &m.difficultyZuli, &m.stageZuli, &m.slotItem, &m.settingItem, &m.formationName,
-      &m.formationPlate, &m.gradation, &m.configItem, &m.controllerItem, &m.replayItem,
-      &m.roomSheet, &m.roomLabel, &m.trophyNames, &m.star, &m.style, &m.inputFont, &m.padButton,
-      &gMenu.formationPicture, &gMenu.captionPicture, &gMenu.font};
+  std::vector<int*> handles = {&m.logo,
+                               &m.zuli,
+                               &m.background,
+                               &m.line,
+                               &m.text,
+                               &m.menuItem,
+                               &m.difficultyItem,
+                               &m.difficultyZuli,
+                               &m.stageZuli,
+                               &m.slotItem,
+                               &m.settingItem,
+                               &m.formationName,
+                               &m.formationPlate,
+                               &m.gradation,
+                               &m.configItem,
+                               &m.controllerItem,
+                               &m.replayItem,
+                               &m.roomSheet,
+                               &m.roomLabel,
+                               &m.trophyNames,
+                               &m.star,
+                               &m.style,
+                               &m.inputFont,
+                               &m.padButton,
+                               &gMenu.formationPicture,
+                               &gMenu.captionPicture,
+                               &gMenu.font};
   for (int& grade : m.trophyGrades) handles.push_back(&grade);
   for (int& page : m.manualPages) handles.push_back(&page);
   for (int& letter : m.letters) handles.push_back(&letter);
@@ -218,8 +240,8 @@ void LoadMenuImages() {
 
 void FillLetterGrid(std::vector<int32_t>* grid) {
   grid->assign(LETTER_GRID_CELLS, LETTER_NONE);
-  for (int code = 0; code < 26; ++code) (*grid)[code] = code;            // A..Z
-  for (int code = 26; code < 50; ++code) (*grid)[code + 4] = code;       // digits, signs
+  for (int code = 0; code < 26; ++code) (*grid)[code] = code;       // A..Z
+  for (int code = 26; code < 50; ++code) (*grid)[code + 4] = code;  // digits, signs
   (*grid)[57] = LETTER_BLANK;
   (*grid)[58] = LETTER_DELETE;
   (*grid)[59] = LETTER_END;

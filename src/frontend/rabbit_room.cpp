@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kRestartLoop = BGM_FLAG_RESTART | BGM_FLAG_LOOP;
-constexpr int kCompleteFormation = 21;   // sold once 27 formations are owned
+constexpr int kCompleteFormation = 21;  // sold once 27 formations are owned
 constexpr int kIconsAccept = 8;
 constexpr int CHOICE_NONE = -1;
 constexpr int CHOICE_YES = 0;
@@ -27,20 +27,19 @@ struct ShopRow {
   int32_t formationId;
   int32_t minOwned;
   int32_t minBought;
-  int32_t needs[2];   // 0 = none
+  int32_t needs[2];  // 0 = none
 };
 
 const ShopRow kShopRows[SHOP_ROW_COUNT] = {
-    {21, 27, 0, {0, 0}}, {1, 0, 0, {0, 0}},   {2, 0, 0, {0, 0}},    {3, 0, 0, {0, 0}},
-    {4, 0, 0, {0, 0}},   {5, 0, 0, {0, 0}},   {6, 0, 0, {0, 0}},    {7, 0, 0, {0, 0}},
-    {8, 0, 0, {0, 0}},   {9, 0, 0, {0, 0}},   {10, 0, 0, {5, 0}},   {11, 0, 3, {0, 0}},
-    {12, 0, 0, {7, 0}},  {13, 0, 0, {10, 0}}, {14, 0, 0, {0, 0}},   {15, 0, 0, {0, 0}},
-    {16, 0, 4, {14, 0}}, {17, 0, 0, {15, 0}}, {18, 0, 6, {3, 0}},   {19, 0, 5, {12, 0}},
-    {20, 0, 0, {15, 0}}, {22, 0, 7, {11, 0}}, {23, 0, 0, {14, 10}}, {24, 0, 10, {0, 0}},
-    {27, 0, 12, {0, 0}}, {28, 0, 0, {15, 0}}, {29, 0, 0, {20, 0}},  {25, 0, 15, {0, 0}},
+    {21, 27, 0, {0, 0}}, {1, 0, 0, {0, 0}},   {2, 0, 0, {0, 0}},    {3, 0, 0, {0, 0}},   {4, 0, 0, {0, 0}},
+    {5, 0, 0, {0, 0}},   {6, 0, 0, {0, 0}},   {7, 0, 0, {0, 0}},    {8, 0, 0, {0, 0}},   {9, 0, 0, {0, 0}},
+    {10, 0, 0, {5, 0}},  {11, 0, 3, {0, 0}},  {12, 0, 0, {7, 0}},   {13, 0, 0, {10, 0}}, {14, 0, 0, {0, 0}},
+    {15, 0, 0, {0, 0}},  {16, 0, 4, {14, 0}}, {17, 0, 0, {15, 0}},  {18, 0, 6, {3, 0}},  {19, 0, 5, {12, 0}},
+    {20, 0, 0, {15, 0}}, {22, 0, 7, {11, 0}}, {23, 0, 0, {14, 10}}, {24, 0, 10, {0, 0}}, {27, 0, 12, {0, 0}},
+    {28, 0, 0, {15, 0}}, {29, 0, 0, {20, 0}}, {25, 0, 15, {0, 0}},
 };
 
-constexpr int kStrictOwnedFormation = 10;   // this row's formation flag must be exactly 1
+constexpr int kStrictOwnedFormation = 10;  // this row's formation flag must be exactly 1
 
 bool OwnsFor(int row, int formationId) {
   const uint8_t flag = gSystemData.ownedFormations[formationId];

@@ -43,7 +43,7 @@ void DrawRankingRow(const RankingRow& row, int rank, float alpha) {
     DrawRectangle(0, y - 12, 800, y + 12, MakeColorCode(247, 192, 96), 1);
   }
   DrawImagePart(70, y - 10, 460, 80 + 20 * rank, 49, 19, gMenu.images.replayItem, 1);
-  if (!IsRankingRowInRange(row)) return;   // a damaged row shows as an empty place
+  if (!IsRankingRowInRange(row)) return;  // a damaged row shows as an empty place
   DrawName(row.name, 170, y, 14, 0.6);
   DrawScore(row.score, y - 10);
   DrawImagePart(455, y - 16, 260, 32, 39, 31, gMenu.images.roomSheet, 1);

@@ -51,7 +51,7 @@ void UpdateFileList() {
     LeaveToMainMenu(SE_CANCEL);
   } else if (Pressed(INPUT_ACCEPT)) {
     ListRecordedStages();
-    if (gMenu.replayStages.empty()) {   // nothing recorded to play
+    if (gMenu.replayStages.empty()) {  // nothing recorded to play
       PlaySe(SE_ERROR);
       return;
     }
@@ -110,8 +110,7 @@ void UpdateNoReplayNotice() {
 void SortReplayFiles() {
   std::vector<size_t> order(gMenu.replayPaths.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(),
-            [](size_t a, size_t b) { return gMenu.replayPaths[a] < gMenu.replayPaths[b]; });
+  std::sort(order.begin(), order.end(), [](size_t a, size_t b) { return gMenu.replayPaths[a] < gMenu.replayPaths[b]; });
   std::vector<ReplayHeader> headers;
   std::vector<std::wstring> paths;
   for (size_t i : order) {
@@ -140,14 +139,8 @@ void ResumeReplayPages() {
 
 void UpdateReplayPage() {
   switch (gMenu.state) {
-    case MENU_REPLAY_FILES:
-      UpdateFileList();
-      break;
-    case MENU_REPLAY_STAGES:
-      UpdateStageList();
-      break;
-    default:
-      UpdateNoReplayNotice();
-      break;
+    case MENU_REPLAY_FILES: UpdateFileList(); break;
+    case MENU_REPLAY_STAGES: UpdateStageList(); break;
+    default: UpdateNoReplayNotice(); break;
   }
 }

@@ -62,8 +62,8 @@ void DrawFileList(float alpha) {
   if (count == 0 || gMenu.replayFileCursor < 0 || gMenu.replayFileCursor >= count) return;
   const int first = FirstShownFile(count);
   for (int k = 0; k < kVisibleFiles && first + k < count; ++k) {
-    DrawFileRow(gMenu.replayHeaders[static_cast<size_t>(first + k)], first + k,
-                kFirstFileRowTop + kFileRowPitch * k, alpha);
+    DrawFileRow(gMenu.replayHeaders[static_cast<size_t>(first + k)], first + k, kFirstFileRowTop + kFileRowPitch * k,
+                alpha);
   }
   SetPanelBlend(alpha);
   DrawScrollArrows(first, count, 425, 125);

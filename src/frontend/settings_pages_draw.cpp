@@ -4,8 +4,8 @@
 
 #include "app/run_settings.h"
 #include "frontend/menu.h"
-#include "frontend/page_helpers.h"
 #include "frontend/menu_drawing.h"
+#include "frontend/page_helpers.h"
 #include "frontend/setup_lists.h"
 #include "platform/kit.h"
 #include "records/save_files.h"
@@ -21,16 +21,12 @@ int Square(int v) { return v * v; }
 void DrawSettingsValue(int item, int y) {
   const int sheet = gMenu.images.settingItem;
   switch (item) {
-    case SETTINGS_STYLE:
-      DrawImagePart(399, y, 240, 32 * (gRunSettings.style - 1), 159, 31, sheet, 1);
-      break;
+    case SETTINGS_STYLE: DrawImagePart(399, y, 240, 32 * (gRunSettings.style - 1), 159, 31, sheet, 1); break;
     case SETTINGS_SLOW:
       if (gRunSettings.slow) DrawImagePart(419, y, 260, 192, 119, 31, sheet, 1);
       else DrawImagePart(418, y, 260, 224, 119, 31, sheet, 1);
       break;
-    case SETTINGS_CONTROL:
-      DrawImagePart(400, y, 0, 300 + 32 * gRunSettings.control, 199, 31, sheet, 1);
-      break;
+    case SETTINGS_CONTROL: DrawImagePart(400, y, 0, 300 + 32 * gRunSettings.control, 199, 31, sheet, 1); break;
     case SETTINGS_FORMATION_A:
     case SETTINGS_FORMATION_B:
     case SETTINGS_FORMATION_C: {
@@ -39,8 +35,7 @@ void DrawSettingsValue(int item, int y) {
       DrawExtraStarsBadge(id, 620, y);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -68,8 +68,7 @@ void DrawUsedSave(const ConquestSave& save, int index, int bottom) {
 // The rows of a slot or save list; `emptyCaptionY` is the caption row of an
 // empty entry (the spare last entry uses the one 64 px lower).
 template <class Entry, class DrawUsed>
-void DrawEntryList(const std::vector<Entry>& list, int cursor, float alpha, int emptyCaptionY,
-                   DrawUsed drawUsed) {
+void DrawEntryList(const std::vector<Entry>& list, int cursor, float alpha, int emptyCaptionY, DrawUsed drawUsed) {
   const int count = static_cast<int>(list.size());
   const int first = FirstVisibleRow(cursor, count);
   for (int k = 0; k < kVisibleRows && first + k < count; ++k) {
@@ -118,9 +117,7 @@ void DrawDifficultyPage() {
 
 void DrawSlotPage() { DrawEntryList(gSettingSlots, gMenu.slotCursor, gMenu.slotAlpha, 32, DrawUsedSlot); }
 
-void DrawConquestSavePage() {
-  DrawEntryList(gConquestSaves, gMenu.saveCursor, gMenu.saveAlpha, 160, DrawUsedSave);
-}
+void DrawConquestSavePage() { DrawEntryList(gConquestSaves, gMenu.saveCursor, gMenu.saveAlpha, 160, DrawUsedSave); }
 
 void DrawNameEntryPage() {
   const float alpha = gMenu.nameAlpha;

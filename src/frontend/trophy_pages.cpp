@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kViewCount = 5;   // any difficulty, then Easy .. Super
+constexpr int kViewCount = 5;  // any difficulty, then Easy .. Super
 constexpr int kRoomMenuIcons = 28;
 
 // The difficulty a view counts (-1: any).

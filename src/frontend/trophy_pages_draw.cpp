@@ -71,7 +71,8 @@ void DrawTrophyListPage() {
   SetPanelBlend(alpha);
   const int p = gMenu.frameCount / 12 % 2;
   if (first > 0) DrawImagePart(455, 165 - 5 * p, 420, 240, 49, 49, gMenu.images.slotItem, 1);
-  if (first + kVisibleRows < TROPHY_LIST_ROWS) DrawImagePart(455, 455 + 5 * p, 420, 290, 49, 49, gMenu.images.slotItem, 1);
+  if (first + kVisibleRows < TROPHY_LIST_ROWS)
+    DrawImagePart(455, 455 + 5 * p, 420, 290, 49, 49, gMenu.images.slotItem, 1);
   EndPageDrawing();
 }
 

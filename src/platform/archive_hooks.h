@@ -5,8 +5,8 @@
 #pragma once
 
 struct ArchiveAccessHooks {
-  void (*start)();   // called once the kit's devices run, before any file is opened
-  void (*stop)();    // called at kit shutdown, after the devices stopped
+  void (*start)();  // called once the kit's devices run, before any file is opened
+  void (*stop)();   // called at kit shutdown, after the devices stopped
 };
 
 extern ArchiveAccessHooks gArchiveAccessHooks;

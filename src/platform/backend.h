@@ -69,11 +69,11 @@ class RenderBackend {
   // Pixels of the current target; false when the backend keeps none.
   virtual bool ReadTargetPixels(int x1, int y1, int x2, int y2, ImagePixels* out) = 0;
   virtual void Present() = 0;
-  virtual int CreateFont(const std::wstring& face, int size, int thickness, int fontType,
-                         int edgeSize, bool italic) = 0;
+  virtual int CreateFont(const std::wstring& face, int size, int thickness, int fontType, int edgeSize,
+                         bool italic) = 0;
   virtual void DestroyFont(int id) = 0;
-  virtual void DrawText(int font, int x, int y, const std::wstring& text, uint32_t color,
-                        uint32_t edgeColor, const KitDrawState& state) = 0;
+  virtual void DrawText(int font, int x, int y, const std::wstring& text, uint32_t color, uint32_t edgeColor,
+                        const KitDrawState& state) = 0;
   virtual int TextWidth(int font, const std::wstring& text) = 0;
 };
 
@@ -93,8 +93,8 @@ class AudioBackend {
 };
 
 struct PadDigitalState {
-  int buttons = 0;                 // GetPadButtons bits
-  int stickX = 0, stickY = 0;      // -1000..1000
+  int buttons = 0;             // GetPadButtons bits
+  int stickX = 0, stickY = 0;  // -1000..1000
   int rightX = 0, rightY = 0;
 };
 

@@ -42,7 +42,7 @@ struct ModelVertex {
 
 struct ModelMesh {
   std::vector<ModelVertex> vertices;
-  std::vector<uint32_t> indices;   // three per triangle
+  std::vector<uint32_t> indices;  // three per triangle
   int material = 0;
 };
 
@@ -52,7 +52,7 @@ struct ModelMaterial {
   ColorF specular = {0, 0, 0, 0};
   ColorF emissive = {0, 0, 0, 0};
   float power = 0;
-  int texture = -1;                // index in the model's texture list
+  int texture = -1;  // index in the model's texture list
 };
 
 struct ModelGeometry {
@@ -92,16 +92,16 @@ struct Kit3DView {
 struct MaterialDraw {
   ModelMaterial colors;
   int blendMode = MATERIAL_BLEND_NORMAL;
-  int texture = -1;                 // backend texture id, -1 none
-  float texTransform[6] = {1, 0, 0, 1, 0, 0};   // u' = a u + c v + e, v' = b u + d v + f
+  int texture = -1;                            // backend texture id, -1 none
+  float texTransform[6] = {1, 0, 0, 1, 0, 0};  // u' = a u + c v + e, v' = b u + d v + f
 };
 
 struct ModelDraw {
-  int model = -1;                   // backend model id
-  int handle = -1;                  // the kit's handle of it
+  int model = -1;   // backend model id
+  int handle = -1;  // the kit's handle of it
   Matrix4 world;
   float opacity = 1;
-  bool depthTest = true;            // the model's own switches
+  bool depthTest = true;  // the model's own switches
   bool depthWrite = true;
   std::vector<MaterialDraw> materials;
 };

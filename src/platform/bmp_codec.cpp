@@ -56,10 +56,10 @@ bool PixelDataFits(const BmpHeader& h, uint64_t available) {
 
 bool CompressionFits(const BmpHeader& h) {
   switch (h.compression) {
-    case 0: return true;                                  // plain rows
-    case 1: return h.bits == 8;                           // run-length, 8 bits
-    case 2: return h.bits == 4;                           // run-length, 4 bits
-    case 3: return h.bits == 16 || h.bits == 32;          // channel masks
+    case 0: return true;                          // plain rows
+    case 1: return h.bits == 8;                   // run-length, 8 bits
+    case 2: return h.bits == 4;                   // run-length, 4 bits
+    case 3: return h.bits == 16 || h.bits == 32;  // channel masks
     default: return false;
   }
 }
@@ -103,7 +103,10 @@ bool EncodeBmp(const ImagePixels& pixels, std::vector<uint8_t>* out) {
   const uint32_t fileBytes = 54 + imageBytes;
   out->assign(fileBytes, 0);
   uint8_t* p = out->data();
-  auto put16 = [](uint8_t* at, uint32_t v) { at[0] = v & 0xFF; at[1] = (v >> 8) & 0xFF; };
+  auto put16 = [](uint8_t* at, uint32_t v) {
+    at[0] = v & 0xFF;
+    at[1] = (v >> 8) & 0xFF;
+  };
   auto put32 = [](uint8_t* at, uint32_t v) {
     for (int i = 0; i < 4; ++i) at[i] = (v >> (8 * i)) & 0xFF;
   };

@@ -23,13 +23,26 @@ std::string IconvName(uint32_t codePage) {
 // are plain ASCII (nearly all asset names) convert in these without iconv.
 bool KeepsAscii(uint32_t codePage) {
   switch (codePage) {
-    case 437: case 850: case 852: case 866:
-    case 874: case 932: case 936: case 949: case 950:
-    case 1250: case 1251: case 1252: case 1253: case 1254:
-    case 1255: case 1256: case 1257: case 1258: case 65001:
-      return true;
-    default:
-      return false;
+    case 437:
+    case 850:
+    case 852:
+    case 866:
+    case 874:
+    case 932:
+    case 936:
+    case 949:
+    case 950:
+    case 1250:
+    case 1251:
+    case 1252:
+    case 1253:
+    case 1254:
+    case 1255:
+    case 1256:
+    case 1257:
+    case 1258:
+    case 65001: return true;
+    default: return false;
   }
 }
 

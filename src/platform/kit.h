@@ -11,7 +11,7 @@
 #include <cstdint>
 
 // ---- constants --------------------------------------------------------------
-constexpr int KIT_BACK_BUFFER = -2;     // SetDrawTarget: the window's back buffer
+constexpr int KIT_BACK_BUFFER = -2;  // SetDrawTarget: the window's back buffer
 
 constexpr int BLEND_NONE = 0;
 constexpr int BLEND_ALPHA = 1;
@@ -20,15 +20,15 @@ constexpr int BLEND_ADD = 2;
 constexpr int FILTER_NEAREST = 0;
 constexpr int FILTER_BILINEAR = 1;
 
-constexpr int PLAY_TYPE_BACK = 1;       // play once, in the background
-constexpr int PLAY_TYPE_LOOP = 3;       // play in a loop
+constexpr int PLAY_TYPE_BACK = 1;  // play once, in the background
+constexpr int PLAY_TYPE_LOOP = 3;  // play in a loop
 
 constexpr int SAVE_TYPE_BMP = 0;
 
-constexpr int KEY_CODE_COUNT = 256;     // DirectInput key codes 0..255
+constexpr int KEY_CODE_COUNT = 256;  // DirectInput key codes 0..255
 constexpr int KEY_CODE_PRINT_SCREEN = 183;
 
-constexpr int PAD_INPUT_1 = 1;          // the first pad
+constexpr int PAD_INPUT_1 = 1;                  // the first pad
 constexpr int PAD_INPUT_KEY_AND_PAD1 = 0x1001;  // pad 1 together with the keys mapped to it
 
 // ---- timing and random numbers ----------------------------------------------
@@ -91,8 +91,7 @@ int PresentFrame();
 // Copies (x1, y1)-(x2, y2) of the current draw target into an image at (0, 0).
 int CopyScreenToImage(int x1, int y1, int x2, int y2, int image);
 // Saves (x1, y1)-(x2, y2) of the current draw target as a picture file.
-int SaveDrawScreen(int x1, int y1, int x2, int y2, const wchar_t* path, int saveType,
-                   int quality, int flag, int extra);
+int SaveDrawScreen(int x1, int y1, int x2, int y2, const wchar_t* path, int saveType, int quality, int flag, int extra);
 int SetTransparentColor(int r, int g, int b);
 int SetFilterMode(int mode);
 
@@ -101,24 +100,21 @@ int SetFilterMode(int mode);
 int DrawImage(int x, int y, int handle, int transFlag);
 // Centred at (x, y), scaled, turned clockwise by `angle` radians, mirrored
 // horizontally when mirrorFlag is set.
-int DrawImageRotated(int x, int y, double scale, double angle, int handle, int transFlag,
-                     int mirrorFlag = 0);
+int DrawImageRotated(int x, int y, double scale, double angle, int handle, int transFlag, int mirrorFlag = 0);
 // Same, with a position below the pixel.
-int DrawImageRotatedF(float x, float y, double scale, double angle, int handle, int transFlag,
-                      int mirrorFlag = 0);
+int DrawImageRotatedF(float x, float y, double scale, double angle, int handle, int transFlag, int mirrorFlag = 0);
 // The part (srcX, srcY, width, height) of an image, top-left at (x, y).
-int DrawImagePart(int x, int y, int srcX, int srcY, int width, int height, int handle,
-                  int transFlag, int mirrorFlag = 0);
+int DrawImagePart(int x, int y, int srcX, int srcY, int width, int height, int handle, int transFlag,
+                  int mirrorFlag = 0);
 int DrawImageMirrored(int x, int y, int handle, int transFlag);
 // The whole image stretched into (x1, y1)-(x2, y2).
 int DrawImageStretched(int x1, int y1, int x2, int y2, int handle, int transFlag);
 // The whole image mapped onto four corners: top-left, top-right,
 // bottom-right, bottom-left. Degenerate quads draw nothing visible.
-int DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int handle,
-                  int transFlag);
+int DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int handle, int transFlag);
 // A part of an image, rotated and scaled about its centre at (x, y).
-int DrawImagePartRotated(int x, int y, int srcX, int srcY, int width, int height, double scale,
-                         double angle, int handle, int transFlag, int mirrorFlag = 0);
+int DrawImagePartRotated(int x, int y, int srcX, int srcY, int width, int height, double scale, double angle,
+                         int handle, int transFlag, int mirrorFlag = 0);
 
 // mode 0 none, 1 alpha (value = opacity), 2 additive (value = strength);
 // values above 255 are taken as 255, below 0 as 0.
@@ -137,11 +133,10 @@ int DrawLineSegment(int x1, int y1, int x2, int y2, uint32_t color, int thicknes
 // ---- text -------------------------------------------------------------------
 // fontType: 0 plain, 1 edged, 2 anti-aliased, 3 anti-aliased with an edge.
 // -1 for size, thickness, character set or edge size means the default.
-int CreateFontToHandle(const wchar_t* face, int size, int thickness, int fontType, int charSet,
-                       int edgeSize, int italic, int reuseHandle);
+int CreateFontToHandle(const wchar_t* face, int size, int thickness, int fontType, int charSet, int edgeSize,
+                       int italic, int reuseHandle);
 int SetDefaultFontType(int fontType);
-int DrawTextWithFont(int x, int y, const wchar_t* text, uint32_t color, int fontHandle,
-                     uint32_t edgeColor = 0);
+int DrawTextWithFont(int x, int y, const wchar_t* text, uint32_t color, int fontHandle, uint32_t edgeColor = 0);
 // printf-style text in the default font.
 int DrawFormattedText(int x, int y, uint32_t color, const wchar_t* format, ...);
 int GetTextWidth(const wchar_t* text, int length, int fontHandle);
@@ -165,12 +160,12 @@ int GetAllKeyStates(uint8_t states[KEY_CODE_COUNT]);
 
 // The record an XInput pad answers with.
 struct XInputPadState {
-  uint8_t buttons[16];   // up, down, left, right, start, back, left thumb, right thumb,
-                         // left shoulder, right shoulder, two spare, A, B, X, Y
+  uint8_t buttons[16];  // up, down, left, right, start, back, left thumb, right thumb,
+                        // left shoulder, right shoulder, two spare, A, B, X, Y
   uint8_t leftTrigger;
   uint8_t rightTrigger;
   int16_t thumbLX;
-  int16_t thumbLY;       // up is positive
+  int16_t thumbLY;  // up is positive
   int16_t thumbRX;
   int16_t thumbRY;
 };

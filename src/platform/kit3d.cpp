@@ -1,5 +1,7 @@
 // The kit's 3D state and model handles. Everything a draw depends on is
 // worked out here, so the backends only rasterize what they are handed.
+#include "platform/kit3d.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -8,7 +10,6 @@
 #include "platform/backend3d.h"
 #include "platform/headless/headless_3d.h"
 #include "platform/kit.h"
-#include "platform/kit3d.h"
 #include "platform/kit_handles.h"
 #include "platform/load_log.h"
 #include "platform/model_import.h"
@@ -21,9 +22,9 @@ Kit3DState g3D;
 
 // What a model handle carries beside the backend's model.
 struct ModelRecord {
-  std::vector<ModelMaterial> materials;        // colours as set, texture indices
+  std::vector<ModelMaterial> materials;  // colours as set, texture indices
   std::vector<int> materialBlend;
-  std::vector<int> textureImages;              // image handles of the textures
+  std::vector<int> textureImages;  // image handles of the textures
   std::vector<std::array<float, 6>> textureTransforms;
   float position[3] = {0, 0, 0};
   float rotation[3] = {0, 0, 0};
@@ -98,9 +99,18 @@ const Kit3DView& CurrentView() {
   static bool made = false;
   static ViewInputs last;
   static Kit3DView view;
-  const ViewInputs now = {g3D.cameraX, g3D.cameraY, g3D.cameraZ, g3D.pitch, g3D.yaw, g3D.roll,
-                          g3D.fov, g3D.pixelAspect, g3D.nearDistance, g3D.farDistance,
-                          CurrentTargetWidth(), CurrentTargetHeight()};
+  const ViewInputs now = {g3D.cameraX,
+                          g3D.cameraY,
+                          g3D.cameraZ,
+                          g3D.pitch,
+                          g3D.yaw,
+                          g3D.roll,
+                          g3D.fov,
+                          g3D.pixelAspect,
+                          g3D.nearDistance,
+                          g3D.farDistance,
+                          CurrentTargetWidth(),
+                          CurrentTargetHeight()};
   if (!made || !SameInputs(now, last)) {
     view = MakeView(now);
     last = now;
@@ -325,14 +335,14 @@ int SetModelDepthWrite(int handle, int flag) {
   return 0;
 }
 
-int SetModelTextureTransform(int handle, int texture, float translateU, float translateV, float scaleU,
-                             float scaleV, float rotation) {
+int SetModelTextureTransform(int handle, int texture, float translateU, float translateV, float scaleU, float scaleV,
+                             float rotation) {
   ModelRecord* model = FindModel(handle);
   if (!model || texture < 0 || texture >= static_cast<int>(model->textureTransforms.size())) return -1;
   const float c = std::cos(rotation), s = std::sin(rotation);
   // u' = c su u - s sv v + tu, v' = s su u + c sv v + tv
-  model->textureTransforms[static_cast<size_t>(texture)] = {c * scaleU, s * scaleU, -s * scaleV, c * scaleV,
-                                                            translateU, translateV};
+  model->textureTransforms[static_cast<size_t>(texture)] = {c * scaleU, s * scaleU, -s * scaleV,
+                                                            c * scaleV, translateU, translateV};
   return 0;
 }
 
@@ -464,9 +474,18 @@ int DrawBillboard3D(float x, float y, float z, float centerX, float centerY, flo
   KitVertex3D corners[4];
   for (int i = 0; i < 4; ++i) {
     const float dx = cornerX[i] * c + cornerY[i] * s, dy = -cornerX[i] * s + cornerY[i] * c;
-    corners[i] = KitVertex3D{x + right[0] * dx + up[0] * dy, y + right[1] * dx + up[1] * dy,
-                             z + right[2] * dx + up[2] * dy, 0, 0, -1, {255, 255, 255, 255}, {0, 0, 0, 0},
-                             cornerU[i], cornerV[i], 0, 0};
+    corners[i] = KitVertex3D{x + right[0] * dx + up[0] * dy,
+                             y + right[1] * dx + up[1] * dy,
+                             z + right[2] * dx + up[2] * dy,
+                             0,
+                             0,
+                             -1,
+                             {255, 255, 255, 255},
+                             {0, 0, 0, 0},
+                             cornerU[i],
+                             cornerV[i],
+                             0,
+                             0};
   }
   const KitVertex3D triangles[6] = {corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]};
   gRender3D->DrawTriangles(triangles, 2, entry->backendId, transFlag != 0, false, g3D, CurrentView(),

@@ -15,11 +15,11 @@
 
 // ---- constants --------------------------------------------------------------
 constexpr int CULL_NONE = 0;
-constexpr int CULL_BACK = 1;    // drops faces that wind counter-clockwise on the screen
-constexpr int CULL_FRONT = 2;   // drops faces that wind clockwise
+constexpr int CULL_BACK = 1;   // drops faces that wind counter-clockwise on the screen
+constexpr int CULL_FRONT = 2;  // drops faces that wind clockwise
 
 // SetModelMaterialBlendMode: a material's own blend.
-constexpr int MATERIAL_BLEND_NORMAL = 0;   // follows the global blend mode
+constexpr int MATERIAL_BLEND_NORMAL = 0;  // follows the global blend mode
 constexpr int MATERIAL_BLEND_ALPHA = 1;
 constexpr int MATERIAL_BLEND_ADD = 2;
 
@@ -37,8 +37,8 @@ struct ColorF {
 struct KitVertex3D {
   float x, y, z;
   float nx, ny, nz;
-  uint8_t diffuse[4];    // r, g, b, a
-  uint8_t specular[4];   // r, g, b, a
+  uint8_t diffuse[4];   // r, g, b, a
+  uint8_t specular[4];  // r, g, b, a
   float u, v;
   float su, sv;
 };
@@ -67,8 +67,8 @@ int SetModelDepthTest(int model, int flag);
 int SetModelDepthWrite(int model, int flag);
 // Texture coordinates of the model's texture `texture` become
 // turn(uv * scale, rotation) + translation.
-int SetModelTextureTransform(int model, int texture, float translateU, float translateV, float scaleU,
-                             float scaleV, float rotation);
+int SetModelTextureTransform(int model, int texture, float translateU, float translateV, float scaleU, float scaleV,
+                             float rotation);
 // The number of materials of a model (0 for -1 or an unknown handle).
 int GetModelMaterialCount(int model);
 

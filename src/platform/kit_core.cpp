@@ -120,7 +120,7 @@ int SetWindowIconResource(int resourceId) {
 
 int SetRunWhenInactive(int) { return 0; }  // the game always keeps running
 int SetWindowStyle(int) { return 0; }
-int SetLogFileOutput(int) { return 0; }     // the kit writes no log file
+int SetLogFileOutput(int) { return 0; }  // the kit writes no log file
 int SetImageCreateFlag(int) { return 0; }
 
 int SetAllowMultipleInstances(int flag) {

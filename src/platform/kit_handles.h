@@ -9,11 +9,11 @@ enum class HandleKind { None, Image, RenderTarget, Sound, Font, Model, TextFile 
 
 struct HandleEntry {
   HandleKind kind = HandleKind::None;
-  int backendId = -1;     // texture, sound, font or model id of the backend
+  int backendId = -1;  // texture, sound, font or model id of the backend
   int width = 0;
   int height = 0;
-  std::wstring text;      // text files: the decoded text
-  size_t readPos = 0;     // text files: the read position
+  std::wstring text;   // text files: the decoded text
+  size_t readPos = 0;  // text files: the read position
 };
 
 // Creates a handle (always > 0).

@@ -214,20 +214,18 @@ int DrawImageRotatedF(float x, float y, double scale, double angle, int handle, 
                     mirrorFlag != 0);
 }
 
-int DrawImagePart(int x, int y, int srcX, int srcY, int width, int height, int handle, int transFlag,
-                  int mirrorFlag) {
+int DrawImagePart(int x, int y, int srcX, int srcY, int width, int height, int handle, int transFlag, int mirrorFlag) {
   HandleEntry* image = FindDrawable(handle);
   if (!image || width <= 0 || height <= 0) return -1;
-  return DrawRectPart(x, y, float(srcX), float(srcY), float(width), float(height), image, transFlag,
-                      mirrorFlag != 0);
+  return DrawRectPart(x, y, float(srcX), float(srcY), float(width), float(height), image, transFlag, mirrorFlag != 0);
 }
 
 int DrawImagePartRotated(int x, int y, int srcX, int srcY, int width, int height, double scale, double angle,
                          int handle, int transFlag, int mirrorFlag) {
   HandleEntry* image = FindDrawable(handle);
   if (!image || width <= 0 || height <= 0) return -1;
-  return DrawTurned(float(x), float(y), float(srcX), float(srcY), float(width), float(height), scale, angle,
-                    image, transFlag, mirrorFlag != 0);
+  return DrawTurned(float(x), float(y), float(srcX), float(srcY), float(width), float(height), scale, angle, image,
+                    transFlag, mirrorFlag != 0);
 }
 
 int DrawImageMirrored(int x, int y, int handle, int transFlag) {

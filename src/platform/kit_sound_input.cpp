@@ -21,7 +21,7 @@ bool gPadKeyMapInitialised = false;
 void InitDefaultPadKeyMap() {
   if (gPadKeyMapInitialised) return;
   gPadKeyMapInitialised = true;
-  const int defaults[][2] = {{0, 208}, {1, 203}, {2, 205}, {3, 200}, {4, 44}, {5, 45}, {6, 46},
+  const int defaults[][2] = {{0, 208}, {1, 203}, {2, 205}, {3, 200}, {4, 44},  {5, 45}, {6, 46},
                              {7, 30},  {8, 31},  {9, 32},  {10, 16}, {11, 17}, {12, 1}, {13, 57}};
   for (const auto& d : defaults) gPadKeyMap[d[0]].keys[0] = d[1];
 }

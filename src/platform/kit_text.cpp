@@ -31,7 +31,8 @@ int DefaultFont() {
 // Decodes a text file: UTF-16LE when it starts with a byte order mark,
 // otherwise code page 932.
 std::wstring DecodeText(const std::vector<uint8_t>& bytes) {
-  if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) return Utf16LeToWide(bytes.data() + 2, bytes.size() - 2);
+  if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE)
+    return Utf16LeToWide(bytes.data() + 2, bytes.size() - 2);
   if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
     return Utf8ToWide(std::string(bytes.begin() + 3, bytes.end()));
   }
@@ -97,11 +98,9 @@ bool ScanToken(TextCursor& in, wchar_t* out) {
 
 }  // namespace
 
-int CreateFontToHandle(const wchar_t* face, int size, int thickness, int fontType, int, int edgeSize, int italic,
-                       int) {
-  int id = GetRenderBackend()->CreateFont(face ? face : L"", size > 0 ? size : kDefaultFontSize,
-                                          thickness, fontType < 0 ? gDefaultFontType : fontType, edgeSize,
-                                          italic != 0);
+int CreateFontToHandle(const wchar_t* face, int size, int thickness, int fontType, int, int edgeSize, int italic, int) {
+  int id = GetRenderBackend()->CreateFont(face ? face : L"", size > 0 ? size : kDefaultFontSize, thickness,
+                                          fontType < 0 ? gDefaultFontType : fontType, edgeSize, italic != 0);
   if (id < 0) return -1;
   HandleEntry entry;
   entry.kind = HandleKind::Font;
@@ -140,8 +139,8 @@ int DrawFormattedText(int x, int y, uint32_t color, const wchar_t* format, ...) 
 int GetTextWidth(const wchar_t* text, int length, int fontHandle) {
   HandleEntry* font = FindHandle(fontHandle, HandleKind::Font);
   if (!text) return 0;
-  std::wstring s(text, length >= 0 ? std::wcslen(text) < size_t(length) ? std::wcslen(text) : size_t(length)
-                                   : std::wcslen(text));
+  std::wstring s(
+      text, length >= 0 ? std::wcslen(text) < size_t(length) ? std::wcslen(text) : size_t(length) : std::wcslen(text));
   return GetRenderBackend()->TextWidth(font ? font->backendId : DefaultFont(), s);
 }
 
@@ -198,7 +197,8 @@ int ScanFileFormatted(int handle, const wchar_t* format, ...) {
         float* target = va_arg(args, float*);
         ok = ScanFloat(in, &value);
         // A value past a float's range reads as its nearest end.
-        if (ok && target) *target = static_cast<float>(std::clamp(value, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+        if (ok && target)
+          *target = static_cast<float>(std::clamp(value, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
       }
     } else if (*f == L's') {
       ok = ScanToken(in, va_arg(args, wchar_t*));
@@ -237,21 +237,14 @@ int DeleteHandle(int handle, int) {
   if (!entry) return -1;
   switch (entry->kind) {
     case HandleKind::Image:
-    case HandleKind::RenderTarget:
-      GetRenderBackend()->DestroyTexture(entry->backendId);
-      break;
+    case HandleKind::RenderTarget: GetRenderBackend()->DestroyTexture(entry->backendId); break;
     case HandleKind::Sound:
       GetAudioBackend()->StopSound(entry->backendId);
       GetAudioBackend()->DestroySound(entry->backendId);
       break;
-    case HandleKind::Font:
-      GetRenderBackend()->DestroyFont(entry->backendId);
-      break;
-    case HandleKind::Model:
-      ReleaseKitModel(handle);
-      break;
-    default:
-      break;
+    case HandleKind::Font: GetRenderBackend()->DestroyFont(entry->backendId); break;
+    case HandleKind::Model: ReleaseKitModel(handle); break;
+    default: break;
   }
   FreeHandleSlot(handle);
   return 0;

@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -64,8 +64,8 @@ std::mutex gListingsLock;
 std::map<std::string, FolderListing> gListings;
 
 bool SameFolderAsListed(const struct stat& st, const FolderListing& listing) {
-  return st.st_dev == listing.device && st.st_ino == listing.inode &&
-         st.st_mtim.tv_sec == listing.modified.tv_sec && st.st_mtim.tv_nsec == listing.modified.tv_nsec;
+  return st.st_dev == listing.device && st.st_ino == listing.inode && st.st_mtim.tv_sec == listing.modified.tv_sec &&
+         st.st_mtim.tv_nsec == listing.modified.tv_nsec;
 }
 
 bool ListFolder(const std::string& folder, const struct stat& st, FolderListing* listing) {
@@ -158,7 +158,8 @@ std::string MapGamePath(const std::wstring& gamePath) {
     if (part.empty()) continue;
     std::string candidate = result.empty() && !absolute ? part : result + "/" + part;
     if (!PathExists(candidate) && part != "." && part != "..") {
-      std::string match = FindCaseInsensitive(result.empty() && !absolute ? "." : (result.empty() ? "/" : result), part);
+      std::string match = FindCaseInsensitive(result.empty() && !absolute ? "." : (result.empty() ? "/" : result),
+                                              part);
       if (match.empty()) return path;  // nothing matches: let the open fail on the plain path
       candidate = result.empty() && !absolute ? match : result + "/" + match;
     }
@@ -184,9 +185,7 @@ std::wstring GetProgramFolder() {
   return Utf8ToWide(path);
 }
 
-bool SetWorkingFolder(const std::wstring& folder) {
-  return chdir(MapGamePath(folder).c_str()) == 0;
-}
+bool SetWorkingFolder(const std::wstring& folder) { return chdir(MapGamePath(folder).c_str()) == 0; }
 
 std::wstring GetWorkingFolder() {
   char buffer[4096];
@@ -200,6 +199,4 @@ bool CreateFolder(const std::wstring& gamePath) {
   return mkdir(path.c_str(), 0755) == 0 || PathExists(path);
 }
 
-bool FileExists(const std::wstring& gamePath) {
-  return PathExists(MapGamePath(gamePath));
-}
+bool FileExists(const std::wstring& gamePath) { return PathExists(MapGamePath(gamePath)); }

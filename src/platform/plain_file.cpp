@@ -50,8 +50,10 @@ size_t ReadPlainFile(PlainFile* file, void* buffer, size_t length) {
 
 int SeekPlainFile(PlainFile* file, int64_t offset, int origin) {
   if (!file) return -1;
-  int whence = origin == SEEK_ORIGIN_START ? SEEK_SET : origin == SEEK_ORIGIN_CURRENT ? SEEK_CUR
-             : origin == SEEK_ORIGIN_END ? SEEK_END : -1;
+  int whence = origin == SEEK_ORIGIN_START     ? SEEK_SET
+               : origin == SEEK_ORIGIN_CURRENT ? SEEK_CUR
+               : origin == SEEK_ORIGIN_END     ? SEEK_END
+                                               : -1;
   if (whence < 0) return -1;
   off_t result = lseek(file->fd, static_cast<off_t>(offset), whence);
   if (result < 0) return -1;

@@ -11,8 +11,8 @@
 
 struct PlainFileSearch {
   DIR* dir;
-  std::string folder;     // Linux path of the searched folder
-  std::wstring pattern;   // name pattern, upper-cased
+  std::string folder;    // Linux path of the searched folder
+  std::wstring pattern;  // name pattern, upper-cased
 };
 
 namespace {
@@ -48,8 +48,7 @@ bool MatchWildcard(const std::wstring& name, const std::wstring& pattern) {
 FileDateTime TimeToLocalDate(time_t seconds) {
   struct tm local = {};
   localtime_r(&seconds, &local);
-  return FileDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                      local.tm_hour, local.tm_min, local.tm_sec};
+  return FileDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
 bool FillFromEntry(PlainFileSearch* search, const std::string& name, FileFindInfo* info) {

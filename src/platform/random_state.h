@@ -9,7 +9,7 @@ constexpr int RANDOM_STATE_WORDS = 624;
 
 struct RandomState {
   uint32_t words[RANDOM_STATE_WORDS];
-  int32_t index;   // next word to temper; RANDOM_STATE_WORDS + 1 before the first seed or draw
+  int32_t index;  // next word to temper; RANDOM_STATE_WORDS + 1 before the first seed or draw
 };
 
 void CopyRandomState(RandomState* out);

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-using SteamAPICall_t = uint64_t;       // 0 = no call was made
-using SteamLeaderboard_t = uint64_t;   // 0 = no board
+using SteamAPICall_t = uint64_t;      // 0 = no call was made
+using SteamLeaderboard_t = uint64_t;  // 0 = no board
 using SteamGameId_t = uint64_t;
 
 constexpr int STEAM_RESULT_OK = 1;
@@ -165,8 +165,8 @@ class ISteamUserStats {
   bool StoreStats();
   SteamAPICall_t FindLeaderboard(const char* name);
   const char* GetLeaderboardName(SteamLeaderboard_t board);
-  SteamAPICall_t UploadLeaderboardScore(SteamLeaderboard_t board, int method, int32_t score,
-                                        const int32_t* details, int detailCount);
+  SteamAPICall_t UploadLeaderboardScore(SteamLeaderboard_t board, int method, int32_t score, const int32_t* details,
+                                        int detailCount);
 };
 
 ISteamUser* SteamUser();
@@ -195,8 +195,7 @@ void SetBoardMissing(const std::string& name, bool missing);
 // The name the client gives back for a board found under `board`.
 void SetBoardReportedName(const std::string& board, const std::string& reported);
 // Texts the client returns for an achievement's display attributes.
-void SetDisplayAttribute(const std::string& achievement, const std::string& key,
-                         const std::string& text);
+void SetDisplayAttribute(const std::string& achievement, const std::string& key, const std::string& text);
 // An achievement the account already holds before the game starts.
 void SetAchievedBefore(const std::string& achievement);
 

@@ -1,14 +1,15 @@
 #include "platform/text_codec.h"
 
-#include <cerrno>
 #include <iconv.h>
+
+#include <cerrno>
 
 namespace {
 
 // Runs iconv over the whole input, replacing each byte that does not convert
 // with `replacement` (already in the target encoding) and going on.
-std::string ConvertWithIconv(const char* to, const char* from, const std::string& input,
-                             const std::string& replacement, size_t inputUnit) {
+std::string ConvertWithIconv(const char* to, const char* from, const std::string& input, const std::string& replacement,
+                             size_t inputUnit) {
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::string();
   std::string out;

@@ -101,8 +101,7 @@ bool TouchesEnemyFire(const Point& heroine) {
   static const HitShape kHeroineShape = {0, 0, 4};
   for (const EnemyBullet& bullet : gEnemyBullets) {
     if (bullet.type < 0 || bullet.type >= BULLET_TYPE_COUNT) continue;
-    if (HitTestShapes(&heroine, &bullet.pos, &kHeroineShape, &gBulletHitShapes[bullet.type], 0,
-                      bullet.displayAngle)) {
+    if (HitTestShapes(&heroine, &bullet.pos, &kHeroineShape, &gBulletHitShapes[bullet.type], 0, bullet.displayAngle)) {
       return true;
     }
   }

@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "app/run_settings.h"
+#include "platform/kit.h"
 #include "play/effects.h"
 #include "play/enemies.h"
 #include "play/field.h"
 #include "play/picture_lists.h"
 #include "play/player.h"
 #include "play/shots.h"
-#include "platform/kit.h"
 
 EffectImageSet gEffectImages;
 
@@ -20,16 +20,16 @@ enum PictureSource { FROM_EFFECTS, FROM_SHOTS, FROM_ENEMIES };
 
 // How the picture index is chosen.
 enum IndexRule {
-  INDEX_FIXED,              // the step's offset
-  INDEX_VARIANT,            // variant
-  INDEX_VARIANT_IS_6,       // 1 when variant is 6, else 0
-  INDEX_VARIANT_IS_0,       // 1 when variant is 0, else 0
-  INDEX_TYPE,               // type - offset
-  INDEX_HIT_FRAME,          // min(timer / 3, 2) + offset
-  INDEX_LATE,               // 1 once timer > 2
-  INDEX_FLAME_FRAME,        // min(timer / 6, 5)
-  INDEX_FOUR_BY_TWO,        // (timer / 2) mod 4
-  INDEX_STYLE_CATAPULT,     // 3, 7, 9 for styles 2, 3, 4; 5 otherwise
+  INDEX_FIXED,           // the step's offset
+  INDEX_VARIANT,         // variant
+  INDEX_VARIANT_IS_6,    // 1 when variant is 6, else 0
+  INDEX_VARIANT_IS_0,    // 1 when variant is 0, else 0
+  INDEX_TYPE,            // type - offset
+  INDEX_HIT_FRAME,       // min(timer / 3, 2) + offset
+  INDEX_LATE,            // 1 once timer > 2
+  INDEX_FLAME_FRAME,     // min(timer / 6, 5)
+  INDEX_FOUR_BY_TWO,     // (timer / 2) mod 4
+  INDEX_STYLE_CATAPULT,  // 3, 7, 9 for styles 2, 3, 4; 5 otherwise
 };
 
 // One picture drawn with the blend `mode` at opacity alpha * k, at the
@@ -164,7 +164,8 @@ void DrawFlame(const DrawContext& c, const DrawRow& row) {
 void DrawBlast(const DrawContext& c, const DrawRow& row) {
   const bool odd = OddPair(c.effect);
   Blend(BLEND_ALPHA, c.effect, row.k[odd ? 1 : 0]);
-  DrawImageRotated(c.x, c.y, c.effect.scale * row.factors[0], c.effect.angle, Picture(FROM_EFFECTS, row.array, 1), 1, 0);
+  DrawImageRotated(c.x, c.y, c.effect.scale * row.factors[0], c.effect.angle, Picture(FROM_EFFECTS, row.array, 1), 1,
+                   0);
   Blend(row.steps[0].mode, c.effect, 255);
   DrawImageRotated(c.x, c.y, c.effect.scale * row.factors[odd ? 2 : 1], c.effect.angle,
                    Picture(FROM_EFFECTS, row.array, 0), 1, 0);
@@ -250,8 +251,9 @@ const DrawGroup kDrawGroups[] = {
     {33, 35, Plain(Step(BLEND_ALPHA, 255, FROM_EFFECTS, 33, INDEX_VARIANT_IS_0))},
     {36, 36, Plain(Step(BLEND_ADD, 255, FROM_EFFECTS, 31, INDEX_VARIANT, 0, 2, 0, 0, 1))},
     {37, 37, Form(DrawWhiteOut)},
-    {40, 40, Plain(Step(BLEND_ALPHA, 255, FROM_EFFECTS, 40, INDEX_FIXED, 0),
-                   Step(BLEND_ADD, 255, FROM_EFFECTS, 40, INDEX_FIXED, 1))},
+    {40, 40,
+     Plain(Step(BLEND_ALPHA, 255, FROM_EFFECTS, 40, INDEX_FIXED, 0),
+           Step(BLEND_ADD, 255, FROM_EFFECTS, 40, INDEX_FIXED, 1))},
     {41, 44, Plain(Step(BLEND_ALPHA, 255, FROM_ENEMIES, 30, INDEX_TYPE, 33, 0.5, 0.4))},
     {45, 45, Plain(Step(BLEND_ALPHA, 255, FROM_EFFECTS, 45, INDEX_FIXED, 0))},
     {46, 46, Flame(46)},
@@ -270,8 +272,9 @@ const DrawGroup kDrawGroups[] = {
     {59, 59, Blast(59, 144, 128, 0.75, BLEND_ALPHA, 1, 0.85)},
     {60, 60, Plain(Step(BLEND_ADD, 64, FROM_EFFECTS, 60, INDEX_LATE, 0, 4))},
     {61, 64, Form(DrawWing)},
-    {65, 65, Plain(Step(BLEND_ALPHA, 255, FROM_EFFECTS, 65, INDEX_FIXED, 1, 1.5),
-                   Step(BLEND_ADD, 255, FROM_EFFECTS, 65, INDEX_FIXED, 0, 1.5))},
+    {65, 65,
+     Plain(Step(BLEND_ALPHA, 255, FROM_EFFECTS, 65, INDEX_FIXED, 1, 1.5),
+           Step(BLEND_ADD, 255, FROM_EFFECTS, 65, INDEX_FIXED, 0, 1.5))},
     {66, 66, Form(DrawIce)},
     {67, 67, Blast(67, 192, 144, 1, BLEND_ALPHA, 1, 0.85)},
     {68, 68, Plain(Step(BLEND_ALPHA, 255, FROM_EFFECTS, 68, INDEX_FIXED, 0))},
@@ -341,7 +344,7 @@ const EffectPictureList kEffectPictures[] = {
     {67, L".\\model\\EFFECT\\04explosion0%d.bmp", 2},
     {68, L".\\model\\EFFECT\\sphere0F.bmp", 0},
 };
-constexpr int kStyleListsAfter = 11;   // the style-dependent arrays load after the first eleven lists
+constexpr int kStyleListsAfter = 11;  // the style-dependent arrays load after the first eleven lists
 
 void LoadPictureList(const EffectPictureList& list) {
   std::vector<int>* pictures = &gEffectImages[static_cast<size_t>(list.array)];

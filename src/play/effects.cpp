@@ -6,10 +6,10 @@
 
 #include "app/run_settings.h"
 #include "app/sound.h"
+#include "platform/kit.h"
 #include "play/enemies.h"
 #include "play/hit_zones.h"
 #include "play/run_state.h"
-#include "platform/kit.h"
 #include "play/stage_definition.h"
 
 Pool<Effect> gEffects;
@@ -42,9 +42,9 @@ struct EffectTypeRow {
   float scale = 1;
   float alpha = 1;
   float rate = 0;
-  float scaleFromTimer = 0;  // scale = timer argument / 40 + this (catapult trails)
-  float offsetAlong = 0;     // the position moves this far along the angle
-  bool sparkleStart = false; // random speed and size
+  float scaleFromTimer = 0;   // scale = timer argument / 40 + this (catapult trails)
+  float offsetAlong = 0;      // the position moves this far along the angle
+  bool sparkleStart = false;  // random speed and size
   // per frame
   float scaleStep = 0;
   int growUntil = NEVER;
@@ -61,29 +61,95 @@ struct EffectTypeRow {
   EffectStep step = nullptr;
   bool known = false;
 
-  EffectTypeRow& Layer(int value) { layer = value; known = true; return *this; }
-  EffectTypeRow& Front() { front = true; return *this; }
-  EffectTypeRow& NoVariant() { clearVariant = true; return *this; }
-  EffectTypeRow& NoHeading() { clearHeading = true; return *this; }
-  EffectTypeRow& OnScreen() { screenMode = true; return *this; }
-  EffectTypeRow& StartAtZero() { timerZero = true; return *this; }
-  EffectTypeRow& Scale(float value) { scale = value; return *this; }
-  EffectTypeRow& Alpha(float value) { alpha = value; return *this; }
-  EffectTypeRow& Rate(float value) { rate = value; return *this; }
-  EffectTypeRow& ScaleFromTimer(float base) { scaleFromTimer = base; return *this; }
-  EffectTypeRow& Offset(float along) { offsetAlong = along; return *this; }
-  EffectTypeRow& Sparkle() { sparkleStart = true; return *this; }
-  EffectTypeRow& Grow(float by, int until = NEVER, float cap = 0) {
-    scaleStep = by; growUntil = until; scaleCap = cap; return *this;
+  EffectTypeRow& Layer(int value) {
+    layer = value;
+    known = true;
+    return *this;
   }
-  EffectTypeRow& Accelerate(float by) { rateStep = by; return *this; }
-  EffectTypeRow& Beep(int until) { beepUntil = until; return *this; }
-  EffectTypeRow& Moves() { moves = true; return *this; }
-  EffectTypeRow& Fade(float by, int from = 0) { fadeStep = by; fadeFrom = from; return *this; }
-  EffectTypeRow& EndAt(int timer) { endAtTimer = timer; return *this; }
-  EffectTypeRow& EndAtNoScale() { endAtNoScale = true; return *this; }
-  EffectTypeRow& Zone(float radius, int value) { zoneRadius = radius; zoneValue = value; return *this; }
-  EffectTypeRow& Step(EffectStep fn) { step = fn; return *this; }
+  EffectTypeRow& Front() {
+    front = true;
+    return *this;
+  }
+  EffectTypeRow& NoVariant() {
+    clearVariant = true;
+    return *this;
+  }
+  EffectTypeRow& NoHeading() {
+    clearHeading = true;
+    return *this;
+  }
+  EffectTypeRow& OnScreen() {
+    screenMode = true;
+    return *this;
+  }
+  EffectTypeRow& StartAtZero() {
+    timerZero = true;
+    return *this;
+  }
+  EffectTypeRow& Scale(float value) {
+    scale = value;
+    return *this;
+  }
+  EffectTypeRow& Alpha(float value) {
+    alpha = value;
+    return *this;
+  }
+  EffectTypeRow& Rate(float value) {
+    rate = value;
+    return *this;
+  }
+  EffectTypeRow& ScaleFromTimer(float base) {
+    scaleFromTimer = base;
+    return *this;
+  }
+  EffectTypeRow& Offset(float along) {
+    offsetAlong = along;
+    return *this;
+  }
+  EffectTypeRow& Sparkle() {
+    sparkleStart = true;
+    return *this;
+  }
+  EffectTypeRow& Grow(float by, int until = NEVER, float cap = 0) {
+    scaleStep = by;
+    growUntil = until;
+    scaleCap = cap;
+    return *this;
+  }
+  EffectTypeRow& Accelerate(float by) {
+    rateStep = by;
+    return *this;
+  }
+  EffectTypeRow& Beep(int until) {
+    beepUntil = until;
+    return *this;
+  }
+  EffectTypeRow& Moves() {
+    moves = true;
+    return *this;
+  }
+  EffectTypeRow& Fade(float by, int from = 0) {
+    fadeStep = by;
+    fadeFrom = from;
+    return *this;
+  }
+  EffectTypeRow& EndAt(int timer) {
+    endAtTimer = timer;
+    return *this;
+  }
+  EffectTypeRow& EndAtNoScale() {
+    endAtNoScale = true;
+    return *this;
+  }
+  EffectTypeRow& Zone(float radius, int value) {
+    zoneRadius = radius;
+    zoneValue = value;
+    return *this;
+  }
+  EffectTypeRow& Step(EffectStep fn) {
+    step = fn;
+    return *this;
+  }
 };
 
 EffectTypeRow Row() { return EffectTypeRow(); }
@@ -252,8 +318,8 @@ struct ColumnRule {
   float speed;
 };
 // By difficulty: Easy, Normal, Hard, Super.
-const ColumnRule kColumnRules[DIFFICULTY_COUNT] = {{20, 140, 45, 4}, {25, 140, 36, 4}, {30, 150, 30, 4},
-                                                  {30, 160, 35, 5}};
+const ColumnRule kColumnRules[DIFFICULTY_COUNT] = {
+    {20, 140, 45, 4}, {25, 140, 36, 4}, {30, 150, 30, 4}, {30, 160, 35, 5}};
 
 const ColumnRule& ColumnRuleNow() { return kColumnRules[std::clamp(gDifficulty, 0, DIFFICULTY_COUNT - 1)]; }
 

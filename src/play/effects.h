@@ -13,7 +13,7 @@
 #include "play/pool.h"
 
 enum EffectType : int {
-  EFFECT_NONE = 0,                 // the blank record of an unknown type
+  EFFECT_NONE = 0,  // the blank record of an unknown type
   EFFECT_EXPLOSION = 1,
   EFFECT_EXPLOSION_LARGE = 2,
   EFFECT_RING = 4,
@@ -36,14 +36,14 @@ enum EffectType : int {
   EFFECT_CATAPULT_TRAIL = 27,
   EFFECT_CATAPULT_TRAIL_HYPER = 28,
   EFFECT_CATAPULT_GLOW = 29,
-  EFFECT_EMIT = 30,                // 30 to 32
-  EFFECT_SPHERE = 33,              // 33 to 35
+  EFFECT_EMIT = 30,    // 30 to 32
+  EFFECT_SPHERE = 33,  // 33 to 35
   EFFECT_EMIT_FAR = 36,
   EFFECT_WHITE_OUT = 37,
   EFFECT_SPAWN_COLUMNS = 38,
   EFFECT_SPAWN_SCATTER = 39,
   EFFECT_SONIC = 40,
-  EFFECT_BUTTERFLY = 41,           // 41 to 44
+  EFFECT_BUTTERFLY = 41,  // 41 to 44
   EFFECT_AURA_2 = 45,
   EFFECT_FLAME = 46,
   EFFECT_BLAST_LARGE = 47,
@@ -69,7 +69,7 @@ enum EffectType : int {
   EFFECT_BLAST_5 = 67,
   EFFECT_SPHERE_FINAL = 68,
 };
-constexpr int EFFECT_TYPE_COUNT = 69;   // 0..68
+constexpr int EFFECT_TYPE_COUNT = 69;  // 0..68
 
 enum EffectCoordMode : int {
   EFFECT_COORD_FIELD = 1,
@@ -77,17 +77,17 @@ enum EffectCoordMode : int {
 };
 
 struct Effect {
-  int32_t type;       // EffectType
-  int32_t variant;    // picture choice of some types
-  int32_t layer;      // draw layer 0, 1 or 2
-  Point pos;          // wing types: offset from the followed object
-  int32_t mode;       // EffectCoordMode
-  int32_t timer;      // frames since start; negative = waiting to start
-  float scale;        // ring types: also the fade value
+  int32_t type;     // EffectType
+  int32_t variant;  // picture choice of some types
+  int32_t layer;    // draw layer 0, 1 or 2
+  Point pos;        // wing types: offset from the followed object
+  int32_t mode;     // EffectCoordMode
+  int32_t timer;    // frames since start; negative = waiting to start
+  float scale;      // ring types: also the fade value
   float alpha;
-  float angle;        // draw angle
-  float heading;      // direction of travel (the spawn angle)
-  float rate;         // speed of travel or of growth, by type
+  float angle;    // draw angle
+  float heading;  // direction of travel (the spawn angle)
+  float rate;     // speed of travel or of growth, by type
 };
 
 // Types 61 to 64 go to the front; all others are appended.

@@ -13,7 +13,6 @@
 
 EnemyContainer gEnemies;
 
-
 int EnemyContainer::IndexOf(const Enemy* record, int hint) const {
   const int count = static_cast<int>(records_.size());
   // A callback moves its record by at most a few places (front insertions),
@@ -73,7 +72,7 @@ void UpdateEnemies() {
     Enemy* e = &gEnemies[i];
     const bool keep = stage->updateEnemy(e);
     const int at = gEnemies.IndexOf(e, i);
-    if (at < 0) continue;   // erased by the callback itself: the next record sits at i
+    if (at < 0) continue;  // erased by the callback itself: the next record sits at i
     if (keep) {
       e->age += 1;
       e->stateFrame += 1;

@@ -21,25 +21,25 @@
 
 #include "app/maths.h"
 
-constexpr int ENEMY_ID_ALL = 10;    // "every owner" in the cancel operations
-constexpr int ENEMY_ID_BOSS = 11;   // every record of the current boss or mid-boss
+constexpr int ENEMY_ID_ALL = 10;   // "every owner" in the cancel operations
+constexpr int ENEMY_ID_BOSS = 11;  // every record of the current boss or mid-boss
 constexpr int ENEMY_TYPE_COUNT = 155;
 constexpr int ENEMY_CHILD_SLOTS = 5;
 constexpr int ENEMY_LAYER_COUNT = 4;
 
 // The cause passed to the stage destroy functions.
 enum DestroyCause : int32_t {
-  DESTROY_KILLED = 0,        // shot down, link damage or a field clear: rewards are paid
-  DESTROY_WITH_PARENT = 1,   // a part whose parent is gone: no rewards
+  DESTROY_KILLED = 0,       // shot down, link damage or a field clear: rewards are paid
+  DESTROY_WITH_PARENT = 1,  // a part whose parent is gone: no rewards
 };
 
 struct Enemy {
   int32_t id;
   int32_t groupKey;
-  int32_t type;        // row of gEnemyTypes and index of the picture set
-  int32_t layer;       // draw layer 0..3
+  int32_t type;   // row of gEnemyTypes and index of the picture set
+  int32_t layer;  // draw layer 0..3
   int32_t age;
-  int32_t code;        // spawn code; boss forms re-code the same record
+  int32_t code;  // spawn code; boss forms re-code the same record
   int32_t stateFrame;
   int32_t state;
   int32_t subState;
@@ -47,7 +47,7 @@ struct Enemy {
   Point pos;
   int32_t hp;
   int32_t maxHp;
-  uint8_t bossPart;    // shot damage goes to the record with id 11
+  uint8_t bossPart;  // shot damage goes to the record with id 11
   uint8_t gauge;
   uint8_t gaugeAlways;
   int32_t gaugePlace;  // 1 above, 2 below
@@ -61,7 +61,7 @@ struct Enemy {
   uint8_t hittable;
   int32_t hitFlash;
   uint8_t armoured;
-  int32_t partMode;    // PartMode
+  int32_t partMode;  // PartMode
   int32_t curveTime;
   int32_t parentId;
   int32_t childIds[ENEMY_CHILD_SLOTS];
@@ -87,12 +87,32 @@ class EnemyContainer {
     reference operator*() const { return (*owner_)[static_cast<size_t>(index_)]; }
     pointer operator->() const { return &**this; }
     reference operator[](difference_type n) const { return *(*this + n); }
-    BasicIterator& operator++() { ++index_; return *this; }
-    BasicIterator operator++(int) { BasicIterator old = *this; ++index_; return old; }
-    BasicIterator& operator--() { --index_; return *this; }
-    BasicIterator operator--(int) { BasicIterator old = *this; --index_; return old; }
-    BasicIterator& operator+=(difference_type n) { index_ += n; return *this; }
-    BasicIterator& operator-=(difference_type n) { index_ -= n; return *this; }
+    BasicIterator& operator++() {
+      ++index_;
+      return *this;
+    }
+    BasicIterator operator++(int) {
+      BasicIterator old = *this;
+      ++index_;
+      return old;
+    }
+    BasicIterator& operator--() {
+      --index_;
+      return *this;
+    }
+    BasicIterator operator--(int) {
+      BasicIterator old = *this;
+      --index_;
+      return old;
+    }
+    BasicIterator& operator+=(difference_type n) {
+      index_ += n;
+      return *this;
+    }
+    BasicIterator& operator-=(difference_type n) {
+      index_ -= n;
+      return *this;
+    }
     friend BasicIterator operator+(BasicIterator it, difference_type n) { return it += n; }
     friend BasicIterator operator+(difference_type n, BasicIterator it) { return it += n; }
     friend BasicIterator operator-(BasicIterator it, difference_type n) { return it -= n; }
@@ -142,11 +162,10 @@ class EnemyContainer {
 extern EnemyContainer gEnemies;
 
 // The kinds of function a stage gives for its enemies (play/stage_definition.h).
-using EnemySpawnFunction = int (*)(int code);            // index of the first new record
-using EnemyUpdateFunction = bool (*)(Enemy* enemy);      // false removes the record
+using EnemySpawnFunction = int (*)(int code);        // index of the first new record
+using EnemyUpdateFunction = bool (*)(Enemy* enemy);  // false removes the record
 using EnemyDrawFunction = void (*)(Enemy* enemy);
 using EnemyDestroyFunction = bool (*)(Enemy* enemy, DestroyCause cause);  // true erases
-
 
 // One picture array per type row, filled per stage.
 using EnemyImageSet = std::array<std::vector<int>, ENEMY_TYPE_COUNT>;

@@ -2,17 +2,16 @@
 
 #include <cmath>
 
+#include "platform/kit.h"
 #include "play/enemies.h"
-#include "play/picture_lists.h"
 #include "play/field.h"
+#include "play/picture_lists.h"
 #include "play/star_cancel.h"
 #include "play/stars.h"
-#include "platform/kit.h"
 #include "weapons/bullet_patterns.h"
 
 const BulletBehaviour gBulletBehaviourTable[BULLET_BEHAVIOUR_COUNT] = {
-    MoveBulletStraight, Stage1MoveBullet, Stage2MoveBullet,
-    Stage3MoveBullet,   Stage4MoveBullet, Stage5MoveBullet,
+    MoveBulletStraight, Stage1MoveBullet, Stage2MoveBullet, Stage3MoveBullet, Stage4MoveBullet, Stage5MoveBullet,
 };
 Pool<EnemyBullet> gEnemyBullets;
 BulletImageSet gBulletImages;
@@ -27,19 +26,23 @@ struct BulletPictureList {
   std::vector<const wchar_t*> files;
 };
 const BulletPictureList kBulletPictures[] = {
-    {1, {L"bulletRS0.bmp", L"bulletBS0.bmp", L"bulletGS0.bmp", L"bulletYS0.bmp", L"bulletPS0.bmp",
-         L"bulletMS0.bmp", L"bulletKS0.bmp"}},
-    {2, {L"bulletRM0.bmp", L"bulletRM1.bmp", L"bulletBM0.bmp", L"bulletBM1.bmp", L"bulletGM0.bmp",
-         L"bulletGM1.bmp", L"bulletYM0.bmp", L"bulletYM1.bmp", L"bulletPM0.bmp", L"bulletPM1.bmp",
-         L"bulletMM0.bmp", L"bulletMM1.bmp", L"bulletKM0.bmp", L"bulletKM1.bmp"}},
-    {3, {L"bulletRL0.bmp", L"bulletBL0.bmp", L"bulletGL0.bmp", L"bulletYL0.bmp", L"bulletPL0.bmp",
-         L"bulletML0.bmp", L"bulletPL0.bmp"}},
-    {4, {L"ArmondRS0.bmp", L"ArmondBS0.bmp", L"ArmondGS0.bmp", L"ArmondYS0.bmp", L"ArmondPS0.bmp",
-         L"ArmondMS0.bmp", L"ArmondKS0.bmp"}},
-    {5, {L"ArmondRM0.bmp", L"ArmondBM0.bmp", L"ArmondGM0.bmp", L"ArmondYM0.bmp", L"ArmondPM0.bmp",
-         L"ArmondMM0.bmp", L"ArmondKM0.bmp"}},
-    {7, {L"barRM0.bmp", L"barBM0.bmp", L"barGM0.bmp", L"barYM0.bmp", L"barPM0.bmp", L"barMM0.bmp",
-         L"bulletKS0.bmp"}},
+    {1,
+     {L"bulletRS0.bmp", L"bulletBS0.bmp", L"bulletGS0.bmp", L"bulletYS0.bmp", L"bulletPS0.bmp", L"bulletMS0.bmp",
+      L"bulletKS0.bmp"}},
+    {2,
+     {L"bulletRM0.bmp", L"bulletRM1.bmp", L"bulletBM0.bmp", L"bulletBM1.bmp", L"bulletGM0.bmp", L"bulletGM1.bmp",
+      L"bulletYM0.bmp", L"bulletYM1.bmp", L"bulletPM0.bmp", L"bulletPM1.bmp", L"bulletMM0.bmp", L"bulletMM1.bmp",
+      L"bulletKM0.bmp", L"bulletKM1.bmp"}},
+    {3,
+     {L"bulletRL0.bmp", L"bulletBL0.bmp", L"bulletGL0.bmp", L"bulletYL0.bmp", L"bulletPL0.bmp", L"bulletML0.bmp",
+      L"bulletPL0.bmp"}},
+    {4,
+     {L"ArmondRS0.bmp", L"ArmondBS0.bmp", L"ArmondGS0.bmp", L"ArmondYS0.bmp", L"ArmondPS0.bmp", L"ArmondMS0.bmp",
+      L"ArmondKS0.bmp"}},
+    {5,
+     {L"ArmondRM0.bmp", L"ArmondBM0.bmp", L"ArmondGM0.bmp", L"ArmondYM0.bmp", L"ArmondPM0.bmp", L"ArmondMM0.bmp",
+      L"ArmondKM0.bmp"}},
+    {7, {L"barRM0.bmp", L"barBM0.bmp", L"barGM0.bmp", L"barYM0.bmp", L"barPM0.bmp", L"barMM0.bmp", L"bulletKS0.bmp"}},
 };
 
 // The bullet type table: the hit shape (half width, half height, radius),

@@ -24,7 +24,7 @@ enum BulletType : int {
   BULLET_BAR = 7,
   BULLET_BAR_CYCLE = 10,
 };
-constexpr int BULLET_TYPE_COUNT = 11;   // types 0..10 index the tables
+constexpr int BULLET_TYPE_COUNT = 11;  // types 0..10 index the tables
 
 // BulletColor: the picture column, named by the letters of the picture files.
 enum BulletColor : int {
@@ -39,18 +39,18 @@ enum BulletColor : int {
 constexpr int BULLET_COLOR_COUNT = 7;
 
 struct EnemyBullet {
-  int32_t type;          // BulletType
-  int32_t color;         // BulletColor
-  int32_t ownerId;       // id of the enemy that fired it
-  int32_t age;           // frames since spawn
-  int32_t patternId;     // stored by the generator; the stage movers switch on it
+  int32_t type;       // BulletType
+  int32_t color;      // BulletColor
+  int32_t ownerId;    // id of the enemy that fired it
+  int32_t age;        // frames since spawn
+  int32_t patternId;  // stored by the generator; the stage movers switch on it
   Point pos;
-  Point origin;          // spawn position
-  float displayAngle;    // drawing angle of almonds and bars; turns the bar's hit rectangle
+  Point origin;        // spawn position
+  float displayAngle;  // drawing angle of almonds and bars; turns the bar's hit rectangle
   float moveAngle;
-  int32_t spare;         // always 0
-  float speed;           // pixels per frame
-  int32_t behaviour;     // index into gBulletBehaviourTable
+  int32_t spare;      // always 0
+  float speed;        // pixels per frame
+  int32_t behaviour;  // index into gBulletBehaviourTable
 };
 
 // A bullet mover: moves the bullet; false removes it.

@@ -14,18 +14,33 @@ const PartMotionCurve gPartMotionCurves[PART_CURVE_COUNT] = {
     {100, 1, 3, {{0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, -0.75f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}}},
     {100, 0, 3, {{0.0f, 0.0f, 0.0f, 0.0f}, {0.25f, 0.0f, 6.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}}},
     {100, 0, 3, {{0.0f, 0.0f, 0.0f, 0.0f}, {0.25f, 0.0f, -6.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}}},
-    {100, 1, 5,
-     {{0.0f, 0.0f, 0.0f, 0.0f}, {0.25f, 0.25f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.0f, 0.0f},
-      {0.75f, -0.25f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}}},
-    {100, 1, 5,
-     {{0.0f, 0.0f, 0.0f, 0.0f}, {0.35f, 0.0f, 15.0f, 0.0f}, {0.5f, 0.0f, 20.0f, 0.0f},
-      {0.5f, 0.0f, 15.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}}},
+    {100,
+     1,
+     5,
+     {{0.0f, 0.0f, 0.0f, 0.0f},
+      {0.25f, 0.25f, 0.0f, 0.0f},
+      {0.5f, 0.0f, 0.0f, 0.0f},
+      {0.75f, -0.25f, 0.0f, 0.0f},
+      {1.0f, 0.0f, 0.0f, 0.0f}}},
+    {100,
+     1,
+     5,
+     {{0.0f, 0.0f, 0.0f, 0.0f},
+      {0.35f, 0.0f, 15.0f, 0.0f},
+      {0.5f, 0.0f, 20.0f, 0.0f},
+      {0.5f, 0.0f, 15.0f, 0.0f},
+      {1.0f, 0.0f, 0.0f, 0.0f}}},
     {100, 0, 3, {{0.0f, 0.0f, -80.0f, 0.0f}, {0.5f, 0.0f, -80.0f, 0.0f}, {1.0f, 0.0f, -80.0f, 0.0f}}},
     {50, 0, 3, {{0.0f, 0.0f, -80.0f, 0.0f}, {0.5f, 0.0f, -40.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}}},
     {100, 0, 3, {{0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 0.0f, -40.0f, 0.0f}, {1.0f, 0.0f, -80.0f, 0.0f}}},
-    {500, 1, 5,
-     {{0.0f, 0.0f, 0.0f, 0.0f}, {0.25f, -0.25f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.0f, 0.0f},
-      {0.75f, 0.25f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}}},
+    {500,
+     1,
+     5,
+     {{0.0f, 0.0f, 0.0f, 0.0f},
+      {0.25f, -0.25f, 0.0f, 0.0f},
+      {0.5f, 0.0f, 0.0f, 0.0f},
+      {0.75f, 0.25f, 0.0f, 0.0f},
+      {1.0f, 0.0f, 0.0f, 0.0f}}},
 };
 
 namespace {
@@ -41,8 +56,7 @@ Point Rotate(float a, float x, float y) {
 }
 
 // parent + R(parentAngle)(mount * s) - R(pivotAngle)(pivot * s)
-Point JointPosition(const Enemy* part, const Enemy* parent, float parentAngle, float pivotAngle,
-                    float s) {
+Point JointPosition(const Enemy* part, const Enemy* parent, float parentAngle, float pivotAngle, float s) {
   const Point m = Rotate(parentAngle, part->mount.x * s, part->mount.y * s);
   const Point p = Rotate(pivotAngle, part->pivot.x * s, part->pivot.y * s);
   return {parent->pos.x + m.x - p.x, parent->pos.y + m.y - p.y};
@@ -64,8 +78,7 @@ PartMotionKey SampleCurve(const PartMotionCurve& curve, int t) {
   const PartMotionKey& a = curve.keys[i - 1];
   const PartMotionKey& b = curve.keys[i];
   const float u = (static_cast<float>(t) / static_cast<float>(curve.duration) - a.time) / (b.time - a.time);
-  return {0.0f, a.angle * (1.0f - u) + b.angle * u, a.dx * (1.0f - u) + b.dx * u,
-          a.dy * (1.0f - u) + b.dy * u};
+  return {0.0f, a.angle * (1.0f - u) + b.angle * u, a.dx * (1.0f - u) + b.dx * u, a.dy * (1.0f - u) + b.dy * u};
 }
 
 void PoseAlongCurve(Enemy* part, const Enemy* parent, float s) {

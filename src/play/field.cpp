@@ -18,8 +18,7 @@ void FieldToScreen(const Point* p, int* outX, int* outY, uint8_t withCameraAndSh
 
 bool IsOnField(const Point* p, float margin) {
   const float x = p->x - gCameraX;
-  return x >= -300.0f - margin && x <= 300.0f + margin && p->y >= -350.0f - margin &&
-         p->y <= 350.0f + margin;
+  return x >= -300.0f - margin && x <= 300.0f + margin && p->y >= -350.0f - margin && p->y <= 350.0f + margin;
 }
 
 float AngleToPlayer(const Point* p) {

@@ -125,8 +125,8 @@ struct CrossSlot {
   float aim;
 };
 const CrossSlot kCrossSlots[RBIT_UNIT_COUNT] = {
-    {5, 30, kHalfPi},  {-5, 30, kHalfPi},  {30, 0, 0},   {-30, 0, kPi}, {30, -8, 0},  {-30, -8, kPi},
-    {10, 30, kHalfPi}, {-10, 30, kHalfPi}, {30, 8, 0},   {-30, 8, kPi}, {15, 30, kHalfPi}, {-15, 30, kHalfPi},
+    {5, 30, kHalfPi},  {-5, 30, kHalfPi},  {30, 0, 0}, {-30, 0, kPi}, {30, -8, 0},       {-30, -8, kPi},
+    {10, 30, kHalfPi}, {-10, 30, kHalfPi}, {30, 8, 0}, {-30, 8, kPi}, {15, 30, kHalfPi}, {-15, 30, kHalfPi},
 };
 
 RbitPlace PlaceCross(const Player* p, int i) {

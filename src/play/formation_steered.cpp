@@ -28,14 +28,18 @@ void SteerAwayFromMovement(Player* p) {
   if (IsDown(INPUT_SHOT)) return;
   struct Rule {
     int first;
-    int second;   // -1: one key
+    int second;  // -1: one key
     float angle;
   };
   static const Rule kRules[] = {
-      {INPUT_DOWN, INPUT_LEFT, -kPi / 4.0f}, {INPUT_DOWN, INPUT_RIGHT, -3.0f * kPi / 4.0f},
-      {INPUT_UP, INPUT_LEFT, kPi / 4.0f},    {INPUT_UP, INPUT_RIGHT, 3.0f * kPi / 4.0f},
-      {INPUT_DOWN, -1, -kHalfPi},            {INPUT_UP, -1, kHalfPi},
-      {INPUT_RIGHT, -1, -kPi},               {INPUT_LEFT, -1, 0.0f},
+      {INPUT_DOWN, INPUT_LEFT, -kPi / 4.0f},
+      {INPUT_DOWN, INPUT_RIGHT, -3.0f * kPi / 4.0f},
+      {INPUT_UP, INPUT_LEFT, kPi / 4.0f},
+      {INPUT_UP, INPUT_RIGHT, 3.0f * kPi / 4.0f},
+      {INPUT_DOWN, -1, -kHalfPi},
+      {INPUT_UP, -1, kHalfPi},
+      {INPUT_RIGHT, -1, -kPi},
+      {INPUT_LEFT, -1, 0.0f},
   };
   for (const Rule& rule : kRules) {
     if (IsDown(rule.first) && (rule.second < 0 || IsDown(rule.second))) {
@@ -127,9 +131,7 @@ RbitPlace PlaceUmbrella(const Player* p, int i) {
   return {OnCircle(Centre(p), 90.0f, theta), theta};
 }
 
-RbitPlace PlaceParasol(const Player* p, int i) {
-  return {PlaceUmbrella(p, i).target, p->formationAngle};
-}
+RbitPlace PlaceParasol(const Player* p, int i) { return {PlaceUmbrella(p, i).target, p->formationAngle}; }
 
 // Two walls 80 to the sides, the left one turned by -A, the right one by +A.
 RbitPlace PlaceShield(const Player* p, int i) {
@@ -222,8 +224,7 @@ const Point kFinalOffsets[RBIT_UNIT_COUNT] = {
 // A ring 20 above the heroine; each unit fires along the line from (0, 750) through its entry.
 RbitPlace PlaceFinal(const Player* p, int i) {
   const Point& entry = kFinalOffsets[i];
-  const float aim = static_cast<float>(
-      std::atan2(static_cast<double>(entry.y - 750.0f), static_cast<double>(entry.x)));
+  const float aim = static_cast<float>(std::atan2(static_cast<double>(entry.y - 750.0f), static_cast<double>(entry.x)));
   return {Offset(Centre(p), 0.25f * entry.x, 0.25f * entry.y - 20.0f), aim};
 }
 

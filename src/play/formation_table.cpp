@@ -17,7 +17,8 @@ struct FormationPictures {
   const wchar_t* form;
   const wchar_t* caption;
 };
-#define PICTURES(stem) {L".\\model\\FORM\\form_" stem L".bmp", L".\\model\\FORM\\caption_" stem L".bmp"}
+#define PICTURES(stem) \
+  { L".\\model\\FORM\\form_" stem L".bmp", L".\\model\\FORM\\caption_" stem L".bmp" }
 // The formations without pictures of their own: the unarmed form and the "no entry" caption.
 constexpr FormationPictures kNoPictures = {L".\\model\\FORM\\form_unarmed.bmp", L".\\model\\FORM\\caption_noentry.bmp"};
 
@@ -51,25 +52,30 @@ constexpr FormationRowData kFormationRows[] = {
     {8, L"３ウェイ", PICTURES("3way"), 800, 5.75f, 6.75f, 1, 10, 3, 0.0f, 0, 12, UpdateFormationThreeWay, DrawRbits},
     {9, L"バック", PICTURES("back"), 0, 5.75f, 6.75f, 1, 8, 3, 0.02f, 1, 12, UpdateFormationBack, DrawRbits},
     {10, L"ウォール", PICTURES("wall"), 800, 4.0f, 6.75f, 1, 13, 3, 0.0f, 0, 560, UpdateFormationWall, DrawRbits},
-    {11, L"アンブレラ", PICTURES("umbrella"), 800, 5.75f, 6.75f, 1, 13, 3, 0.0f, 1, 208, UpdateFormationUmbrella, DrawRbits},
+    {11, L"アンブレラ", PICTURES("umbrella"), 800, 5.75f, 6.75f, 1, 13, 3, 0.0f, 1, 208, UpdateFormationUmbrella,
+     DrawRbits},
     {12, L"ツインテール", PICTURES("twintail"), 800, 7.5f, 6.75f, 1, 7, 3, 0.02f, 0, 260, UpdateFormationTwinTail,
      DrawRbits},
-    {13, L"ナイアガラ", PICTURES("niagara"), 1000, 4.0f, 6.75f, 1, 10, 3, 0.0f, 1, 544, UpdateFormationNiagara, DrawRbits},
+    {13, L"ナイアガラ", PICTURES("niagara"), 1000, 4.0f, 6.75f, 1, 10, 3, 0.0f, 1, 544, UpdateFormationNiagara,
+     DrawRbits},
     {14, L"トラップ", PICTURES("trap"), 1000, 7.5f, 6.75f, 1, 6, 5, 0.0f, 2, 1344, UpdateFormationTrap, DrawRbits},
     {15, L"ソード", PICTURES("sword"), 1000, 5.75f, 6.75f, 0, 2, 7, 0.0f, 2, 1216, UpdateFormationSword, DrawRbits},
     {16, L"カタパルト", PICTURES("catapult"), 2000, 4.0f, 6.75f, 1, 26, 0, 0.04f, 2, 584, UpdateFormationCatapult,
      DrawCatapultRbits},
-    {17, L"ブリンガー", PICTURES("bringer"), 1500, 4.0f, 6.75f, 0, 5, 11, 0.06f, 2, 704, UpdateFormationBringer, DrawRbits},
+    {17, L"ブリンガー", PICTURES("bringer"), 1500, 4.0f, 6.75f, 0, 5, 11, 0.06f, 2, 704, UpdateFormationBringer,
+     DrawRbits},
     {18, L"ハイロゥ", PICTURES("halo"), 2000, 5.75f, 6.75f, 1, 2, 5, 0.0f, 1, 1152, UpdateFormationHalo, DrawRbits},
     {19, L"ウィング", PICTURES("wing"), 1000, 5.75f, 6.75f, 1, 6, 3, 0.03f, 0, 32, UpdateFormationWing, DrawRbits},
     {20, L"ワイパー", PICTURES("wiper"), 1200, 5.75f, 6.75f, 1, 3, 7, 0.03f, 1, 1024, UpdateFormationWiper, DrawRbits},
     {21, L"すっぴん", PICTURES("unarmed"), 100, 7.5f, 6.75f, 1, 9999, 0, 0.0f, 3, 0, UpdateFormationEmpty, DrawNoRbits},
-    {22, L"パラソル", PICTURES("parasol"), 1000, 5.75f, 6.75f, 1, 15, 3, 0.02f, 1, 192, UpdateFormationParasol, DrawRbits},
+    {22, L"パラソル", PICTURES("parasol"), 1000, 5.75f, 6.75f, 1, 15, 3, 0.02f, 1, 192, UpdateFormationParasol,
+     DrawRbits},
     {23, L"シールド", PICTURES("shield"), 800, 4.0f, 6.75f, 1, 3, 5, 0.0f, 1, 1600, UpdateFormationShield, DrawRbits},
     {24, L"クロス", PICTURES("cross"), 1500, 7.5f, 6.75f, 1, 5, 3, 0.0f, 1, 256, UpdateFormationCross, DrawRbits},
     {25, L"ウェーブ", PICTURES("wave"), 2000, 5.75f, 6.75f, 1, 8, 3, 0.03f, 0, 32, UpdateFormationWave, DrawRbits},
     {26, L"ファミリア ", kNoPictures, 1500, 5.75f, 6.75f, 1, 9999, 0, 0.0f, 0, 0, UpdateFormationEmpty, DrawNoRbits},
-    {27, L"チャイルド ", PICTURES("child"), 1500, 5.75f, 7.5f, 1, 12, 3, 0.05f, 0, 320, UpdateFormationChild, DrawRbits},
+    {27, L"チャイルド ", PICTURES("child"), 1500, 5.75f, 7.5f, 1, 12, 3, 0.05f, 0, 320, UpdateFormationChild,
+     DrawRbits},
     {28, L"チェーンソー ", PICTURES("chainsaw"), 1500, 4.0f, 6.75f, 0, 2, 5, 0.02f, 1, 1728, UpdateFormationChainsaw,
      DrawRbits},
     {29, L"シザーズ", PICTURES("scissors"), 1200, 5.75f, 6.75f, 0, 2, 5, 0.03f, 2, 1088, UpdateFormationScissors,
@@ -116,8 +122,8 @@ bool ReloadPicture(int* handle, const wchar_t* path) {
 }  // namespace
 
 constexpr std::array<Formation, FORMATION_ROW_COUNT> gFormations = ById(kUndefinedFormation, ToFormation);
-constexpr std::array<RbitUpdateFunction, FORMATION_ROW_COUNT> gRbitUpdateTable =
-    ById<RbitUpdateFunction>(nullptr, ToUpdate);
+constexpr std::array<RbitUpdateFunction, FORMATION_ROW_COUNT> gRbitUpdateTable = ById<RbitUpdateFunction>(nullptr,
+                                                                                                          ToUpdate);
 constexpr std::array<RbitDrawFunction, FORMATION_ROW_COUNT> gRbitDrawTable = ById<RbitDrawFunction>(nullptr, ToDraw);
 
 const Formation& FormationRow(int id) {

@@ -4,8 +4,7 @@
 
 Pool<HitZone> gHitZones;
 
-void SpawnHitZone(const Point* position, const HitShape* shape, float angle, const int* ownerId,
-                  int value) {
+void SpawnHitZone(const Point* position, const HitShape* shape, float angle, const int* ownerId, int value) {
   HitZone zone = {};
   zone.ownerId = *ownerId;
   zone.pos = *position;

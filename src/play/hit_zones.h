@@ -9,18 +9,17 @@
 #include "play/pool.h"
 
 struct HitZone {
-  int32_t ownerId;   // id of the enemy that pushed it
+  int32_t ownerId;  // id of the enemy that pushed it
   Point pos;
-  float angle;       // turns the rectangle
+  float angle;  // turns the rectangle
   HitShape shape;
-  int32_t value;     // a tag passed by the spawner; nothing reads it
+  int32_t value;  // a tag passed by the spawner; nothing reads it
 };
 
 extern Pool<HitZone> gHitZones;
 
 // Appends one zone.
-void SpawnHitZone(const Point* position, const HitShape* shape, float angle, const int* ownerId,
-                  int value);
+void SpawnHitZone(const Point* position, const HitShape* shape, float angle, const int* ownerId, int value);
 // Empties the pool (start of every game step, stage start and exit).
 void ClearHitZones();
 // Turns every zone of the owner (all for ENEMY_ID_ALL) into a star of `kind`.

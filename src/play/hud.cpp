@@ -15,8 +15,8 @@ namespace {
 
 constexpr int kScoreDigits = 9;
 constexpr int kDimmedDigitAlpha = 96;
-constexpr int kFullAlpha = 256;            // taken as 255 by the platform
-constexpr float kDialStart = 1.1415927f;   // angle of the chain dial's zero
+constexpr int kFullAlpha = 256;           // taken as 255 by the platform
+constexpr float kDialStart = 1.1415927f;  // angle of the chain dial's zero
 constexpr int kDialX = 600;
 constexpr int kDialY = 30;
 constexpr int kHyperSegments = 19;
@@ -85,9 +85,7 @@ void DrawChainCount() {
   DrawImage(536, -2, gHudImages.chainLabel, 1);
 }
 
-bool ShowsGauge(const Enemy& e) {
-  return e.hittable && !e.bossPart && e.gauge && (e.gaugeAlways || e.hitFlash > 0);
-}
+bool ShowsGauge(const Enemy& e) { return e.hittable && !e.bossPart && e.gauge && (e.gaugeAlways || e.hitFlash > 0); }
 
 // Screen y of the gauge: 50 above or below the enemy.
 int GaugeY(const Enemy& e, int screenY) {

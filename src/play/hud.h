@@ -11,9 +11,9 @@ constexpr int TELOP_LETTER_COUNT = 32;
 struct HudImages {
   int32_t hitBox;
   int32_t hyperFinal;
-  int32_t hyper;           // by the run's style
-  int32_t hyperReady;      // by the run's style
-  int32_t hyperLimit;      // by the run's style
+  int32_t hyper;                        // by the run's style
+  int32_t hyperReady;                   // by the run's style
+  int32_t hyperLimit;                   // by the run's style
   int32_t hyperFont[HYPER_FONT_COUNT];  // by the run's style
   int32_t sideFrame;
   int32_t sidePattern;

@@ -17,8 +17,7 @@ const wchar_t kSystem[] = L".\\model\\SYSTEM\\";
 
 int Load(const std::wstring& path) { return LoadImageFile(path.c_str(), 0); }
 
-void LoadNumbered(int32_t* handles, int first, int count, const std::wstring& folder,
-                  const wchar_t* pattern) {
+void LoadNumbered(int32_t* handles, int first, int count, const std::wstring& folder, const wchar_t* pattern) {
   for (int i = 0; i < count; ++i) {
     wchar_t name[64];
     std::swprintf(name, 64, pattern, first + i);

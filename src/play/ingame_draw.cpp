@@ -72,8 +72,7 @@ void DrawField() {
   DrawWeapons();
   DrawScreenFlash();
   if (gScreenFlash.active) {
-    CopyScreenToImage(FIELD_CLIP_LEFT, FIELD_CLIP_TOP, FIELD_CLIP_RIGHT, FIELD_CLIP_BOTTOM,
-                      gScreenFlash.captureImage);
+    CopyScreenToImage(FIELD_CLIP_LEFT, FIELD_CLIP_TOP, FIELD_CLIP_RIGHT, FIELD_CLIP_BOTTOM, gScreenFlash.captureImage);
     gScreenFlash.captured = 1;
   }
   ResetClipRect();

@@ -17,8 +17,8 @@ PauseMenu gPauseMenu = {};
 namespace {
 
 constexpr int kItemCount = 3;
-constexpr int kItemSlide = 20;          // an offset of 20 squares to 400 pixels below
-constexpr int kItemStagger = 4;         // frames between the items' slides
+constexpr int kItemSlide = 20;   // an offset of 20 squares to 400 pixels below
+constexpr int kItemStagger = 4;  // frames between the items' slides
 constexpr float kAlphaStep = 0.05f;
 
 constexpr int kTitleBandTop = 146;

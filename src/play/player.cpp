@@ -56,8 +56,8 @@ void StepTimersAndGauge(Player* p) {
   } else if (p->chainTimer == 0) {
     p->chain = 0;
   }
-  if (gDifficulty == DIFFICULTY_EASY && gCombatEnabled && !p->hyper &&
-      p->hyperGauge < HYPER_READY_GAUGE && p->frame % kEasyGaugeCreepPeriod == 0) {
+  if (gDifficulty == DIFFICULTY_EASY && gCombatEnabled && !p->hyper && p->hyperGauge < HYPER_READY_GAUGE &&
+      p->frame % kEasyGaugeCreepPeriod == 0) {
     p->hyperGauge += 1.0f;
     if (p->hyperGauge > HYPER_READY_GAUGE) p->hyperGauge = HYPER_READY_GAUGE;
   }
@@ -129,9 +129,8 @@ void SpawnFinalWings(const Player* p) {
 }
 
 void FireMainShot(const Player* p, int inputIndex) {
-  if (!gFireEnabled || p->fireTimer <= 0 || p->style == STYLE_MANIAC ||
-      !FormationRow(p->currentFormation).mainShot || gConversationActive ||
-      gStageFrame % kMainShotPeriod != 0) {
+  if (!gFireEnabled || p->fireTimer <= 0 || p->style == STYLE_MANIAC || !FormationRow(p->currentFormation).mainShot ||
+      gConversationActive || gStageFrame % kMainShotPeriod != 0) {
     return;
   }
   const int kind = p->hyper ? SHOT_MAIN_HYPER : SHOT_MAIN;

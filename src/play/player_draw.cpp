@@ -16,10 +16,10 @@ PlayerImageSet gPlayerImages;
 
 namespace {
 
-constexpr int kHyperFontLead = 10;       // drawn before the digits
-constexpr int kHyperWordFirst = 11;      // five pictures
+constexpr int kHyperFontLead = 10;   // drawn before the digits
+constexpr int kHyperWordFirst = 11;  // five pictures
 constexpr int kHyperWordLength = 5;
-constexpr int kReadyWordFirst = 16;      // six pictures
+constexpr int kReadyWordFirst = 16;  // six pictures
 constexpr int kReadyWordLength = 6;
 constexpr float kRingRadius = 180.0f;
 
@@ -47,8 +47,7 @@ void DrawAtField(float x, float y, float scale, float angle, int picture) {
 }
 
 void DrawRingPicture(const Player* p, float s2, float theta, int picture) {
-  DrawAtField(p->x + kRingRadius * s2 * Cos(theta), p->y + kRingRadius * s2 * Sin(theta), s2, theta,
-              picture);
+  DrawAtField(p->x + kRingRadius * s2 * Cos(theta), p->y + kRingRadius * s2 * Sin(theta), s2, theta, picture);
 }
 
 // The gauge as a percentage of the ready level and a word, four times around the heroine.
@@ -63,8 +62,7 @@ void DrawRingText(const Player* p, float s2, int wordFirst, int wordLength) {
       DrawRingPicture(p, s2, phi - rot - 0.15f * static_cast<float>(j), gHudImages.hyperFont[font]);
     }
     for (int j = 0; j < wordLength; ++j) {
-      DrawRingPicture(p, s2, phi - rot - 0.65f - 0.125f * static_cast<float>(j),
-                      gHudImages.hyperFont[wordFirst + j]);
+      DrawRingPicture(p, s2, phi - rot - 0.65f - 0.125f * static_cast<float>(j), gHudImages.hyperFont[wordFirst + j]);
     }
   }
 }

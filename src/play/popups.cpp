@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/kit.h"
 #include "play/field.h"
 #include "play/hud.h"
-#include "platform/kit.h"
 
 Pool<ScorePopup> gScorePopups;
 Pool<Balloon> gBalloons;
@@ -12,8 +12,8 @@ Pool<Balloon> gBalloons;
 namespace {
 
 constexpr int kPopupScatterBase = 80;
-constexpr int kPopupLife = 50;           // removed when its age reaches this
-constexpr int kPopupFadeOutAge = 30;     // fades out after this age, opens before it
+constexpr int kPopupLife = 50;        // removed when its age reaches this
+constexpr int kPopupFadeOutAge = 30;  // fades out after this age, opens before it
 constexpr float kBalloonOffsetX = 75;
 constexpr float kBalloonOffsetY = 50;
 constexpr int kBalloonHoldAge = 50;

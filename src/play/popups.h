@@ -11,9 +11,9 @@
 struct ScorePopup {
   Point pos;
   int32_t value;
-  int32_t digits;   // decimal digits of the value
+  int32_t digits;  // decimal digits of the value
   int32_t age;
-  float alpha;      // 0..1
+  float alpha;  // 0..1
 };
 
 enum BalloonKind : int {
@@ -25,11 +25,11 @@ enum BalloonKind : int {
 constexpr int BALLOON_KIND_COUNT = 4;
 
 struct Balloon {
-  int32_t kind;      // BalloonKind
+  int32_t kind;  // BalloonKind
   int32_t age;
   Point pos;
-  float alpha;       // 0..1
-  uint8_t side;      // 1: right of the anchor, drawn mirrored
+  float alpha;   // 0..1
+  uint8_t side;  // 1: right of the anchor, drawn mirrored
 };
 
 extern Pool<ScorePopup> gScorePopups;

@@ -142,9 +142,8 @@ void HashRunCounters(RunHasher* h) {
   h->Add(gSectionFrame);
   h->Add(gEndReason);
   h->Add(gCameraX);
-  const uint8_t switches[] = {gPlayerMoveEnabled, gCombatEnabled, gPlayerHittable, gPauseEnabled,
-                              gFireEnabled,       gChainTimerRunning, gBossFormBroken, gBossKilled,
-                              gBossClearRequest,  gBossLinkActive};
+  const uint8_t switches[] = {gPlayerMoveEnabled, gCombatEnabled,  gPlayerHittable, gPauseEnabled,     gFireEnabled,
+                              gChainTimerRunning, gBossFormBroken, gBossKilled,     gBossClearRequest, gBossLinkActive};
   for (uint8_t value : switches) h->Add(value);
   h->Add(gChainInterval);
   h->Add(gLinkDamageLevel);

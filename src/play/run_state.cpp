@@ -1,6 +1,6 @@
 #include "play/run_state.h"
-#include "play/stage_definition.h"
 
+#include "play/stage_definition.h"
 
 // Every value below is set by PrepareRunStart or by each stage start
 // (ResetRunStateForStage); until then they hold zero.
@@ -41,7 +41,6 @@ InputStates gPlayInput;
 InputStates gPlayUiInput;
 
 uint8_t gConversationActive = 0;
-
 
 namespace {
 

@@ -28,11 +28,11 @@ constexpr int LINK_DAMAGE_LEVEL_COUNT = 6;
 // Not reset by InitStage: set by PrepareRunStart, advanced by ExitStage.
 extern int32_t gStageIndex;
 
-extern int32_t gStageFrame;     // game steps since the stage began; replay word index
-extern int32_t gStageSection;   // StageSection of the timeline
-extern int32_t gSectionFrame;   // game steps since the section began
-extern int32_t gEndReason;      // EndReason
-extern float gCameraX;          // horizontal camera offset; only stage 4 moves it
+extern int32_t gStageFrame;    // game steps since the stage began; replay word index
+extern int32_t gStageSection;  // StageSection of the timeline
+extern int32_t gSectionFrame;  // game steps since the section began
+extern int32_t gEndReason;     // EndReason
+extern float gCameraX;         // horizontal camera offset; only stage 4 moves it
 
 extern uint8_t gPlayerMoveEnabled;
 extern uint8_t gCombatEnabled;
@@ -55,9 +55,9 @@ extern int32_t gEnemyIdCounter;   // last enemy id given
 extern int32_t gEnemyIdCounterB;  // last group key given
 
 // Set by PrepareRunStart only.
-extern int32_t gRunGameMode;   // GameMode
-extern int32_t gPlayMode;      // PLAY_LIVE or PLAY_REPLAY
-extern int32_t gDifficulty;    // Difficulty
+extern int32_t gRunGameMode;  // GameMode
+extern int32_t gPlayMode;     // PLAY_LIVE or PLAY_REPLAY
+extern int32_t gDifficulty;   // Difficulty
 
 // gConquestSavePending and gReplaySavePending live with the result screen
 // (records/result_screen.h), which sets them; stage exit acts on them.

@@ -36,8 +36,7 @@ void StepScreenFlash() {
 
 void DrawScreenFlash() {
   if (!gScreenFlash.active || !gScreenFlash.captured) return;
-  SetBlendMode(gScreenFlash.blendMode,
-               static_cast<int>(gScreenFlash.fade * 255.0f * gScreenFlash.strength));
+  SetBlendMode(gScreenFlash.blendMode, static_cast<int>(gScreenFlash.fade * 255.0f * gScreenFlash.strength));
   DrawImage(150, 0, gScreenFlash.captureImage, 0);
   SetBlendMode(BLEND_NONE, 255);
 }

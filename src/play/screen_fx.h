@@ -8,19 +8,19 @@
 
 struct ScreenFlash {
   uint8_t active;
-  float fade;          // 1 at start, falls after the hold frames
+  float fade;  // 1 at start, falls after the hold frames
   float strength;
   int32_t holdFrames;
-  uint8_t captured;    // the capture image holds a picture of the field
-  int32_t blendMode;   // 1 alpha, 2 additive
+  uint8_t captured;      // the capture image holds a picture of the field
+  int32_t blendMode;     // 1 alpha, 2 additive
   int32_t captureImage;  // 500 by 600, created at stage start, released at stage exit
 };
 
 struct ScreenShake {
   uint8_t active;
-  float factor;        // 1 at start, falls by 0.05 per step after the hold
+  float factor;  // 1 at start, falls by 0.05 per step after the hold
   int32_t holdFrames;
-  int32_t amplitude;   // pixels
+  int32_t amplitude;  // pixels
   int32_t offsetX;
   int32_t offsetY;
 };

@@ -5,13 +5,13 @@
 #include "app/input.h"
 #include "app/run_settings.h"
 #include "app/sound.h"
+#include "platform/kit.h"
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/formations.h"
 #include "play/picture_lists.h"
 #include "play/player.h"
 #include "play/run_state.h"
-#include "platform/kit.h"
 
 Pool<PlayerShot> gPlayerShots;
 ShotImageSet gShotImages;
@@ -151,10 +151,8 @@ struct ShotPictureList {
   int last;
 };
 const ShotPictureList kShotPictures[] = {
-    {1, L".\\model\\SHOT\\shot0%d.bmp", 0, 1},
-    {7, L".\\model\\SHOT\\sword0%d.bmp", 0, 1},
-    {9, L".\\model\\SHOT\\canon0%d.bmp", 0, 7},
-    {9, L".\\add\\canon0%d.bmp", 8, 9},
+    {1, L".\\model\\SHOT\\shot0%d.bmp", 0, 1},    {7, L".\\model\\SHOT\\sword0%d.bmp", 0, 1},
+    {9, L".\\model\\SHOT\\canon0%d.bmp", 0, 7},   {9, L".\\add\\canon0%d.bmp", 8, 9},
     {13, L".\\model\\SHOT\\shotHF0%d.bmp", 0, 3},
 };
 // Hyper pictures by style: Orthodox, Aggressive, Defensive, Maniac.

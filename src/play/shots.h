@@ -21,27 +21,27 @@ enum ShotKind : int {
   SHOT_SWORD_HYPER = 8,
   SHOT_CATAPULT = 9,
   SHOT_CATAPULT_HYPER = 10,
-  SHOT_BRINGER = 11,          // stored as SHOT_RBIT
-  SHOT_BRINGER_HYPER = 12,    // stored as SHOT_RBIT_HYPER
+  SHOT_BRINGER = 11,        // stored as SHOT_RBIT
+  SHOT_BRINGER_HYPER = 12,  // stored as SHOT_RBIT_HYPER
   SHOT_FINAL = 13,
 };
-constexpr int SHOT_KIND_COUNT = 14;   // rows 0..13; row 0 stays zero
+constexpr int SHOT_KIND_COUNT = 14;  // rows 0..13; row 0 stays zero
 
 struct PlayerShot {
-  int32_t kind;      // ShotKind
-  int32_t player;    // index of the heroine record that fired it (always 0)
+  int32_t kind;    // ShotKind
+  int32_t player;  // index of the heroine record that fired it (always 0)
   int32_t damage;
-  uint8_t alive;     // 1 while the shot can hit
+  uint8_t alive;  // 1 while the shot can hit
   HitShape shape;
   int32_t age;
   Point pos;
-  float angle;       // direction of flight and drawing angle
+  float angle;  // direction of flight and drawing angle
 };
 
 struct ShotKindParams {
   uint8_t piercing;  // 1: a hit does not remove the shot
   float speed;
-  HitShape shape;    // copied into the shot
+  HitShape shape;  // copied into the shot
 };
 
 // Indexed by ShotKind; row 0 is zero.

@@ -41,7 +41,7 @@ using BackgroundCueHashFunction = void (*)(RunHasher* hasher);
 struct StageDefinition {
   // The course of the stage, once per game step: true once the stage is over.
   bool (*timeline)();
-  int32_t music;   // the track its start requests (BgmId), BGM_NONE for none
+  int32_t music;  // the track its start requests (BgmId), BGM_NONE for none
 
   // Its enemies: spawn by code (the index of the first new record), the
   // behaviour (false removes the record), drawing, and the end (true erases).

@@ -79,7 +79,7 @@ void RequestStageMusic() {
   const int id = stage != nullptr ? stage->music : BGM_NONE;
   if (id == BGM_NONE) return;
   gBgm.requested = id;
-  if (gBgm.current == id) gBgm.current = 0;   // the track starts again
+  if (gBgm.current == id) gBgm.current = 0;  // the track starts again
   gBgm.loop = 1;
 }
 
@@ -110,25 +110,18 @@ void CarryOverToNextStage() {
   state.cleared = 0;
 }
 
-bool ReplayHasWords(int slot) {
-  return slot >= 0 && slot < STAGE_SLOT_COUNT && gReplayHeader.wordCounts[slot] != 0;
-}
+bool ReplayHasWords(int slot) { return slot >= 0 && slot < STAGE_SLOT_COUNT && gReplayHeader.wordCounts[slot] != 0; }
 
 // Advances the stage index as the end reason says; returns the next scene.
 int NextSceneAfterStage() {
   switch (gEndReason) {
-    case END_ALL_CLEAR:
-      gStageIndex += 1;
-      return SCENE_MENU;
+    case END_ALL_CLEAR: gStageIndex += 1; return SCENE_MENU;
     case END_STAGE_CLEAR:
       gStageIndex += 1;
       if (gRunSettings.playMode == PLAY_LIVE) return SCENE_GAME;
       return ReplayHasWords(gStageIndex) ? SCENE_GAME : SCENE_MENU;
-    case END_RETRY:
-      PrepareRunStart();
-      return SCENE_GAME;
-    default:
-      return SCENE_MENU;
+    case END_RETRY: PrepareRunStart(); return SCENE_GAME;
+    default: return SCENE_MENU;
   }
 }
 

@@ -5,11 +5,11 @@
 
 #include "app/run_settings.h"
 #include "app/sound.h"
+#include "platform/kit.h"
 #include "play/field.h"
 #include "play/picture_lists.h"
 #include "play/player.h"
 #include "play/popups.h"
-#include "platform/kit.h"
 
 Pool<Star> gStars;
 StarImageSet gStarImages;
@@ -17,13 +17,13 @@ StarImageSet gStarImages;
 namespace {
 
 constexpr float kUp = -MATH_PI_F / 2;
-constexpr float kFieldFloor = 360;        // stars below this are lost
-constexpr float kBounceX = 300;           // free stars bounce off x = +-300
+constexpr float kFieldFloor = 360;  // stars below this are lost
+constexpr float kBounceX = 300;     // free stars bounce off x = +-300
 constexpr float kGravity = 0.25f;
 constexpr float kBurstDrag = 0.9f;
-constexpr int kBurstFreeFrames = 30;      // a burst star homes in from this age
+constexpr int kBurstFreeFrames = 30;  // a burst star homes in from this age
 constexpr int kDecorLife = 50;
-constexpr float kFallWhileDown = 2;       // homing stars fall while the heroine is down
+constexpr float kFallWhileDown = 2;  // homing stars fall while the heroine is down
 constexpr int kPickupHeatStep = 2;
 constexpr int kPickupHeatMax = 200;
 constexpr int kStarGetCooldown = 3;

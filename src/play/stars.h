@@ -11,20 +11,20 @@
 #include "play/pool.h"
 
 enum StarKind : int {
-  STAR_DECOR = 1,   // no value; rises, holds and fades
+  STAR_DECOR = 1,  // no value; rises, holds and fades
   STAR_SMALL = 2,
   STAR_BIG = 3,
   STAR_BURST = 4,
 };
 
 struct Star {
-  int32_t kind;          // StarKind
+  int32_t kind;  // StarKind
   int32_t age;
   Point pos;
-  float angle;           // -pi/2 at spawn, then the homing direction
-  uint8_t attracted;     // 1 once the star homes in (decorative: once it stopped rising)
-  Point vel;             // used while not attracted
-  float attractSpeed;    // homing speed
+  float angle;         // -pi/2 at spawn, then the homing direction
+  uint8_t attracted;   // 1 once the star homes in (decorative: once it stopped rising)
+  Point vel;           // used while not attracted
+  float attractSpeed;  // homing speed
 };
 
 // Burst stars go to the front; every other spawner appends.

@@ -1,16 +1,16 @@
 // Stage 1's background: a country road between rows of trees, seen from
 // high above. The depth test stays off throughout: the drawing order alone
 // (road, low trees, shades, trees) decides what covers what.
-#include "play/run_state.h"
 #include "platform/kit.h"
 #include "platform/kit3d.h"
+#include "play/run_state.h"
 #include "presentation/background_stages.h"
 
 Stage1BackgroundModels gStage1BackgroundModels = {-1, -1, -1, -1};
 
 namespace {
 
-constexpr float kQuarterTurn = 0.785398f;   // pi / 4
+constexpr float kQuarterTurn = 0.785398f;  // pi / 4
 constexpr int kRowCount = 8;
 
 // Both sides of the road at one depth: right, then left.
@@ -51,11 +51,11 @@ void Stage1DrawBackground() {
   // The road moves 4 units per step and repeats every 50 steps.
   const float k = static_cast<float>(4 * (t % 50));
   const BackgroundScene scene = {
-      0,   32,  64,                    // clear colour
-      0,   0,   CULL_BACK, 0,          // depth test, depth write, culling, lighting
-      235, 250, 255, 550, 900,         // fog colour, start, end
-      1000,                            // far distance
-      0,   450, -550, 0.95f, BackgroundRollSway(t),  // camera position, pitch, roll
+      0,    32,  64,                                       // clear colour
+      0,    0,   CULL_BACK, 0,                             // depth test, depth write, culling, lighting
+      235,  250, 255,       550,   900,                    // fog colour, start, end
+      1000,                                                // far distance
+      0,    450, -550,      0.95f, BackgroundRollSway(t),  // camera position, pitch, roll
   };
   BeginBackgroundScene(scene);
   SetCullMode(CULL_NONE);

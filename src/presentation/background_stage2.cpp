@@ -167,11 +167,11 @@ void Stage2UpdateBackground() {
 void Stage2DrawBackground() {
   const Stage2BackgroundModels& m = gStage2BackgroundModels;
   const BackgroundScene scene = {
-      0,   32,  64,                    // clear colour
-      0,   0,   CULL_BACK, 0,          // depth test, depth write, culling, lighting
-      235, 250, 255, 550, 900,         // fog colour, start, end
-      1000,                            // far distance
-      0,   450, -550, 0.95f, BackgroundRollSway(gStageFrame) * gStage2SwayFactor,  // camera, pitch, roll
+      0,    32,  64,                     // clear colour
+      0,    0,   CULL_BACK, 0,           // depth test, depth write, culling, lighting
+      235,  250, 255,       550,   900,  // fog colour, start, end
+      1000,                              // far distance
+      0,    450, -550,      0.95f, BackgroundRollSway(gStageFrame) * gStage2SwayFactor,  // camera, pitch, roll
   };
   BeginBackgroundScene(scene);
   SetCullMode(CULL_NONE);

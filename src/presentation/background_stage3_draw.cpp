@@ -52,14 +52,24 @@ void BeginTownScene() {
   const float m = gStage3HighView;
   const float dusk = 1.0f - gStage3LampLight;
   const BackgroundScene scene = {
-      0, 0, 0,                        // clear colour
-      1, 1, CULL_BACK, 1,             // depth test, depth write, culling, lighting
-      static_cast<int>(255.0f * (1.0f - f)), static_cast<int>((220.0f - 40.0f * dusk) * (1.0f - f)),
-      static_cast<int>((174.0f - 60.0f * dusk) * (1.0f - f)),   // fog colour
-      500.0f + 200.0f * m, 1200.0f + 600.0f * m,                // fog start, end
-      2000,                                                     // far distance
-      0, 450.0f + 400.0f * m - 350.0f * f, -300,                // camera
-      kPi / 4 + m * kPi / 12 - f * kPi / 5, 0,                  // pitch, roll
+      0,
+      0,
+      0,  // clear colour
+      1,
+      1,
+      CULL_BACK,
+      1,  // depth test, depth write, culling, lighting
+      static_cast<int>(255.0f * (1.0f - f)),
+      static_cast<int>((220.0f - 40.0f * dusk) * (1.0f - f)),
+      static_cast<int>((174.0f - 60.0f * dusk) * (1.0f - f)),  // fog colour
+      500.0f + 200.0f * m,
+      1200.0f + 600.0f * m,  // fog start, end
+      2000,                  // far distance
+      0,
+      450.0f + 400.0f * m - 350.0f * f,
+      -300,  // camera
+      kPi / 4 + m * kPi / 12 - f * kPi / 5,
+      0,  // pitch, roll
   };
   BeginBackgroundScene(scene);
   SetTownLight();
@@ -117,18 +127,13 @@ void DrawSceneryItem(const Stage3BackgroundModels& m, const Stage3SceneryItem& i
       WhitenMaterials(m.building, 3);
       DrawAt(m.building, item.x, 5.0f, item.z);
       break;
-    case STAGE3_KIND_TREE:
-      DrawTree(m, item);
-      break;
-    case STAGE3_KIND_LAMP:
-      DrawLamp(m, item);
-      break;
+    case STAGE3_KIND_TREE: DrawTree(m, item); break;
+    case STAGE3_KIND_LAMP: DrawLamp(m, item); break;
     case STAGE3_KIND_BIG_TENT:
       WhitenMaterials(m.bigTent, 3);
       DrawAt(m.bigTent, 0.0f, 0.0f, item.z);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

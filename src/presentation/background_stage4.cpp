@@ -93,8 +93,7 @@ void StepCamera() {
       Approach(&p[2], -1.0f, -450.0f);
       Approach(&gStage4CameraPitch, -0.002f, 0.0f);
       break;
-    default:
-      break;   // the camera holds still
+    default: break;  // the camera holds still
   }
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 constexpr float kTwoPi = 6.28318531f;
-constexpr int kNight = 16;   // the clear and fog grey
+constexpr int kNight = 16;  // the clear and fog grey
 constexpr ColorF kWhite = {1, 1, 1, 1};
 constexpr ColorF kDimGrey = {0.25f, 0.25f, 0.25f, 0};
 
@@ -36,11 +36,13 @@ void SetSolidState() {
 void BeginNightScene(int32_t t) {
   const float* p = gStage4CameraPosition;
   const BackgroundScene scene = {
-      kNight, kNight, kNight,                 // clear colour
-      1, 1, CULL_BACK, 0,                     // depth test, depth write, culling, lighting
-      kNight, kNight, kNight, 700, 900,       // fog colour, start, end (the ground's)
-      1500,                                   // far distance
-      p[0], p[1], p[2], gStage4CameraPitch, 0,   // camera position, pitch, roll
+      kNight, kNight, kNight,        // clear colour
+      1,      1,      CULL_BACK, 0,  // depth test, depth write, culling, lighting
+      kNight, kNight, kNight,    700,
+      900,   // fog colour, start, end (the ground's)
+      1500,  // far distance
+      p[0],   p[1],   p[2],      gStage4CameraPitch,
+      0,  // camera position, pitch, roll
   };
   BeginBackgroundScene(scene);
   const float yaw = 0.3f * std::sin(kTwoPi * static_cast<float>(t % 1000) / 1000.0f) * gStage4CameraSway;

@@ -78,8 +78,8 @@ void StepSunrise() {
 
 void LoadModels() {
   static const wchar_t* const kPaths[STAGE5_MODEL_COUNT] = {
-      L".\\model\\3D\\build01.x",    L".\\model\\3D\\build02.x",    L".\\model\\3D\\citylightM.x",
-      L".\\model\\3D\\earth.x",      L".\\model\\3D\\starsky.x",    L".\\model\\3D\\earthlight.x",
+      L".\\model\\3D\\build01.x",    L".\\model\\3D\\build02.x", L".\\model\\3D\\citylightM.x",
+      L".\\model\\3D\\earth.x",      L".\\model\\3D\\starsky.x", L".\\model\\3D\\earthlight.x",
       L".\\model\\3D\\earthshade.x", L".\\model\\3D\\sun.x"};
   for (int slot = 0; slot < STAGE5_MODEL_COUNT; ++slot) gStage5Models[slot] = LoadModelFile(kPaths[slot]);
   gStage5NightSkyImage = LoadImageFile(L".\\model\\3D\\夜空.bmp", 0);
@@ -109,8 +109,8 @@ void BuildTheCity() {
     for (int i = -5; i <= 5; ++i) {
       const float yaw = static_cast<float>(RandomInt(180) - 90) / 90.0f * kPi;
       const float y = static_cast<float>(-RandomInt(50));
-      gStage5Buildings.push_back({STAGE5_MODEL_BUILDING, yaw, 100.0f * static_cast<float>(i),
-                                  100.0f * static_cast<float>(n), y});
+      gStage5Buildings.push_back(
+          {STAGE5_MODEL_BUILDING, yaw, 100.0f * static_cast<float>(i), 100.0f * static_cast<float>(n), y});
     }
   }
 }
@@ -187,8 +187,8 @@ void PlaceWholeDome(SkyDome* dome) {
   SetTiltAngles(*dome, &a);
   for (int r = 0; r < kGridRings; ++r) {
     for (int segment = 0; segment < kGridSegments; ++segment) {
-      grid[r][segment] = PlacedVertex(*dome, dome->shape[static_cast<size_t>(r * kGridSegments + segment)],
-                                      a.cosTilt, a.sinTilt, r - kHalfRings, segment);
+      grid[r][segment] = PlacedVertex(*dome, dome->shape[static_cast<size_t>(r * kGridSegments + segment)], a.cosTilt,
+                                      a.sinTilt, r - kHalfRings, segment);
     }
   }
   KitVertex3D* out = dome->vertices.data();
@@ -275,23 +275,12 @@ void Stage5FreeBackground() {
 
 void Stage5UpdateBackground() {
   switch (gStage5BackgroundPhase) {
-    case kPhaseCity:
-      StepCity();
-      break;
-    case kPhaseBlueSky:
-      StepBlueSky();
-      break;
-    case kPhaseLookingUp:
-      StepLookingUp();
-      break;
-    case kPhaseSpace:
-      StepSpace();
-      break;
-    case kPhaseSunrise:
-      StepSunrise();
-      break;
-    default:
-      break;
+    case kPhaseCity: StepCity(); break;
+    case kPhaseBlueSky: StepBlueSky(); break;
+    case kPhaseLookingUp: StepLookingUp(); break;
+    case kPhaseSpace: StepSpace(); break;
+    case kPhaseSunrise: StepSunrise(); break;
+    default: break;
   }
   // The streaks run through the tube once every 400 steps.
   gSkyDome.vOffset += 0.0025f;

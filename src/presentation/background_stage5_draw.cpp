@@ -36,12 +36,24 @@ void FaceTheCamera(int model) { SetModelAxes(model, 0.0f, 0.0f, 1350.0f, 0.0f, 4
 
 void BeginStage5Scene() {
   const BackgroundScene scene = {
-      0, 0, 0,                        // clear colour
-      0, 0, CULL_BACK, 0,             // depth test, depth write, culling, lighting
-      0, 0, 0, 300.0f, 900.0f,        // fog colour, start, end
-      5000,                           // far distance
-      0, 450, -550,                   // camera
-      gStage5CameraPitch, 0,          // pitch, roll
+      0,
+      0,
+      0,  // clear colour
+      0,
+      0,
+      CULL_BACK,
+      0,  // depth test, depth write, culling, lighting
+      0,
+      0,
+      0,
+      300.0f,
+      900.0f,  // fog colour, start, end
+      5000,    // far distance
+      0,
+      450,
+      -550,  // camera
+      gStage5CameraPitch,
+      0,  // pitch, roll
   };
   BeginBackgroundScene(scene);
 }

@@ -31,11 +31,11 @@ void Stage1DrawBackground();
 // ---- stage 2: a promenade of paved blocks with flowers and trees ------------------
 
 struct PromenadeBlock {
-  int32_t kind;   // 0 plaza with water, 1 promenade
+  int32_t kind;  // 0 plaza with water, 1 promenade
   float z;
 };
 struct PromenadeFlower {
-  int32_t kind;   // 0, 1, 2: the three flower models
+  int32_t kind;  // 0, 1, 2: the three flower models
   float x;
   float z;
 };
@@ -68,20 +68,20 @@ void Stage2DrawBackground();
 // ---- stage 3: a town street at dusk leading to a circus tent, then the ring inside ---
 
 struct Stage3RoadPiece {
-  int32_t kind;   // 0 street piece, 1 street end with the plaza floor
+  int32_t kind;  // 0 street piece, 1 street end with the plaza floor
   float z;
 };
 struct Stage3SceneryItem {
-  int32_t kind;            // 0 building, 1 tree, 2 street lamp, 100 big tent
+  int32_t kind;  // 0 building, 1 tree, 2 street lamp, 100 big tent
   float x;
   float z;
-  int32_t lampCountdown;   // lamps: game steps until the lamp is on
+  int32_t lampCountdown;  // lamps: game steps until the lamp is on
 };
 struct Stage3BackgroundModels {
-  int ring;        // the ring inside the tent
-  int seat;        // one block of seating
+  int ring;  // the ring inside the tent
+  int seat;  // one block of seating
   int spotlight;
-  int lightCast;   // the lit spot a spotlight throws on the floor
+  int lightCast;  // the lit spot a spotlight throws on the floor
   int bigTent;
   int lamp;
   int lampGlow;
@@ -90,7 +90,7 @@ struct Stage3BackgroundModels {
   int road;
   int roadEnd;
   int plazaShade;
-  int lampLight;   // picture: the billboard of a lit lamp
+  int lampLight;  // picture: the billboard of a lit lamp
 };
 constexpr int STAGE3_KIND_BUILDING = 0;
 constexpr int STAGE3_KIND_TREE = 1;
@@ -102,11 +102,11 @@ constexpr int STAGE3_ROAD_STREET_END = 1;
 extern Stage3BackgroundModels gStage3BackgroundModels;
 extern int32_t gStage3BackgroundTimer;
 extern float gStage3ScrollSpeed;
-extern float gStage3BackgroundFade;      // 1 = the whole background black
+extern float gStage3BackgroundFade;  // 1 = the whole background black
 extern float gStage3TentCameraHeight;
-extern float gStage3LampLight;           // 1 evening .. 0.5 night
-extern float gStage3LightSlant;          // sideways part of the town light
-extern float gStage3HighView;            // 0 .. 1 lift of the town camera
+extern float gStage3LampLight;   // 1 evening .. 0.5 night
+extern float gStage3LightSlant;  // sideways part of the town light
+extern float gStage3HighView;    // 0 .. 1 lift of the town camera
 extern std::vector<Stage3RoadPiece> gStage3RoadPieces;
 extern std::vector<Stage3SceneryItem> gStage3Scenery;
 void Stage3LoadBackground();
@@ -120,11 +120,11 @@ void Stage3DrawTentScene();
 
 // One building of a city row (stage 5's city uses the same record).
 struct CityBuilding {
-  int32_t model;   // slot in the stage's model table
-  float yaw;       // turn about the vertical axis, -pi..pi
+  int32_t model;  // slot in the stage's model table
+  float yaw;      // turn about the vertical axis, -pi..pi
   float x;
   float z;
-  float y;         // 0 down to -50: how far it is sunk into the ground
+  float y;  // 0 down to -50: how far it is sunk into the ground
 };
 struct Stage4HighwayPiece {
   float x;
@@ -132,10 +132,10 @@ struct Stage4HighwayPiece {
 };
 // Slots of gStage4Models.
 constexpr int STAGE4_MODEL_BUILDING = 0;
-constexpr int STAGE4_MODEL_BUILDING_2 = 1;   // loaded, never drawn
+constexpr int STAGE4_MODEL_BUILDING_2 = 1;  // loaded, never drawn
 constexpr int STAGE4_MODEL_HIGHWAY = 2;
-constexpr int STAGE4_MODEL_CITY_LIGHT = 3;   // the lit windows drawn over a building
-constexpr int STAGE4_MODEL_NIGHT_SKY = 4;    // loaded, never drawn
+constexpr int STAGE4_MODEL_CITY_LIGHT = 3;  // the lit windows drawn over a building
+constexpr int STAGE4_MODEL_NIGHT_SKY = 4;   // loaded, never drawn
 constexpr int STAGE4_MODEL_GROUND = 5;
 constexpr int STAGE4_MODEL_MOON = 6;
 constexpr int STAGE4_MODEL_COUNT = 7;
@@ -144,9 +144,9 @@ extern int gStage4Models[STAGE4_MODEL_COUNT];
 extern int32_t gStage4BackgroundTimer;
 extern float gStage4CameraPosition[3];
 extern float gStage4CameraPitch;
-extern float gStage4CameraSway;                        // 0 .. 1 amplitude of the yaw sway
-extern std::deque<CityBuilding> gStage4Buildings;      // farthest first
-extern std::deque<Stage4HighwayPiece> gStage4HighwayPieces;   // farthest first
+extern float gStage4CameraSway;                              // 0 .. 1 amplitude of the yaw sway
+extern std::deque<CityBuilding> gStage4Buildings;            // farthest first
+extern std::deque<Stage4HighwayPiece> gStage4HighwayPieces;  // farthest first
 void Stage4LoadBackground();
 void Stage4FreeBackground();
 void Stage4UpdateBackground();
@@ -154,8 +154,7 @@ void Stage4DrawBackground();
 
 // ---- stage 5: a city at dusk falling away, the sky, the wind tube, then space -------
 
-
-constexpr int SKY_DOME_RINGS = 24;      // rings -12 to 12
+constexpr int SKY_DOME_RINGS = 24;  // rings -12 to 12
 constexpr int SKY_DOME_SEGMENTS = 24;
 constexpr int SKY_DOME_TRIANGLES = SKY_DOME_RINGS * SKY_DOME_SEGMENTS * 2;
 constexpr int SKY_DOME_VERTEX_COUNT = SKY_DOME_TRIANGLES * 3;
@@ -166,10 +165,10 @@ constexpr int SKY_DOME_VERTEX_COUNT = SKY_DOME_TRIANGLES * 3;
 struct SkyDome {
   float radiusX, radiusY, height;
   float centreX, centreY, centreZ;
-  float tilt;                // turn about the x axis
+  float tilt;  // turn about the x axis
   float uOffset, vOffset;
-  std::array<KitVertex3D, SKY_DOME_VERTEX_COUNT> vertices;   // as last placed
-  int texture = -1;          // the wind-streak picture
+  std::array<KitVertex3D, SKY_DOME_VERTEX_COUNT> vertices;  // as last placed
+  int texture = -1;                                         // the wind-streak picture
   // The grid points before the tilt, ring by ring (25 by 25), and the tilt
   // and scroll the vertices were last placed with.
   std::array<std::array<double, 3>, (SKY_DOME_RINGS + 1) * (SKY_DOME_SEGMENTS + 1)> shape;
@@ -178,7 +177,7 @@ struct SkyDome {
 
 // Slots of the stage-5 model table.
 constexpr int STAGE5_MODEL_BUILDING = 0;
-constexpr int STAGE5_MODEL_BUILDING_2 = 1;   // loaded, never drawn
+constexpr int STAGE5_MODEL_BUILDING_2 = 1;  // loaded, never drawn
 constexpr int STAGE5_MODEL_CITY_LIGHTS = 2;
 constexpr int STAGE5_MODEL_EARTH = 3;
 constexpr int STAGE5_MODEL_STAR_SKY = 4;
@@ -187,8 +186,8 @@ constexpr int STAGE5_MODEL_EARTH_SHADE = 6;
 constexpr int STAGE5_MODEL_SUN = 7;
 constexpr int STAGE5_MODEL_COUNT = 8;
 
-extern float gStage5CameraPitch;   // above 0 looks down
-extern float gStage5CityDrop;      // added to every building's height
+extern float gStage5CameraPitch;  // above 0 looks down
+extern float gStage5CityDrop;     // added to every building's height
 extern float gStage5SkyAlpha;
 extern float gStage5WindAlpha;
 extern float gStage5StarAlpha;
@@ -217,9 +216,9 @@ void Stage5DrawBackground();
 float BackgroundRollSway(int32_t stageFrame);
 
 struct BackgroundScene {
-  int clearR, clearG, clearB;     // fills (0, 0)-(800, 600) first
+  int clearR, clearG, clearB;  // fills (0, 0)-(800, 600) first
   int depthTest, depthWrite, cullMode;
-  int lighting;                   // -1 leaves the lighting as it is
+  int lighting;  // -1 leaves the lighting as it is
   int fogR, fogG, fogB;
   float fogStart, fogEnd;
   float farDistance;

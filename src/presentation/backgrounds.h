@@ -21,8 +21,8 @@ extern int32_t gStage2PlazaCue;
 // stage content writes 1 (town scenery) and 110 (the tent camera sinks).
 extern int32_t gStage3BackgroundPhase;
 struct Stage3BackgroundCues {
-  uint8_t nightfall;   // 1 starts the night
-  uint8_t highView;    // 1 lifts the town camera
+  uint8_t nightfall;  // 1 starts the night
+  uint8_t highView;   // 1 lifts the town camera
 };
 extern Stage3BackgroundCues gStage3BackgroundCues;
 

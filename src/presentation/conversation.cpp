@@ -12,7 +12,7 @@ ConversationRecord gConversation = {};
 namespace {
 
 constexpr float kFadeStep = 0.05f;
-constexpr int kFastForwardFrame = 5;   // holding slow ends a state at this frame
+constexpr int kFastForwardFrame = 5;  // holding slow ends a state at this frame
 constexpr int kPortraitLeft = 144;
 constexpr int kPortraitTop = 88;
 constexpr int kSpeakingBrightness = 255;
@@ -130,8 +130,8 @@ void DrawBalloon(const ConversationAction& action) {
   const int lastLine = gConversation.currentLine < CONV_BALLOON_LINES - 1 ? gConversation.currentLine
                                                                           : CONV_BALLOON_LINES - 1;
   for (int k = 0; k <= lastLine; ++k) {
-    DrawTextWithFont(bx + 256, by + 120 + 24 * k, gConversation.lines[k].c_str(),
-                     MakeColorCode(32, 32, 32), gConversation.font, MakeColorCode(225, 225, 225));
+    DrawTextWithFont(bx + 256, by + 120 + 24 * k, gConversation.lines[k].c_str(), MakeColorCode(32, 32, 32),
+                     gConversation.font, MakeColorCode(225, 225, 225));
   }
 }
 

@@ -31,46 +31,46 @@ enum ConversationState {
   CONV_TRANSITION = 200,  // the stands of the new action come and go; no balloon
 };
 
-constexpr int CONV_TEXT_CAPACITY = 256;   // tokens, lines and file names: 255 characters and the end
+constexpr int CONV_TEXT_CAPACITY = 256;  // tokens, lines and file names: 255 characters and the end
 constexpr int CONV_BALLOON_LINES = 10;
 
 // One portrait of one action.
 struct ConversationStand {
-  int32_t action;                     // StandAction
-  int32_t uid;                        // the same figure across the actions of a script
-  wchar_t file[CONV_TEXT_CAPACITY];   // picture name in ".\model\CONV\"
-  uint8_t turn;                       // drawn mirrored
-  int32_t posX;                       // left edge at posX + 144
-  int32_t posY;                       // kept from the script; portraits are drawn at y 88
-  uint8_t trans;                      // fades while entering or leaving
-  int32_t slide;                      // pixels moved while entering or leaving
-  uint8_t speaking;                   // full brightness instead of dimmed
+  int32_t action;                    // StandAction
+  int32_t uid;                       // the same figure across the actions of a script
+  wchar_t file[CONV_TEXT_CAPACITY];  // picture name in ".\model\CONV\"
+  uint8_t turn;                      // drawn mirrored
+  int32_t posX;                      // left edge at posX + 144
+  int32_t posY;                      // kept from the script; portraits are drawn at y 88
+  uint8_t trans;                     // fades while entering or leaving
+  int32_t slide;                     // pixels moved while entering or leaving
+  uint8_t speaking;                  // full brightness instead of dimmed
 };
 
 // One step of a conversation.
 struct ConversationAction {
-  std::wstring text;                  // wrapped balloon text, lines split by L'\n'
-  int32_t balloon;                    // SpeechBalloonType
-  uint8_t balloonTurn;                // the lower half of the balloon picture
+  std::wstring text;    // wrapped balloon text, lines split by L'\n'
+  int32_t balloon;      // SpeechBalloonType
+  uint8_t balloonTurn;  // the lower half of the balloon picture
   int32_t posX;
   int32_t posY;
   std::vector<ConversationStand> stands;  // drawing order
 };
 
 struct ConversationRecord {
-  int32_t state;                      // ConversationState
-  int32_t stateFrames;                // steps made in the current state
+  int32_t state;        // ConversationState
+  int32_t stateFrames;  // steps made in the current state
   int32_t actionIndex;
-  float fade;                         // transition progress 0..1 (1 while typing)
+  float fade;  // transition progress 0..1 (1 while typing)
   std::vector<ConversationAction> actions;
-  std::map<std::wstring, int> portraits;   // file name -> picture (-1 when the load failed)
-  int balloonImages[3];               // normal, shout, think
+  std::map<std::wstring, int> portraits;  // file name -> picture (-1 when the load failed)
+  int balloonImages[3];                   // normal, shout, think
   int font;
   int32_t currentLine;
   std::wstring lines[CONV_BALLOON_LINES];
-  std::wstring text;                  // the current action's text
-  size_t cursor;                      // next character of text to type
-  std::vector<ConversationStand> stands;   // the stands on screen
+  std::wstring text;                      // the current action's text
+  size_t cursor;                          // next character of text to type
+  std::vector<ConversationStand> stands;  // the stands on screen
 };
 
 // gConversationActive (1 while a conversation runs) lives in the run state,

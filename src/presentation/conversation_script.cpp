@@ -13,12 +13,12 @@
 
 namespace {
 
-constexpr wchar_t kLineBreakMark = L'\xFF20';   // full-width commercial at
-constexpr int kWrapWidth = 300;                 // balloon line, pixels
+constexpr wchar_t kLineBreakMark = L'\xFF20';  // full-width commercial at
+constexpr int kWrapWidth = 300;                // balloon line, pixels
 constexpr int kCharWidth = 12;
 // Bounds far above what a script of the game holds, so that a damaged or
 // hostile script costs little memory and no drawing arithmetic overflows.
-constexpr int32_t kMaxPosition = 4096;          // pixels either way of the screen
+constexpr int32_t kMaxPosition = 4096;  // pixels either way of the screen
 constexpr size_t kMaxStandsPerAction = 32;
 constexpr size_t kMaxActions = 1024;
 
@@ -103,8 +103,7 @@ void TakeFigure(std::vector<ConversationStand>* working, ConversationStand* stan
 
 // Applies one key line; the keys are tried in a fixed order and the first
 // whose value converts decides.
-void ApplyStandLine(const wchar_t* line, ConversationStand* stand,
-                    std::vector<ConversationStand>* working) {
+void ApplyStandLine(const wchar_t* line, ConversationStand* stand, std::vector<ConversationStand>* working) {
   wchar_t word[CONV_TEXT_CAPACITY];
   int32_t number = 0;
   if (IntValue(line, L"uid", &number)) {

@@ -31,7 +31,7 @@ int32_t BandHalfSize(const BandTiming& timing, int32_t frame);
 
 struct BandRect {
   int32_t x1, y1, x2, y2;
-  uint8_t horizontal;   // long edges run left to right
+  uint8_t horizontal;  // long edges run left to right
 };
 // Across the field (x 150..650), centred on y.
 BandRect HorizontalBand(int32_t centreY, int32_t halfHeight);

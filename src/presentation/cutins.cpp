@@ -20,9 +20,8 @@ const CutinFunction gCutinStartTable[CUTIN_COUNT] = {Row(0).start, Row(1).start,
                                                      Row(4).start, Row(5).start, Row(6).start, Row(7).start};
 const CutinFunction gCutinFreeTable[CUTIN_COUNT] = {Row(0).free, Row(1).free, Row(2).free, Row(3).free,
                                                     Row(4).free, Row(5).free, Row(6).free, Row(7).free};
-const CutinUpdateFunction gCutinUpdateTable[CUTIN_COUNT] = {Row(0).update, Row(1).update, Row(2).update,
-                                                            Row(3).update, Row(4).update, Row(5).update,
-                                                            Row(6).update, Row(7).update};
+const CutinUpdateFunction gCutinUpdateTable[CUTIN_COUNT] = {Row(0).update, Row(1).update, Row(2).update, Row(3).update,
+                                                            Row(4).update, Row(5).update, Row(6).update, Row(7).update};
 const CutinFunction gCutinDrawTable[CUTIN_COUNT] = {Row(0).draw, Row(1).draw, Row(2).draw, Row(3).draw,
                                                     Row(4).draw, Row(5).draw, Row(6).draw, Row(7).draw};
 

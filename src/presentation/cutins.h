@@ -10,7 +10,7 @@ enum CutinId : int {
   CUTIN_STAGE3_BOSS = 2,
   CUTIN_STAGE4_BOSS = 3,
   CUTIN_STAGE4_MIDBOSS = 4,
-  CUTIN_FINAL_FIRST = 5,   // stage 5's final form runs 5, then 7, then 6
+  CUTIN_FINAL_FIRST = 5,  // stage 5's final form runs 5, then 7, then 6
   CUTIN_FINAL_THIRD = 6,
   CUTIN_FINAL_SECOND = 7,
 };

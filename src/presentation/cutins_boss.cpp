@@ -1,12 +1,11 @@
 // The cut-ins of the stage 1 to 4 bosses and of the stage-4 mid-boss.
-#include "presentation/cutin_sets.h"
-
 #include <algorithm>
 
 #include "app/maths.h"
 #include "app/sound.h"
 #include "platform/kit.h"
 #include "presentation/cutin_common.h"
+#include "presentation/cutin_sets.h"
 #include "presentation/words.h"
 
 namespace {
@@ -27,11 +26,10 @@ struct Stage1BossCutin {
   float portraitX, portraitY, portraitAngle;
   float strobeAngle;
   float heartX, heartY, heartSpeed, heartAlpha;
-  CutinPictures pictures;   // portrait, portrait after the heart, strobe, heart
+  CutinPictures pictures;  // portrait, portrait after the heart, strobe, heart
 };
 Stage1BossCutin gStage1BossCutin = {};
-constexpr const wchar_t* kStage1BossPictures[] = {L"01syura00.bmp", L"01syura01.bmp", L"01syura02.bmp",
-                                                  L"01heart.bmp"};
+constexpr const wchar_t* kStage1BossPictures[] = {L"01syura00.bmp", L"01syura01.bmp", L"01syura02.bmp", L"01heart.bmp"};
 constexpr int32_t kStage1BossLastFrame = 199;
 constexpr BandTiming kStage1BossBand = {10, 100, 190, 10};
 
@@ -80,8 +78,7 @@ void DrawStage1BossCutin() {
   BandRect band = HorizontalBand(300, BandHalfSize(kStage1BossBand, c.frame));
   OpenBand(band, true, MakeColorCode(255, 198, 0));
   DrawCutinPicture(picture[2], 400, 300, 1.25, c.strobeAngle, IsStrobeFrame(c.frame, 4));
-  DrawCutinPicture(c.frame <= 50 ? picture[0] : picture[1], c.portraitX, c.portraitY, 1.0,
-                   c.portraitAngle, false);
+  DrawCutinPicture(c.frame <= 50 ? picture[0] : picture[1], c.portraitX, c.portraitY, 1.0, c.portraitAngle, false);
   if (c.frame >= 51) {
     SetBlendMode(BLEND_ALPHA, static_cast<int>(c.heartAlpha * 255.0f));
     DrawCutinPicture(picture[3], c.heartX, c.heartY, 1.0, 0.0, false);
@@ -98,13 +95,12 @@ struct Stage2BossCutin {
   int32_t strobeOffset;
   float secondX, secondY;
   float thirdX, thirdY, thirdAngle;
-  CutinPictures pictures;   // portrait, second, third, strobe
+  CutinPictures pictures;  // portrait, second, third, strobe
 };
 Stage2BossCutin gStage2BossCutin = {};
-constexpr const wchar_t* kStage2BossPictures[] = {L"02kyou00.bmp", L"02kyou01.bmp", L"02kyou02.bmp",
-                                                  L"02kyou03.bmp"};
+constexpr const wchar_t* kStage2BossPictures[] = {L"02kyou00.bmp", L"02kyou01.bmp", L"02kyou02.bmp", L"02kyou03.bmp"};
 constexpr int32_t kStage2BossLastFrame = 249;
-constexpr int32_t kStage2BossSwitchFrame = 120;   // the horizontal band opens here
+constexpr int32_t kStage2BossSwitchFrame = 120;  // the horizontal band opens here
 // The vertical band shows while f < 150; the horizontal one from f 120,
 // timed from that frame.
 constexpr BandTiming kStage2BossVerticalBand = {8, 80, 130, 4};
@@ -162,8 +158,7 @@ void DrawStage2BossCutin() {
   }
   if (c.frame > 119) {
     int32_t centreY = c.frame + 110;
-    BandRect band =
-        HorizontalBand(centreY, BandHalfSize(kStage2BossHorizontalBand, c.frame - kStage2BossSwitchFrame));
+    BandRect band = HorizontalBand(centreY, BandHalfSize(kStage2BossHorizontalBand, c.frame - kStage2BossSwitchFrame));
     OpenBand(band, true, fill);
     DrawCutinPicture(picture[3], 400, static_cast<float>(centreY + c.strobeOffset), 1.25, 0.0, mirror);
     DrawCutinPicture(picture[1], c.secondX, c.secondY, 1.0, 0.0, false);
@@ -179,14 +174,14 @@ struct Stage3BossCutin {
   float scale;
   float strobeAngle;
   float brightness;
-  CutinPictures pictures;   // figure, second figure, strobe, glow
+  CutinPictures pictures;  // figure, second figure, strobe, glow
 };
 Stage3BossCutin gStage3BossCutin = {};
 constexpr const wchar_t* kStage3BossPictures[] = {L"03krila00.bmp", L"03krila01.bmp", L"03krila02.bmp",
                                                   L"03krila03.bmp"};
 constexpr int32_t kStage3BossLastFrame = 249;
 constexpr BandTiming kStage3BossBand = {12, 120, 230, 6};
-constexpr int32_t kStage3BossSecondBandFrame = 150;   // the second band opens after this frame
+constexpr int32_t kStage3BossSecondBandFrame = 150;  // the second band opens after this frame
 constexpr BandTiming kStage3BossSecondBand = {8, 80, 230 - kStage3BossSecondBandFrame, 4};
 
 void StartStage3BossCutin() {
@@ -226,8 +221,7 @@ void DrawStage3BossCutin() {
   CloseBand(band);
   int level = static_cast<int>(c.brightness * 255.0f);
   if (c.frame > kStage3BossSecondBandFrame) {
-    BandRect second =
-        VerticalBand(490, BandHalfSize(kStage3BossSecondBand, c.frame - kStage3BossSecondBandFrame));
+    BandRect second = VerticalBand(490, BandHalfSize(kStage3BossSecondBand, c.frame - kStage3BossSecondBandFrame));
     OpenBand(second, true, black);
     SetDrawBrightness(level, level, level);
     DrawCutinPicture(picture[1], 430, 345, 1.0, 0.0, false);
@@ -246,13 +240,13 @@ void DrawStage3BossCutin() {
 struct Stage4BossCutin {
   int32_t frame;
   int32_t strobeOffset;
-  CutinPictures pictures;   // figure, strobe, caption
+  CutinPictures pictures;  // figure, strobe, caption
 };
 Stage4BossCutin gStage4BossCutin = {};
 constexpr const wchar_t* kStage4BossPictures[] = {L"04yuki00.bmp", L"04yuki01.bmp", L"04yuki02.bmp"};
 constexpr int32_t kStage4BossLastFrame = 149;
 constexpr BandTiming kStage4BossBand = {5, 65, 140, 6};
-constexpr int32_t kStage4BossStrobePeriod = 2;   // this one strobes twice as fast
+constexpr int32_t kStage4BossStrobePeriod = 2;  // this one strobes twice as fast
 
 void StartStage4BossCutin() {
   Stage4BossCutin& c = gStage4BossCutin;
@@ -303,7 +297,7 @@ struct Stage4MidbossCutin {
   float scale;
   float x, y;
   int32_t strobeOffset;
-  CutinPictures pictures;   // figure, strobe
+  CutinPictures pictures;  // figure, strobe
 };
 Stage4MidbossCutin gStage4MidbossCutin = {};
 constexpr const wchar_t* kStage4MidbossPictures[] = {L"04waru00.bmp", L"04waru01.bmp"};
@@ -342,8 +336,7 @@ void DrawStage4MidbossCutin() {
   const int32_t* picture = c.pictures.handles;
   BandRect band = HorizontalBand(300, BandHalfSize(kStage4MidbossBand, c.frame));
   OpenBand(band, true, MakeColorCode(255, 155, 85));
-  DrawCutinPicture(picture[1], 400, static_cast<float>(300 + c.strobeOffset), 1.25, 0.0,
-                   IsStrobeFrame(c.frame, 4));
+  DrawCutinPicture(picture[1], 400, static_cast<float>(300 + c.strobeOffset), 1.25, 0.0, IsStrobeFrame(c.frame, 4));
   DrawCutinPicture(picture[0], c.x, c.y, c.scale, 0.0, false);
   CloseBand(band);
 }

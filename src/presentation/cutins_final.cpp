@@ -24,7 +24,7 @@ void SpawnWhiteOut() {
 // ---- cut-in 5: final form, first --------------------------------------------
 
 struct SweepTrail {
-  int32_t picture;   // 1 or 2: which sweep left it
+  int32_t picture;  // 1 or 2: which sweep left it
   float alpha;
   float angle;
 };
@@ -33,17 +33,17 @@ struct FinalFirstCutin {
   int32_t frame;
   float scale;
   float strobeAngle;
-  float sweepAngle[2];   // the two sweeps close from +pi/2 and -pi/2 to 0
+  float sweepAngle[2];  // the two sweeps close from +pi/2 and -pi/2 to 0
   std::vector<SweepTrail> trails;
-  CutinPictures pictures;   // figure, sweep 1, sweep 2, strobe
+  CutinPictures pictures;  // figure, sweep 1, sweep 2, strobe
 };
 FinalFirstCutin gFinalFirstCutin = {};
 constexpr const wchar_t* kFinalFirstPictures[] = {L"05sb00.bmp", L"05sb01.bmp", L"05sb02.bmp", L"05sb03.bmp"};
 constexpr int32_t kFinalFirstLastFrame = 199;
-constexpr int32_t kFinalFirstSweepFrame = 100;   // the sweeps move after this frame
+constexpr int32_t kFinalFirstSweepFrame = 100;  // the sweeps move after this frame
 constexpr float kSweepStep = kPi / 80.0f;
 constexpr float kTrailFade = 0.05f;
-constexpr BandTiming kFinalBand = {14, 140, 190, 14};   // cut-ins 5 and 6
+constexpr BandTiming kFinalBand = {14, 140, 190, 14};  // cut-ins 5 and 6
 
 void StartFinalFirstCutin() {
   FinalFirstCutin& c = gFinalFirstCutin;
@@ -72,9 +72,9 @@ void MoveSweeps(FinalFirstCutin* c) {
 
 void FadeTrails(std::vector<SweepTrail>* trails) {
   for (SweepTrail& trail : *trails) trail.alpha -= kTrailFade;
-  trails->erase(std::remove_if(trails->begin(), trails->end(),
-                               [](const SweepTrail& trail) { return trail.alpha <= 0.0f; }),
-                trails->end());
+  trails->erase(
+      std::remove_if(trails->begin(), trails->end(), [](const SweepTrail& trail) { return trail.alpha <= 0.0f; }),
+      trails->end());
 }
 
 bool UpdateFinalFirstCutin() {
@@ -123,11 +123,11 @@ struct FinalThirdCutin {
   int32_t spread;
   float strobeAngle;
   float glow;
-  CutinPictures pictures;   // heroine, right, left, strobe, glow
+  CutinPictures pictures;  // heroine, right, left, strobe, glow
 };
 FinalThirdCutin gFinalThirdCutin = {};
-constexpr const wchar_t* kFinalThirdPictures[] = {L"05zuli00.bmp", L"05zuli01.bmp", L"05zuli02.bmp",
-                                                  L"05zuli03.bmp", L"05zuli04.bmp"};
+constexpr const wchar_t* kFinalThirdPictures[] = {L"05zuli00.bmp", L"05zuli01.bmp", L"05zuli02.bmp", L"05zuli03.bmp",
+                                                  L"05zuli04.bmp"};
 constexpr int32_t kFinalThirdLastFrame = 199;
 
 void StartFinalThirdCutin() {
@@ -196,7 +196,7 @@ constexpr float kGatherStartY[kGatherPictures] = {250, 350, 250, 350, 380};
 // Per picture, the drift of each live frame: 0 and 2 down, 1 and 3 up, 4 left.
 constexpr float kGatherDriftX[kGatherPictures] = {0, 0, 0, 0, -1};
 constexpr float kGatherDriftY[kGatherPictures] = {1, -1, 1, -1, 0};
-constexpr int32_t kGatherStagger = 100;   // picture k comes in after frame 100 k
+constexpr int32_t kGatherStagger = 100;  // picture k comes in after frame 100 k
 constexpr float kGatherFade = 0.025f;
 
 void StartFinalSecondCutin() {

@@ -15,27 +15,26 @@
 
 namespace {
 
-constexpr float kFadeInStep = 0.05f;          // 20 frames from the field to white
-constexpr float kCoverStep = 0.005f;          // the white cover, the final picture, the pages
-constexpr float kLogoStep = 0.0025f;          // 400 frames each way
+constexpr float kFadeInStep = 0.05f;  // 20 frames from the field to white
+constexpr float kCoverStep = 0.005f;  // the white cover, the final picture, the pages
+constexpr float kLogoStep = 0.0025f;  // 400 frames each way
 constexpr float kMessageInStep = 0.1f;
 constexpr float kMessageOutStep = 0.05f;
-constexpr float kStripRise = 0.225f;          // pixels per frame
-constexpr int32_t kCoverFrames = 1000;        // the white cover thins out before this frame
-constexpr int32_t kRollFrames = 9600;         // the last page's fade-out frame
+constexpr float kStripRise = 0.225f;    // pixels per frame
+constexpr int32_t kCoverFrames = 1000;  // the white cover thins out before this frame
+constexpr int32_t kRollFrames = 9600;   // the last page's fade-out frame
 constexpr int32_t kFinalFrames = 500;
 
 const EndingPage kPages[ENDING_PAGE_COUNT] = {
     {800, 2850, 0.0f}, {3050, 5100, 0.0f}, {5300, 7350, 0.0f}, {7550, 9600, 0.0f}};
 
 const StaffRollStrip kStrips[ENDING_STRIP_COUNT] = {
-    {0, 700, 0, 0, 256, 60},     {0, 820, 60, 0, 256, 60},    {0, 940, 120, 0, 256, 60},
-    {0, 1060, 180, 0, 256, 180}, {0, 1300, 0, 256, 256, 330}, {1, 1690, 0, 0, 256, 120},
-    {1, 1870, 0, 256, 256, 340}, {1, 2320, 150, 0, 256, 40},
+    {0, 700, 0, 0, 256, 60},     {0, 820, 60, 0, 256, 60},  {0, 940, 120, 0, 256, 60},   {0, 1060, 180, 0, 256, 180},
+    {0, 1300, 0, 256, 256, 330}, {1, 1690, 0, 0, 256, 120}, {1, 1870, 0, 256, 256, 340}, {1, 2320, 150, 0, 256, 40},
 };
 
-const wchar_t* const kStaffPaths[ENDING_STAFF_SHEET_COUNT] = {
-    L".\\model\\ENDING\\staff00.bmp", L".\\model\\ENDING\\staff01.bmp"};
+const wchar_t* const kStaffPaths[ENDING_STAFF_SHEET_COUNT] = {L".\\model\\ENDING\\staff00.bmp",
+                                                              L".\\model\\ENDING\\staff01.bmp"};
 const wchar_t* const kCharaPaths[ENDING_CHARA_COUNT] = {
     L".\\model\\ENDING\\chara00.bmp", L".\\model\\ENDING\\chara01.bmp", L".\\model\\ENDING\\chara02.bmp",
     L".\\model\\ENDING\\chara03.bmp", L".\\model\\ENDING\\chara04.bmp"};
@@ -175,15 +174,9 @@ bool InRoll(int32_t state) { return state == ENDING_ROLL || state == ENDING_ROLL
 void StepRollStates() {
   StepRollMoves();
   switch (gEnding.state) {
-    case ENDING_ROLL:
-      StepRoll();
-      break;
-    case ENDING_ROLL_END:
-      StepRollEnd();
-      break;
-    default:
-      StepFinal();
-      break;
+    case ENDING_ROLL: StepRoll(); break;
+    case ENDING_ROLL_END: StepRollEnd(); break;
+    default: StepFinal(); break;
   }
   // Accept skips to the end of the final picture, unless this step got there itself.
   if (InRoll(gEnding.state) && TakeAcceptPress()) {
@@ -228,22 +221,15 @@ void StartEnding() {
 void UpdateEnding() {
   if (gEndingActive == 0) return;
   switch (gEnding.state) {
-    case ENDING_FADE_IN:
-      StepFadeIn();
-      break;
+    case ENDING_FADE_IN: StepFadeIn(); break;
     case ENDING_ROLL:
     case ENDING_ROLL_END:
-    case ENDING_FINAL:
-      StepRollStates();
-      break;
-    case ENDING_MESSAGE:
-      StepMessage();
-      break;
+    case ENDING_FINAL: StepRollStates(); break;
+    case ENDING_MESSAGE: StepMessage(); break;
     case ENDING_FADE_OUT:
       if (!StepFadeOut()) return;
       break;
-    default:
-      break;
+    default: break;
   }
   gEnding.stateFrames += 1;
 }

@@ -18,7 +18,7 @@ enum EndingState : int32_t {
 constexpr int ENDING_PAGE_COUNT = 4;
 constexpr int ENDING_STRIP_COUNT = 8;
 constexpr int ENDING_STAFF_SHEET_COUNT = 2;
-constexpr int ENDING_CHARA_COUNT = 5;   // the four pages, then the final picture
+constexpr int ENDING_CHARA_COUNT = 5;  // the four pages, then the final picture
 constexpr int ENDING_FINAL_PICTURE = 4;
 // Roll frame at which the logo turns from fading in to fading out.
 constexpr int32_t ENDING_LOGO_TURN_FRAME = 500;
@@ -32,8 +32,8 @@ struct EndingPage {
 
 // One block of the staff roll: a part of a staff sheet scrolling up.
 struct StaffRollStrip {
-  int32_t sheet;   // 0 "staff00.bmp", 1 "staff01.bmp"
-  float y;         // top edge on the screen
+  int32_t sheet;  // 0 "staff00.bmp", 1 "staff01.bmp"
+  float y;        // top edge on the screen
   int32_t srcY;
   int32_t srcX;
   int32_t width;

@@ -1,9 +1,8 @@
 // Drawing the ending over the field: a warm backdrop in the field, the pages,
 // the logo and the staff roll under a letterbox, then the final picture, the
 // end card and the unlock notice. Nothing shows while the field whitens.
-#include "presentation/ending.h"
-
 #include "platform/kit.h"
+#include "presentation/ending.h"
 
 namespace {
 
@@ -47,8 +46,8 @@ void DrawPagesAndLogo() {
 void DrawStaffRoll() {
   SetBlendMode(BLEND_NONE, 255);
   for (const StaffRollStrip& strip : gEnding.strips) {
-    DrawImagePart(kStripLeft, static_cast<int>(strip.y), strip.srcX, strip.srcY, strip.width - 1,
-                  strip.height - 1, gEnding.staffPictures[strip.sheet], 1);
+    DrawImagePart(kStripLeft, static_cast<int>(strip.y), strip.srcX, strip.srcY, strip.width - 1, strip.height - 1,
+                  gEnding.staffPictures[strip.sheet], 1);
   }
 }
 

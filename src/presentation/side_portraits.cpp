@@ -6,10 +6,10 @@ SidePortrait gSidePortraits[2] = {};
 
 namespace {
 
-constexpr float kPortraitFadeStep = 0.05f;   // 20 frames each way
+constexpr float kPortraitFadeStep = 0.05f;  // 20 frames each way
 constexpr int kPortraitCentreY = 350;
-constexpr int kPortraitSlide = 25;           // pixels toward the screen edge at alpha 0
-constexpr int kPortraitMaxOpacity = 128;     // never more than half opaque
+constexpr int kPortraitSlide = 25;        // pixels toward the screen edge at alpha 0
+constexpr int kPortraitMaxOpacity = 128;  // never more than half opaque
 
 void ReleasePortraitPictures(SidePortrait* portrait) {
   DeleteHandle(portrait->picture);
@@ -35,8 +35,7 @@ void StepPortrait(SidePortrait* portrait) {
         ReleasePortraitPictures(portrait);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

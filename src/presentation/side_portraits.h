@@ -12,13 +12,13 @@ enum SidePortraitState : int32_t {
 };
 
 struct SidePortrait {
-  uint8_t visible;     // shown, and its pictures are loaded
-  float alpha;         // 0..1
-  int32_t spare0;      // written 0 by the timelines, read by nobody
-  int32_t state;       // SidePortraitState
-  int32_t spare1;      // written 0 by the timelines, read by nobody
-  int32_t picture;     // drawn
-  int32_t picture2;    // loaded and released with `picture`, never drawn
+  uint8_t visible;   // shown, and its pictures are loaded
+  float alpha;       // 0..1
+  int32_t spare0;    // written 0 by the timelines, read by nobody
+  int32_t state;     // SidePortraitState
+  int32_t spare1;    // written 0 by the timelines, read by nobody
+  int32_t picture;   // drawn
+  int32_t picture2;  // loaded and released with `picture`, never drawn
 };
 
 constexpr int SIDE_PORTRAIT_LEFT = 0;

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
+#include "platform/kit.h"
 #include "presentation/conversation.h"
 #include "presentation/cutins.h"
 #include "presentation/ending.h"
 #include "presentation/side_portraits.h"
 #include "presentation/words.h"
-#include "platform/kit.h"
 
 void ResetPresentationForStage() {
   for (uint8_t& active : gCutinActive) active = 0;

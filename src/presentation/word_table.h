@@ -8,10 +8,10 @@
 constexpr int WORD_MAX_LETTERS = 12;
 
 struct WordSpec {
-  int32_t id;                                        // WordId
+  int32_t id;  // WordId
   int32_t letterCount;
-  std::array<int8_t, WORD_MAX_LETTERS> pictures;     // telop letter picture per letter
-  std::array<int16_t, WORD_MAX_LETTERS> xOffsets;    // pixels at scale 1
+  std::array<int8_t, WORD_MAX_LETTERS> pictures;   // telop letter picture per letter
+  std::array<int16_t, WORD_MAX_LETTERS> xOffsets;  // pixels at scale 1
   // Start ages per letter; when `customStartAges` is 0, letter k starts at -2k.
   uint8_t customStartAges;
   std::array<int8_t, WORD_MAX_LETTERS> startAges;

@@ -11,14 +11,14 @@ std::vector<WordLetter> gWordLetters;
 
 namespace {
 
-constexpr int32_t kLetterHoldAge = 100;    // fades in before this age, out from it
-constexpr float kLetterFadeInStep = 0.1f;  // 10 frames
+constexpr int32_t kLetterHoldAge = 100;       // fades in before this age, out from it
+constexpr float kLetterFadeInStep = 0.1f;     // 10 frames
 constexpr float kLetterFadeOutStep = 0.025f;  // 40 frames
 
 // One frame of one letter; false once it has faded out.
 bool StepLetter(WordLetter* letter) {
   ++letter->age;
-  if (letter->age < 0) return true;   // still waiting for its delay
+  if (letter->age < 0) return true;  // still waiting for its delay
   if (letter->age < kLetterHoldAge) {
     letter->alpha = std::min(letter->alpha + kLetterFadeInStep, 1.0f);
   } else {
@@ -38,15 +38,15 @@ void SpawnWord(const Point* position, int id) {
   const WordSpec* word = FindWordSpec(id);
   if (word == nullptr || position == nullptr) return;
   for (int k = 0; k < word->letterCount; ++k) {
-    gWordLetters.push_back(WordLetter{word->pictures[k], WordLetterStartAge(*word, k), 0.0f, position->x,
-                                      position->y, static_cast<float>(word->xOffsets[k])});
+    gWordLetters.push_back(WordLetter{word->pictures[k], WordLetterStartAge(*word, k), 0.0f, position->x, position->y,
+                                      static_cast<float>(word->xOffsets[k])});
   }
 }
 
 void UpdateWords() {
-  gWordLetters.erase(std::remove_if(gWordLetters.begin(), gWordLetters.end(),
-                                    [](WordLetter& letter) { return !StepLetter(&letter); }),
-                     gWordLetters.end());
+  gWordLetters.erase(
+      std::remove_if(gWordLetters.begin(), gWordLetters.end(), [](WordLetter& letter) { return !StepLetter(&letter); }),
+      gWordLetters.end());
 }
 
 // Words stand still on the screen: no camera offset, no screen shake.

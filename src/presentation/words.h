@@ -22,16 +22,16 @@ enum WordId : int {
   WORD_STAGE4 = 63,
   WORD_FINAL_STAGE = 64,
 };
-constexpr int WORD_ID_COUNT = 65;   // ids 0..64; most of them hold no word
+constexpr int WORD_ID_COUNT = 65;  // ids 0..64; most of them hold no word
 
 // One letter on screen.
 struct WordLetter {
-  int32_t picture;   // index 0..31 into the telop letter pictures of gHudImages
-  int32_t age;       // starts at 0 or below (the letter's delay) and counts up
+  int32_t picture;  // index 0..31 into the telop letter pictures of gHudImages
+  int32_t age;      // starts at 0 or below (the letter's delay) and counts up
   float alpha;
-  float x;           // the word's position, field coordinates
+  float x;  // the word's position, field coordinates
   float y;
-  float xOffset;     // the letter's offset from the word position at scale 1
+  float xOffset;  // the letter's offset from the word position at scale 1
 };
 
 // Emptied by stage start and stage exit.

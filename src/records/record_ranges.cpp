@@ -23,20 +23,16 @@ bool ClampField(int32_t* value, int32_t low, int32_t high) {
 
 bool IsNameCodeInRange(int32_t code) { return code >= 0 && code <= NAME_CODE_MAX; }
 bool IsStyleInRange(int32_t style) { return style >= STYLE_ORTHODOX && style <= STYLE_MANIAC; }
-bool IsDifficultyInRange(int32_t difficulty) {
-  return difficulty >= DIFFICULTY_EASY && difficulty <= DIFFICULTY_SUPER;
-}
+bool IsDifficultyInRange(int32_t difficulty) { return difficulty >= DIFFICULTY_EASY && difficulty <= DIFFICULTY_SUPER; }
 bool IsControlInRange(int32_t control) { return control >= 0 && control <= MAX_CONTROL_MODE; }
 bool IsFlagByte(uint8_t value) { return value <= 1; }
 
-bool IsChoosableFormationId(int32_t id) {
-  return id > 0 && id < FORMATION_ID_FINAL && IsFormationDefined(id);
-}
+bool IsChoosableFormationId(int32_t id) { return id > 0 && id < FORMATION_ID_FINAL && IsFormationDefined(id); }
 
 bool IsStageStartInRange(const StageStartState& state) {
   return state.startLives >= 0 && state.startLives <= MAX_LIVES && state.startRbits >= 0 &&
-         state.startRbits <= MAX_RBITS && state.startExtendIndex >= 0 &&
-         state.startExtendIndex <= MAX_EXTEND_INDEX && IsFlagByte(state.cleared);
+         state.startRbits <= MAX_RBITS && state.startExtendIndex >= 0 && state.startExtendIndex <= MAX_EXTEND_INDEX &&
+         IsFlagByte(state.cleared);
 }
 
 namespace {

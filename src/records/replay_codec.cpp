@@ -36,8 +36,8 @@ bool AreWordCountsPlayable(const ReplayHeader& header) {
 bool IsReplayHeaderPlayable(const ReplayHeader& header) {
   if (header.valid != 1 || header.version / 100 != REPLAY_VERSION / 100) return false;
   if (header.mode != MODE_ARCADE && header.mode != MODE_CONQUEST) return false;
-  if (!IsDifficultyInRange(header.difficulty) || !IsStyleInRange(header.style) ||
-      !IsControlInRange(header.control) || !IsFlagByte(header.slow) || !IsFlagByte(header.skipDialogue)) {
+  if (!IsDifficultyInRange(header.difficulty) || !IsStyleInRange(header.style) || !IsControlInRange(header.control) ||
+      !IsFlagByte(header.slow) || !IsFlagByte(header.skipDialogue)) {
     return false;
   }
   for (int32_t id : header.formations) {
@@ -102,4 +102,3 @@ bool DecodeReplayFile(const uint8_t* bytes, size_t size, ReplayHeader* header, R
   }
   return true;
 }
-

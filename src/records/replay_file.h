@@ -18,24 +18,24 @@ constexpr int REPLAY_PATH_CAPACITY = 260;
 
 // 688 bytes as stored; also the run record of the running game.
 struct ReplayHeader {
-  int32_t valid;                 // 1
-  int32_t version;               // 1300; listed when version / 100 is 13
+  int32_t valid;    // 1
+  int32_t version;  // 1300; listed when version / 100 is 13
   int32_t name[NAME_LENGTH];
   int32_t year;
   int32_t month;
   int32_t day;
-  int32_t formations[3];         // all three 21 when one of the chosen ids is 21
-  int32_t mode;                  // GameMode
-  int32_t difficulty;            // Difficulty
-  int32_t control;               // formation-change mode 0..2
+  int32_t formations[3];  // all three 21 when one of the chosen ids is 21
+  int32_t mode;           // GameMode
+  int32_t difficulty;     // Difficulty
+  int32_t control;        // formation-change mode 0..2
   uint8_t slow;
   uint8_t padding1[3];
-  int32_t style;                 // PlayStyle 1..4
+  int32_t style;  // PlayStyle 1..4
   uint8_t skipDialogue;
   uint8_t padding2[3];
   int32_t wordCounts[STAGE_SLOT_COUNT];
   StageStartState stages[STAGE_SLOT_COUNT];
-  int32_t totalScore;            // sum of the recorded slots' scores, set when written
+  int32_t totalScore;  // sum of the recorded slots' scores, set when written
 };
 
 constexpr size_t REPLAY_HEADER_BYTES = 688;

@@ -63,7 +63,8 @@ std::string BuildReplayTrailer(const ReplayHeader& header, const std::string& wr
                    header.stages[slot].maxChain);
   }
   text += L"\n" + std::wstring(75, L'-') + L"\n";
-  text += L"※注意　：このファイルを保存し直すとデータが破損する場合があります。\n"
-          L"　　　　　テキストエディタ等による編集は行わないでください。\n";
+  text +=
+      L"※注意　：このファイルを保存し直すとデータが破損する場合があります。\n"
+      L"　　　　　テキストエディタ等による編集は行わないでください。\n";
   return ToStoredText(text);
 }

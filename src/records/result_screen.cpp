@@ -1,11 +1,12 @@
 // The result screen's steps: fade in, wait for a key, the stage list, the
 // progress and replay prompts, the trophy popup, fade out.
+#include "records/result_screen.h"
+
 #include "app/announce.h"
 #include "app/input.h"
 #include "app/sound.h"
 #include "play/run_state.h"
 #include "records/replay_file.h"
-#include "records/result_screen.h"
 #include "records/trophies.h"
 
 namespace {
@@ -134,9 +135,7 @@ bool StepState() {
         gAnnounce.active = 0;
       }
       break;
-    case RESULT_TROPHIES:
-      StepTrophies();
-      break;
+    case RESULT_TROPHIES: StepTrophies(); break;
     case RESULT_FADE_OUT:
       screen.alpha -= kFadeStep;
       if (screen.alpha <= 0.0f) {
@@ -144,8 +143,7 @@ bool StepState() {
         return false;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return true;
 }

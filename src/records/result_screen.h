@@ -15,10 +15,10 @@ constexpr int RESULT_TROPHIES = 800;
 constexpr int RESULT_FADE_OUT = 900;
 
 // Indexes into ResultScreen::values.
-constexpr int RESULT_TALLY_ROWS = 8;           // slide counters 0..7
+constexpr int RESULT_TALLY_ROWS = 8;  // slide counters 0..7
 constexpr int RESULT_SLIDE_PROGRESS = 8;
 constexpr int RESULT_SLIDE_REPLAY = 9;
-constexpr int RESULT_SLIDE_LIST = 10;          // 10..15, six stage-list rows
+constexpr int RESULT_SLIDE_LIST = 10;  // 10..15, six stage-list rows
 constexpr int RESULT_LIST_ROWS = 6;
 constexpr int RESULT_BURST_STARS = 16;
 constexpr int RESULT_BIG_STARS = 17;
@@ -30,14 +30,14 @@ constexpr int RESULT_R_POINTS = 22;
 constexpr int RESULT_STAGE_SCORE = 23;
 constexpr int RESULT_RANKING_POSITION = 24;
 constexpr int RESULT_VALUE_COUNT = 25;
-constexpr int RESULT_SLIDE_OUT = 24;           // a slide counter out of sight
+constexpr int RESULT_SLIDE_OUT = 24;  // a slide counter out of sight
 
 struct ResultScreen {
   uint8_t active;
-  int32_t state;        // ResultState
+  int32_t state;  // ResultState
   int32_t stateFrames;
   int32_t frameCount;
-  int32_t yesNo;        // -1 none yet, 0 yes, 1 no
+  int32_t yesNo;  // -1 none yet, 0 yes, 1 no
   int32_t showStageList;
   float alpha;
   int32_t values[RESULT_VALUE_COUNT];
@@ -56,7 +56,7 @@ extern ResultScreen gResultScreen;
 // What the last tally leaves for the menu, which opens at the rankings after
 // a live Arcade run and blinks the row the run entered.
 struct TallyOutcome {
-  int32_t rankingRow;   // 0..10, RANKING_NOT_PLACED when the run entered no row
+  int32_t rankingRow;  // 0..10, RANKING_NOT_PLACED when the run entered no row
 };
 extern TallyOutcome gTallyOutcome;
 extern std::vector<StageScoreRow> gStageScoreList;
@@ -73,6 +73,5 @@ void AnnounceReplaySavePrompt();
 
 // The stage's R-points and score from the heroine's counts (signed star sum,
 // unsigned bonus and points, as the tally divides them).
-int32_t StageRPoints(int32_t smallStars, int32_t bigStars, int32_t burstStars, int32_t starPoints,
-                     int32_t bonusScore);
+int32_t StageRPoints(int32_t smallStars, int32_t bigStars, int32_t burstStars, int32_t starPoints, int32_t bonusScore);
 int32_t StageScore(int32_t starPoints, int32_t maxChain, int32_t bonusScore);

@@ -16,26 +16,26 @@ namespace {
 struct Cell {
   int x, y, width, height;
 };
-const Cell kDigitCell = {0, 0, 19, 19};         // digit d at x = 20d
+const Cell kDigitCell = {0, 0, 19, 19};  // digit d at x = 20d
 constexpr int kDigitPitch = 20;
-const Cell kTimesSign = {200, 0, 19, 19};       // before the count of a star row
-const Cell kPiecesSign = {220, 0, 19, 19};      // after it
-const Cell kRowLabel = {0, 20, 160, 19};        // tally rows 3..7, 20 px apart
-const Cell kStageLabel = {0, 120, 160, 19};     // stages 1..5 and the total, 20 px apart
-const Cell kUnit = {256, 20, 64, 31};           // tally rows 3..7 and the list, 32 px apart
+const Cell kTimesSign = {200, 0, 19, 19};    // before the count of a star row
+const Cell kPiecesSign = {220, 0, 19, 19};   // after it
+const Cell kRowLabel = {0, 20, 160, 19};     // tally rows 3..7, 20 px apart
+const Cell kStageLabel = {0, 120, 160, 19};  // stages 1..5 and the total, 20 px apart
+const Cell kUnit = {256, 20, 64, 31};        // tally rows 3..7 and the list, 32 px apart
 const Cell kRankingBadge = {384, 0, 96, 64};
-const Cell kTitleStrip = {0, 0, 255, 31};       // row showStageList, 32 px apart
-const Cell kQuestion = {0, 0, 255, 31};         // progress; replay 32 px below
+const Cell kTitleStrip = {0, 0, 255, 31};  // row showStageList, 32 px apart
+const Cell kQuestion = {0, 0, 255, 31};    // progress; replay 32 px below
 const Cell kYes = {0, 64, 160, 64};
 const Cell kNo = {160, 64, 160, 64};
-const Cell kGradation = {0, 64, 64, 64};        // "item names" sheet of the menus
+const Cell kGradation = {0, 64, 64, 64};  // "item names" sheet of the menus
 
 constexpr int kListUnitRow = 5;
 
 // The values of the eight tally rows, top to bottom.
 const int kTallyRowValues[RESULT_TALLY_ROWS] = {
-    RESULT_BURST_STARS, RESULT_BIG_STARS, RESULT_SMALL_STARS, RESULT_MAX_CHAIN,
-    RESULT_STAR_POINTS, RESULT_CHAIN_BONUS, RESULT_R_POINTS, RESULT_STAGE_SCORE,
+    RESULT_BURST_STARS, RESULT_BIG_STARS,   RESULT_SMALL_STARS, RESULT_MAX_CHAIN,
+    RESULT_STAR_POINTS, RESULT_CHAIN_BONUS, RESULT_R_POINTS,    RESULT_STAGE_SCORE,
 };
 
 uint32_t Black() { return MakeColorCode(0, 0, 0); }

@@ -149,13 +149,11 @@ std::vector<uint8_t> EncodeConquestSaves(const std::vector<ConquestSave>& saves,
   return EncodeEntryList(saves, kept);
 }
 
-void DecodeSettingSlots(const uint8_t* bytes, size_t size, std::vector<SettingSlot>* slots,
-                        KeptEntryImages* kept) {
+void DecodeSettingSlots(const uint8_t* bytes, size_t size, std::vector<SettingSlot>* slots, KeptEntryImages* kept) {
   DecodeEntryList(bytes, size, slots, kept, IsSettingSlotSound);
 }
 
-void DecodeConquestSaves(const uint8_t* bytes, size_t size, std::vector<ConquestSave>* saves,
-                         KeptEntryImages* kept) {
+void DecodeConquestSaves(const uint8_t* bytes, size_t size, std::vector<ConquestSave>* saves, KeptEntryImages* kept) {
   DecodeEntryList(bytes, size, saves, kept, IsConquestSaveSound);
 }
 

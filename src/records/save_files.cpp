@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/save_folder.h"
 #include "app/input.h"
+#include "app/save_folder.h"
 #include "app/start_settings.h"
 #include "platform/kit.h"
 #include "play/run_state.h"

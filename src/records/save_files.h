@@ -17,9 +17,9 @@
 #include "app/run_settings.h"
 #include "records/stage_start_state.h"
 
-constexpr int FORMATION_ID_COUNT = 50;   // formation ids 0..49
-constexpr int TROPHY_ID_COUNT = 50;      // trophy rows 0..49 (1..35 used)
-constexpr int RANKING_ROW_COUNT = 11;    // rows 0..9 shown, row 10 a hidden eleventh place
+constexpr int FORMATION_ID_COUNT = 50;  // formation ids 0..49
+constexpr int TROPHY_ID_COUNT = 50;     // trophy rows 0..49 (1..35 used)
+constexpr int RANKING_ROW_COUNT = 11;   // rows 0..9 shown, row 10 a hidden eleventh place
 constexpr int RANKING_NOT_PLACED = 11;
 constexpr int SAVE_LIST_MIN_ENTRIES = 10;
 constexpr int SAVE_LIST_MAX_ENTRIES = 100;
@@ -75,7 +75,7 @@ struct ConquestSave {
   int32_t control;
   int32_t formations[3];
   int32_t difficulty;
-  int32_t stagesReached;     // highest stage that may be chosen, 1..5
+  int32_t stagesReached;  // highest stage that may be chosen, 1..5
   StageStartState stages[STAGE_SLOT_COUNT];
 };
 

@@ -13,7 +13,7 @@ struct StageStartState {
   int32_t startRbits;
   int32_t startExtendIndex;
   int32_t previousStageScore;
-  int32_t score;             // stage score of the tally
+  int32_t score;  // stage score of the tally
   int32_t maxChain;
   int32_t smallStars;
   int32_t bigStars;
@@ -22,7 +22,7 @@ struct StageStartState {
   int32_t bossesWithoutHyper;
   int32_t misses;
   int32_t hypersBroken;
-  uint8_t cleared;           // 1 = the stage ended with stage clear or all clear
+  uint8_t cleared;  // 1 = the stage ended with stage clear or all clear
   uint8_t padding[3];
 };
 

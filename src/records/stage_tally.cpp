@@ -97,8 +97,7 @@ void TallyRunEnd(bool live) {
 
 }  // namespace
 
-int32_t StageRPoints(int32_t smallStars, int32_t bigStars, int32_t burstStars, int32_t starPoints,
-                     int32_t bonusScore) {
+int32_t StageRPoints(int32_t smallStars, int32_t bigStars, int32_t burstStars, int32_t starPoints, int32_t bonusScore) {
   int64_t stars = static_cast<int64_t>(smallStars) + bigStars + burstStars;
   int64_t sum = stars / 100 + static_cast<uint32_t>(bonusScore) / 10000u + static_cast<uint32_t>(starPoints) / 100000u;
   return static_cast<int32_t>(2 * sum);

@@ -7,24 +7,24 @@
 namespace {
 
 const char* const kAchievementNames[ACHIEVEMENT_COUNT] = {
-    "ACH_ZULIS",           "ACH_CLEAR_ALL",        "ACH_CLEAR_ORTHODOX",     "ACH_CLEAR_AGGRESSIVE",
-    "ACH_CLEAR_DEFENSIVE", "ACH_CLEAR_MANIAC",     "ACH_CLEAR_ALLHYPER",     "ACH_CLEAR_NOHYPER",
-    "ACH_CLEAR_LIFEGUARD", "ACH_NOHIT_STAGE1",     "ACH_NOHIT_STAGE2",       "ACH_NOHIT_STAGE3",
-    "ACH_NOHIT_STAGE4",    "ACH_NOHIT_STAGE5",     "ACH_ALLCHAIN_STAGE1",    "ACH_ALLCHAIN_STAGE2",
-    "ACH_ALLCHAIN_STAGE3", "ACH_ALLCHAIN_STAGE4",  "ACH_ALLCHAIN_STAGE5",    "ACH_10000CHAIN",
-    "ACH_RBITMASTER",      "ACH_RBITPOINTS",       "ACH_CLEAR_UNARMED",      "ACH_CLEAR_FORM_P0",
-    "ACH_CLEAR_FORM_P1",   "ACH_CLEAR_FORM_P2",    "ACH_CLEAR_FORM_BASIC",   "ACH_CLEAR_FORM_TWINS",
-    "ACH_CLEAR_FORM_HIGH", "ACH_CLEAR_FORM_LOW",   "ACH_CLEAR_FORM_WIDE",    "ACH_CLEAR_FORM_CONTROL",
-    "ACH_CLEAR_FORM_ROLL", "ACH_CLEAR_FORM_RAPID", "ACH_CLEAR_FORM_SLOW",    "ACH_CLEAR_FORM_DIRECT",
+    "ACH_ZULIS",           "ACH_CLEAR_ALL",        "ACH_CLEAR_ORTHODOX",   "ACH_CLEAR_AGGRESSIVE",
+    "ACH_CLEAR_DEFENSIVE", "ACH_CLEAR_MANIAC",     "ACH_CLEAR_ALLHYPER",   "ACH_CLEAR_NOHYPER",
+    "ACH_CLEAR_LIFEGUARD", "ACH_NOHIT_STAGE1",     "ACH_NOHIT_STAGE2",     "ACH_NOHIT_STAGE3",
+    "ACH_NOHIT_STAGE4",    "ACH_NOHIT_STAGE5",     "ACH_ALLCHAIN_STAGE1",  "ACH_ALLCHAIN_STAGE2",
+    "ACH_ALLCHAIN_STAGE3", "ACH_ALLCHAIN_STAGE4",  "ACH_ALLCHAIN_STAGE5",  "ACH_10000CHAIN",
+    "ACH_RBITMASTER",      "ACH_RBITPOINTS",       "ACH_CLEAR_UNARMED",    "ACH_CLEAR_FORM_P0",
+    "ACH_CLEAR_FORM_P1",   "ACH_CLEAR_FORM_P2",    "ACH_CLEAR_FORM_BASIC", "ACH_CLEAR_FORM_TWINS",
+    "ACH_CLEAR_FORM_HIGH", "ACH_CLEAR_FORM_LOW",   "ACH_CLEAR_FORM_WIDE",  "ACH_CLEAR_FORM_CONTROL",
+    "ACH_CLEAR_FORM_ROLL", "ACH_CLEAR_FORM_RAPID", "ACH_CLEAR_FORM_SLOW",  "ACH_CLEAR_FORM_DIRECT",
 };
 
 const char* const kLeaderboardNames[LEADERBOARD_COUNT] = {
-    "LEADERBOARD_SCORE_TOTAL",
-    "LEADERBOARD_STAGE1_EASY", "LEADERBOARD_STAGE1_NORMAL", "LEADERBOARD_STAGE1_HARD", "LEADERBOARD_STAGE1_SUPER",
-    "LEADERBOARD_STAGE2_EASY", "LEADERBOARD_STAGE2_NORMAL", "LEADERBOARD_STAGE2_HARD", "LEADERBOARD_STAGE2_SUPER",
-    "LEADERBOARD_STAGE3_EASY", "LEADERBOARD_STAGE3_NORMAL", "LEADERBOARD_STAGE3_HARD", "LEADERBOARD_STAGE3_SUPER",
-    "LEADERBOARD_STAGE4_EASY", "LEADERBOARD_STAGE4_NORMAL", "LEADERBOARD_STAGE4_HARD", "LEADERBOARD_STAGE4_SUPER",
-    "LEADERBOARD_STAGE5_EASY", "LEADERBOARD_STAGE5_NORMAL", "LEADERBOARD_STAGE5_HARD", "LEADERBOARD_STAGE5_SUPER",
+    "LEADERBOARD_SCORE_TOTAL",  "LEADERBOARD_STAGE1_EASY", "LEADERBOARD_STAGE1_NORMAL", "LEADERBOARD_STAGE1_HARD",
+    "LEADERBOARD_STAGE1_SUPER", "LEADERBOARD_STAGE2_EASY", "LEADERBOARD_STAGE2_NORMAL", "LEADERBOARD_STAGE2_HARD",
+    "LEADERBOARD_STAGE2_SUPER", "LEADERBOARD_STAGE3_EASY", "LEADERBOARD_STAGE3_NORMAL", "LEADERBOARD_STAGE3_HARD",
+    "LEADERBOARD_STAGE3_SUPER", "LEADERBOARD_STAGE4_EASY", "LEADERBOARD_STAGE4_NORMAL", "LEADERBOARD_STAGE4_HARD",
+    "LEADERBOARD_STAGE4_SUPER", "LEADERBOARD_STAGE5_EASY", "LEADERBOARD_STAGE5_NORMAL", "LEADERBOARD_STAGE5_HARD",
+    "LEADERBOARD_STAGE5_SUPER",
 };
 
 bool IsUserLoggedOn() { return SteamAPI_IsSteamRunning() && SteamUser()->BLoggedOn(); }
@@ -110,8 +110,12 @@ bool CSteamAchStats::UnlockAchievement(const char* apiName, int index) {
 // ---- leaderboards ---------------------------------------------------------------
 
 CSteamLeaderboards::CSteamLeaderboards()
-    : boards_(gLeaderboardTable), boardCount_(LEADERBOARD_COUNT), findPending_(0), pendingRow_(-1),
-      lookupFailed_(), downloaded_() {
+    : boards_(gLeaderboardTable),
+      boardCount_(LEADERBOARD_COUNT),
+      findPending_(0),
+      pendingRow_(-1),
+      lookupFailed_(),
+      downloaded_() {
   for (int i = 0; i < boardCount_; ++i) boards_[i] = LeaderboardSlot{i, kLeaderboardNames[i], 0};
   FindNextBoard();
 }
@@ -145,8 +149,8 @@ void CSteamLeaderboards::OnBoardFound(LeaderboardFindResult_t* data, bool ioFail
 
 bool CSteamLeaderboards::UploadBoardScore(int index, int32_t score) {
   if (!SteamAPI_IsSteamRunning() || index < 0 || index >= boardCount_ || boards_[index].handle == 0) return false;
-  SteamAPICall_t call =
-      SteamUserStats()->UploadLeaderboardScore(boards_[index].handle, STEAM_UPLOAD_KEEP_BEST, score, nullptr, 0);
+  SteamAPICall_t call = SteamUserStats()->UploadLeaderboardScore(boards_[index].handle, STEAM_UPLOAD_KEEP_BEST, score,
+                                                                 nullptr, 0);
   uploadResult_.Set(call, this, &CSteamLeaderboards::OnScoreUploaded);
   return true;
 }
@@ -181,9 +185,7 @@ bool SteamServices::UnlockAchievement(int index) {
   return true;
 }
 
-bool IsSteamReportingAvailable() {
-  return gSteam && gSteam->initialised && IsUserLoggedOn();
-}
+bool IsSteamReportingAvailable() { return gSteam && gSteam->initialised && IsUserLoggedOn(); }
 
 void DeleteSteamServices() {
   if (!gSteam) return;

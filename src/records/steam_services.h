@@ -7,9 +7,9 @@
 
 #include "platform/steam_client.h"
 
-constexpr int ACHIEVEMENT_COUNT = 36;    // row 0 is the meta achievement, 1..35 the trophies
+constexpr int ACHIEVEMENT_COUNT = 36;  // row 0 is the meta achievement, 1..35 the trophies
 constexpr int ACHIEVEMENT_META = 0;
-constexpr int LEADERBOARD_COUNT = 21;    // row 0 the run total, 1 + 4 x (stage - 1) + difficulty
+constexpr int LEADERBOARD_COUNT = 21;  // row 0 the run total, 1 + 4 x (stage - 1) + difficulty
 constexpr int LEADERBOARD_TOTAL = 0;
 
 struct AchievementEntry {
@@ -23,7 +23,7 @@ struct AchievementEntry {
 struct LeaderboardSlot {
   int32_t index;
   const char* name;
-  SteamLeaderboard_t handle;   // 0 until found
+  SteamLeaderboard_t handle;  // 0 until found
 };
 
 extern AchievementEntry gAchievementTable[ACHIEVEMENT_COUNT];
@@ -49,7 +49,7 @@ class CSteamAchStats {
   SteamGameId_t gameId_;
   AchievementEntry* achievements_;
   int achievementCount_;
-  void* stats_;          // the game keeps no statistics of its own
+  void* stats_;  // the game keeps no statistics of its own
   int statCount_;
   uint8_t statsReceived_;
   CCallback<CSteamAchStats, UserStatsReceived_t> statsReceivedCallback_;
@@ -81,7 +81,7 @@ class CSteamLeaderboards {
   LeaderboardSlot* boards_;
   int boardCount_;
   int32_t findPending_;
-  int32_t pendingRow_;           // the row whose lookup is under way
+  int32_t pendingRow_;                    // the row whose lookup is under way
   bool lookupFailed_[LEADERBOARD_COUNT];  // answered under a name no row carries
   DownloadedScore downloaded_[LEADERBOARD_COUNT];
   CCallResult<CSteamLeaderboards, LeaderboardFindResult_t> findResult_;

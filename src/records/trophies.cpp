@@ -10,10 +10,10 @@
 
 namespace {
 
-constexpr int kFirstNoHitTrophy = 9;     // 9..13: stages 1..5 without a hit
-constexpr int kFirstChainTrophy = 14;    // 14..18: stages 1..5 with an unbroken chain
+constexpr int kFirstNoHitTrophy = 9;   // 9..13: stages 1..5 without a hit
+constexpr int kFirstChainTrophy = 14;  // 14..18: stages 1..5 with an unbroken chain
 constexpr int kChainTrophyThreshold = 10000;
-constexpr int kFirstStyleTrophy = 2;     // 2..5: all clear with styles 1..4
+constexpr int kFirstStyleTrophy = 2;  // 2..5: all clear with styles 1..4
 
 struct TrophyRow {
   int32_t grade;
@@ -77,9 +77,16 @@ struct TraitTrophy {
   int32_t style;
 };
 const TraitTrophy kTraitTrophies[] = {
-    {26, 2, STYLE_ORTHODOX}, {27, 4, 0},   {28, 8, STYLE_AGGRESSIVE}, {29, 16, STYLE_DEFENSIVE},
-    {30, 32, 0},             {31, 64, 0},  {32, 128, 0},              {33, 256, 0},
-    {34, 512, 0},            {35, 1024, 0},
+    {26, 2, STYLE_ORTHODOX},
+    {27, 4, 0},
+    {28, 8, STYLE_AGGRESSIVE},
+    {29, 16, STYLE_DEFENSIVE},
+    {30, 32, 0},
+    {31, 64, 0},
+    {32, 128, 0},
+    {33, 256, 0},
+    {34, 512, 0},
+    {35, 1024, 0},
 };
 
 bool IsInRange(int value, int count) { return value >= 0 && value < count; }

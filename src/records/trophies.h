@@ -20,7 +20,7 @@ constexpr int TROPHY_MAX_R_POINTS = 21;
 
 struct TrophyDef {
   uint8_t enabled;
-  int32_t grade;   // 0, 1, 2: icon ".\add\trophy0N.bmp"
+  int32_t grade;  // 0, 1, 2: icon ".\add\trophy0N.bmp"
   int32_t id;
 };
 
@@ -38,9 +38,9 @@ constexpr int POPUP_FADE_OUT = 900;
 
 struct TrophyPopup {
   uint8_t active;
-  int32_t state;      // TrophyPopupState
+  int32_t state;  // TrophyPopupState
   float alpha;
-  float slide;        // -1 entering from the right, 0 in place, up to 1 leaving left
+  float slide;  // -1 entering from the right, 0 in place, up to 1 leaving left
   std::deque<int32_t> queue;
   int32_t nameImage;
   int32_t gradeImages[3];

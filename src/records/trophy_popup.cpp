@@ -33,8 +33,7 @@ void DrawFrontTrophy() {
   SetBlendMode(BLEND_ALPHA, static_cast<int>(popup.alpha * fade * 255.0f));
   int x = static_cast<int>(400.0f - slide * 200.0f);
   if (popup.nameImage != -1) {
-    DrawImagePart(x - 180, 280, (id / kNamesPerColumn) * 256, (id % kNamesPerColumn) * 20, 255, 19,
-                  popup.nameImage, 1);
+    DrawImagePart(x - 180, 280, (id / kNamesPerColumn) * 256, (id % kNamesPerColumn) * 20, 255, 19, popup.nameImage, 1);
   }
   if (popup.captionImage != -1) DrawImagePart(x - 116, 310, 0, 0, 127, 19, popup.captionImage, 1);
   int grade = id >= 0 && id < TROPHY_ID_COUNT ? gTrophyDefs[id].grade : 0;
@@ -103,8 +102,7 @@ void UpdateTrophyPopup(const InputStates* input) {
       popup.alpha -= kStep;
       if (popup.alpha <= 0.0f) FreeTrophyPopup();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

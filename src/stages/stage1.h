@@ -9,29 +9,29 @@
 // Spawn codes (the stored code of a record where it differs is noted).
 constexpr int S1_CHICKEN = 100;
 constexpr int S1_BIG_CHICKEN = 200;
-constexpr int S1_TRAIN_FROM_LEFT = 400;    // the engine's stored code
-constexpr int S1_TRAIN_FROM_RIGHT = 401;   // stored as 400
+constexpr int S1_TRAIN_FROM_LEFT = 400;   // the engine's stored code
+constexpr int S1_TRAIN_FROM_RIGHT = 401;  // stored as 400
 constexpr int S1_TRAIN_CAR = 410;
 constexpr int S1_RAIL = 450;
 constexpr int S1_SIGNAL = 500;
-constexpr int S1_BOSS = 1000;              // first form; re-coded to 1100 and 1500
+constexpr int S1_BOSS = 1000;  // first form; re-coded to 1100 and 1500
 constexpr int S1_BOSS_SECOND = 1100;
 constexpr int S1_BOSS_THIRD = 1500;
-constexpr int S1_GIANT_CHICK = 2000;       // the root; shadow 2010 and body 2020
+constexpr int S1_GIANT_CHICK = 2000;  // the root; shadow 2010 and body 2020
 constexpr int S1_GIANT_SHADOW = 2010;
 constexpr int S1_GIANT_BODY = 2020;
-constexpr int S1_CHICK = 2100;             // placed and re-coded by the spawner effects
-constexpr int S1_CHICK_AT_FRONT = 2101;    // stored as 2100
+constexpr int S1_CHICK = 2100;           // placed and re-coded by the spawner effects
+constexpr int S1_CHICK_AT_FRONT = 2101;  // stored as 2100
 constexpr int S1_FALLING_CHICK = 2200;
 constexpr int S1_BOUNCING_CHICK = 2300;
-constexpr int S1_BLOCK = 3000;             // 3000..3003, stored as 3000
+constexpr int S1_BLOCK = 3000;  // 3000..3003, stored as 3000
 constexpr int S1_DISC = 3100;
 
 // Type rows.
 constexpr int S1_ROW_BOSS = 8;
 constexpr int S1_ROW_CHICKEN = 9;
 constexpr int S1_ROW_BIG_CHICKEN = 10;
-constexpr int S1_ROW_CHICK_FIRST = 11;     // 11..14, one per colour
+constexpr int S1_ROW_CHICK_FIRST = 11;  // 11..14, one per colour
 constexpr int S1_ROW_CHICK_LAST = 14;
 constexpr int S1_ROW_GIANT_BODY = 15;
 constexpr int S1_ROW_GIANT_SHADOW = 16;
@@ -40,7 +40,7 @@ constexpr int S1_ROW_ENGINE = 20;
 constexpr int S1_ROW_CAR = 21;
 constexpr int S1_ROW_RAIL = 22;
 constexpr int S1_ROW_SIGNAL = 23;
-constexpr int S1_ROW_BLOCK_FIRST = 24;     // 24..27, one per colour
+constexpr int S1_ROW_BLOCK_FIRST = 24;  // 24..27, one per colour
 constexpr int S1_ROW_BLOCK_LAST = 27;
 constexpr int S1_ROW_DISC = 28;
 

@@ -11,10 +11,10 @@
 #include "presentation/conversation.h"
 #include "presentation/cutins.h"
 #include "stages/boss_sections.h"
+#include "stages/enemy_state.h"
 #include "stages/stage1.h"
 #include "stages/timeline.h"
 #include "weapons/bullet_patterns.h"
-#include "stages/enemy_state.h"
 
 namespace {
 
@@ -108,8 +108,10 @@ struct LegTarget {
 };
 // x = xBase + xSign * R(50), y = yBase - R(50).
 const LegTarget kSecondFormLegs[] = {
-    {100, -120.0f, -1.0f, -100.0f}, {110, 25.0f, 1.0f, -175.0f},
-    {120, 120.0f, 1.0f, -100.0f},   {130, 25.0f, 1.0f, -175.0f},
+    {100, -120.0f, -1.0f, -100.0f},
+    {110, 25.0f, 1.0f, -175.0f},
+    {120, 120.0f, 1.0f, -100.0f},
+    {130, 25.0f, 1.0f, -175.0f},
 };
 
 constexpr int kEasyNormal = 1 << DIFFICULTY_EASY | 1 << DIFFICULTY_NORMAL;
@@ -120,7 +122,7 @@ constexpr int kBelowSuper = kEasyNormal | kHardOnly;
 // One block drop: in the states of the mask, on the difficulties of the
 // mask, at a leg frame, x = xBase + R(range).
 struct BlockDrop {
-  int states;         // bit 0: 100, 1: 110, 2: 120, 3: 130
+  int states;  // bit 0: 100, 1: 110, 2: 120, 3: 130
   int difficulties;
   int frame;
   float xBase;
@@ -128,18 +130,17 @@ struct BlockDrop {
 };
 constexpr int kS100 = 1, kS110 = 2, kS120 = 4, kS130 = 8;
 const BlockDrop kBlockDrops[] = {
-    {kS100, kSuperOnly, 210, -230.0f, 60},  {kS100, kSuperOnly, 230, -230.0f, 60},
-    {kS100, kSuperOnly, 250, -230.0f, 60},  {kS100, kSuperOnly, 270, 170.0f, 60},
-    {kS100, kHardOnly, 210, 175.0f, 50},    {kS100, kHardOnly, 230, 175.0f, 50},
-    {kS100, kHardOnly, 250, 175.0f, 50},    {kS100, kHardOnly, 270, 175.0f, 50},
-    {kS100, kEasyNormal, 210, 175.0f, 50},  {kS100, kEasyNormal, 230, 175.0f, 50},
-    {kS100, kEasyNormal, 250, 175.0f, 50},
-    {kS120, kSuperOnly, 210, 170.0f, 60},   {kS120, kSuperOnly, 230, 170.0f, 60},
-    {kS120, kSuperOnly, 250, 170.0f, 60},   {kS120, kSuperOnly, 270, -230.0f, 60},
-    {kS120, kHardOnly, 210, -225.0f, 50},   {kS120, kHardOnly, 230, -225.0f, 50},
-    {kS120, kHardOnly, 250, -225.0f, 50},   {kS120, kHardOnly, 270, -225.0f, 50},
-    {kS120, kEasyNormal, 210, -225.0f, 50}, {kS120, kEasyNormal, 230, -225.0f, 50},
-    {kS120, kEasyNormal, 250, -225.0f, 50},
+    {kS100, kSuperOnly, 210, -230.0f, 60},         {kS100, kSuperOnly, 230, -230.0f, 60},
+    {kS100, kSuperOnly, 250, -230.0f, 60},         {kS100, kSuperOnly, 270, 170.0f, 60},
+    {kS100, kHardOnly, 210, 175.0f, 50},           {kS100, kHardOnly, 230, 175.0f, 50},
+    {kS100, kHardOnly, 250, 175.0f, 50},           {kS100, kHardOnly, 270, 175.0f, 50},
+    {kS100, kEasyNormal, 210, 175.0f, 50},         {kS100, kEasyNormal, 230, 175.0f, 50},
+    {kS100, kEasyNormal, 250, 175.0f, 50},         {kS120, kSuperOnly, 210, 170.0f, 60},
+    {kS120, kSuperOnly, 230, 170.0f, 60},          {kS120, kSuperOnly, 250, 170.0f, 60},
+    {kS120, kSuperOnly, 270, -230.0f, 60},         {kS120, kHardOnly, 210, -225.0f, 50},
+    {kS120, kHardOnly, 230, -225.0f, 50},          {kS120, kHardOnly, 250, -225.0f, 50},
+    {kS120, kHardOnly, 270, -225.0f, 50},          {kS120, kEasyNormal, 210, -225.0f, 50},
+    {kS120, kEasyNormal, 230, -225.0f, 50},        {kS120, kEasyNormal, 250, -225.0f, 50},
     {kS110 | kS130, kSuperOnly, 211, 170.0f, 60},  {kS110 | kS130, kSuperOnly, 220, -230.0f, 60},
     {kS110 | kS130, kSuperOnly, 241, 170.0f, 60},  {kS110 | kS130, kSuperOnly, 250, -230.0f, 60},
     {kS110 | kS130, kSuperOnly, 271, 170.0f, 60},  {kS110 | kS130, kSuperOnly, 280, -230.0f, 60},

@@ -13,20 +13,13 @@
 namespace {
 
 const PictureRun kStage1EnemyPictures[] = {
-    {9, L"ENEMY01\\chicken%02d.bmp", 6},
-    {10, L"ENEMY01\\chickenDX%02d.bmp", 5},
-    {11, L"ENEMY01\\hiyokoY%02d.bmp", 4},
-    {12, L"ENEMY01\\hiyokoG%02d.bmp", 4},
-    {13, L"ENEMY01\\hiyokoB%02d.bmp", 4},
-    {14, L"ENEMY01\\hiyokoP%02d.bmp", 4},
-    {15, L"ENEMY01\\BigHiyoko%02d.bmp", 3},
-    {18, L"ENEMY01\\egg%02d.bmp", 4},
-    {20, L"ENEMY01\\train%02d.bmp", 3},
-    {22, L"ENEMY01\\rail.bmp", 1},
-    {23, L"ENEMY01\\signal%02d.bmp", 6},
-    {24, L"ENEMY01\\box%02d.bmp", 5},
-    {28, L"ENEMY01\\cd%02d.bmp", 5},
-    {8, L"ENEMY01\\syura%02d.bmp", 9},
+    {9, L"ENEMY01\\chicken%02d.bmp", 6},    {10, L"ENEMY01\\chickenDX%02d.bmp", 5},
+    {11, L"ENEMY01\\hiyokoY%02d.bmp", 4},   {12, L"ENEMY01\\hiyokoG%02d.bmp", 4},
+    {13, L"ENEMY01\\hiyokoB%02d.bmp", 4},   {14, L"ENEMY01\\hiyokoP%02d.bmp", 4},
+    {15, L"ENEMY01\\BigHiyoko%02d.bmp", 3}, {18, L"ENEMY01\\egg%02d.bmp", 4},
+    {20, L"ENEMY01\\train%02d.bmp", 3},     {22, L"ENEMY01\\rail.bmp", 1},
+    {23, L"ENEMY01\\signal%02d.bmp", 6},    {24, L"ENEMY01\\box%02d.bmp", 5},
+    {28, L"ENEMY01\\cd%02d.bmp", 5},        {8, L"ENEMY01\\syura%02d.bmp", 9},
 };
 
 const PictureRun kStage1MissilePictures[] = {
@@ -49,29 +42,9 @@ const SeFile kStage1SoundEffects[] = {
 }  // namespace
 
 StageDefinition gStage1Definition = {
-    Stage1Timeline,
-    BGM_STAGE1,
-    Stage1SpawnEnemy,
-    Stage1UpdateEnemy,
-    Stage1DrawEnemy,
-    Stage1DestroyEnemy,
-    Stage1SpawnMissile,
-    Stage1UpdateMissile,
-    Stage1DrawMissile,
-    Stage1DestroyMissile,
-    SpawnLaser,
-    TestStageUpdateLaser,
-    TestStageDrawLaser,
-    SpawnBulletTrail,
-    UpdateBulletTrail,
-    DrawBulletTrail,
-    Stage1LoadBackground,
-    Stage1FreeBackground,
-    NoBackgroundStep,
-    Stage1DrawBackground,
-    NoBackgroundCues,
-    kStage1EnemyPictures,
-    kStage1MissilePictures,
-    kStage1LaserPictures,
-    kStage1SoundEffects,
+    Stage1Timeline,     BGM_STAGE1,           Stage1SpawnEnemy,       Stage1UpdateEnemy,    Stage1DrawEnemy,
+    Stage1DestroyEnemy, Stage1SpawnMissile,   Stage1UpdateMissile,    Stage1DrawMissile,    Stage1DestroyMissile,
+    SpawnLaser,         TestStageUpdateLaser, TestStageDrawLaser,     SpawnBulletTrail,     UpdateBulletTrail,
+    DrawBulletTrail,    Stage1LoadBackground, Stage1FreeBackground,   NoBackgroundStep,     Stage1DrawBackground,
+    NoBackgroundCues,   kStage1EnemyPictures, kStage1MissilePictures, kStage1LaserPictures, kStage1SoundEffects,
 };

@@ -10,11 +10,11 @@
 #include "play/enemy_parts.h"
 #include "play/player.h"
 #include "play/screen_fx.h"
+#include "stages/enemy_state.h"
 #include "stages/stage1.h"
 #include "stages/stage_tables.h"
 #include "weapons/bullet_patterns.h"
 #include "weapons/missiles.h"
-#include "stages/enemy_state.h"
 
 namespace {
 

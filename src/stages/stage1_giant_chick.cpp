@@ -11,24 +11,24 @@
 #include "play/effects.h"
 #include "play/enemy_parts.h"
 #include "play/screen_fx.h"
+#include "stages/enemy_state.h"
 #include "stages/stage1.h"
 #include "weapons/bullet_patterns.h"
-#include "stages/enemy_state.h"
 
 namespace {
 
 constexpr int kArrivalFrames = 200;
-constexpr int kBodyLandsAt = 100;    // root frame of the body's first landing
-constexpr float kStandingHeight = -100.0f;   // the body's mount.x on the ground
+constexpr int kBodyLandsAt = 100;           // root frame of the body's first landing
+constexpr float kStandingHeight = -100.0f;  // the body's mount.x on the ground
 constexpr float kJumpHeight = 300.0f;
 
 // The phases by difficulty: Normal and Easy jump the whole way in 300 frames
 // and rest, Hard and Super cover three quarters of a 200-frame leg in 150.
 struct PhaseSet {
-  int firstState;      // 100, 200 or 300
-  int legFrames;       // the leg's length in frames
-  int moveFrames;      // frames of movement (the jump length J)
-  int phaseFrames;     // the phase ends here
+  int firstState;   // 100, 200 or 300
+  int legFrames;    // the leg's length in frames
+  int moveFrames;   // frames of movement (the jump length J)
+  int phaseFrames;  // the phase ends here
   Point points[5];
 };
 const PhaseSet kPhaseSets[3] = {
@@ -90,8 +90,8 @@ void LandBody(Enemy* body) {
 }
 
 float JumpArc(int rootFrame, int jumpFrames) {
-  return static_cast<float>(std::sin(static_cast<double>(MATH_PI_F * static_cast<float>(rootFrame) /
-                                                         static_cast<float>(jumpFrames))));
+  return static_cast<float>(
+      std::sin(static_cast<double>(MATH_PI_F * static_cast<float>(rootFrame) / static_cast<float>(jumpFrames))));
 }
 
 }  // namespace

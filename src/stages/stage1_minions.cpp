@@ -9,9 +9,9 @@
 #include "play/field.h"
 #include "play/hit_zones.h"
 #include "play/screen_fx.h"
+#include "stages/enemy_state.h"
 #include "stages/stage1.h"
 #include "weapons/bullet_patterns.h"
-#include "stages/enemy_state.h"
 
 namespace {
 
@@ -135,7 +135,8 @@ void LandBlock(Enemy* e) {
   PlaySe(SE_S1_BOING);
   for (int i = -4; i <= 4; ++i) {
     const double a = static_cast<double>(MATH_PI_F / 2.0f + static_cast<float>(i) * MATH_PI_F / 8.0f);
-    SmokePuff({e->pos.x + 60.0f * static_cast<float>(std::cos(a)), e->pos.y + 30.0f * static_cast<float>(std::sin(a)) + 10.0f},
+    SmokePuff({e->pos.x + 60.0f * static_cast<float>(std::cos(a)),
+               e->pos.y + 30.0f * static_cast<float>(std::sin(a)) + 10.0f},
               std::abs(i) >= 3 ? 1 : 0);
   }
 }

@@ -10,12 +10,12 @@
 namespace {
 
 enum WaveAction {
-  CHICKEN,       // x = sign * R(range) + offset, y = R(60) - 30 - 360
-  BIG_CHICKEN,   // at (x, y)
-  TRAIN,         // `code` at (x, y), nine rails at y = railY
-  CAUTION,       // three signs pointing in from the side at (x, y)
-  SIGNAL_PAIR,   // both signals
-  JUMP,          // the section frame jumps to `code`
+  CHICKEN,      // x = sign * R(range) + offset, y = R(60) - 30 - 360
+  BIG_CHICKEN,  // at (x, y)
+  TRAIN,        // `code` at (x, y), nine rails at y = railY
+  CAUTION,      // three signs pointing in from the side at (x, y)
+  SIGNAL_PAIR,  // both signals
+  JUMP,         // the section frame jumps to `code`
 };
 
 // An event fires on frames first, first + period, ... last (period 0: once).
@@ -27,7 +27,7 @@ struct WaveEvent {
   int code;
   float x;
   float y;
-  float extra;   // CHICKEN: the sign (+1 or -1); TRAIN: the rails' y
+  float extra;  // CHICKEN: the sign (+1 or -1); TRAIN: the rails' y
 };
 
 constexpr WaveEvent Once(int frame, WaveAction action, int code, float x, float y, float extra = 0.0f) {
@@ -39,36 +39,31 @@ constexpr WaveEvent Chicken(int first, int last, int period, int range, float of
 }
 
 const WaveEvent kSection2[] = {
-    Chicken(100, 100, 0, 500, -250.0f), Chicken(150, 150, 0, 500, -250.0f), Chicken(200, 200, 0, 500, -250.0f),
-    Chicken(300, 500, 50, 500, -250.0f), Once(500, JUMP, 900, 0, 0),
+    Chicken(100, 100, 0, 500, -250.0f),
+    Chicken(150, 150, 0, 500, -250.0f),
+    Chicken(200, 200, 0, 500, -250.0f),
+    Chicken(300, 500, 50, 500, -250.0f),
+    Once(500, JUMP, 900, 0, 0),
     Once(1000, BIG_CHICKEN, 200, 150.0f, -500.0f),
-    Chicken(1200, 1500, 100, 300, 0.0f, -1.0f), Once(1500, JUMP, 1700, 0, 0),
+    Chicken(1200, 1500, 100, 300, 0.0f, -1.0f),
+    Once(1500, JUMP, 1700, 0, 0),
     Once(1800, BIG_CHICKEN, 200, -150.0f, -500.0f),
     Chicken(2000, 2300, 100, 300, 0.0f),
 };
 
 const WaveEvent kSection3[] = {
-    Chicken(100, 500, 100, 100, -300.0f),
-    Chicken(150, 450, 100, 100, 200.0f),
-    Once(350, CAUTION, 0, -178.0f, -200.0f),
-    Once(400, TRAIN, 400, -400.0f, -230.0f, -200.0f),
-    Once(750, CAUTION, 0, 178.0f, -20.0f),
-    Once(800, TRAIN, 401, 400.0f, -20.0f, 0.0f),
-    Once(1200, BIG_CHICKEN, 200, -120.0f, -500.0f),
-    Once(1200, BIG_CHICKEN, 200, 120.0f, -500.0f),
-    Chicken(1800, 2600, 200, 100, -300.0f),
-    Chicken(1900, 2500, 200, 100, 200.0f),
+    Chicken(100, 500, 100, 100, -300.0f),           Chicken(150, 450, 100, 100, 200.0f),
+    Once(350, CAUTION, 0, -178.0f, -200.0f),        Once(400, TRAIN, 400, -400.0f, -230.0f, -200.0f),
+    Once(750, CAUTION, 0, 178.0f, -20.0f),          Once(800, TRAIN, 401, 400.0f, -20.0f, 0.0f),
+    Once(1200, BIG_CHICKEN, 200, -120.0f, -500.0f), Once(1200, BIG_CHICKEN, 200, 120.0f, -500.0f),
+    Chicken(1800, 2600, 200, 100, -300.0f),         Chicken(1900, 2500, 200, 100, 200.0f),
 };
 
 const WaveEvent kSection4[] = {
-    Once(50, SIGNAL_PAIR, 0, 360.0f, -180.0f),
-    Once(100, BIG_CHICKEN, 200, 0.0f, -450.0f),
-    Chicken(400, 1000, 200, 100, -300.0f),
-    Chicken(500, 900, 200, 100, 200.0f),
-    Once(1150, CAUTION, 0, 178.0f, 250.0f),
-    Once(1200, TRAIN, 401, 400.0f, 220.0f, 250.0f),
-    Once(1550, CAUTION, 0, -178.0f, -200.0f),
-    Once(1600, TRAIN, 400, -400.0f, -230.0f, -200.0f),
+    Once(50, SIGNAL_PAIR, 0, 360.0f, -180.0f), Once(100, BIG_CHICKEN, 200, 0.0f, -450.0f),
+    Chicken(400, 1000, 200, 100, -300.0f),     Chicken(500, 900, 200, 100, 200.0f),
+    Once(1150, CAUTION, 0, 178.0f, 250.0f),    Once(1200, TRAIN, 401, 400.0f, 220.0f, 250.0f),
+    Once(1550, CAUTION, 0, -178.0f, -200.0f),  Once(1600, TRAIN, 400, -400.0f, -230.0f, -200.0f),
 };
 
 bool FiresNow(const WaveEvent& event, int frame) {

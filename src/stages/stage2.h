@@ -6,22 +6,22 @@
 #include "play/enemies.h"
 
 // Spawn codes (the stored code of a record where it differs is noted).
-constexpr int S2_CROW = 100;               // the timeline may re-code it to 150 or 160
+constexpr int S2_CROW = 100;  // the timeline may re-code it to 150 or 160
 constexpr int S2_CROW_FROM_SIDE = 150;
 constexpr int S2_CROW_FROM_BELOW = 160;
-constexpr int S2_BUTTERFLY = 200;          // 200..203, stored as 200
-constexpr int S2_POT = 500;                // unshootable
-constexpr int S2_POT_AT_FRONT = 510;       // stored as 500
-constexpr int S2_POT_SHOOTABLE = 550;      // stored as 500
+constexpr int S2_BUTTERFLY = 200;      // 200..203, stored as 200
+constexpr int S2_POT = 500;            // unshootable
+constexpr int S2_POT_AT_FRONT = 510;   // stored as 500
+constexpr int S2_POT_SHOOTABLE = 550;  // stored as 500
 constexpr int S2_TREE = 600;
-constexpr int S2_MID_BOSS = 900;           // with its crown part (code 0)
+constexpr int S2_MID_BOSS = 900;  // with its crown part (code 0)
 constexpr int S2_APPLE = 950;
-constexpr int S2_BOSS = 1000;              // entry; re-coded to 1100, 1200, 1300
+constexpr int S2_BOSS = 1000;  // entry; re-coded to 1100, 1200, 1300
 constexpr int S2_BOSS_FIRST = 1100;
 constexpr int S2_BOSS_SECOND = 1200;
 constexpr int S2_BOSS_THIRD = 1300;
 constexpr int S2_THORN = 2000;
-constexpr int S2_CURLING_THORN = 2009;     // a thorn re-coded by the third form
+constexpr int S2_CURLING_THORN = 2009;  // a thorn re-coded by the third form
 constexpr int S2_VINE = 2050;
 constexpr int S2_SPINNING_FLOWER = 2100;
 constexpr int S2_LARGE_FLOWER = 2200;

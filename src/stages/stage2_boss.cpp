@@ -15,11 +15,11 @@
 #include "presentation/conversation.h"
 #include "presentation/cutins.h"
 #include "stages/boss_sections.h"
-#include "stages/stage_common.h"
+#include "stages/enemy_state.h"
 #include "stages/stage2.h"
+#include "stages/stage_common.h"
 #include "stages/timeline.h"
 #include "weapons/bullet_patterns.h"
-#include "stages/enemy_state.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ void StartFirstFormLeg(Enemy* boss, const FirstFormPace& pace) {
 struct ThornCall {
   int frame;
   float base;
-  float sign;   // x = base + sign * R(range); sign 0 means the heroine's x
+  float sign;  // x = base + sign * R(range); sign 0 means the heroine's x
   int range;
 };
 struct ThornSchedule {

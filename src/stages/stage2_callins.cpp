@@ -11,11 +11,11 @@
 #include "play/field.h"
 #include "play/run_state.h"
 #include "play/stage_definition.h"
-#include "stages/stage_common.h"
+#include "stages/enemy_state.h"
 #include "stages/stage2.h"
+#include "stages/stage_common.h"
 #include "weapons/bullet_patterns.h"
 #include "weapons/lasers.h"
-#include "stages/enemy_state.h"
 
 namespace {
 

@@ -13,16 +13,11 @@
 namespace {
 
 const PictureRun kStage2EnemyPictures[] = {
-    {29, L"ENEMY02\\crow%02d.bmp", 9},
-    {30, L"ENEMY02\\butterfly%02d.bmp", 12},
-    {34, L"ENEMY02\\flowerpot%02d.bmp", 14},
-    {36, L"ENEMY02\\tree%02d.bmp", 4},
-    {39, L"ENEMY02\\apple%02d.bmp", 9},
-    {42, L"ENEMY02\\kyosuke%02d.bmp", 12},
-    {43, L"ENEMY02\\thorn%02d.bmp", 2},
-    {45, L"ENEMY02\\flower.bmp", 1},
-    {46, L"ENEMY02\\flowerL.bmp", 1},
-    {47, L"ENEMY02\\petal%02d.bmp", 2},
+    {29, L"ENEMY02\\crow%02d.bmp", 9},       {30, L"ENEMY02\\butterfly%02d.bmp", 12},
+    {34, L"ENEMY02\\flowerpot%02d.bmp", 14}, {36, L"ENEMY02\\tree%02d.bmp", 4},
+    {39, L"ENEMY02\\apple%02d.bmp", 9},      {42, L"ENEMY02\\kyosuke%02d.bmp", 12},
+    {43, L"ENEMY02\\thorn%02d.bmp", 2},      {45, L"ENEMY02\\flower.bmp", 1},
+    {46, L"ENEMY02\\flowerL.bmp", 1},        {47, L"ENEMY02\\petal%02d.bmp", 2},
 };
 
 const PictureRun kStage2MissilePictures[] = {
@@ -41,9 +36,7 @@ const SeFile kStage2SoundEffects[] = {
     {SE_S2_CLOTH, L"ClothC@16.wav", 1},
 };
 
-void Stage2HashBackgroundCues(RunHasher* h) {
-  h->Add(gStage2PlazaCue);
-}
+void Stage2HashBackgroundCues(RunHasher* h) { h->Add(gStage2PlazaCue); }
 
 }  // namespace
 

@@ -7,8 +7,8 @@
 #include "play/effects.h"
 #include "play/run_state.h"
 #include "play/screen_fx.h"
-#include "stages/stage_common.h"
 #include "stages/stage2.h"
+#include "stages/stage_common.h"
 #include "stages/stage_tables.h"
 #include "weapons/missiles.h"
 

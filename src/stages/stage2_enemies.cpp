@@ -10,12 +10,12 @@
 #include "play/effects.h"
 #include "play/hit_zones.h"
 #include "play/player.h"
-#include "stages/stage_common.h"
+#include "stages/enemy_state.h"
 #include "stages/stage2.h"
+#include "stages/stage_common.h"
 #include "stages/stage_tables.h"
 #include "weapons/bullet_patterns.h"
 #include "weapons/missiles.h"
-#include "stages/enemy_state.h"
 
 namespace {
 

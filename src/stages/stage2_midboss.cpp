@@ -10,8 +10,8 @@
 #include "play/effects.h"
 #include "play/enemy_parts.h"
 #include "play/run_state.h"
-#include "stages/stage_common.h"
 #include "stages/stage2.h"
+#include "stages/stage_common.h"
 #include "weapons/bullet_patterns.h"
 
 namespace {
@@ -23,7 +23,8 @@ struct MidBossPace {
   int throwPeriod;
   int spread;
 };
-const MidBossPace kPace[4] = {{600, 75.0f, 40, 30}, {600, 100.0f, 30, 30}, {400, 125.0f, 25, 40}, {600, 125.0f, 20, 50}};
+const MidBossPace kPace[4] = {
+    {600, 75.0f, 40, 30}, {600, 100.0f, 30, 30}, {400, 125.0f, 25, 40}, {600, 125.0f, 20, 50}};
 
 // Steam under the tree; the outer puffs are drawn over the trunk.
 void Steam(const Enemy* e) {
@@ -76,7 +77,8 @@ void UpdateStage2MidBoss(Enemy* midBoss) {
   if (midBoss->armoured == 0 && sf % 200 == 199) RaiseLinkDamageLevel();
   if (sf % 3 == 0) Steam(midBoss);
   if (midBoss->pos.y < -250.0f) midBoss->pos.y += 1.0f;
-  const double phase = MATH_TWO_PI_F * static_cast<float>(gSectionFrame % pace.period) / static_cast<float>(pace.period);
+  const double phase = MATH_TWO_PI_F * static_cast<float>(gSectionFrame % pace.period) /
+                       static_cast<float>(pace.period);
   midBoss->pos.x = pace.amplitude * static_cast<float>(std::sin(phase - 3.14159265358979 / 2.0));
   if (sf % pace.throwPeriod == 10) ThrowApple(midBoss->pos, pace.spread);
 }

@@ -11,8 +11,8 @@
 #include "presentation/conversation.h"
 #include "presentation/words.h"
 #include "stages/boss_sections.h"
-#include "stages/stage_common.h"
 #include "stages/stage2.h"
+#include "stages/stage_common.h"
 #include "stages/stage_tables.h"
 #include "stages/timeline.h"
 

@@ -10,8 +10,8 @@
 #include "play/run_state.h"
 #include "presentation/words.h"
 #include "stages/boss_sections.h"
-#include "stages/stage_common.h"
 #include "stages/stage2.h"
+#include "stages/stage_common.h"
 #include "stages/timeline.h"
 
 namespace {
@@ -125,7 +125,7 @@ struct SideCrow {
 };
 const float kLeftward = -kPi;
 const SideCrow kSideCrows[12] = {
-    {{300, -200}, kLeftward}, {{300, -260}, kLeftward}, {{-300, -200}, 0.0f}, {{-300, -260}, 0.0f},
+    {{300, -200}, kLeftward}, {{300, -260}, kLeftward}, {{-300, -200}, 0.0f},     {{-300, -260}, 0.0f},
     {{300, -220}, kLeftward}, {{-300, -160}, 0.0f},     {{300, -180}, kLeftward}, {{-300, -250}, 0.0f},
     {{300, -170}, kLeftward}, {{-300, -120}, 0.0f},     {{300, -150}, kLeftward}, {{-300, -200}, 0.0f},
 };
@@ -170,8 +170,8 @@ struct PotPairs {
   float sway;
   float halfSpacing;
 };
-const PotPairs kPotPairs[4] = {{40, 600, 75.0f, 180.0f}, {40, 600, 100.0f, 150.0f}, {30, 600, 125.0f, 150.0f},
-                               {30, 400, 125.0f, 150.0f}};
+const PotPairs kPotPairs[4] = {
+    {40, 600, 75.0f, 180.0f}, {40, 600, 100.0f, 150.0f}, {30, 600, 125.0f, 150.0f}, {30, 400, 125.0f, 150.0f}};
 
 void DropPotPair(int t) {
   const PotPairs& pairs = kPotPairs[StageDifficulty()];

@@ -8,19 +8,19 @@
 
 // Spawn codes (the stored code of a record where it differs is noted).
 constexpr int S3_BAT = 100;
-constexpr int S3_CLOWN = 200;              // builds the ball (205) carrying its clown (200)
-constexpr int S3_BALL_WITH_CLOWN = 205;    // as built; the timeline re-codes it to 215
+constexpr int S3_CLOWN = 200;            // builds the ball (205) carrying its clown (200)
+constexpr int S3_BALL_WITH_CLOWN = 205;  // as built; the timeline re-codes it to 215
 constexpr int S3_ROLLING_BALL = 215;
-constexpr int S3_FALLING_CLOWN = 290;      // a clown whose ball was shot
-constexpr int S3_FALLING_BALL = 295;       // a ball whose clown was shot
-constexpr int S3_ROCKET_BALLOON = 300;     // as built; the timeline re-codes it to 310
+constexpr int S3_FALLING_CLOWN = 290;   // a clown whose ball was shot
+constexpr int S3_FALLING_BALL = 295;    // a ball whose clown was shot
+constexpr int S3_ROCKET_BALLOON = 300;  // as built; the timeline re-codes it to 310
 constexpr int S3_RISING_ROCKET_BALLOON = 310;
 constexpr int S3_SWAYING_BALLOON = 350;
 constexpr int S3_GONDOLA_BALLOON = 380;
-constexpr int S3_WHEEL = 500;              // the hub, with twelve spokes and gondolas
+constexpr int S3_WHEEL = 500;  // the hub, with twelve spokes and gondolas
 constexpr int S3_GONDOLA = 550;
 constexpr int S3_SPOKE = 560;
-constexpr int S3_TENT = 600;               // the hit body, with its picture (699)
+constexpr int S3_TENT = 600;  // the hit body, with its picture (699)
 constexpr int S3_PIGEON = 650;
 constexpr int S3_TENT_PICTURE = 699;
 
@@ -29,18 +29,18 @@ constexpr int S3_MID_BOSS = 900;
 constexpr int S3_GLOVE = 950;
 constexpr int S3_CARD = 960;
 constexpr int S3_HAT_PIGEON = 970;
-constexpr int S3_BOSS = 1000;              // intro and second form; re-coded to 1010 and 1030
+constexpr int S3_BOSS = 1000;  // intro and second form; re-coded to 1010 and 1030
 constexpr int S3_BOSS_FIRST = 1010;
 constexpr int S3_BOSS_THIRD = 1030;
-constexpr int S3_SWORD = 1100;             // with its two wall runners (1105)
+constexpr int S3_SWORD = 1100;  // with its two wall runners (1105)
 constexpr int S3_SWORD_RUNNER = 1105;
-constexpr int S3_DOLL = 1200;              // re-coded 1250 when it appears in place
+constexpr int S3_DOLL = 1200;  // re-coded 1250 when it appears in place
 constexpr int S3_APPEARING_DOLL = 1250;
-constexpr int S3_CAGE = 1300;              // re-coded 1305 when it comes from a side
+constexpr int S3_CAGE = 1300;  // re-coded 1305 when it comes from a side
 constexpr int S3_SIDE_CAGE = 1305;
 constexpr int S3_FIREBALL = 1500;
 constexpr int S3_CHAIR = 1600;
-constexpr int S3_LION = 2000;              // with its body (2100) and its upper part (2200)
+constexpr int S3_LION = 2000;  // with its body (2100) and its upper part (2200)
 constexpr int S3_LION_BODY = 2100;
 constexpr int S3_LION_UPPER = 2200;
 

@@ -3,6 +3,8 @@
 // side firing knife fans while cages come down and dolls appear by its age;
 // the second sends spiralling dolls and then arcs of swords; the third, inside
 // the tent, brings in the lion it rides on and fires knife fans again.
+#include "stages/stage3_boss.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,9 +19,8 @@
 #include "presentation/cutins.h"
 #include "stages/boss_sections.h"
 #include "stages/enemy_state.h"
-#include "stages/stage_common.h"
 #include "stages/stage3.h"
-#include "stages/stage3_boss.h"
+#include "stages/stage_common.h"
 #include "weapons/bullet_patterns.h"
 
 namespace {
@@ -29,22 +30,22 @@ constexpr float kPi = MATH_PI_F;
 // First form states.
 constexpr int kRunRight = 200;
 constexpr int kRunLeft = 201;
-constexpr int kPauseBeforeLeft = 100;    // after a run to the right
+constexpr int kPauseBeforeLeft = 100;  // after a run to the right
 constexpr int kPauseBeforeRight = 101;
 
 // Second form states.
 constexpr int kDolls = 1200;
-constexpr int kSwords = 1000;            // 1000..1002, one per cycle
-constexpr int kSwordMove = 1010;         // 1010..1012
+constexpr int kSwords = 1000;     // 1000..1002, one per cycle
+constexpr int kSwordMove = 1010;  // 1010..1012
 constexpr int kLastSwordCycle = 1002;
 
 // Third form states.
 constexpr int kApproach = 0;
-constexpr int kRideFirst = 100;          // 100 and up, one per cycle
+constexpr int kRideFirst = 100;  // 100 and up, one per cycle
 
 constexpr int kFirstFormHp = 8000;
 constexpr int kLaterFormHp = 6000;
-constexpr int kInsideTheTent = 110;      // background phase of the third form
+constexpr int kInsideTheTent = 110;  // background phase of the third form
 
 float Rf(int n) { return static_cast<float>(RandomInt(n)); }
 
@@ -329,7 +330,7 @@ void BringInTheLion() {
 void ApproachTheRing(Enemy* boss) {
   const int frame = boss->stateFrame;
   if (frame == 1) SetLegTarget(boss, {0.0f, -250.0f}, 300);
-  MoveAlongLeg(boss);   // from frame 0, on the second form's last heading
+  MoveAlongLeg(boss);  // from frame 0, on the second form's last heading
   if (frame != 300) return;
   StartCutin(CUTIN_STAGE3_BOSS);
   ChangeState(boss, kRideFirst);

@@ -9,12 +9,12 @@
 // ---- spawns (each returns the index of the first record built) -------------------
 
 int SpawnStage3MidBoss();
-int SpawnGlove();             // off the field and never hittable; it places itself
-int SpawnCard();              // large and transparent: it shrinks into sight
-int SpawnCage();              // not hittable until it has landed
-int SpawnStage3Boss();        // inserted at the front: always index 0
-int SpawnSword();             // the sword and its two wall runners
-int SpawnLion();              // the lion, its body and its upper part
+int SpawnGlove();       // off the field and never hittable; it places itself
+int SpawnCard();        // large and transparent: it shrinks into sight
+int SpawnCage();        // not hittable until it has landed
+int SpawnStage3Boss();  // inserted at the front: always index 0
+int SpawnSword();       // the sword and its two wall runners
+int SpawnLion();        // the lion, its body and its upper part
 
 // ---- behaviours (each returns false when the record leaves by itself) ------------
 

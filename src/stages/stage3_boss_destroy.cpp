@@ -6,9 +6,9 @@
 #include "play/effects.h"
 #include "play/run_state.h"
 #include "play/screen_fx.h"
-#include "stages/stage_common.h"
 #include "stages/stage3.h"
 #include "stages/stage3_boss.h"
+#include "stages/stage_common.h"
 
 namespace {
 

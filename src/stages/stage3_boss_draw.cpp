@@ -110,7 +110,7 @@ bool DrawStage3BossRow(const Enemy* e, int x, int y) {
     case S3_ROW_LION_BODY: DrawFaded(e, S3_ROW_LION, 0, x, y, angle); break;
     case S3_ROW_FIREBALL: DrawFireball(e, x, y); break;
     case S3_ROW_CHAIR: DrawChair(e, x, y); break;
-    default: return false;   // the lion record and the sword's runners are invisible
+    default: return false;  // the lion record and the sword's runners are invisible
   }
   return true;
 }

@@ -9,9 +9,9 @@
 #include "play/screen_fx.h"
 #include "play/stars.h"
 #include "stages/enemy_state.h"
-#include "stages/stage_common.h"
 #include "stages/stage3.h"
 #include "stages/stage3_boss.h"
+#include "stages/stage_common.h"
 #include "stages/stage_tables.h"
 #include "weapons/bullet_patterns.h"
 
@@ -99,7 +99,7 @@ void ShowDestruction(Enemy* e, DestroyCause cause) {
       break;
     case S3_ROW_GONDOLA_BALLOON:
     case S3_ROW_TENT: BigBlast(e); break;
-    default: break;   // the hub, the spokes and the tent picture go quietly
+    default: break;  // the hub, the spokes and the tent picture go quietly
   }
 }
 

@@ -137,6 +137,6 @@ void Stage3DrawEnemy(Enemy* enemy) {
     case S3_ROW_WHEEL: DrawWheel(enemy, x, y); break;
     case S3_ROW_GONDOLA: DrawGondola(enemy, x, y); break;
     case S3_ROW_TENT_PICTURE: DrawTent(enemy, x, y); break;
-    default: break;   // the spokes and the tent body are invisible
+    default: break;  // the spokes and the tent body are invisible
   }
 }

@@ -10,9 +10,9 @@
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/player.h"
-#include "stages/stage_common.h"
 #include "stages/stage3.h"
 #include "stages/stage3_boss.h"
+#include "stages/stage_common.h"
 #include "stages/stage_tables.h"
 #include "weapons/bullet_patterns.h"
 #include "weapons/missiles.h"
@@ -20,7 +20,7 @@
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-constexpr int32_t kClownBobCurve = 8;   // the clown bobs on its ball
+constexpr int32_t kClownBobCurve = 8;  // the clown bobs on its ball
 
 int Append(int row, int code, int layer) { return AppendEnemy(MakeEnemyRecord(NextEnemyId(), row, code, layer)); }
 

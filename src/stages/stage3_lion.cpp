@@ -14,9 +14,9 @@
 #include "play/screen_fx.h"
 #include "play/stage_definition.h"
 #include "stages/enemy_state.h"
-#include "stages/stage_common.h"
 #include "stages/stage3.h"
 #include "stages/stage3_boss.h"
+#include "stages/stage_common.h"
 #include "stages/stage_tables.h"
 #include "weapons/lasers.h"
 
@@ -29,7 +29,7 @@ constexpr int kWalkingIn = 0;
 constexpr int kRoaring = 100;
 constexpr int kWalkToLasers = 110;
 constexpr int kLasers = 200;
-constexpr int kLasersOtherWay = 205;   // drawn at random; acts as 200
+constexpr int kLasersOtherWay = 205;  // drawn at random; acts as 200
 constexpr int kWalkToRoar = 210;
 constexpr int kFading = 900;
 

@@ -14,9 +14,9 @@
 #include "play/hit_zones.h"
 #include "play/run_state.h"
 #include "stages/enemy_state.h"
-#include "stages/stage_common.h"
 #include "stages/stage3.h"
 #include "stages/stage3_boss.h"
+#include "stages/stage_common.h"
 #include "weapons/bullet_patterns.h"
 
 namespace {
@@ -26,8 +26,8 @@ constexpr float kPi = MATH_PI_F;
 // Hat states.
 constexpr int kEntry = 0;
 constexpr int kDrift = 100;
-constexpr int kGlovesTurnBack = 110;    // the gloves circle clockwise ...
-constexpr int kGlovesTurnOn = 111;      // ... or the other way
+constexpr int kGlovesTurnBack = 110;  // the gloves circle clockwise ...
+constexpr int kGlovesTurnOn = 111;    // ... or the other way
 constexpr int kRise = 200;
 constexpr int kBob = 210;
 constexpr int kPigeons = 300;
@@ -38,7 +38,7 @@ constexpr int kCardFlying = 10;
 constexpr int kCardBounced = 20;
 
 constexpr float kGloveReach = 160.0f;
-constexpr float kGloveDrop = 40.0f;     // the gloves hang this far below the hat's centre
+constexpr float kGloveDrop = 40.0f;  // the gloves hang this far below the hat's centre
 
 float Rf(int n) { return static_cast<float>(RandomInt(n)); }
 

@@ -13,8 +13,8 @@
 #include "play/player.h"
 #include "play/screen_fx.h"
 #include "stages/enemy_state.h"
-#include "stages/stage_common.h"
 #include "stages/stage3.h"
+#include "stages/stage_common.h"
 #include "stages/timeline.h"
 #include "weapons/bullet_patterns.h"
 #include "weapons/missiles.h"
@@ -68,9 +68,8 @@ void FireFromGondola(const Enemy* e) {
     }
     return;
   }
-  const bool fires = difficulty == DIFFICULTY_EASY
-                         ? frame % 150 == 20
-                         : frame % kVolleyPeriod[difficulty] <= 30 && frame % 10 == 5;
+  const bool fires = difficulty == DIFFICULTY_EASY ? frame % 150 == 20
+                                                   : frame % kVolleyPeriod[difficulty] <= 30 && frame % 10 == 5;
   if (fires) Fire(555, e->pos, e->angle, e);
 }
 

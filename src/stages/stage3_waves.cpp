@@ -55,8 +55,7 @@ enum class RocketDraws { kHeightFirst, kDriftFirst };
 
 // y = -340 - RandomInt(heightSpread) and the unsigned drift
 // RandomInt(driftSteps)/20 + leastDrift, drawn in the row's order.
-void DrawHeightAndDrift(RocketDraws order, int heightSpread, int driftSteps, float leastDrift,
-                        float* y, float* drift) {
+void DrawHeightAndDrift(RocketDraws order, int heightSpread, int driftSteps, float leastDrift, float* y, float* drift) {
   if (order == RocketDraws::kDriftFirst) {
     *drift = static_cast<float>(RandomInt(driftSteps)) / 20.0f + leastDrift;
     *y = -340.0f - static_cast<float>(RandomInt(heightSpread));
@@ -67,8 +66,7 @@ void DrawHeightAndDrift(RocketDraws order, int heightSpread, int driftSteps, flo
 }
 
 // Anywhere across the field, drifting toward the centre; x is drawn first.
-void RocketBalloonTowardCentre(RocketDraws order, int heightSpread, int driftSteps, float leastDrift,
-                               float climb) {
+void RocketBalloonTowardCentre(RocketDraws order, int heightSpread, int driftSteps, float leastDrift, float climb) {
   const float x = static_cast<float>(RandomInt(600) - 300);
   float y = 0.0f;
   float drift = 0.0f;
@@ -232,7 +230,8 @@ void ThirdWaveGondolas(int t) {
 // Section 2 is kept in list order: the events of one frame run as written,
 // and the quiet stretches end early once the field is empty.
 void RunStage3FirstWaves() {
-  if (RunIndex(gSectionFrame, 50, 20, 30) >= 0) RocketBalloonTowardCentre(RocketDraws::kHeightFirst, 100, 16, 0.3f, 4.5f);
+  if (RunIndex(gSectionFrame, 50, 20, 30) >= 0)
+    RocketBalloonTowardCentre(RocketDraws::kHeightFirst, 100, 16, 0.3f, 4.5f);
   if (gSectionFrame == 600) Balls({0.0f, 200.0f, -200.0f}, -550.0f);
   if (gSectionFrame == 800) Balls({100.0f, -100.0f}, -550.0f);
   SkipWhenEmpty(800, 1899, 1990);

@@ -16,32 +16,32 @@
 
 // The waves.
 constexpr int S4_DIVING_GUNSHIP = 100;
-constexpr int S4_STRAIGHT_DIVER = 110;         // a diving gunship re-coded by the timeline
+constexpr int S4_STRAIGHT_DIVER = 110;  // a diving gunship re-coded by the timeline
 constexpr int S4_SIDE_CROSSER = 150;
 constexpr int S4_LASER_GUNSHIP = 200;
-constexpr int S4_DRIFTER = 300;                // inserted at the front
-constexpr int S4_DRIFTER_SLIDING = 301;        // re-codes of 300 sliding one way
-constexpr int S4_DRIFTER_SLIDING_BACK = 302;   // and the other
-constexpr int S4_LATE_DRIFTER = 360;           // inserted at the front
+constexpr int S4_DRIFTER = 300;               // inserted at the front
+constexpr int S4_DRIFTER_SLIDING = 301;       // re-codes of 300 sliding one way
+constexpr int S4_DRIFTER_SLIDING_BACK = 302;  // and the other
+constexpr int S4_LATE_DRIFTER = 360;          // inserted at the front
 constexpr int S4_SWOOPER = 400;
-constexpr int S4_CARRIER = 500;                // with its turret (510)
+constexpr int S4_CARRIER = 500;  // with its turret (510)
 constexpr int S4_TURRET = 510;
 constexpr int S4_JET = 600;
-constexpr int S4_GUNSHIP = 650;                // with its three guns (660)
+constexpr int S4_GUNSHIP = 650;  // with its three guns (660)
 constexpr int S4_GUNSHIP_GUN = 660;
 constexpr int S4_FALLING_BOMB = 700;
 constexpr int S4_MIDBOSS_DART = 750;
 
 // The mid-boss: ten records built by one spawn (the group's stored codes below).
-constexpr int S4_MIDBOSS = 800;                // the root
-constexpr int S4_MIDBOSS_CORE = 810;           // id 11
+constexpr int S4_MIDBOSS = 800;       // the root
+constexpr int S4_MIDBOSS_CORE = 810;  // id 11
 constexpr int S4_MIDBOSS_LEFT_POD = 820;
 constexpr int S4_MIDBOSS_RIGHT_POD = 825;
 constexpr int S4_MIDBOSS_LOWER_LEFT = 830;
 constexpr int S4_MIDBOSS_LOWER_RIGHT = 835;
 constexpr int S4_MIDBOSS_LEFT_OUTER_GUN = 840;
 constexpr int S4_MIDBOSS_RIGHT_OUTER_GUN = 845;
-constexpr int S4_MIDBOSS_LEFT_INNER_GUN = 850;   // stored code only
+constexpr int S4_MIDBOSS_LEFT_INNER_GUN = 850;  // stored code only
 constexpr int S4_MIDBOSS_RIGHT_INNER_GUN = 855;
 // Spawn code 850 builds the fly-over silhouette, stored as 890 (the stored
 // 850 belongs to the left inner gun of the group above).
@@ -77,18 +77,18 @@ constexpr int S4_FIGURE_BODY = 3100;
 constexpr int S4_FIGURE_HEAD = 3200;
 constexpr int S4_FIGURE_ARM = 3300;
 constexpr int S4_HAMMER = 3400;
-constexpr int S4_SIDE_HAMMER = 3450;           // a hammer re-coded to come in from a side
+constexpr int S4_SIDE_HAMMER = 3450;  // a hammer re-coded to come in from a side
 constexpr int S4_SHIELD = 3500;
 
-constexpr int S4_AURA_BALL = 5000;             // built on request; nothing sends it
+constexpr int S4_AURA_BALL = 5000;  // built on request; nothing sends it
 
 // ---- type rows (and picture sets) ---------------------------------------------------
 
-constexpr int S4_ROW_DIVER = 78;               // codes 100 and 110
+constexpr int S4_ROW_DIVER = 78;  // codes 100 and 110
 constexpr int S4_ROW_SIDE_CROSSER = 79;
 constexpr int S4_ROW_LASER_GUNSHIP = 80;
 constexpr int S4_ROW_DRIFTER = 81;
-constexpr int S4_ROW_CARRIER = 82;             // also the turret's pictures
+constexpr int S4_ROW_CARRIER = 82;  // also the turret's pictures
 constexpr int S4_ROW_TURRET = 83;
 constexpr int S4_ROW_SWOOPER = 84;
 constexpr int S4_ROW_LATE_DRIFTER = 85;
@@ -96,7 +96,7 @@ constexpr int S4_ROW_SPARE_GROUP = 86;
 constexpr int S4_ROW_SPARE_CARRIER = 87;
 constexpr int S4_ROW_SPARE_LIMB = 88;
 constexpr int S4_ROW_SPARE_ARM = 90;
-constexpr int S4_ROW_MIDBOSS = 91;             // the root; every mid-boss picture
+constexpr int S4_ROW_MIDBOSS = 91;  // the root; every mid-boss picture
 constexpr int S4_ROW_MIDBOSS_CORE = 92;
 constexpr int S4_ROW_MIDBOSS_LEFT_POD = 93;
 constexpr int S4_ROW_MIDBOSS_RIGHT_POD = 94;
@@ -110,7 +110,7 @@ constexpr int S4_ROW_FLY_OVER = 101;
 constexpr int S4_ROW_FALLING_BOMB = 102;
 constexpr int S4_ROW_MIDBOSS_DART = 103;
 constexpr int S4_ROW_JET = 104;
-constexpr int S4_ROW_GUNSHIP = 105;            // also the guns' pictures
+constexpr int S4_ROW_GUNSHIP = 105;  // also the guns' pictures
 constexpr int S4_ROW_GUNSHIP_GUN = 106;
 constexpr int S4_ROW_BOSS = 107;
 constexpr int S4_ROW_DICE = 108;
@@ -125,7 +125,7 @@ constexpr int S4_ROW_FIGURE = 117;
 constexpr int S4_ROW_FIGURE_BODY = 118;
 constexpr int S4_ROW_FIGURE_HEAD = 119;
 constexpr int S4_ROW_FIGURE_ARM = 120;
-constexpr int S4_ROW_HAMMER = 121;             // codes 3400 and 3450
+constexpr int S4_ROW_HAMMER = 121;  // codes 3400 and 3450
 constexpr int S4_ROW_SHIELD = 122;
 
 // A shot-down part that stays on the field, dark and smoking, until its group leaves.
@@ -138,7 +138,7 @@ bool UpdateDivingGunship(Enemy* e);
 bool UpdateStraightDiver(Enemy* e);
 bool UpdateSideCrosser(Enemy* e);
 bool UpdateLaserGunship(Enemy* e);
-bool UpdateDrifter(Enemy* e);              // 300, 301, 302
+bool UpdateDrifter(Enemy* e);  // 300, 301, 302
 bool UpdateLateDrifter(Enemy* e);
 bool UpdateSwooper(Enemy* e);
 bool UpdateCarrier(Enemy* e);
@@ -152,9 +152,9 @@ bool UpdateMidBossDart(Enemy* e);
 // The mid-boss (stage4_midboss.cpp).
 bool UpdateMidBossRoot(Enemy* e);
 bool UpdateMidBossCore(Enemy* e);
-bool UpdateMidBossPod(Enemy* e);           // 820, 825
-bool UpdateMidBossLowerPart(Enemy* e);     // 830, 835
-bool UpdateMidBossGun(Enemy* e);           // 840, 845, 850, 855
+bool UpdateMidBossPod(Enemy* e);        // 820, 825
+bool UpdateMidBossLowerPart(Enemy* e);  // 830, 835
+bool UpdateMidBossGun(Enemy* e);        // 840, 845, 850, 855
 bool UpdateFlyOver(Enemy* e);
 bool UpdateSpareGroupRoot(Enemy* e);
 
@@ -179,7 +179,7 @@ bool UpdateFigureAnchor(Enemy* e);
 bool UpdateFigureBody(Enemy* e);
 bool UpdateFigureHead(Enemy* e);
 bool UpdateFigureArm(Enemy* e);
-bool UpdateHammer(Enemy* e);               // 3400, 3450
+bool UpdateHammer(Enemy* e);  // 3400, 3450
 bool UpdateShield(Enemy* e);
 
 // ---- the group spawns (stage4_groups.cpp); each returns its first record's index ----

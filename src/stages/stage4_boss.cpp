@@ -16,8 +16,8 @@
 #include "presentation/cutins.h"
 #include "stages/boss_sections.h"
 #include "stages/enemy_state.h"
-#include "stages/stage_common.h"
 #include "stages/stage4.h"
+#include "stages/stage_common.h"
 #include "stages/timeline.h"
 
 namespace {
@@ -27,10 +27,10 @@ constexpr int kFirstFormHp = 8000;
 
 // First form states.
 constexpr int kTrumps = 100;
-constexpr int kFirstDash = 200;     // 200..204
+constexpr int kFirstDash = 200;  // 200..204
 constexpr int kDashCount = 5;
 constexpr int kRecall = 300;
-constexpr int kRecalled = 300;      // a trump's state on its way back
+constexpr int kRecalled = 300;  // a trump's state on its way back
 
 // Third form states.
 constexpr int kSwayLeft = 100;
@@ -71,8 +71,8 @@ void FlyIn(Enemy* boss) {
 // ---- first form: trumps ---------------------------------------------------------------
 
 struct TrumpVolley {
-  int period;   // frames between two trumps, from frame 10
-  int last;     // the last frame with a trump
+  int period;  // frames between two trumps, from frame 10
+  int last;    // the last frame with a trump
   float speed;
 };
 
@@ -313,10 +313,22 @@ void SendDice(int age) {
   Point at;
   float heading;
   switch ((age / 20) % 4) {
-    case 0: at = {-250.0f, Rf(580) - 290.0f}; heading = 0.0f; break;
-    case 1: at = {Rf(480) - 240.0f, 300.0f}; heading = -kPi / 2.0f; break;
-    case 2: at = {250.0f, Rf(580) - 290.0f}; heading = kPi; break;
-    default: at = {Rf(480) - 240.0f, -300.0f}; heading = kPi / 2.0f; break;
+    case 0:
+      at = {-250.0f, Rf(580) - 290.0f};
+      heading = 0.0f;
+      break;
+    case 1:
+      at = {Rf(480) - 240.0f, 300.0f};
+      heading = -kPi / 2.0f;
+      break;
+    case 2:
+      at = {250.0f, Rf(580) - 290.0f};
+      heading = kPi;
+      break;
+    default:
+      at = {Rf(480) - 240.0f, -300.0f};
+      heading = kPi / 2.0f;
+      break;
   }
   Enemy* dice = SpawnStage4Enemy(S4_DICE);
   if (dice == nullptr) return;

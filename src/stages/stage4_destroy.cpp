@@ -11,8 +11,8 @@
 #include "play/screen_fx.h"
 #include "play/stars.h"
 #include "stages/boss_sections.h"
-#include "stages/stage_common.h"
 #include "stages/stage4.h"
+#include "stages/stage_common.h"
 #include "stages/stage_tables.h"
 
 namespace {
@@ -123,7 +123,7 @@ bool DestroyShield(Enemy* shield, DestroyCause cause) {
 }
 
 struct FormBreak {
-  int next;   // 0: the last form
+  int next;  // 0: the last form
   int hp;
 };
 
@@ -176,7 +176,7 @@ void ShowBurst(const Enemy* e) {
     case S4_ROW_BOSS_DART:
     case S4_ROW_ROULETTE_BALL:
     case S4_ROW_TRUMP: MinionPop(e); break;
-    default: break;   // the drifter, the invisible roots and anchors go quietly
+    default: break;  // the drifter, the invisible roots and anchors go quietly
   }
 }
 
@@ -194,9 +194,7 @@ bool Stage4DestroyEnemy(Enemy* enemy, DestroyCause cause) {
     case S4_ROW_MIDBOSS_LEFT_OUTER_GUN:
     case S4_ROW_MIDBOSS_LEFT_INNER_GUN:
     case S4_ROW_MIDBOSS_RIGHT_OUTER_GUN:
-    case S4_ROW_MIDBOSS_RIGHT_INNER_GUN:
-      SmallBurst(enemy);
-      return Wreck(enemy, cause);
+    case S4_ROW_MIDBOSS_RIGHT_INNER_GUN: SmallBurst(enemy); return Wreck(enemy, cause);
     case S4_ROW_GUNSHIP_GUN:
       SmallBurst(enemy);
       LoseGunOfShip(enemy);

@@ -82,7 +82,8 @@ void DrawGunship(const Enemy* e) {
     double scale;
     int mirror;
   };
-  const Rotor kRotors[4] = {{52.0f, -70.0f, 1.0, 0}, {52.0f, 70.0f, 1.0, 1}, {-92.0f, -36.0f, 0.7, 0}, {-92.0f, 36.0f, 0.7, 1}};
+  const Rotor kRotors[4] = {
+      {52.0f, -70.0f, 1.0, 0}, {52.0f, 70.0f, 1.0, 1}, {-92.0f, -36.0f, 0.7, 0}, {-92.0f, 36.0f, 0.7, 1}};
   const double angle = static_cast<double>(e->angle);
   const float c = static_cast<float>(std::cos(angle));
   const float s = static_cast<float>(std::sin(angle));

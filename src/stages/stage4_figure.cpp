@@ -16,8 +16,8 @@
 #include "play/screen_fx.h"
 #include "play/stage_definition.h"
 #include "stages/enemy_state.h"
-#include "stages/stage_common.h"
 #include "stages/stage4.h"
+#include "stages/stage_common.h"
 #include "stages/stage_tables.h"
 #include "weapons/bullet_patterns.h"
 #include "weapons/lasers.h"
@@ -31,9 +31,9 @@ constexpr double kPiD = 3.141592653589793;
 // Anchor states.
 constexpr int kRising = 0;
 constexpr int kShields = 100;
-constexpr int kHammers = 200;        // Hard, Normal, Easy
-constexpr int kTopHammers = 300;     // Super
-constexpr int kSideHammers = 400;    // Super
+constexpr int kHammers = 200;      // Hard, Normal, Easy
+constexpr int kTopHammers = 300;   // Super
+constexpr int kSideHammers = 400;  // Super
 constexpr int kSinking = 900;
 
 // Hammer states.

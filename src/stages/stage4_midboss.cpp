@@ -13,8 +13,8 @@
 #include "play/screen_fx.h"
 #include "presentation/cutins.h"
 #include "stages/enemy_state.h"
-#include "stages/stage_common.h"
 #include "stages/stage4.h"
+#include "stages/stage_common.h"
 #include "weapons/bullet_patterns.h"
 
 namespace {
@@ -23,15 +23,15 @@ namespace {
 constexpr int kLeftPhase = 100;
 constexpr int kRightPhase = 200;
 constexpr int kCorePhase = 300;
-constexpr int kAwake = 100;        // a part's fighting state
-constexpr int kPodOpen = 200;      // a pod whose guns are both wrecked
+constexpr int kAwake = 100;    // a part's fighting state
+constexpr int kPodOpen = 200;  // a pod whose guns are both wrecked
 
 constexpr int kLeftSection = 7;
 constexpr int kRightSection = 8;
 constexpr int kCoreSection = 9;
 constexpr int kLeaveSection = 11;
 
-constexpr int kGlideCycle = 400;   // a glide of 300 frames, then a hang
+constexpr int kGlideCycle = 400;  // a glide of 300 frames, then a hang
 constexpr int kGlideFrames = 300;
 
 float Rf(int n) { return static_cast<float>(RandomInt(n)); }
@@ -152,7 +152,7 @@ void NextPhase(Enemy* root) {
 void Fight(Enemy* root) {
   Glide(root);
   const bool launched = root->state == kCorePhase ? CoreDarts(root) : SideDarts(root);
-  if (launched) return;   // the phase change waits for the next frame
+  if (launched) return;  // the phase change waits for the next frame
   NextPhase(root);
 }
 
@@ -230,10 +230,10 @@ void CoreFight(Enemy* core) {
 // ---- the guns ----------------------------------------------------------------------
 
 struct GunFan {
-  int from;          // first frame of each 200 that fires
+  int from;  // first frame of each 200 that fires
   int period;
-  int volleys;       // the aimed one, then pairs either side
-  float spread[2];   // the pairs' offsets
+  int volleys;      // the aimed one, then pairs either side
+  float spread[2];  // the pairs' offsets
 };
 
 // By difficulty (Easy .. Super).

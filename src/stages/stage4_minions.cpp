@@ -19,8 +19,8 @@
 #include "play/stage_definition.h"
 #include "play/stars.h"
 #include "stages/enemy_state.h"
-#include "stages/stage_common.h"
 #include "stages/stage4.h"
+#include "stages/stage_common.h"
 #include "stages/stage_tables.h"
 #include "weapons/bullet_patterns.h"
 #include "weapons/lasers.h"
@@ -128,7 +128,7 @@ struct DartRow {
   float fireBelowSpeed;
   int turnPeriod;
   float speedAfterTurn;
-  int ringFirst;      // the ring's k runs ringFirst .. -ringFirst - 1; none when 0
+  int ringFirst;  // the ring's k runs ringFirst .. -ringFirst - 1; none when 0
   float ringStep;
   float drag;
 };

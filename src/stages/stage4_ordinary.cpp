@@ -16,8 +16,8 @@
 #include "play/screen_fx.h"
 #include "play/stage_definition.h"
 #include "stages/enemy_state.h"
-#include "stages/stage_common.h"
 #include "stages/stage4.h"
+#include "stages/stage_common.h"
 #include "weapons/bullet_patterns.h"
 #include "weapons/lasers.h"
 #include "weapons/missiles.h"
@@ -295,9 +295,7 @@ void ReenterDart(Enemy* e) {
   e->layer = 1;
 }
 
-bool PassedOut(const Enemy* e) {
-  return (e->side == 0 && e->pos.x < -500.0f) || (e->side == 1 && e->pos.x > 500.0f);
-}
+bool PassedOut(const Enemy* e) { return (e->side == 0 && e->pos.x < -500.0f) || (e->side == 1 && e->pos.x > 500.0f); }
 
 bool LeftAfterAttack(const Enemy* e) {
   if ((e->side == 0 && e->pos.x > 500.0f) || (e->side == 1 && e->pos.x < -500.0f)) return true;
@@ -368,9 +366,7 @@ bool UpdateLaserGunship(Enemy* e) {
       SweepVolley(e);
       if (e->stateFrame >= 200) ChangeState(e, 300);
       return true;
-    case 300:
-      e->pos.y += 1.5f;
-      return e->pos.y <= 350.0f;
+    case 300: e->pos.y += 1.5f; return e->pos.y <= 350.0f;
     default: return true;
   }
 }

@@ -68,14 +68,14 @@ void RunMidBossApproach() {
 // guns fight, mirrored between the two sections.
 struct PodPhase {
   int next;
-  float side;                // -1 left, 1 right
-  int rows[3];               // the pod and its two guns
+  float side;   // -1 left, 1 right
+  int rows[3];  // the pod and its two guns
 };
 
-const PodPhase kLeftPod = {8, -1.0f, {S4_ROW_MIDBOSS_LEFT_POD, S4_ROW_MIDBOSS_LEFT_OUTER_GUN,
-                                      S4_ROW_MIDBOSS_LEFT_INNER_GUN}};
-const PodPhase kRightPod = {9, 1.0f, {S4_ROW_MIDBOSS_RIGHT_POD, S4_ROW_MIDBOSS_RIGHT_OUTER_GUN,
-                                      S4_ROW_MIDBOSS_RIGHT_INNER_GUN}};
+const PodPhase kLeftPod = {
+    8, -1.0f, {S4_ROW_MIDBOSS_LEFT_POD, S4_ROW_MIDBOSS_LEFT_OUTER_GUN, S4_ROW_MIDBOSS_LEFT_INNER_GUN}};
+const PodPhase kRightPod = {
+    9, 1.0f, {S4_ROW_MIDBOSS_RIGHT_POD, S4_ROW_MIDBOSS_RIGHT_OUTER_GUN, S4_ROW_MIDBOSS_RIGHT_INNER_GUN}};
 
 constexpr float kPanStep = 0.5f;
 constexpr float kPanLimit = 250.0f;
@@ -163,7 +163,7 @@ void RunCorePhase() {
 void EnterBoss() {
   SetStageSection(SECTION_BOSS_TALK);
   if (Enemy* boss = SpawnStage4TimelineEnemy(S4_BOSS)) {
-    boss->hp = 6000;   // the gauge still measures the row's full hit points
+    boss->hp = 6000;  // the gauge still measures the row's full hit points
     boss->code = S4_BOSS;
     boss->stateFrame = 0;
     boss->state = 0;

@@ -9,8 +9,8 @@
 #include "play/effects.h"
 #include "play/run_state.h"
 #include "play/stage_definition.h"
-#include "stages/stage_common.h"
 #include "stages/stage4.h"
+#include "stages/stage_common.h"
 #include "stages/timeline.h"
 
 namespace {

@@ -19,37 +19,37 @@
 // ---- spawn codes (the stored code of a record where it differs is noted) ----------
 
 constexpr int S5_FIGHTER = 100;
-constexpr int S5_ORBITING_FIGHTER = 110;   // a fighter re-coded by the timeline
-constexpr int S5_HOMING_FIGHTER = 140;     // a fighter re-coded by the mid-boss
+constexpr int S5_ORBITING_FIGHTER = 110;  // a fighter re-coded by the timeline
+constexpr int S5_HOMING_FIGHTER = 140;    // a fighter re-coded by the mid-boss
 constexpr int S5_GUNNER = 150;
-constexpr int S5_ORBITING_GUNNER = 160;    // a gunner re-coded by the timeline
-constexpr int S5_SATELLITE = 180;          // a gunner re-coded by the mid-boss, circling it
+constexpr int S5_ORBITING_GUNNER = 160;  // a gunner re-coded by the timeline
+constexpr int S5_SATELLITE = 180;        // a gunner re-coded by the mid-boss, circling it
 constexpr int S5_CARRIER = 300;
 constexpr int S5_CARRIER_SATELLITE = 350;
-constexpr int S5_HEAVY_CRAFT = 400;        // with its two side guns (410)
+constexpr int S5_HEAVY_CRAFT = 400;  // with its two side guns (410)
 constexpr int S5_SIDE_GUN = 410;
-constexpr int S5_BUMPER = 600;             // 600..603, one per rock; the timeline sets the code
+constexpr int S5_BUMPER = 600;  // 600..603, one per rock; the timeline sets the code
 constexpr int S5_BUMPER_LAST = 603;
-constexpr int S5_SHIP = 700;               // builds the head, two segments and the tail
+constexpr int S5_SHIP = 700;  // builds the head, two segments and the tail
 constexpr int S5_SHIP_HEAD = 710;
 constexpr int S5_SHIP_SEGMENT = 720;
 constexpr int S5_SHIP_TAIL = 730;
-constexpr int S5_MID_BOSS = 900;           // the head; re-coded to 905 at its first defeat
+constexpr int S5_MID_BOSS = 900;  // the head; re-coded to 905 at its first defeat
 constexpr int S5_MID_BOSS_RAGING = 905;
 constexpr int S5_MID_BOSS_SEGMENT = 910;
 constexpr int S5_MID_BOSS_TIP = 920;
-constexpr int S5_BOSS = 1000;              // the entry; re-coded to each form in turn
+constexpr int S5_BOSS = 1000;  // the entry; re-coded to each form in turn
 constexpr int S5_BOSS_FIRST = 1100;
 constexpr int S5_BOSS_SECOND = 1200;
 constexpr int S5_BOSS_THIRD = 1400;
 constexpr int S5_BOSS_FINAL = 1900;
-constexpr int S5_ORBITER = 2200;           // 2200..2203 pick the row, all stored as 2200
+constexpr int S5_ORBITER = 2200;  // 2200..2203 pick the row, all stored as 2200
 constexpr int S5_ORBITER_LAST = 2203;
-constexpr int S5_PROJECTILE = 2220;        // an orbiter re-coded by the third form
+constexpr int S5_PROJECTILE = 2220;  // an orbiter re-coded by the third form
 constexpr int S5_STAKE = 2300;
 constexpr int S5_LAUNCHER = 2350;
 constexpr int S5_BLOCK = 2400;
-constexpr int S5_BLOCK_FIRING = 2450;      // a block the sweeper woke as the aiming kind
+constexpr int S5_BLOCK_FIRING = 2450;  // a block the sweeper woke as the aiming kind
 constexpr int S5_SWEEPER = 2500;
 constexpr int S5_MINE = 2600;
 constexpr int S5_MINE_CARRIER = 2700;
@@ -64,15 +64,15 @@ constexpr int S5_ROW_MID_BOSS = 127;
 constexpr int S5_ROW_MID_BOSS_SEGMENT = 128;
 constexpr int S5_ROW_MID_BOSS_TIP = 129;
 constexpr int S5_ROW_BUMPER = 134;
-constexpr int S5_ROW_HEAVY_CRAFT = 136;     // also the side guns' picture set
+constexpr int S5_ROW_HEAVY_CRAFT = 136;  // also the side guns' picture set
 constexpr int S5_ROW_SIDE_GUN = 137;
 constexpr int S5_ROW_SHIP_HEAD = 138;
 constexpr int S5_ROW_SHIP_SEGMENT = 139;
-constexpr int S5_ROW_SHIP_TAIL = 140;       // also the ship's flame pictures
+constexpr int S5_ROW_SHIP_TAIL = 140;  // also the ship's flame pictures
 constexpr int S5_ROW_BOSS = 141;
-constexpr int S5_ROW_ORBITER_FIRST = 144;   // 144..147, one per colour
+constexpr int S5_ROW_ORBITER_FIRST = 144;  // 144..147, one per colour
 constexpr int S5_ROW_ORBITER_LAST = 147;
-constexpr int S5_ROW_STAKE = 148;           // also the launchers' picture set
+constexpr int S5_ROW_STAKE = 148;  // also the launchers' picture set
 constexpr int S5_ROW_LAUNCHER = 149;
 constexpr int S5_ROW_BLOCK = 150;
 constexpr int S5_ROW_SWEEPER = 151;
@@ -121,7 +121,7 @@ bool UpdateStage5Orbiter(Enemy* e);
 bool UpdateStage5Projectile(Enemy* e);
 bool UpdateStage5Stake(Enemy* e);
 bool UpdateStage5Launcher(Enemy* e);
-bool UpdateStage5Block(Enemy* e);     // both kinds, 2400 and 2450
+bool UpdateStage5Block(Enemy* e);  // both kinds, 2400 and 2450
 bool UpdateStage5Sweeper(Enemy* e);
 
 // The final form (its flight, talks and hand-over, then its attack) and its mines.
@@ -151,7 +151,7 @@ void DrawStage5Boss(const Enemy* boss, int x, int y);
 
 // The events of one frame of each wave section, run by the timeline with the
 // section frame as it stands; each section also ends itself.
-void RunStage5FirstWaves();   // fighters, carriers with satellites, a ship, gunners
-void RunStage5HeavyCraft();   // two and then three heavy craft
-void RunStage5MixedWaves();   // all of them, then the warning before the mid-boss
-void RunStage5Bumpers();      // two ships and a rain of bumpers, then on to the boss
+void RunStage5FirstWaves();  // fighters, carriers with satellites, a ship, gunners
+void RunStage5HeavyCraft();  // two and then three heavy craft
+void RunStage5MixedWaves();  // all of them, then the warning before the mid-boss
+void RunStage5Bumpers();     // two ships and a rain of bumpers, then on to the boss

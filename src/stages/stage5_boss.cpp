@@ -17,8 +17,8 @@
 #include "presentation/conversation.h"
 #include "stages/boss_sections.h"
 #include "stages/enemy_state.h"
-#include "stages/stage_common.h"
 #include "stages/stage5.h"
+#include "stages/stage_common.h"
 #include "weapons/bullet_patterns.h"
 #include "weapons/lasers.h"
 
@@ -250,7 +250,7 @@ void SendOrbiter(int i, float heading, float radius) {
   orbiter->scale = 0.0f;
   orbiter->hittable = 0;
   orbiter->speed = i % 2 == 0 ? 0.01f : -0.01f;
-  orbiter->pivot.x = radius;   // the orbit radius
+  orbiter->pivot.x = radius;  // the orbit radius
 }
 
 // Four in a cross on widening orbits, turning alternately one way and the other.
@@ -617,7 +617,7 @@ bool UpdateStage5Projectile(Enemy* e) {
     if (e->scale >= 1.0f) {
       JoinFight(e);
       e->stateFrame = 0;
-      e->baseAngle += kPi;   // it turns back slowly
+      e->baseAngle += kPi;  // it turns back slowly
       e->speed = 1.0f;
     }
     return true;

@@ -10,8 +10,8 @@
 #include "play/field.h"
 #include "play/hit_zones.h"
 #include "stages/enemy_state.h"
-#include "stages/stage_common.h"
 #include "stages/stage5.h"
+#include "stages/stage_common.h"
 #include "weapons/bullet_patterns.h"
 #include "weapons/missiles.h"
 

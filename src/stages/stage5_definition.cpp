@@ -13,32 +13,19 @@
 namespace {
 
 const PictureRun kStage5EnemyPictures[] = {
-    {123, L"ENEMY05\\ufo_mini%02d.bmp", 13},
-    {124, L"ENEMY05\\ufo_miniH%02d.bmp", 4},
-    {125, L"ENEMY05\\ufo_mid%02d.bmp", 6},
-    {126, L"ENEMY05\\ufo_bit%02d.bmp", 7},
-    {138, L"ENEMY05\\rocketH%02d.bmp", 5},
-    {139, L"ENEMY05\\rocketB%02d.bmp", 6},
-    {140, L"ENEMY05\\rocketL%02d.bmp", 3},
-    {131, L"ENEMY05\\shuttle00.bmp", 1},
-    {132, L"ENEMY05\\shuttle_rocket00.bmp", 1},
-    {133, L"ENEMY05\\shuttle_tank00.bmp", 1},
-    {127, L"ENEMY05\\ufo_dx%02d.bmp", 7},
-    {128, L"ENEMY05\\ufo_arm00.bmp", 1},
-    {129, L"ENEMY05\\ufo_hand00.bmp", 1},
-    {134, L"ENEMY05\\meteo%d.bmp", 9},
-    {136, L"ENEMY05\\satellite%02d.bmp", 7},
-    {141, L"ENEMY05\\swb%02d.bmp", 15},
-    {144, L"ENEMY05\\marble%02d.bmp", 8},
-    {145, L"ENEMY05\\marbleG%02d.bmp", 8},
-    {146, L"ENEMY05\\marbleB%02d.bmp", 8},
-    {147, L"ENEMY05\\marbleR%02d.bmp", 8},
-    {148, L"ENEMY05\\candyB%02d.bmp", 4},
-    {148, L"ENEMY05\\candyR%02d.bmp", 4},
-    {148, L"ENEMY05\\candyY%02d.bmp", 4},
-    {148, L"ENEMY05\\candyG%02d.bmp", 4},
-    {143, L"ENEMY05\\gold%02d.bmp", 16},
-    {150, L"ENEMY05\\chocolate%02d.bmp", 4},
+    {123, L"ENEMY05\\ufo_mini%02d.bmp", 13},    {124, L"ENEMY05\\ufo_miniH%02d.bmp", 4},
+    {125, L"ENEMY05\\ufo_mid%02d.bmp", 6},      {126, L"ENEMY05\\ufo_bit%02d.bmp", 7},
+    {138, L"ENEMY05\\rocketH%02d.bmp", 5},      {139, L"ENEMY05\\rocketB%02d.bmp", 6},
+    {140, L"ENEMY05\\rocketL%02d.bmp", 3},      {131, L"ENEMY05\\shuttle00.bmp", 1},
+    {132, L"ENEMY05\\shuttle_rocket00.bmp", 1}, {133, L"ENEMY05\\shuttle_tank00.bmp", 1},
+    {127, L"ENEMY05\\ufo_dx%02d.bmp", 7},       {128, L"ENEMY05\\ufo_arm00.bmp", 1},
+    {129, L"ENEMY05\\ufo_hand00.bmp", 1},       {134, L"ENEMY05\\meteo%d.bmp", 9},
+    {136, L"ENEMY05\\satellite%02d.bmp", 7},    {141, L"ENEMY05\\swb%02d.bmp", 15},
+    {144, L"ENEMY05\\marble%02d.bmp", 8},       {145, L"ENEMY05\\marbleG%02d.bmp", 8},
+    {146, L"ENEMY05\\marbleB%02d.bmp", 8},      {147, L"ENEMY05\\marbleR%02d.bmp", 8},
+    {148, L"ENEMY05\\candyB%02d.bmp", 4},       {148, L"ENEMY05\\candyR%02d.bmp", 4},
+    {148, L"ENEMY05\\candyY%02d.bmp", 4},       {148, L"ENEMY05\\candyG%02d.bmp", 4},
+    {143, L"ENEMY05\\gold%02d.bmp", 16},        {150, L"ENEMY05\\chocolate%02d.bmp", 4},
     {152, L"ENEMY05\\ice%02d.bmp", 10},
 };
 
@@ -47,12 +34,8 @@ const PictureRun kStage5MissilePictures[] = {
 };
 
 const PictureRun kStage5LaserPictures[] = {
-    {2, L"テストレーザー%d.bmp", 5},
-    {5, L"stllaser0%d.bmp", 5},
-    {6, L"stllaser0%d.bmp", 5},
-    {7, L"laser_red%d.bmp", 5},
-    {8, L"テストレーザー%d.bmp", 5},
-    {9, L"laser_green%d.bmp", 5},
+    {2, L"テストレーザー%d.bmp", 5}, {5, L"stllaser0%d.bmp", 5},      {6, L"stllaser0%d.bmp", 5},
+    {7, L"laser_red%d.bmp", 5},      {8, L"テストレーザー%d.bmp", 5}, {9, L"laser_green%d.bmp", 5},
 };
 
 const SeFile kStage5SoundEffects[] = {

@@ -12,8 +12,8 @@
 #include "play/run_state.h"
 #include "play/screen_fx.h"
 #include "stages/boss_sections.h"
-#include "stages/stage_common.h"
 #include "stages/stage5.h"
+#include "stages/stage_common.h"
 #include "stages/stage_tables.h"
 
 namespace {
@@ -151,7 +151,7 @@ bool DestroyBoss(Enemy* boss, DestroyCause cause) {
       HardFlash(boss);
       gBossKilled = 1;
       break;
-    default: break;   // the entry is never hittable; a clear takes it quietly
+    default: break;  // the entry is never hittable; a clear takes it quietly
   }
   AwardEnemyKill(boss, cause);
   return true;
@@ -221,7 +221,7 @@ void ShowDestruction(const Enemy* e) {
         PartPop(e, EFFECT_RING);
         PlaySeWithCooldown(SE_EXPLOSION, 3);
       }
-      break;   // the chain's segments, the sweeper and the mine carrier go quietly
+      break;  // the chain's segments, the sweeper and the mine carrier go quietly
   }
 }
 

@@ -10,8 +10,8 @@
 #include "platform/kit.h"
 #include "play/field.h"
 #include "play/picture_lists.h"
-#include "presentation/backgrounds.h"
 #include "play/run_state.h"
+#include "presentation/backgrounds.h"
 #include "stages/stage5.h"
 #include "stages/stage_tables.h"
 
@@ -30,7 +30,9 @@ bool Blink2(const Enemy* e) { return (e->age / 2) % 2 == 0; }
 bool Blink4(const Enemy* e) { return (e->age / 4) % 2 == 0; }
 
 // sin of the fraction (t mod period) / period of a full turn.
-double SinOfTurn(int t, int period) { return std::sin(kTwoPi * static_cast<double>(t % period) / static_cast<double>(period)); }
+double SinOfTurn(int t, int period) {
+  return std::sin(kTwoPi * static_cast<double>(t % period) / static_cast<double>(period));
+}
 
 int Strength(float fraction, float full) { return static_cast<int>(full * fraction); }
 
@@ -233,7 +235,7 @@ void DrawRow(const Enemy* e, int x, int y) {
     case S5_ROW_MINE: DrawMine(e, x, y); break;
     default:
       if (e->type >= S5_ROW_ORBITER_FIRST && e->type <= S5_ROW_ORBITER_LAST) DrawOrbiter(e, x, y);
-      break;   // the mid-boss's chain, the sweeper and the mine carrier are invisible
+      break;  // the mid-boss's chain, the sweeper and the mine carrier are invisible
   }
 }
 

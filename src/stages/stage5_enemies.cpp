@@ -182,6 +182,6 @@ bool Stage5UpdateEnemy(Enemy* enemy) {
     case S5_SWEEPER: return UpdateStage5Sweeper(enemy);
     case S5_MINE_CARRIER: return UpdateStage5MineCarrier(enemy);
     case S5_MINE: return UpdateStage5Mine(enemy);
-    default: return true;   // the mid-boss's segments and tip hang on without a behaviour
+    default: return true;  // the mid-boss's segments and tip hang on without a behaviour
   }
 }

@@ -20,8 +20,8 @@
 #include "presentation/cutins.h"
 #include "stages/boss_sections.h"
 #include "stages/enemy_state.h"
-#include "stages/stage_common.h"
 #include "stages/stage5.h"
+#include "stages/stage_common.h"
 #include "stages/timeline.h"
 #include "weapons/bullet_patterns.h"
 
@@ -34,7 +34,7 @@ constexpr float kHalfPi = MATH_PI_F / 2.0f;
 constexpr int kFlight = 0;
 constexpr int kFirstTalk = 10;
 constexpr int kLastTalk = 40;
-constexpr int kStanding = 100;   // the timeline waits for this state
+constexpr int kStanding = 100;  // the timeline waits for this state
 constexpr int kMoving = 200;
 
 // States of a mine.
@@ -69,7 +69,7 @@ bool Fly(Enemy* boss) {
 
 struct Talk {
   const wchar_t* script;
-  int cutinAfter;   // -1: none
+  int cutinAfter;  // -1: none
 };
 
 // By state / 10 - 1: states 10, 20, 30 and 40.

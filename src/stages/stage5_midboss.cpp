@@ -15,8 +15,8 @@
 #include "play/screen_fx.h"
 #include "stages/boss_sections.h"
 #include "stages/enemy_state.h"
-#include "stages/stage_common.h"
 #include "stages/stage5.h"
+#include "stages/stage_common.h"
 #include "weapons/bullet_patterns.h"
 #include "weapons/bullet_trails.h"
 
@@ -36,7 +36,7 @@ constexpr int kFromTop = 100;
 constexpr int kFromBottom = 110;
 constexpr int kFromLeft = 120;
 constexpr int kFromRight = 130;
-constexpr int kAfterCrash = 100;   // added to a rush state
+constexpr int kAfterCrash = 100;  // added to a rush state
 
 constexpr int kTrailKind = 900;
 constexpr int kRingPattern = 990;
@@ -112,7 +112,7 @@ void SendSatelliteRing(const Enemy* head) {
     satellite->pos = {0.0f, 0.0f};
     satellite->baseAngle = kTwoPi * static_cast<float>(i) / static_cast<float>(n);
     satellite->angle = 0.0f;
-    satellite->speed = 200.0f;   // the ring's radius
+    satellite->speed = 200.0f;  // the ring's radius
     satellite->linkId = head->id;
     satellite->hittable = 0;
     satellite->alpha = 0.0f;

@@ -9,8 +9,8 @@
 #include "play/run_state.h"
 #include "play/stage_definition.h"
 #include "stages/enemy_state.h"
-#include "stages/stage_common.h"
 #include "stages/stage5.h"
+#include "stages/stage_common.h"
 #include "weapons/bullet_patterns.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/lasers.h"
@@ -57,7 +57,8 @@ struct Shot {
 using ShotList = Shot[3];
 
 const ShotList kFighterTrailsIn[DIFFICULTY_COUNT] = {{{60, 0}}, {{50, 0}}, {{40, 0}}, {{40, 0}, {70, 0}}};
-const ShotList kFighterTrailsWaiting[DIFFICULTY_COUNT] = {{{100, 0}}, {{100, 0}}, {{100, 0}, {200, 0}}, {{70, 0}, {140, 0}}};
+const ShotList kFighterTrailsWaiting[DIFFICULTY_COUNT] = {
+    {{100, 0}}, {{100, 0}}, {{100, 0}, {200, 0}}, {{70, 0}, {140, 0}}};
 const ShotList kGunnerPairsIn[DIFFICULTY_COUNT] = {
     {{70, 0.75f}}, {{60, 0.75f}}, {{40, 0.55f}, {70, 0.95f}}, {{30, 0.5f}, {50, 0.75f}, {70, 1.0f}}};
 const ShotList kGunnerPairsWaiting[DIFFICULTY_COUNT] = {
@@ -177,9 +178,7 @@ const int kSideGunCycle[DIFFICULTY_COUNT] = {200, 180, 180, 160};
 
 }  // namespace
 
-bool UpdateStage5Fighter(Enemy* e) {
-  return ComeWaitAndLeave(e, kFighterTrailsIn, kFighterTrailsWaiting, TrailShot);
-}
+bool UpdateStage5Fighter(Enemy* e) { return ComeWaitAndLeave(e, kFighterTrailsIn, kFighterTrailsWaiting, TrailShot); }
 
 bool UpdateStage5Gunner(Enemy* e) { return ComeWaitAndLeave(e, kGunnerPairsIn, kGunnerPairsWaiting, PairShot); }
 

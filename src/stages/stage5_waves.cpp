@@ -51,10 +51,10 @@ void ScatteredDiver(int code, int k) {
 // One of a squadron circling a centre far off the field at radius 350; its
 // age staggers the squadron's animation.
 struct Orbit {
-  int code;        // spawned as
-  int orbitCode;   // re-coded to
-  float heading;   // the orbit angle at the start
-  float turn;      // radians per frame
+  int code;       // spawned as
+  int orbitCode;  // re-coded to
+  float heading;  // the orbit angle at the start
+  float turn;     // radians per frame
   Point centre;
 };
 
@@ -157,7 +157,7 @@ int RunIndex(int t, int start, int step, int count) {
 // ---- section 2's list -------------------------------------------------------------
 
 constexpr SatelliteGroup kFirstGroups[] = {
-    {300, {120, -350}, 10, 2, 0},  {500, {-120, -350}, 10, -2, 0}, {800, {-50, -350}, 9, 2, 0},
+    {300, {120, -350}, 10, 2, 0},   {500, {-120, -350}, 10, -2, 0}, {800, {-50, -350}, 9, 2, 0},
     {1500, {-160, -350}, 10, 2, 1}, {2300, {120, -350}, 9, 2, 0},   {2400, {-120, -350}, 9, -2, 1},
 };
 

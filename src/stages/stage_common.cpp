@@ -1,4 +1,6 @@
 // The small steps the behaviours of every stage share.
+#include "stages/stage_common.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,7 +10,6 @@
 #include "play/field.h"
 #include "play/player.h"
 #include "play/run_state.h"
-#include "stages/stage_common.h"
 
 float AimAtHeroine(const Enemy* e) { return AngleToPlayer(&e->pos); }
 

@@ -16,12 +16,8 @@ extern StageDefinition gStage5Definition;
 namespace {
 
 StageDefinition* const kStages[] = {
-    &gTestStageDefinition,
-    &gStage1Definition,
-    &gStage2Definition,
-    &gStage3Definition,
-    &gStage4Definition,
-    &gStage5Definition,
+    &gTestStageDefinition, &gStage1Definition, &gStage2Definition,
+    &gStage3Definition,    &gStage4Definition, &gStage5Definition,
 };
 
 constexpr int kStageCount = static_cast<int>(sizeof(kStages) / sizeof(kStages[0]));

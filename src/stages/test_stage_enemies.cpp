@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/maths.h"
+#include "platform/kit.h"
 #include "play/effects.h"
 #include "play/enemy_bullets.h"
 #include "play/enemy_parts.h"
@@ -12,7 +13,6 @@
 #include "play/player.h"
 #include "play/run_state.h"
 #include "play/screen_fx.h"
-#include "platform/kit.h"
 #include "play/stage_definition.h"
 #include "stages/stage_tables.h"
 #include "stages/timeline.h"
@@ -41,15 +41,14 @@ struct PartPlan {
   int code;
   uint8_t hittable;
   int partMode;
-  int parent;   // index into the plan, -1 for the root
+  int parent;  // index into the plan, -1 for the root
   float mountY;
 };
 
 // Root, two hinges on curves 3 and 4, and an armed piece on each hinge.
 const PartPlan kArmsEnemyPlan[] = {
-    {0, kCodeArmsEnemy, 1, PART_RIGID, -1, 0.0f},   {1, 0, 0, 3, 0, -100.0f},
-    {2, 0, 0, 4, 0, 100.0f},                        {3, kCodeUpperArm, 1, 3, 1, -50.0f},
-    {4, kCodeLowerArm, 1, 4, 2, 50.0f},
+    {0, kCodeArmsEnemy, 1, PART_RIGID, -1, 0.0f}, {1, 0, 0, 3, 0, -100.0f},           {2, 0, 0, 4, 0, 100.0f},
+    {3, kCodeUpperArm, 1, 3, 1, -50.0f},          {4, kCodeLowerArm, 1, 4, 2, 50.0f},
 };
 
 int SpawnArmsEnemy() {

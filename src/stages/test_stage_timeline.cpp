@@ -6,6 +6,7 @@
 // (SECTION_NONE). Reporting it on every call would restart the fade-out on
 // every frame, so the stage could never be left (pause is off by then).
 #include "app/sound.h"
+#include "platform/kit.h"
 #include "play/enemies.h"
 #include "play/enemy_bullets.h"
 #include "play/hit_zones.h"
@@ -13,7 +14,6 @@
 #include "play/run_state.h"
 #include "play/stage_definition.h"
 #include "play/stars.h"
-#include "platform/kit.h"
 #include "presentation/conversation.h"
 #include "records/result_screen.h"
 #include "stages/stage_tables.h"

@@ -14,14 +14,10 @@ struct EnemyBullet;
 // stage does not know pushes nothing. The position is copied; only the
 // owner's id is read.
 void Stage1FireBulletPattern(int patternId, const Point* position, float angle, const Enemy* owner);
-void Stage2FireBulletPattern(int patternId, const Point* position, float angle, float speedParam,
-                             const Enemy* owner);
-void Stage3FireBulletPattern(int patternId, const Point* position, float angle, float speedParam,
-                             const Enemy* owner);
-void Stage4FireBulletPattern(int patternId, const Point* position, float angle, float speedParam,
-                             const Enemy* owner);
-void Stage5FireBulletPattern(int patternId, const Point* position, float angle, float speedParam,
-                             const Enemy* owner);
+void Stage2FireBulletPattern(int patternId, const Point* position, float angle, float speedParam, const Enemy* owner);
+void Stage3FireBulletPattern(int patternId, const Point* position, float angle, float speedParam, const Enemy* owner);
+void Stage4FireBulletPattern(int patternId, const Point* position, float angle, float speedParam, const Enemy* owner);
+void Stage5FireBulletPattern(int patternId, const Point* position, float angle, float speedParam, const Enemy* owner);
 
 // One mover per stage: moves the bullet by its stored pattern id; false removes it.
 bool Stage1MoveBullet(EnemyBullet* bullet);

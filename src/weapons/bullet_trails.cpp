@@ -24,8 +24,8 @@ namespace {
 
 constexpr int kSnake = 100;
 constexpr int kRainbow = 900;
-constexpr int kSlowAges = 20;      // speed x 0.95 before this age
-constexpr int kHomingAges = 200;   // turns toward the heroine before this age, speeds up after
+constexpr int kSlowAges = 20;     // speed x 0.95 before this age
+constexpr int kHomingAges = 200;  // turns toward the heroine before this age, speeds up after
 constexpr float kStraightAfterX = 250.0f;
 
 // The points of the ring that are drawn and harm: c = 0, step, 2 step, ...
@@ -74,8 +74,8 @@ void AdvanceHead(BulletTrail* trail) {
 
 void TurnTowardHeroine(BulletTrail* trail, float step) {
   const TrailPoint& head = trail->points[trail->headIndex];
-  float target = static_cast<float>(
-      std::atan2(static_cast<double>(gPlayer.y - head.y), static_cast<double>(gPlayer.x - head.x)));
+  float target =
+      static_cast<float>(std::atan2(static_cast<double>(gPlayer.y - head.y), static_cast<double>(gPlayer.x - head.x)));
   WrapAngle(&trail->heading);
   WrapAngle(&target);
   float d = target - trail->heading;
@@ -188,9 +188,8 @@ void CancelBulletTrailsInCircle(Point centre, float radius) {
 }
 
 void ClearBulletTrailsByOwner(int ownerId) {
-  gBulletTrails.remove_if([ownerId](const BulletTrail& trail) {
-    return ownerId == ENEMY_ID_ALL || trail.ownerId == ownerId;
-  });
+  gBulletTrails.remove_if(
+      [ownerId](const BulletTrail& trail) { return ownerId == ENEMY_ID_ALL || trail.ownerId == ownerId; });
 }
 
 void FreeBulletTrailImages() { FreePictureArrays(&gBulletTrailImages); }

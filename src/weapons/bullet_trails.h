@@ -20,7 +20,7 @@ struct TrailPoint {
 };
 
 constexpr int BULLET_TRAIL_POINTS = 50;
-constexpr int BULLET_TRAIL_LIFE = 300;   // the update at this age erases the trail
+constexpr int BULLET_TRAIL_LIFE = 300;  // the update at this age erases the trail
 
 struct BulletTrail {
   int32_t kind;

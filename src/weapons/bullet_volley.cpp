@@ -14,8 +14,7 @@ float RingStepAngle(float angle, int i, int n) {
   return angle + static_cast<float>(i) * MATH_TWO_PI_F / static_cast<float>(n);
 }
 
-BulletVolley::BulletVolley(int type, int color, int storedId, const Point* position, const Enemy* owner,
-                           int stage)
+BulletVolley::BulletVolley(int type, int color, int storedId, const Point* position, const Enemy* owner, int stage)
     : bullet_(), base_(*position) {
   bullet_.type = type;
   bullet_.color = color;

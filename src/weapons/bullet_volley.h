@@ -101,8 +101,8 @@ struct PatternEntry {
 // Fires the request through the first row whose ids hold its id; an id no
 // row holds fires nothing.
 template <size_t N>
-void FireFromCatalogue(const PatternEntry (&catalogue)[N], int id, const Point* position, float angle,
-                       float speedParam, const Enemy* owner) {
+void FireFromCatalogue(const PatternEntry (&catalogue)[N], int id, const Point* position, float angle, float speedParam,
+                       const Enemy* owner) {
   const PatternRequest request = {id, position, angle, speedParam, owner, PatternDifficulty()};
   for (const PatternEntry& entry : catalogue) {
     if (request.id >= entry.firstId && request.id <= entry.lastId) {

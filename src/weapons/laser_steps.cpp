@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "platform/kit.h"
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/hit_zones.h"
 #include "play/picture_lists.h"
-#include "platform/kit.h"
 
 bool FollowOwner(Laser* laser, int life) {
   const Enemy* owner = FindEnemyById(laser->ownerId);

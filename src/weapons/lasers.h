@@ -22,7 +22,7 @@ struct Laser {
 };
 
 constexpr int LASER_IMAGE_SETS = 10;
-constexpr int LASER_WARNING_FRAMES = 50;   // a beam harms from this age on
+constexpr int LASER_WARNING_FRAMES = 50;  // a beam harms from this age on
 
 extern std::list<Laser> gLasers;
 

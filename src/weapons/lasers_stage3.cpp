@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kSweepRight = 2000;   // turns by +rate
-constexpr int kSweepLeft = 2005;    // turns by -rate
+constexpr int kSweepRight = 2000;  // turns by +rate
+constexpr int kSweepLeft = 2005;   // turns by -rate
 constexpr int kTether = 1300;
 constexpr int kBeamLife = 200;
 constexpr int kPictureSet = 3;
@@ -27,8 +27,8 @@ constexpr int kSparkVariant = 3;
 // Zones and drawing end at the first point beyond these (field coordinates).
 constexpr float kEdgeX = 260.0f;
 constexpr float kEdgeY = 310.0f;
-constexpr float kZoneReach = 900.0f;    // zones while d < this
-constexpr float kDrawReach = 720.0f;    // pieces while d < this
+constexpr float kZoneReach = 900.0f;  // zones while d < this
+constexpr float kDrawReach = 720.0f;  // pieces while d < this
 constexpr float kImpactRadius = 50.0f;
 constexpr int kImpactValue = 5;
 
@@ -39,8 +39,8 @@ constexpr int kDebrisCode = 1600;
 constexpr int kDebrisPeriod = 10;
 
 constexpr int kTetherLinks = 30;
-constexpr float kTetherZoneTail = 50.0f;   // zones end this far behind the owner
-constexpr float kTetherDrawTail = 75.0f;   // links end this far behind the owner
+constexpr float kTetherZoneTail = 50.0f;  // zones end this far behind the owner
+constexpr float kTetherDrawTail = 75.0f;  // links end this far behind the owner
 
 Point Lerp(const Point& from, const Point& to, float t) {
   return {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
@@ -132,7 +132,8 @@ void DrawTether(const Laser* laser) {
   const Enemy* owner = FindEnemyById(laser->ownerId);
   if (owner == nullptr) return;
   const Point tail = BehindOwner(owner, kTetherDrawTail);
-  const int pictures[2] = {PictureAt(gBulletImages[BULLET_MEDIUM], 2), PictureAt(gBulletImages[BULLET_ALMOND_MEDIUM], 1)};
+  const int pictures[2] = {PictureAt(gBulletImages[BULLET_MEDIUM], 2),
+                           PictureAt(gBulletImages[BULLET_ALMOND_MEDIUM], 1)};
   for (int parity = 0; parity < 2; ++parity) {
     for (int i = parity; i < kTetherLinks; i += 2) {
       const Point at = Lerp(laser->pos, tail, static_cast<float>(i) / kTetherLinks);

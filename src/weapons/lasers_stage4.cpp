@@ -28,8 +28,8 @@ constexpr int kPictureSet = 4;
 constexpr int kSparkVariant = 3;
 
 constexpr int kRingLife = 450;
-constexpr int kRingGrowFrames = 100;   // grows and fades in, harmless
-constexpr int kRingFadeFrom = 400;     // fades out, harmless
+constexpr int kRingGrowFrames = 100;  // grows and fades in, harmless
+constexpr int kRingFadeFrom = 400;    // fades out, harmless
 constexpr int kRingFadeFrames = 50;
 constexpr float kSpokeStep = 24.0f;
 

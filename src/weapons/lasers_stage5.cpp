@@ -24,8 +24,8 @@ constexpr int kColours = 4;
 constexpr float kFrontReach = 50.0f;
 constexpr int kFrontLife = 150;
 constexpr int kFlashLife = 100;
-constexpr int kFlashBurnEnd = 60;    // harms ages 50..60
-constexpr int kSwingLife = 400;      // removed past this age
+constexpr int kFlashBurnEnd = 60;  // harms ages 50..60
+constexpr int kSwingLife = 400;    // removed past this age
 constexpr int kSwingPoints = 36;
 constexpr float kSwingSpacing = 16.0f;
 constexpr float kSwingEdgeX = 280.0f;
@@ -36,7 +36,7 @@ constexpr float kFirstPiece = 32.0f;
 constexpr float kPieceSpacing = 16.0f;
 
 // By difficulty (Easy, Normal, Hard, Super).
-const int kFrontGrowth[4] = {4, 3, 2, 1};   // frames per zone of beam 400
+const int kFrontGrowth[4] = {4, 3, 2, 1};  // frames per zone of beam 400
 const float kSwingRate[4] = {0.005f, 0.0075f, 0.01f, 0.01f};
 // By colour n: the spark variant.
 const int kSwingSparks[kColours] = {1, 0, 3, 2};
@@ -108,9 +108,8 @@ bool UpdateSwing(Laser* laser, const Enemy* owner) {
   laser->pos = owner->pos;
   laser->angle = owner->angle;
   if (laser->age == 1) PlaySeWithCooldown(SE_LASER, 1);
-  VisitSwingPoints(laser, std::min(laser->age / 3, kSwingPoints), [laser](const Point& at, float, int) {
-    PushLaserZone(laser, at, LASER_ZONE_RADIUS, 1);
-  });
+  VisitSwingPoints(laser, std::min(laser->age / 3, kSwingPoints),
+                   [laser](const Point& at, float, int) { PushLaserZone(laser, at, LASER_ZONE_RADIUS, 1); });
   if (LaserEvenFrame(laser)) SpawnLaserSpark(laser, kSwingSparks[laser->code % 10]);
   return true;
 }

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "app/sound.h"
+#include "platform/kit.h"
 #include "play/effects.h"
 #include "play/field.h"
 #include "play/picture_lists.h"
-#include "platform/kit.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ constexpr int kEffectVariant = 7;
 constexpr float kFlameFade = 0.03f;
 constexpr float kFlameSwell = 0.02f;
 constexpr float kFlameSpeed = 2.0f;
-constexpr int kFlameHarmlessAt = 5;   // phase frames
-constexpr int kFlameFrames = 6;       // pictures of the flame effect
+constexpr int kFlameHarmlessAt = 5;  // phase frames
+constexpr int kFlameFrames = 6;      // pictures of the flame effect
 
 }  // namespace
 
@@ -70,8 +70,8 @@ void DrawFlame(const Missile* missile) {
   int y = 0;
   FieldToScreen(&missile->pos, &x, &y, 1);
   const int handle = PictureAt(gEffectImages[EFFECT_FLAME], picture);
-  DrawImageRotated(x, y, static_cast<double>(missile->scale) * 0.5, static_cast<double>(missile->displayAngle),
-                   handle, 1, 0);
+  DrawImageRotated(x, y, static_cast<double>(missile->scale) * 0.5, static_cast<double>(missile->displayAngle), handle,
+                   1, 0);
   SetBlendMode(BLEND_NONE, 255);
   SetDrawBrightness(255, 255, 255);
 }

@@ -15,7 +15,7 @@
 struct Enemy;
 
 struct Missile {
-  int32_t type;          // 1..15: row of gMissileTypes and picture vector
+  int32_t type;  // 1..15: row of gMissileTypes and picture vector
   int32_t patternId;
   int32_t phase;
   int32_t ownerId;
@@ -63,8 +63,7 @@ void ClearMissiles();
 void RewardMissileKill(int playerIndex, const Missile* missile);
 // The record a spawner builds: type row values, position, angles and speed;
 // the caller appends it (stage 1 builds the mirrored feather this way).
-Missile MakeMissile(int32_t type, int32_t patternId, Point position, float angle, float speed,
-                    const Enemy* owner);
+Missile MakeMissile(int32_t type, int32_t patternId, Point position, float angle, float speed, const Enemy* owner);
 
 void TestStageSpawnMissile(int32_t patternId, Point position, float angle, const Enemy* owner);
 bool TestStageUpdateMissile(Missile* missile);

@@ -8,10 +8,10 @@ namespace {
 constexpr int kFeather = 2;
 constexpr int kCurvedFeather = 3;
 constexpr float kLaunchSpeed = 6.0f;
-constexpr float kSlowestSpeed = 2.0f;   // the slowing stops below this
+constexpr float kSlowestSpeed = 2.0f;  // the slowing stops below this
 constexpr int kCurveAges = 100;
-constexpr float kCurveRate = 0.005f;    // turn per frame per unit of speed
-constexpr float kSideLimit = 265.0f;    // field x, without the camera
+constexpr float kCurveRate = 0.005f;  // turn per frame per unit of speed
+constexpr float kSideLimit = 265.0f;  // field x, without the camera
 
 bool MoveFeather(Missile* m) {
   if (m->speed >= kSlowestSpeed) m->speed *= 0.975f;

@@ -20,7 +20,7 @@ constexpr int kFramesBeforeAim = 20;
 struct BlackFeatherSpeeds {
   float launch;
   float aimed;
-  float slowest;   // slowing stops below this
+  float slowest;  // slowing stops below this
 };
 const BlackFeatherSpeeds kBlackFeather100[4] = {
     {3.0f, 8.0f, 2.0f}, {4.0f, 10.0f, 3.0f}, {5.0f, 12.0f, 4.0f}, {6.0f, 14.0f, 5.0f}};
@@ -30,8 +30,8 @@ const BlackFeatherSpeeds& FeatherSpeeds() { return kBlackFeather100[PatternDiffi
 bool MoveBlackFeather(Missile* m) {
   if (m->phase == 0 && m->phaseFrames >= kFramesBeforeAim) {
     m->phase = kAimPhase;
-    m->moveAngle = static_cast<float>(std::atan2(static_cast<double>(gPlayer.y - m->pos.y),
-                                                 static_cast<double>(gPlayer.x - m->pos.x)));
+    m->moveAngle = static_cast<float>(
+        std::atan2(static_cast<double>(gPlayer.y - m->pos.y), static_cast<double>(gPlayer.x - m->pos.x)));
     m->displayAngle = m->moveAngle;
     m->speed = FeatherSpeeds().aimed;
   } else if (m->phase == kAimPhase && m->speed >= FeatherSpeeds().slowest) {

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "app/sound.h"
-#include "play/effects.h"
 #include "platform/kit.h"
+#include "play/effects.h"
 #include "weapons/missile_steps.h"
 
 namespace {
@@ -18,8 +18,8 @@ constexpr int kRocket = 8;
 constexpr int kLargeRocket = 9;
 constexpr int kFeather = 10;
 
-constexpr float kBlastBottom = 300.0f;   // field y
-constexpr float kBlastSide = 250.0f;     // field x, without the camera
+constexpr float kBlastBottom = 300.0f;  // field y
+constexpr float kBlastSide = 250.0f;    // field x, without the camera
 
 bool MoveKnife(Missile* m) {
   if (m->age < 20) m->speed *= 0.95f;

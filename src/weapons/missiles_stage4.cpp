@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "app/sound.h"
-#include "play/effects.h"
 #include "platform/kit.h"
+#include "play/effects.h"
 #include "weapons/bullet_volley.h"
 #include "weapons/missile_steps.h"
 
@@ -18,7 +18,7 @@ constexpr int kArm = 11;
 constexpr int kCarrier = 12;
 constexpr int kHomingMissile = 13;
 constexpr int kHomingPhase = 100;
-constexpr float kBlastBottom = 300.0f;   // field y
+constexpr float kBlastBottom = 300.0f;  // field y
 
 // By difficulty (Easy, Normal, Hard, Super): the carrier's speed, the frames
 // between bombs and the frames per pixel of scatter.

@@ -214,10 +214,9 @@ void Fire3200(const PatternRequest& q) {
 }
 
 const PatternEntry kPatterns[] = {
-    {100, 100, Fire100},   {200, 200, Fire200},   {400, 400, Fire400},
-    {410, 410, Fire410},   {500, 500, Fire500},   {510, 510, Fire510},
-    {1000, 1001, FireSpiralArms}, {2200, 2203, Fire2200}, {2500, 2500, Fire2500},
-    {3000, 3000, Fire3000}, {3100, 3100, Fire3100}, {3200, 3203, Fire3200},
+    {100, 100, Fire100},    {200, 200, Fire200},    {400, 400, Fire400},          {410, 410, Fire410},
+    {500, 500, Fire500},    {510, 510, Fire510},    {1000, 1001, FireSpiralArms}, {2200, 2203, Fire2200},
+    {2500, 2500, Fire2500}, {3000, 3000, Fire3000}, {3100, 3100, Fire3100},       {3200, 3203, Fire3200},
 };
 
 // ---- the mover's rules ----------------------------------------------------------
@@ -230,7 +229,7 @@ constexpr int Only(int difficulty) { return 1 << difficulty; }
 // bullet becomes a decorative star (-1 never).
 struct MotionRule {
   int storedId;
-  int difficulties;   // bit per difficulty
+  int difficulties;  // bit per difficulty
   SpeedWindow first;
   float floor;
   SpeedWindow second;
@@ -269,7 +268,7 @@ void Stage1FireBulletPattern(int patternId, const Point* position, float angle, 
 
 bool Stage1MoveBullet(EnemyBullet* bullet) {
   const MotionRule* rule = RuleFor(bullet->patternId, PatternDifficulty());
-  if (rule == nullptr) return true;   // no rule: the bullet stays where it is
+  if (rule == nullptr) return true;  // no rule: the bullet stays where it is
   AdvanceBullet(bullet);
   ApplySpeedWindow(bullet, rule->first);
   if (bullet->speed < rule->floor) bullet->speed = rule->floor;

@@ -20,10 +20,8 @@ struct FanWaves {
   float delta;
   int m;
 };
-const FanWaves kFans100[4] = {{1, 6.0f, 0.0f, 0.3f, 1},
-                              {1, 8.0f, 0.0f, 0.35f, 1},
-                              {3, 8.0f, 0.25f, 0.35f, 1},
-                              {3, 9.0f, 0.35f, 0.3f, 2}};
+const FanWaves kFans100[4] = {
+    {1, 6.0f, 0.0f, 0.3f, 1}, {1, 8.0f, 0.0f, 0.35f, 1}, {3, 8.0f, 0.25f, 0.35f, 1}, {3, 9.0f, 0.35f, 0.3f, 2}};
 
 const LineParams kLines200[4] = {{3, 6.0f, 0.15f}, {3, 6.0f, 0.2f}, {5, 7.0f, 0.25f}, {6, 7.0f, 0.25f}};
 const LineParams kLines550[4] = {{0, 0.0f, 0.0f}, {0, 0.0f, 0.0f}, {3, 2.0f, 0.15f}, {3, 3.0f, 0.15f}};
@@ -88,9 +86,9 @@ void Fire3000(const PatternRequest& q) {
 }
 
 const PatternEntry kPatterns[] = {
-    {100, 100, Fire100},   {200, 203, Fire200},   {550, 550, Fire550},   {900, 900, Fire900},
-    {1100, 1100, Fire1100}, {2000, 2000, Fire2000}, {2100, 2100, Fire2100}, {2200, 2200, Fire2200},
-    {3000, 3000, Fire3000},
+    {100, 100, Fire100},    {200, 203, Fire200},    {550, 550, Fire550},
+    {900, 900, Fire900},    {1100, 1100, Fire1100}, {2000, 2000, Fire2000},
+    {2100, 2100, Fire2100}, {2200, 2200, Fire2200}, {3000, 3000, Fire3000},
 };
 
 // ---- the mover's rules ----------------------------------------------------------
@@ -98,8 +96,8 @@ const PatternEntry kPatterns[] = {
 // Speed windows by stored id; the stage's windows end before the named age
 // (age < 20 is lastAge 19).
 const SpeedRule kRules[] = {
-    {100, {19, 0.95f}}, {200, {9, 0.95f}},  {900, {29, 0.95f}},  {550, NO_WINDOW},
-    {1100, NO_WINDOW},  {2100, NO_WINDOW},  {2200, {19, 0.9f}},  {3000, {19, 0.95f}},
+    {100, {19, 0.95f}}, {200, {9, 0.95f}}, {900, {29, 0.95f}}, {550, NO_WINDOW},
+    {1100, NO_WINDOW},  {2100, NO_WINDOW}, {2200, {19, 0.9f}}, {3000, {19, 0.95f}},
 };
 
 // 2000 waits at its spawn point for 101 updates, then speeds up to 2.0.
@@ -117,13 +115,12 @@ bool MoveWaitingBullet(EnemyBullet* bullet) {
 
 }  // namespace
 
-void Stage2FireBulletPattern(int patternId, const Point* position, float angle, float speedParam,
-                             const Enemy* owner) {
+void Stage2FireBulletPattern(int patternId, const Point* position, float angle, float speedParam, const Enemy* owner) {
   FireFromCatalogue(kPatterns, patternId, position, angle, speedParam, owner);
 }
 
 bool Stage2MoveBullet(EnemyBullet* bullet) {
   if (bullet->patternId == 2000) return MoveWaitingBullet(bullet);
   if (const SpeedRule* rule = FindRule(kRules, bullet->patternId)) return MoveInWindow(bullet, rule->window);
-  return true;   // no rule: the bullet stays where it is
+  return true;  // no rule: the bullet stays where it is
 }

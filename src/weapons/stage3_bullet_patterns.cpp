@@ -217,9 +217,9 @@ void Fire1600(const PatternRequest& q) {
 }
 
 const PatternEntry kPatterns[] = {
-    {100, 100, FireCross100}, {110, 110, FireCross100}, {201, 201, Fire201},   {215, 216, Fire215},
-    {350, 350, Fire350},      {380, 380, Fire380},      {390, 390, Fire390},   {550, 550, Fire550},
-    {555, 555, Fire555},      {600, 600, Fire600},      {650, 650, Fire650},   {900, 900, Fire900},
+    {100, 100, FireCross100}, {110, 110, FireCross100}, {201, 201, Fire201},    {215, 216, Fire215},
+    {350, 350, Fire350},      {380, 380, Fire380},      {390, 390, Fire390},    {550, 550, Fire550},
+    {555, 555, Fire555},      {600, 600, Fire600},      {650, 650, Fire650},    {900, 900, Fire900},
     {960, 960, Fire960},      {970, 970, Fire970},      {1100, 1100, Fire1100}, {1105, 1105, Fire1105},
     {1200, 1200, Fire1200},   {1205, 1205, Fire1200},   {1210, 1210, Fire1210}, {1215, 1215, Fire1210},
     {1300, 1300, Fire1300},   {1305, 1305, Fire1300},   {1350, 1350, Fire1350}, {1600, 1600, Fire1600},
@@ -287,18 +287,20 @@ bool MoveFadingEllipse(EnemyBullet* bullet) {
 }
 
 const MoverRule kSpecialRules[] = {
-    {390, MoveStarRing}, {970, MoveWaitingShot}, {1105, MoveReturningShot}, {1350, MoveFadingEllipse},
+    {390, MoveStarRing},
+    {970, MoveWaitingShot},
+    {1105, MoveReturningShot},
+    {1350, MoveFadingEllipse},
 };
 
 }  // namespace
 
-void Stage3FireBulletPattern(int patternId, const Point* position, float angle, float speedParam,
-                             const Enemy* owner) {
+void Stage3FireBulletPattern(int patternId, const Point* position, float angle, float speedParam, const Enemy* owner) {
   FireFromCatalogue(kPatterns, patternId, position, angle, speedParam, owner);
 }
 
 bool Stage3MoveBullet(EnemyBullet* bullet) {
   if (const MoverRule* rule = FindRule(kSpecialRules, bullet->patternId)) return rule->move(bullet);
   if (const SpeedRule* rule = FindRule(kRules, bullet->patternId)) return MoveInWindow(bullet, rule->window);
-  return true;   // no rule: the bullet stays where it is
+  return true;  // no rule: the bullet stays where it is
 }

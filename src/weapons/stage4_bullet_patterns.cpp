@@ -194,10 +194,9 @@ const PatternEntry kPatterns[] = {
 
 // Plain rules: a speed window (ages 0..lastAge), then the move and the cull.
 const SpeedRule kRules[] = {
-    {100, {29, 0.95f}},  {500, {29, 0.95f}},  {650, {29, 0.95f}},  {840, {29, 0.95f}},
-    {2400, {29, 0.95f}}, {3500, {29, 0.95f}}, {200, {19, 0.95f}},  {400, {19, 0.95f}},
-    {600, {19, 0.95f}},  {660, {19, 0.95f}},  {810, {29, 0.9f}},   {2000, {29, 0.9f}},
-    {2050, {29, 0.9f}},  {2500, NO_WINDOW},
+    {100, {29, 0.95f}},  {500, {29, 0.95f}}, {650, {29, 0.95f}}, {840, {29, 0.95f}}, {2400, {29, 0.95f}},
+    {3500, {29, 0.95f}}, {200, {19, 0.95f}}, {400, {19, 0.95f}}, {600, {19, 0.95f}}, {660, {19, 0.95f}},
+    {810, {29, 0.9f}},   {2000, {29, 0.9f}}, {2050, {29, 0.9f}}, {2500, NO_WINDOW},
 };
 
 // 2100 rests at its spawn point, turns by a random step at age 100 and from
@@ -217,13 +216,12 @@ bool MoveTurningAlmond(EnemyBullet* bullet) {
 
 }  // namespace
 
-void Stage4FireBulletPattern(int patternId, const Point* position, float angle, float speedParam,
-                             const Enemy* owner) {
+void Stage4FireBulletPattern(int patternId, const Point* position, float angle, float speedParam, const Enemy* owner) {
   FireFromCatalogue(kPatterns, patternId, position, angle, speedParam, owner);
 }
 
 bool Stage4MoveBullet(EnemyBullet* bullet) {
   if (bullet->patternId == 2100) return MoveTurningAlmond(bullet);
   if (const SpeedRule* rule = FindRule(kRules, bullet->patternId)) return MoveInWindow(bullet, rule->window);
-  return true;   // no rule: the bullet stays where it is
+  return true;  // no rule: the bullet stays where it is
 }

@@ -19,8 +19,8 @@ constexpr float kHalfPi = MATH_PI_F / 2.0f;
 bool IsOdd(int i) { return i % 2 != 0; }
 
 // Families of four ids that differ only in colour, by the last digit.
-constexpr int kLightColors[4] = {COLOR_Y, COLOR_G, COLOR_B, COLOR_R};   // 2200, 2210
-constexpr int kRingColors[4] = {COLOR_B, COLOR_R, COLOR_Y, COLOR_G};    // 2300, 2350, 3000, 3100
+constexpr int kLightColors[4] = {COLOR_Y, COLOR_G, COLOR_B, COLOR_R};  // 2200, 2210
+constexpr int kRingColors[4] = {COLOR_B, COLOR_R, COLOR_Y, COLOR_G};   // 2300, 2350, 3000, 3100
 
 // ---- per-difficulty parameters (Easy, Normal, Hard, Super) --------------------
 
@@ -30,14 +30,16 @@ struct Shot {
   int type;
   float speed;
 };
-const Shot kShots350[4] = {{false, BULLET_BAR, 6.0f}, {false, BULLET_BAR, 6.0f},
-                           {false, BULLET_BAR, 7.5f}, {false, BULLET_BAR, 9.0f}};
-const Shot kShots700[4] = {{false, BULLET_SMALL, 4.0f}, {false, BULLET_SMALL, 5.0f},
-                           {false, BULLET_MEDIUM, 7.5f}, {false, BULLET_MEDIUM, 9.0f}};
-const Shot kShots2350[4] = {{true, BULLET_LARGE, 0.0f}, {true, BULLET_LARGE, 0.0f},
-                            {true, BULLET_LARGE, 0.0f}, {false, BULLET_LARGE, 16.0f}};
-const Shot kShots2450[4] = {{true, BULLET_LARGE, 0.0f}, {true, BULLET_LARGE, 0.0f},
-                            {true, BULLET_LARGE, 0.0f}, {false, BULLET_LARGE, 8.0f}};
+const Shot kShots350[4] = {
+    {false, BULLET_BAR, 6.0f}, {false, BULLET_BAR, 6.0f}, {false, BULLET_BAR, 7.5f}, {false, BULLET_BAR, 9.0f}};
+const Shot kShots700[4] = {{false, BULLET_SMALL, 4.0f},
+                           {false, BULLET_SMALL, 5.0f},
+                           {false, BULLET_MEDIUM, 7.5f},
+                           {false, BULLET_MEDIUM, 9.0f}};
+const Shot kShots2350[4] = {
+    {true, BULLET_LARGE, 0.0f}, {true, BULLET_LARGE, 0.0f}, {true, BULLET_LARGE, 0.0f}, {false, BULLET_LARGE, 16.0f}};
+const Shot kShots2450[4] = {
+    {true, BULLET_LARGE, 0.0f}, {true, BULLET_LARGE, 0.0f}, {true, BULLET_LARGE, 0.0f}, {false, BULLET_LARGE, 8.0f}};
 
 // Rings of n of one type at one speed (n 0 fires nothing).
 struct Ring {
@@ -45,18 +47,18 @@ struct Ring {
   int type;
   float speed;
 };
-const Ring kRings360[4] = {{0, BULLET_SMALL, 0.0f}, {12, BULLET_SMALL, 4.0f},
-                           {16, BULLET_SMALL, 5.0f}, {20, BULLET_SMALL, 7.5f}};
-const Ring kRings400[4] = {{0, BULLET_SMALL, 0.0f}, {0, BULLET_SMALL, 0.0f},
-                           {32, BULLET_SMALL, 5.0f}, {40, BULLET_SMALL, 6.0f}};
-const Ring kRings600[4] = {{0, BULLET_SMALL, 0.0f}, {20, BULLET_SMALL, 8.0f},
-                           {18, BULLET_MEDIUM, 5.0f}, {20, BULLET_MEDIUM, 4.0f}};
-const Ring kRings2300[4] = {{24, BULLET_ALMOND, 6.0f}, {40, BULLET_ALMOND, 8.0f},
-                            {48, BULLET_ALMOND, 10.0f}, {60, BULLET_ALMOND, 12.0f}};
-const Ring kRings2400[4] = {{10, BULLET_SMALL, 6.0f}, {16, BULLET_SMALL, 5.0f},
-                            {20, BULLET_MEDIUM, 6.0f}, {16, BULLET_MEDIUM, 5.0f}};
-const Ring kRings3000[4] = {{8, BULLET_ALMOND, 1.5f}, {6, BULLET_ALMOND, 1.0f},
-                            {8, BULLET_ALMOND, 2.0f}, {6, BULLET_ALMOND, 2.0f}};
+const Ring kRings360[4] = {
+    {0, BULLET_SMALL, 0.0f}, {12, BULLET_SMALL, 4.0f}, {16, BULLET_SMALL, 5.0f}, {20, BULLET_SMALL, 7.5f}};
+const Ring kRings400[4] = {
+    {0, BULLET_SMALL, 0.0f}, {0, BULLET_SMALL, 0.0f}, {32, BULLET_SMALL, 5.0f}, {40, BULLET_SMALL, 6.0f}};
+const Ring kRings600[4] = {
+    {0, BULLET_SMALL, 0.0f}, {20, BULLET_SMALL, 8.0f}, {18, BULLET_MEDIUM, 5.0f}, {20, BULLET_MEDIUM, 4.0f}};
+const Ring kRings2300[4] = {
+    {24, BULLET_ALMOND, 6.0f}, {40, BULLET_ALMOND, 8.0f}, {48, BULLET_ALMOND, 10.0f}, {60, BULLET_ALMOND, 12.0f}};
+const Ring kRings2400[4] = {
+    {10, BULLET_SMALL, 6.0f}, {16, BULLET_SMALL, 5.0f}, {20, BULLET_MEDIUM, 6.0f}, {16, BULLET_MEDIUM, 5.0f}};
+const Ring kRings3000[4] = {
+    {8, BULLET_ALMOND, 1.5f}, {6, BULLET_ALMOND, 1.0f}, {8, BULLET_ALMOND, 2.0f}, {6, BULLET_ALMOND, 2.0f}};
 
 // Types of the colour families that wait at rest (the Super one is bigger).
 const int kTypes2200[4] = {BULLET_SMALL, BULLET_SMALL, BULLET_SMALL, BULLET_MEDIUM};
@@ -296,24 +298,23 @@ void Fire4000(const PatternRequest& q) {
 }
 
 const PatternEntry kPatterns[] = {
-    {100, 100, Fire100},    {150, 150, Fire150},    {350, 350, Fire350},    {360, 360, Fire360},
-    {400, 400, Fire400},    {410, 410, Fire410},    {600, 600, Fire600},    {700, 700, Fire700},
-    {710, 710, Fire710},    {720, 720, Fire720},    {730, 730, Fire730},    {920, 920, Fire920},
-    {990, 990, FireCross990}, {995, 995, FireCross990}, {1300, 1300, FireRain1300},
-    {2200, 2203, Fire2200}, {2210, 2213, Fire2210}, {2300, 2303, Fire2300}, {2350, 2353, Fire2350},
-    {2400, 2400, Fire2400}, {2410, 2410, Fire2410}, {2450, 2450, Fire2450}, {2500, 2500, Fire2500},
-    {2800, 2800, Fire2800}, {3000, 3003, Fire3000}, {3100, 3103, Fire3100}, {4000, 4003, Fire4000},
+    {100, 100, Fire100},      {150, 150, Fire150},      {350, 350, Fire350},        {360, 360, Fire360},
+    {400, 400, Fire400},      {410, 410, Fire410},      {600, 600, Fire600},        {700, 700, Fire700},
+    {710, 710, Fire710},      {720, 720, Fire720},      {730, 730, Fire730},        {920, 920, Fire920},
+    {990, 990, FireCross990}, {995, 995, FireCross990}, {1300, 1300, FireRain1300}, {2200, 2203, Fire2200},
+    {2210, 2213, Fire2210},   {2300, 2303, Fire2300},   {2350, 2353, Fire2350},     {2400, 2400, Fire2400},
+    {2410, 2410, Fire2410},   {2450, 2450, Fire2450},   {2500, 2500, Fire2500},     {2800, 2800, Fire2800},
+    {3000, 3003, Fire3000},   {3100, 3103, Fire3100},   {4000, 4003, Fire4000},
 };
 
 // ---- the mover's rules ----------------------------------------------------------
 
 // Plain rules: a speed window (ages 0..lastAge), then the move and the cull.
 const SpeedRule kRules[] = {
-    {150, {39, 0.95f}},  {350, {19, 0.95f}},  {360, {19, 0.95f}},  {410, {19, 0.95f}},
-    {700, {19, 0.95f}},  {710, {19, 0.95f}},  {720, {19, 0.95f}},  {730, {19, 0.95f}},
-    {920, {19, 0.95f}},  {990, {29, 0.95f}},  {2450, {29, 0.95f}}, {400, NO_WINDOW},
-    {3000, NO_WINDOW},   {2350, {19, 0.9f}},  {2400, {19, 0.9f}},  {2410, {19, 0.9f}},
-    {2800, {19, 0.9f}},  {3100, {19, 0.9f}},
+    {150, {39, 0.95f}},  {350, {19, 0.95f}}, {360, {19, 0.95f}}, {410, {19, 0.95f}}, {700, {19, 0.95f}},
+    {710, {19, 0.95f}},  {720, {19, 0.95f}}, {730, {19, 0.95f}}, {920, {19, 0.95f}}, {990, {29, 0.95f}},
+    {2450, {29, 0.95f}}, {400, NO_WINDOW},   {3000, NO_WINDOW},  {2350, {19, 0.9f}}, {2400, {19, 0.9f}},
+    {2410, {19, 0.9f}},  {2800, {19, 0.9f}}, {3100, {19, 0.9f}},
 };
 
 bool MoveAndCull(EnemyBullet* bullet) {
@@ -363,8 +364,8 @@ bool MoveRain(EnemyBullet* bullet) {
 // 2200 and 2210 wait at rest, then accelerate; Normal (and Easy for 2200)
 // hold the speed under a cap, 0 meaning none.
 struct Launch {
-  int aimAge;     // the age at which it turns to the heroine (-1 never)
-  int riseAge;    // the first age of the acceleration
+  int aimAge;   // the age at which it turns to the heroine (-1 never)
+  int riseAge;  // the first age of the acceleration
   float rise;
   float caps[4];
 };
@@ -390,7 +391,7 @@ struct Bend {
   int storedId;
   float sign;
   float rise;
-  int bendEndAge;   // the bend stops at this age
+  int bendEndAge;  // the bend stops at this age
   float bendScale;
 };
 const Bend kBends[] = {
@@ -433,14 +434,13 @@ bool MoveCyclingBar(EnemyBullet* bullet) {
 }
 
 const MoverRule kSpecialRules[] = {
-    {100, MoveAimingBar},   {600, MoveFallingRing},  {1300, MoveRain},
+    {100, MoveAimingBar},   {600, MoveFallingRing}, {1300, MoveRain},
     {2200, MoveLaunch2200}, {2210, MoveLaunch2210}, {4000, MoveCyclingBar},
 };
 
 }  // namespace
 
-void Stage5FireBulletPattern(int patternId, const Point* position, float angle, float speedParam,
-                             const Enemy* owner) {
+void Stage5FireBulletPattern(int patternId, const Point* position, float angle, float speedParam, const Enemy* owner) {
   FireFromCatalogue(kPatterns, patternId, position, angle, speedParam, owner);
 }
 
@@ -451,5 +451,5 @@ bool Stage5MoveBullet(EnemyBullet* bullet) {
     ApplySpeedWindow(bullet, rule->window);
     return MoveAndCull(bullet);
   }
-  return true;   // no rule: the bullet stays where it is
+  return true;  // no rule: the bullet stays where it is
 }

@@ -1,12 +1,10 @@
-#include "app/announce.h"
-
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
-#include "archive/archive_manager.h"
+#include "app/announce.h"
 #include "app/input.h"
 #include "app_fixture.h"
+#include "archive/archive_manager.h"
 #include "platform/kit.h"
 #include "support/bmp_writer.h"
 
@@ -36,9 +34,9 @@ TEST(AnnounceTextsTest, ParsesKeyAndTextLinesUpToTheEndMarker) {
   std::map<std::string, std::wstring> texts;
   ParseAnnounceTexts(data.data(), data.size(), &texts);
   EXPECT_EQ(texts.size(), 3u);
-  EXPECT_EQ(texts["FIRST"], L"Hello there");       // the first text of a key wins
-  EXPECT_EQ(texts["SECOND"], L"spaced text ");      // only the one last character is dropped
-  EXPECT_EQ(texts.count("GLUED>"), 0u);             // a word runs up to the next blank
+  EXPECT_EQ(texts["FIRST"], L"Hello there");    // the first text of a key wins
+  EXPECT_EQ(texts["SECOND"], L"spaced text ");  // only the one last character is dropped
+  EXPECT_EQ(texts.count("GLUED>"), 0u);         // a word runs up to the next blank
   EXPECT_EQ(texts["JAPANESE"], L"\u30c6\u30b9\u30c8");
   EXPECT_EQ(texts.count("AFTER"), 0u);
 }
@@ -245,7 +243,7 @@ TEST_F(AnnounceBarTest, ANoticeAskedForBeforeTheTextsLoadWaitsForThemAndShowsAtT
   EXPECT_EQ(gNotice.text, L"The settings could not be saved (game.cfg)");
   EXPECT_EQ(gNotice.yOffset, -570);  // centred at y 15, clear of the page's own bar
   EXPECT_EQ(gNotice.duration, 240);
-  EXPECT_EQ(gAnnounce.active, 0);     // the page's bar is left alone
+  EXPECT_EQ(gAnnounce.active, 0);  // the page's bar is left alone
   FreeAnnounce();
   EXPECT_EQ(gNotice.active, 0);
 }

@@ -1,12 +1,10 @@
-#include "app/config.h"
-
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstring>
 #include <random>
 
+#include "app/config.h"
 #include "app/input.h"
 #include "app_fixture.h"
 #include "support/file_bytes.h"
@@ -101,10 +99,10 @@ TEST_F(ConfigFileTest, OutdatedFileTakesTheDefaultsButKeepsFieldsWithoutOne) {
   EXPECT_EQ(gConfig.windowWidth, 800);
   EXPECT_EQ(gConfig.keys[ACTION_SHOT], 44);
   EXPECT_EQ(gConfig.bgmVolume, 5);
-  EXPECT_EQ(gConfig.showFps, 1);        // no default: the file's byte stays
+  EXPECT_EQ(gConfig.showFps, 1);  // no default: the file's byte stays
   EXPECT_EQ(gConfig.reserved107, 0x5A);
   EXPECT_EQ(gConfig.reserved122[1], 0x7E);
-  EXPECT_EQ(gConfig.reserved[0], 0);    // default 0
+  EXPECT_EQ(gConfig.reserved[0], 0);  // default 0
   const std::vector<uint8_t> written = ReadFileBytes(ConfigPath());
   ASSERT_EQ(written.size(), 144u);
   EXPECT_EQ(U32At(written, 124), 1300u);
@@ -113,16 +111,16 @@ TEST_F(ConfigFileTest, OutdatedFileTakesTheDefaultsButKeepsFieldsWithoutOne) {
 
 TEST_F(ConfigFileTest, ShortEmptyOrGarbageFilesNeverCrashAndEndValid) {
   std::vector<std::vector<uint8_t>> files;
-  files.push_back({});                                   // empty
+  files.push_back({});  // empty
   const std::vector<uint8_t> valid = ValidFileBytes();
   files.push_back(std::vector<uint8_t>(valid.begin(), valid.begin() + 100));  // ends before the version
-  files.push_back(std::vector<uint8_t>(130, 0xFF));      // ends inside the version
-  files.push_back(std::vector<uint8_t>(10000, 0x00));    // long, version 0
+  files.push_back(std::vector<uint8_t>(130, 0xFF));                           // ends inside the version
+  files.push_back(std::vector<uint8_t>(10000, 0x00));                         // long, version 0
   std::mt19937 random(1234);
   for (int n = 0; n < 20; ++n) {
     std::vector<uint8_t> junk(static_cast<size_t>(random() % 300));
     for (uint8_t& byte : junk) byte = static_cast<uint8_t>(random());
-    if (junk.size() >= 128 && n % 2 == 0) {            // half of them pass the version check
+    if (junk.size() >= 128 && n % 2 == 0) {  // half of them pass the version check
       junk[124] = 0x20;
       junk[125] = 0x05;
       junk[126] = 0;
@@ -173,11 +171,11 @@ TEST_F(ConfigFileTest, ValuesTheGameCannotUseTakeTheirDefaults) {
 // stick 10002) cut at each length: whole fields stay, the rest take defaults.
 struct CutCase {
   size_t length;
-  bool firstRun;          // no whole version: the defaults, as on a first run
-  int32_t direction2;     // 10002 from the file, 22 by default
-  int32_t direction3;     // 23 (the file and the default agree)
-  int32_t shotKey;        // 57 from the file, 44 by default
-  int16_t windowWidth;    // 1280 from the file, 800 by default
+  bool firstRun;        // no whole version: the defaults, as on a first run
+  int32_t direction2;   // 10002 from the file, 22 by default
+  int32_t direction3;   // 23 (the file and the default agree)
+  int32_t shotKey;      // 57 from the file, 44 by default
+  int16_t windowWidth;  // 1280 from the file, 800 by default
 };
 const CutCase kCutCases[] = {
     {143, false, 10002, 23, 57, 1280},  // the last direction is cut: its default
@@ -210,9 +208,9 @@ TEST_F(ConfigFileTest, UnknownPadCodesTakeTheirDefaults) {
   std::vector<uint8_t> bytes = ValidFileBytes();
   GameConfig config = {};
   DecodeConfig(bytes.data(), &config);
-  config.padButtons[0] = 16;         // between the buttons and the directions
+  config.padButtons[0] = 16;  // between the buttons and the directions
   config.padButtons[9] = -2;
-  config.padDirections[1] = 10008;   // past the right stick
+  config.padDirections[1] = 10008;       // past the right stick
   config.padButtons[4] = PAD_CODE_NONE;  // unbound is a choice, kept
   EncodeConfig(config, bytes.data());
   WriteFileBytes(ConfigPath(), bytes);

@@ -1,17 +1,16 @@
-#include "app/display.h"
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "archive/archive_manager.h"
 #include "app/announce.h"
+#include "app/display.h"
 #include "app/save_folder.h"
 #include "app_fixture.h"
+#include "archive/archive_manager.h"
+#include "platform/kit.h"
 #include "support/file_bytes.h"
 #include "support/full_disk.h"
-#include "platform/kit.h"
 
 namespace {
 
@@ -87,8 +86,7 @@ TEST_F(DisplayTest, PresentRectanglesKeepTheFourByThreePicture) {
       {1024, 768, {1024, 768, 0, 0, 1024, 768, true}},    // aspect 1.333: no bars
       {1280, 720, {1280, 720, 160, 0, 1120, 720, true}},  // bars of 160 left and right
       {800, 640, {800, 640, 0, 20, 800, 620, true}},      // bars of 20 above and below
-      {800, 600, {800, 600, 0, 0, 800, 600, true}},
-      {1920, 1080, {1920, 1080, 240, 0, 1680, 1080, true}},
+      {800, 600, {800, 600, 0, 0, 800, 600, true}},      {1920, 1080, {1920, 1080, 240, 0, 1680, 1080, true}},
   };
   for (const Case& c : cases) {
     Window(c.w, c.h);
@@ -113,7 +111,7 @@ TEST_F(DisplayTest, FullScreenWidthFollowsTheDesktopAndStaysSaneWhenUltraWide) {
   struct Case {
     int lastW, lastH, pictureWidth;
   };
-  const Case cases[] = {{1024, 768, 800}, {1680, 1050, 640}, {1920, 1080, 534},
+  const Case cases[] = {{1024, 768, 800},  {1680, 1050, 640}, {1920, 1080, 534},
                         {3440, 1440, 446}, {5120, 1440, 300}, {0, 0, 800}};
   for (const Case& c : cases) {
     gDisplay.fullScreen = 1;

@@ -1,9 +1,8 @@
-#include "app/fade.h"
-
 #include <gtest/gtest.h>
 
-#include "archive/archive_manager.h"
+#include "app/fade.h"
 #include "app_fixture.h"
+#include "archive/archive_manager.h"
 #include "platform/kit.h"
 #include "platform/kit_handles.h"
 

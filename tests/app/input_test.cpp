@@ -1,7 +1,6 @@
-#include "app/input.h"
-
 #include <gtest/gtest.h>
 
+#include "app/input.h"
 #include "app_fixture.h"
 
 namespace {
@@ -30,8 +29,8 @@ TEST_F(InputTest, BoundKeysMakeTheActionWord) {
   Key(44, true);   // Z: accept and shot by default
   EXPECT_EQ(Read(), ACTION_BIT_UP | ACTION_BIT_SHOT | ACTION_BIT_ACCEPT);
   HeadlessInput().ReleaseAllKeys();
-  Key(42, true);   // Left Shift
-  Key(32, true);   // D
+  Key(42, true);  // Left Shift
+  Key(32, true);  // D
   EXPECT_EQ(Read(), ACTION_BIT_SLOW | ACTION_BIT_FORMATION_C);
 }
 
@@ -64,15 +63,15 @@ TEST_F(InputTest, XInputPadButtonsSticksAndTriggers) {
   gPadInput.xinputPresent = 1;
   SetDefaultPadBindings(&gConfig, gConfig.padDirections, 1);
   XInputPadState pad = NoButtons();
-  pad.buttons[12] = 1;        // A: button 1 (accept, shot)
-  pad.thumbLY = 12000;        // left stick up
-  pad.rightTrigger = 31;      // RT: button 12 (slow with an XInput pad)
+  pad.buttons[12] = 1;    // A: button 1 (accept, shot)
+  pad.thumbLY = 12000;    // left stick up
+  pad.rightTrigger = 31;  // RT: button 12 (slow with an XInput pad)
   HeadlessInput().SetXInputPad(true, pad);
   EXPECT_EQ(Read(), ACTION_BIT_ACCEPT | ACTION_BIT_SHOT | ACTION_BIT_UP | ACTION_BIT_SLOW);
   pad = NoButtons();
-  pad.thumbLY = 7849;         // inside the dead zone
-  pad.thumbLX = -7850;        // left, on the dead zone's edge
-  pad.rightTrigger = 30;      // not past 30
+  pad.thumbLY = 7849;     // inside the dead zone
+  pad.thumbLX = -7850;    // left, on the dead zone's edge
+  pad.rightTrigger = 30;  // not past 30
   HeadlessInput().SetXInputPad(true, pad);
   EXPECT_EQ(Read(), ACTION_BIT_LEFT);
 }
@@ -106,7 +105,7 @@ TEST_F(InputTest, PadThatStopsAnsweringFallsBackAndIsProbedAgainAfterThreeSecond
   EXPECT_EQ(Read() & (ACTION_BIT_SHOT | ACTION_BIT_CANCEL), ACTION_BIT_CANCEL);
   EXPECT_EQ(gPadInput.xinputPresent, 0);
 
-  HeadlessInput().SetXInputPad(true, pad);   // back, but not probed before 3 s
+  HeadlessInput().SetXInputPad(true, pad);  // back, but not probed before 3 s
   HeadlessInput().AdvanceClock(3000);
   EXPECT_EQ(Read() & (ACTION_BIT_SHOT | ACTION_BIT_CANCEL), ACTION_BIT_CANCEL);
   HeadlessInput().AdvanceClock(1);
@@ -159,11 +158,19 @@ TEST(InputStatesTest, EveryBitReachesItsOwnEntryAndButtonsNeverRepeat) {
     int entry;
   };
   const BitEntry map[] = {
-      {ACTION_BIT_RIGHT, INPUT_RIGHT}, {ACTION_BIT_LEFT, INPUT_LEFT},     {ACTION_BIT_UP, INPUT_UP},
-      {ACTION_BIT_DOWN, INPUT_DOWN},   {ACTION_BIT_ACCEPT, INPUT_ACCEPT}, {ACTION_BIT_CANCEL, INPUT_CANCEL},
-      {ACTION_BIT_SHOT, INPUT_SHOT},   {ACTION_BIT_HYPER, INPUT_HYPER},   {ACTION_BIT_SLOW, INPUT_SLOW},
-      {ACTION_BIT_FORMATION_CYCLE, INPUT_FORMATION_CYCLE},                {ACTION_BIT_FORMATION_A, INPUT_FORMATION_A},
-      {ACTION_BIT_FORMATION_B, INPUT_FORMATION_B},                        {ACTION_BIT_FORMATION_C, INPUT_FORMATION_C},
+      {ACTION_BIT_RIGHT, INPUT_RIGHT},
+      {ACTION_BIT_LEFT, INPUT_LEFT},
+      {ACTION_BIT_UP, INPUT_UP},
+      {ACTION_BIT_DOWN, INPUT_DOWN},
+      {ACTION_BIT_ACCEPT, INPUT_ACCEPT},
+      {ACTION_BIT_CANCEL, INPUT_CANCEL},
+      {ACTION_BIT_SHOT, INPUT_SHOT},
+      {ACTION_BIT_HYPER, INPUT_HYPER},
+      {ACTION_BIT_SLOW, INPUT_SLOW},
+      {ACTION_BIT_FORMATION_CYCLE, INPUT_FORMATION_CYCLE},
+      {ACTION_BIT_FORMATION_A, INPUT_FORMATION_A},
+      {ACTION_BIT_FORMATION_B, INPUT_FORMATION_B},
+      {ACTION_BIT_FORMATION_C, INPUT_FORMATION_C},
       {ACTION_BIT_PAUSE, INPUT_PAUSE},
   };
   for (const BitEntry& m : map) {
@@ -195,23 +202,46 @@ TEST(KeyBindingTest, BindingRulesSwapConflictsAndRefuseFixedKeys) {
     int32_t expect[ACTION_COUNT];
   };
   const Case cases[] = {
-      {"Z to hyper swaps with shot", 44, ACTION_HYPER, true,
+      {"Z to hyper swaps with shot",
+       44,
+       ACTION_HYPER,
+       true,
        {200, 208, 203, 205, 44, 45, 45, 44, 42, 47, 30, 31, 32, 1}},
-      {"Z to cancel swaps accept and cancel", 44, ACTION_CANCEL, true,
+      {"Z to cancel swaps accept and cancel",
+       44,
+       ACTION_CANCEL,
+       true,
        {200, 208, 203, 205, 45, 44, 44, 45, 42, 47, 30, 31, 32, 1}},
-      {"Z to slow swaps with shot, accept keeps Z", 44, ACTION_SLOW, true,
+      {"Z to slow swaps with shot, accept keeps Z",
+       44,
+       ACTION_SLOW,
+       true,
        {200, 208, 203, 205, 44, 45, 42, 45, 44, 47, 30, 31, 32, 1}},
-      {"a free key just binds", 16, ACTION_FORMATION_A, true,
+      {"a free key just binds",
+       16,
+       ACTION_FORMATION_A,
+       true,
        {200, 208, 203, 205, 44, 45, 44, 45, 42, 47, 16, 31, 32, 1}},
-      {"Up Arrow to formation B swaps with up", 200, ACTION_FORMATION_B, true,
+      {"Up Arrow to formation B swaps with up",
+       200,
+       ACTION_FORMATION_B,
+       true,
        {31, 208, 203, 205, 44, 45, 44, 45, 42, 47, 30, 200, 32, 1}},
-      {"Enter to cancel is refused", 28, ACTION_CANCEL, false,
+      {"Enter to cancel is refused",
+       28,
+       ACTION_CANCEL,
+       false,
        {200, 208, 203, 205, 44, 45, 44, 45, 42, 47, 30, 31, 32, 1}},
-      {"the pause key is fixed", 16, ACTION_PAUSE, false,
+      {"the pause key is fixed", 16, ACTION_PAUSE, false, {200, 208, 203, 205, 44, 45, 44, 45, 42, 47, 30, 31, 32, 1}},
+      {"F1 has no character and no name",
+       59,
+       ACTION_SHOT,
+       false,
        {200, 208, 203, 205, 44, 45, 44, 45, 42, 47, 30, 31, 32, 1}},
-      {"F1 has no character and no name", 59, ACTION_SHOT, false,
-       {200, 208, 203, 205, 44, 45, 44, 45, 42, 47, 30, 31, 32, 1}},
-      {"Print Screen is not bindable", 183, ACTION_SHOT, false,
+      {"Print Screen is not bindable",
+       183,
+       ACTION_SHOT,
+       false,
        {200, 208, 203, 205, 44, 45, 44, 45, 42, 47, 30, 31, 32, 1}},
   };
   for (const Case& c : cases) {
@@ -232,14 +262,23 @@ TEST(KeyBindingTest, PadCodesShareAmongPlayActionsButNeverWithDirectionsOrPause)
   };
   const Case cases[] = {
       {"button 1 to hyper: shot keeps it too", 0, ACTION_HYPER, {20, 21, 22, 23}, {0, 1, 0, 0, 5, 1, 1, 2, 3, 7}},
-      {"button 1 to pause: accept gets pause's code", 0, ACTION_PAUSE, {20, 21, 22, 23},
+      {"button 1 to pause: accept gets pause's code",
+       0,
+       ACTION_PAUSE,
+       {20, 21, 22, 23},
        {7, 1, 0, 3, 5, 1, 1, 2, 3, 0}},
       {"button 8 to shot: pause gets shot's code", 7, ACTION_SHOT, {20, 21, 22, 23}, {0, 1, 7, 3, 5, 1, 1, 2, 3, 0}},
       {"pad down to up swaps the directions", 21, ACTION_UP, {21, 20, 22, 23}, {0, 1, 0, 3, 5, 1, 1, 2, 3, 7}},
       {"button 2 to up: cancel gets up's code", 1, ACTION_UP, {1, 21, 22, 23}, {0, 20, 0, 3, 5, 1, 1, 2, 3, 7}},
-      {"button 2 to accept swaps accept and cancel", 1, ACTION_ACCEPT, {20, 21, 22, 23},
+      {"button 2 to accept swaps accept and cancel",
+       1,
+       ACTION_ACCEPT,
+       {20, 21, 22, 23},
        {1, 0, 0, 3, 5, 1, 1, 2, 3, 7}},
-      {"pad left to hyper: the direction gets hyper's code", 22, ACTION_HYPER, {20, 21, 3, 23},
+      {"pad left to hyper: the direction gets hyper's code",
+       22,
+       ACTION_HYPER,
+       {20, 21, 3, 23},
        {0, 1, 0, 22, 5, 1, 1, 2, 3, 7}},
   };
   for (const Case& c : cases) {
@@ -288,8 +327,8 @@ TEST(KeyBindingTest, NamesOfKeysAndPadCodes) {
   EXPECT_EQ(names[5], L"");
 
   EXPECT_TRUE(IsBindableKey(2));
-  EXPECT_TRUE(IsBindableKey(52));   // .
-  EXPECT_TRUE(IsBindableKey(71));   // named numeric-pad key
+  EXPECT_TRUE(IsBindableKey(52));  // .
+  EXPECT_TRUE(IsBindableKey(71));  // named numeric-pad key
   EXPECT_FALSE(IsBindableKey(0));
   EXPECT_FALSE(IsBindableKey(-1));
   EXPECT_FALSE(IsBindableKey(256));
@@ -331,7 +370,7 @@ TEST_F(InputTest, RawPadStatesForTheBindingPage) {
   PadDigitalState direct;
   direct.buttons = (16 << 2) | 0x8;  // button 3 and pad up
   direct.stickX = -1000;
-  direct.stickY = -1000;             // diagonally up-left: left wins
+  direct.stickY = -1000;  // diagonally up-left: left wins
   direct.rightY = 500;
   HeadlessInput().SetDirectPad(true, direct);
   Key(44, true);  // Z drove pad button 1 before InitInput removed the mapping

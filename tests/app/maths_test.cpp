@@ -1,8 +1,8 @@
-#include "app/maths.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "app/maths.h"
 
 namespace {
 
@@ -34,8 +34,7 @@ const HitCase kHitCases[] = {
     {"circle first, rectangle second", {12, 0}, {0, 0, 3}, 0, {0, 0}, {10, 5, 0}, 0, true},
     {"turned rectangle reaches the circle", {0, 0}, {10, 1, 0}, kQuarter, {0, 8}, {0, 0, 1}, 0, true},
     {"turned rectangle no longer reaches", {0, 0}, {10, 1, 0}, kQuarter, {5, 0}, {0, 0, 1}, 0, false},
-    {"diamond holds a point its square would not", {0, 0}, {5, 5, 0}, kEighth, {6, 0}, {0, 0, 0.5f}, 0,
-     true},
+    {"diamond holds a point its square would not", {0, 0}, {5, 5, 0}, kEighth, {6, 0}, {0, 0, 0.5f}, 0, true},
     {"beyond a diamond's tip", {0, 0}, {5, 5, 0}, kEighth, {9, 0}, {0, 0, 1.5f}, 0, false},
     // rectangle against rectangle
     {"crossing bars", {0, 0}, {10, 1, 0}, 0, {0, 0}, {10, 1, 0}, kQuarter, true},

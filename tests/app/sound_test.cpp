@@ -1,9 +1,7 @@
-#include "app/sound.h"
-
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
+#include "app/sound.h"
 #include "app_fixture.h"
 #include "platform/kit.h"
 #include "platform/kit_handles.h"
@@ -51,12 +49,30 @@ class SoundTest : public AppFixture {
     OpenSeGates();
   }
 
-  static constexpr const wchar_t* kSeFiles[] = {
-      L"se_ornwick_onepoint16.wav", L"se_ornwick_onepoint26.wav", L"botan_b13.wav", L"se_ornwick_onepoint28.wav",
-      L"A5_06197.wav", L"shot.wav", L"tm2_shoot001.wav", L"fls.wav", L"bar.wav", L"dam.wav", L"get.wav",
-      L"1up.wav", L"up.wav", L"dst.wav", L"tm2_bom000.wav", L"ta_ta_pa-n01.wav", L"web-beem.wav",
-      L"ta_ta_pi01.wav", L"A5_03090.wav", L"alarm01（クロマリス）.wav", L"ta_ta_buyon01.wav",
-      L"ani_fa_kaibutu_foot_b01.wav", L"A5_05165.wav", L"web-kirarinmoog2.wav"};
+  static constexpr const wchar_t* kSeFiles[] = {L"se_ornwick_onepoint16.wav",
+                                                L"se_ornwick_onepoint26.wav",
+                                                L"botan_b13.wav",
+                                                L"se_ornwick_onepoint28.wav",
+                                                L"A5_06197.wav",
+                                                L"shot.wav",
+                                                L"tm2_shoot001.wav",
+                                                L"fls.wav",
+                                                L"bar.wav",
+                                                L"dam.wav",
+                                                L"get.wav",
+                                                L"1up.wav",
+                                                L"up.wav",
+                                                L"dst.wav",
+                                                L"tm2_bom000.wav",
+                                                L"ta_ta_pa-n01.wav",
+                                                L"web-beem.wav",
+                                                L"ta_ta_pi01.wav",
+                                                L"A5_03090.wav",
+                                                L"alarm01（クロマリス）.wav",
+                                                L"ta_ta_buyon01.wav",
+                                                L"ani_fa_kaibutu_foot_b01.wav",
+                                                L"A5_05165.wav",
+                                                L"web-kirarinmoog2.wav"};
   std::wstring previousFolder_;
 };
 
@@ -86,7 +102,7 @@ TEST_F(SoundTest, CooldownHoldsOffRepeatsAndAPlainPlayClearsIt) {
   PlaySeWithCooldown(SE_ENEMY_DESTROY, 3);  // three frames later: free again
   EXPECT_EQ(PlayCount(SE_ENEMY_DESTROY), 2);
   Frame();
-  PlaySe(SE_ENEMY_DESTROY);                 // plays, and clears the cooldown
+  PlaySe(SE_ENEMY_DESTROY);  // plays, and clears the cooldown
   EXPECT_EQ(PlayCount(SE_ENEMY_DESTROY), 3);
   EXPECT_EQ(gSeCooldown[SE_ENEMY_DESTROY], 0);
   Frame();
@@ -101,7 +117,7 @@ TEST_F(SoundTest, VolumeZeroEmptySlotsAndMissingFilesPlayNothing) {
   EXPECT_EQ(PlayCount(SE_SHOT), 0);
   EXPECT_EQ(gSeReady[SE_SHOT], 1);  // no play call, the gate stays open
   gConfig.seVolume = 3;
-  PlaySe(17);                       // a slot without a sound
+  PlaySe(17);  // a slot without a sound
   EXPECT_EQ(gSeReady[17], 1);
   PlaySe(-1);
   PlaySe(SE_COUNT);

@@ -1,5 +1,3 @@
-#include "app/startup.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -11,12 +9,13 @@
 #include "app/scene.h"
 #include "app/sound.h"
 #include "app/start_settings.h"
+#include "app/startup.h"
 #include "app_fixture.h"
-#include "support/file_bytes.h"
-#include "support/temp_folder.h"
 #include "platform/kit.h"
 #include "platform/text_codec.h"
 #include "records/steam_services.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -106,7 +105,7 @@ TEST_F(WholeProgramTest, LaterRunKeepsTheConfigurationAndNumbersScreenshotsOnwar
   ASSERT_EQ(WinMain(), 0);
   EXPECT_EQ(ReadFileBytes(ConfigPath()), config);  // written back as read
   EXPECT_EQ(HeadlessInput().ScreenWidth(), 1024);
-  EXPECT_TRUE(Exists(Screenshot(1)));          // the first run's picture is kept
+  EXPECT_TRUE(Exists(Screenshot(1)));  // the first run's picture is kept
 
   bool sawRate = false;
   for (const RecordedDraw& draw : Headless().Recorded()) {

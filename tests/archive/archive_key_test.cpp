@@ -27,7 +27,7 @@ TEST(ArchiveKey, TheKeyStringIsRepeatedToTwelveBytesAndTransformedByPosition) {
   uint8_t key[ARCHIVE_KEY_SIZE];
   MakeArchiveKey("vomrek", key);
   EXPECT_EQ(std::vector<uint8_t>(key, key + 12), std::vector<uint8_t>(kGameKey, kGameKey + 12));
-  MakeArchiveKey("vomrekvomrekXYZ", key);   // 12 bytes or more: the first 12
+  MakeArchiveKey("vomrekvomrekXYZ", key);  // 12 bytes or more: the first 12
   EXPECT_EQ(std::vector<uint8_t>(key, key + 12), std::vector<uint8_t>(kGameKey, kGameKey + 12));
   // No key string: twelve fill bytes AA through the same transforms.
   const std::vector<uint8_t> noKey = {0x55, 0xAA, 0x20, 0x55, 0xB4, 0x80, 0xAA, 0xCB, 0x55, 0x59, 0x8D, 0xCB};
@@ -39,13 +39,13 @@ TEST(ArchiveKey, ByteIAtPositionPTakesKeyByteOfPPlusIModTwelve) {
   const uint8_t key[ARCHIVE_KEY_SIZE] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B};
   struct Case {
     uint64_t position;
-    std::vector<uint8_t> expected;   // four zero bytes XOR-ed
+    std::vector<uint8_t> expected;  // four zero bytes XOR-ed
   };
   const Case cases[] = {
       {0, {0x00, 0x01, 0x02, 0x03}},
       {10, {0x0A, 0x0B, 0x00, 0x01}},
-      {4294967296ull, {0x04, 0x05, 0x06, 0x07}},       // 2^32 = 12 x 357913941 + 4
-      {1099511627781ull, {0x09, 0x0A, 0x0B, 0x00}},    // 2^40 + 5: 2^40 mod 12 is 4
+      {4294967296ull, {0x04, 0x05, 0x06, 0x07}},     // 2^32 = 12 x 357913941 + 4
+      {1099511627781ull, {0x09, 0x0A, 0x0B, 0x00}},  // 2^40 + 5: 2^40 mod 12 is 4
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes(4, 0);
@@ -63,13 +63,13 @@ TEST(ArchiveKey, ByteIAtPositionPTakesKeyByteOfPPlusIModTwelve) {
 //           offset 0, size 3, packed size all ones), the root directory
 //           (parent all ones, 1 entry from file table offset 0).
 std::vector<uint8_t> PlainArchive(uint8_t version) {
-  return {
-      0x44, 0x58, version, 0x00, 72, 0, 0, 0, 28, 0, 0, 0, 32, 0, 0, 0, 12, 0, 0, 0, 56, 0, 0, 0, 0, 0, 0, 0,
-      'x', 'y', 'z', 0,
-      0x01, 0x00, 0x41, 0x00, 'A', 0, 0, 0, 'A', 0, 0, 0,
-      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // name .. times
-      0, 0, 0, 0, 3, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,                                                  // offset, size, packed
-      0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0};
+  return {0x44, 0x58, version, 0x00, 72,   0,    0,    0,    28,   0,    0,    0,    32,  0,   0,   0,
+          12,   0,    0,       0,    56,   0,    0,    0,    0,    0,    0,    0,    'x', 'y', 'z', 0,
+          0x01, 0x00, 0x41,    0x00, 'A',  0,    0,    0,    'A',  0,    0,    0,    0,   0,   0,   0,
+          0,    0,    0,       0,    0,    0,    0,    0,    0,    0,    0,    0,    0,   0,   0,   0,
+          0,    0,    0,       0,    0,    0,    0,    0,    0,    0,    0,    0,     // name .. times
+          0,    0,    0,       0,    3,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF,  // offset, size, packed
+          0,    0,    0,       0,    0xFF, 0xFF, 0xFF, 0xFF, 1,    0,    0,    0,    0,   0,   0,   0};
 }
 
 // Each byte XOR-ed with the game key at its key position, as the format lays

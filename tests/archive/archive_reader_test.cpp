@@ -6,9 +6,9 @@
 
 #include "archive/archive_format.h"
 #include "archive/archive_manager.h"
-#include "archive/file_access_table.h"
 #include "archive/archive_reader.h"
 #include "archive/entry_stream.h"
+#include "archive/file_access_table.h"
 #include "archive_test_support.h"
 #include "platform/code_page.h"
 #include "platform/kit_memory.h"
@@ -114,7 +114,8 @@ TEST_F(ArchiveFileTest, DirectoryChangesWalkAndRestore) {
   EXPECT_EQ(key.unitCount, 2) << "the key of the failed component";
   EXPECT_EQ(ChangeArchiveDirectory(&context_, "\\", 0, nullptr), 0);
   EXPECT_EQ(context_.currentDirectory, ArchiveRootDirectory());
-  EXPECT_EQ(ChangeArchiveDirectory(&context_, "MENU\\\\MENU", 0, nullptr), 0) << "a doubled separator returns to the root";
+  EXPECT_EQ(ChangeArchiveDirectory(&context_, "MENU\\\\MENU", 0, nullptr), 0)
+      << "a doubled separator returns to the root";
 }
 
 TEST_F(ArchiveFileTest, KeysDecideWhatOpens) {
@@ -205,7 +206,8 @@ TEST(ArchiveMemory, ResidentModesReadAndRestoreTheImage) {
       const std::vector<uint8_t> original = image;
       ArchiveContext context;
       ClearArchiveContext(&context);
-      ASSERT_EQ(OpenArchiveFromMemory(&context, image.data(), image.size(), mode == 1, mode == 2, "vomrek", nullptr), 0);
+      ASSERT_EQ(OpenArchiveFromMemory(&context, image.data(), image.size(), mode == 1, mode == 2, "vomrek", nullptr),
+                0);
       EXPECT_EQ(GetArchiveImage(&context) == image.data(), mode != 1);
       if (mode == 0) {
         EXPECT_NE(image, original) << "unscrambled in place";

@@ -31,8 +31,12 @@ TEST(ArchiveWildcard, MatchesWithoutBacktracking) {
       {"ABC", "A**", true},
       {"ABC", "ABC*", false},  // the name ends before the pattern
       {"", "", true},
-      {"\x83\x5C" "A", "\x83\x5C?", true},  // a two-byte character compares whole
-      {"\x83\x5D" "A", "\x83\x5C?", false},
+      {"\x83\x5C"
+       "A",
+       "\x83\x5C?", true},  // a two-byte character compares whole
+      {"\x83\x5D"
+       "A",
+       "\x83\x5C?", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MatchArchiveWildcard(c.name, c.pattern, &context) == 0, c.matches) << c.name << " vs " << c.pattern;
@@ -41,8 +45,14 @@ TEST(ArchiveWildcard, MatchesWithoutBacktracking) {
   SplitArchivePath("MENU\\letter/*.BMP", &context, &name, &directory);
   EXPECT_EQ(directory, "MENU\\letter");
   EXPECT_EQ(name, "*.BMP");
-  SplitArchivePath("\x83\x5C" "X", &context, &name, &directory);
-  EXPECT_EQ(name, "\x83\x5C" "X") << "a trail byte 0x5C is not a separator";
+  SplitArchivePath(
+      "\x83\x5C"
+      "X",
+      &context, &name, &directory);
+  EXPECT_EQ(name,
+            "\x83\x5C"
+            "X")
+      << "a trail byte 0x5C is not a separator";
   EXPECT_EQ(directory, "");
 }
 

@@ -25,7 +25,8 @@ int64_t Decode(const std::vector<uint8_t>& block, std::vector<uint8_t>* out) {
   if (size < 0 || size > (1 << 20)) return -1;
   std::vector<uint8_t> buffer(static_cast<size_t>(size) + 16, 0xCD);
   int64_t result = DecodePackedBlock(block.data(), block.size(), buffer.data(), static_cast<size_t>(size));
-  for (size_t i = static_cast<size_t>(size); i < buffer.size(); ++i) EXPECT_EQ(buffer[i], 0xCD) << "wrote past the output";
+  for (size_t i = static_cast<size_t>(size); i < buffer.size(); ++i)
+    EXPECT_EQ(buffer[i], 0xCD) << "wrote past the output";
   buffer.resize(static_cast<size_t>(size));
   *out = buffer;
   return result;
@@ -45,9 +46,17 @@ TEST(BlockDecoder, TokensDecodeAsTheFormatDefines) {
       // d = 6 << 3 (length 10), kind 0, distance byte 0 -> distance 1.
       {"distance 1 length 10 repeats the last byte", 11, 0xF0, {'x', 0xF0, 6 << 3, 0}, std::vector<uint8_t>(11, 'x')},
       // escape 0x10; code 0x11 is above it, so d = 0x10: length (2)+4 = 6, kind 0.
-      {"a code above the escape is read as code - 1", 8, 0x10, {'a', 'b', 0x10, 0x11, 1}, {'a', 'b', 'a', 'b', 'a', 'b', 'a', 'b'}},
+      {"a code above the escape is read as code - 1",
+       8,
+       0x10,
+       {'a', 'b', 0x10, 0x11, 1},
+       {'a', 'b', 'a', 'b', 'a', 'b', 'a', 'b'}},
       // code 0x08 below the escape 0x10: d = 8 -> length 5, kind 0.
-      {"a code below the escape is read as it is", 7, 0x10, {'a', 'b', 0x10, 0x08, 1}, {'a', 'b', 'a', 'b', 'a', 'b', 'a'}},
+      {"a code below the escape is read as it is",
+       7,
+       0x10,
+       {'a', 'b', 0x10, 0x08, 1},
+       {'a', 'b', 'a', 'b', 'a', 'b', 'a'}},
       // d = 4 | 0: extended length ((0) | (1 << 5)) + 4 = 36, distance 1.
       {"an extra length byte extends the length", 37, 0xFF, {'z', 0xFF, 4, 1, 0}, std::vector<uint8_t>(37, 'z')},
       // kind 1: u16 distance 0x0001 + 1 = 2.
@@ -57,12 +66,17 @@ TEST(BlockDecoder, TokensDecodeAsTheFormatDefines) {
       // kind 3 first: the previous distance counts as 0, so distance 1.
       {"kind 3 first takes distance 1", 5, 0xFF, {'k', 0xFF, 3}, std::vector<uint8_t>(5, 'k')},
       // distance 2 by kind 0, then kind 3: previous distance 2 plus 1 = 3.
-      {"kind 3 takes the previous distance plus 1", 11, 0xFF,
-       {'a', 'b', 'c', 0xFF, 0, 1, 0xFF, 3}, {'a', 'b', 'c', 'b', 'c', 'b', 'c', 'c', 'b', 'c', 'c'}},
+      {"kind 3 takes the previous distance plus 1",
+       11,
+       0xFF,
+       {'a', 'b', 'c', 0xFF, 0, 1, 0xFF, 3},
+       {'a', 'b', 'c', 'b', 'c', 'b', 'c', 'c', 'b', 'c', 'c'}},
       // distance 3 by kind 0 (abcd + bcdb), then kind 3 twice: distance 4
       // (bcdb again), then 5 (bbcd): each kind 3 adds one to the distance
       // just used, so a run of them reaches further back each time.
-      {"kind 3 in a row grows the distance by one each time", 16, 0xFF,
+      {"kind 3 in a row grows the distance by one each time",
+       16,
+       0xFF,
        {'a', 'b', 'c', 'd', 0xFF, 0, 2, 0xFF, 3, 0xFF, 3},
        {'a', 'b', 'c', 'd', 'b', 'c', 'd', 'b', 'b', 'c', 'd', 'b', 'b', 'b', 'c', 'd'}},
   };
@@ -108,8 +122,8 @@ TEST(BlockEncoder, RoundTripsEveryKindOfInput) {
   std::vector<std::vector<uint8_t>> inputs = {
       {},
       {42},
-      std::vector<uint8_t>(20000, 0xAB),                 // runs longer than the longest match
-      archive_test::RandomBytes(70000, 1),               // incompressible, every byte value (escapes)
+      std::vector<uint8_t>(20000, 0xAB),    // runs longer than the longest match
+      archive_test::RandomBytes(70000, 1),  // incompressible, every byte value (escapes)
       archive_test::RepetitiveBytes(300000, 2),
   };
   // Repeats further back than 64 KiB need 24-bit distances.

@@ -83,8 +83,8 @@ TEST_F(EntryStreamTest, EveryVersionReadsBackByteForByte) {
   for (int version = 0; version <= 6; ++version) {
     for (PackCompression compression : {PACK_PLAIN, PACK_COMPRESS, PACK_COMPRESS_ALWAYS}) {
       for (int async : {0, 1}) {
-        SCOPED_TRACE("version " + std::to_string(version) + " compression " + std::to_string(compression) +
-                     " async " + std::to_string(async));
+        SCOPED_TRACE("version " + std::to_string(version) + " compression " + std::to_string(compression) + " async " +
+                     std::to_string(async));
         OpenTree(root, MakePackOptions(version, compression));
         ArchiveEntryStream a, b, empty;
         ASSERT_EQ(OpenArchiveEntry(&a, &context_, "BIG\\LARGE.TXT", async), 0);
@@ -141,8 +141,8 @@ TEST_F(EntryStreamTest, DamagedEntriesFailOrEndEarly) {
     };
     std::string path = folder_.path() + "/bad.dat";
     const std::vector<std::vector<uint8_t>> refused = {
-        patchEntry(40, 1ull << 40),         // data offset past the end
-        patchEntry(48, 1ull << 33),         // size past anything stored
+        patchEntry(40, 1ull << 40),                                  // data offset past the end
+        patchEntry(48, 1ull << 33),                                  // size past anything stored
         patchEntry(56, compression == PACK_PLAIN ? 1ull << 36 : 8),  // packed size past the end / below 9
     };
     for (const std::vector<uint8_t>& bad : refused) {

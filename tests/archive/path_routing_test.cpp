@@ -63,7 +63,8 @@ TEST_F(PathRoutingTest, RoutedOperationsBehaveLikeAFile) {
   std::vector<uint8_t> buffer(64);
   ASSERT_EQ(t.seek(h, 1000, 0), 0);
   EXPECT_EQ(t.read(buffer.data(), 4, 16, h), 16u) << "whole elements";
-  EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.end()), std::vector<uint8_t>(data.begin() + 1000, data.begin() + 1064));
+  EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.end()),
+            std::vector<uint8_t>(data.begin() + 1000, data.begin() + 1064));
   EXPECT_EQ(t.tell(h), 1064);
   ASSERT_EQ(t.seek(h, -3, 2), 0);
   EXPECT_EQ(t.read(buffer.data(), 2, 5, h), 1u) << "three bytes left make one whole 2-byte element";

@@ -173,8 +173,7 @@ inline const AssetEntry* FindPicture(const std::vector<AssetEntry>& files, const
 }
 
 // One line per drawn rectangle that leaves its picture or lies in no one cell.
-inline std::vector<std::string> PartsOutsideTheirCells(const std::vector<AssetEntry>& files,
-                                                       const DrawnParts& drawn) {
+inline std::vector<std::string> PartsOutsideTheirCells(const std::vector<AssetEntry>& files, const DrawnParts& drawn) {
   std::vector<std::string> problems;
   for (const auto& [picture, parts] : drawn.Parts()) {
     const AssetEntry* pic = FindPicture(files, picture);
@@ -186,8 +185,7 @@ inline std::vector<std::string> PartsOutsideTheirCells(const std::vector<AssetEn
     for (const auto& [rect, where] : parts) {
       const std::string at = picture + " " + DescribeRect(rect) + " (drawn in " + where + ")";
       if (!rect.Inside({0, 0, width, height})) {
-        problems.push_back(at + ": outside the " + std::to_string(width) + " x " + std::to_string(height) +
-                           " sheet");
+        problems.push_back(at + ": outside the " + std::to_string(width) + " x " + std::to_string(height) + " sheet");
         continue;
       }
       const bool inCell = std::any_of(cells.begin(), cells.end(),
@@ -205,8 +203,8 @@ inline std::vector<std::string> OverlappingCells(const AssetEntry& pic) {
   for (size_t i = 0; i < cells.size(); ++i) {
     for (size_t k = i + 1; k < cells.size(); ++k) {
       if (cells[i].label == cells[k].label || !cells[i].rect.Overlaps(cells[k].rect)) continue;
-      problems.push_back(pic.path + ": cell " + DescribeRect(cells[i].rect) + " \"" + cells[i].label +
-                         "\" overlaps " + DescribeRect(cells[k].rect) + " \"" + cells[k].label + "\"");
+      problems.push_back(pic.path + ": cell " + DescribeRect(cells[i].rect) + " \"" + cells[i].label + "\" overlaps " +
+                         DescribeRect(cells[k].rect) + " \"" + cells[k].label + "\"");
     }
   }
   return problems;
@@ -241,8 +239,8 @@ inline std::vector<std::string> TurnedPartsWithText(const std::vector<AssetEntry
     }
     for (const std::string& label : labels) {
       if (label.empty() || label == "-" || label.rfind("line ", 0) == 0 || ReadsTheSameMirrored(label)) continue;
-      problems.push_back(picture + " is drawn turned or mirrored (" + parts.begin()->second + ") but reads \"" +
-                         label + "\"");
+      problems.push_back(picture + " is drawn turned or mirrored (" + parts.begin()->second + ") but reads \"" + label +
+                         "\"");
     }
   }
   return problems;

@@ -14,7 +14,6 @@
 #include <optional>
 #include <string>
 
-#include "archive/archive_manager.h"
 #include "app/announce.h"
 #include "app/config.h"
 #include "app/display.h"
@@ -24,6 +23,7 @@
 #include "app/scene.h"
 #include "app/sound.h"
 #include "app/startup.h"
+#include "archive/archive_manager.h"
 #include "archive/file_access_table.h"
 #include "assets/asset_manifest.h"
 #include "assets/drawn_parts.h"
@@ -32,12 +32,12 @@
 #include "frontend/menu.h"
 #include "platform/load_log.h"
 #include "platform/paths.h"
+#include "play/stage_definition.h"
 #include "presentation/ending.h"
 #include "records/save_files.h"
 #include "records/steam_services.h"
 #include "stages/stage1_fixture.h"
 #include "support/temp_folder.h"
-#include "play/stage_definition.h"
 
 namespace {
 
@@ -52,8 +52,8 @@ using scene_walk::Heroine;
 std::string FailedLoadList() {
   ::testing::Message list;
   for (const std::wstring& path : FailedKitLoads()) {
-    list << "\n  " << path << (ManifestListsPath(path) ? "  (in the manifest: the file did not load)"
-                                                        : "  (not in the manifest)");
+    list << "\n  " << path
+         << (ManifestListsPath(path) ? "  (in the manifest: the file did not load)" : "  (not in the manifest)");
   }
   return list.GetString();
 }
@@ -121,9 +121,11 @@ class SceneLoadsTest : public ::testing::Test {
   }
 
   static std::string WhereNow() {
-    return "scene " + std::to_string(gSceneIndex) + (gSceneIndex == SCENE_MENU ? " page " + std::to_string(gMenu.state)
-                                                     : gSceneIndex == SCENE_GAME ? " stage " + std::to_string(gStageIndex) + " section " + std::to_string(gStageSection)
-                                                                                 : std::string());
+    return "scene " + std::to_string(gSceneIndex) +
+           (gSceneIndex == SCENE_MENU ? " page " + std::to_string(gMenu.state)
+            : gSceneIndex == SCENE_GAME
+                ? " stage " + std::to_string(gStageIndex) + " section " + std::to_string(gStageSection)
+                : std::string());
   }
 
   // One pass of the scene loop with its per-frame services, on the virtual clock.
@@ -266,9 +268,9 @@ TEST_F(MenuWalk, TheLogosEveryMenuPageAndAnArcadeRunFindTheirFiles) {
   ASSERT_NO_FATAL_FAILURE(ChooseMainItem(0));
   ASSERT_TRUE(PressWhen(Menu(MENU_DIFFICULTY), ACTION_BIT_ACCEPT));
   ASSERT_TRUE(PressWhen(Menu(MENU_SLOT_LIST), ACTION_BIT_ACCEPT));
-  ASSERT_TRUE(PressWhen(Menu(MENU_NAME_ENTRY), ACTION_BIT_ACCEPT));   // letter A
+  ASSERT_TRUE(PressWhen(Menu(MENU_NAME_ENTRY), ACTION_BIT_ACCEPT));  // letter A
   ASSERT_TRUE(PressWhen(Menu(MENU_NAME_ENTRY), ACTION_BIT_UP));
-  ASSERT_TRUE(PressWhen(Menu(MENU_NAME_ENTRY), ACTION_BIT_LEFT));     // the end cell
+  ASSERT_TRUE(PressWhen(Menu(MENU_NAME_ENTRY), ACTION_BIT_LEFT));  // the end cell
   ASSERT_TRUE(PressWhen(Menu(MENU_NAME_ENTRY), ACTION_BIT_ACCEPT));
   ASSERT_NO_FATAL_FAILURE(MoveSettingsCursorTo(SETTINGS_STYLE));
   ASSERT_TRUE(PressWhen(Menu(MENU_SETTINGS), ACTION_BIT_ACCEPT));
@@ -284,13 +286,15 @@ TEST_F(MenuWalk, TheLogosEveryMenuPageAndAnArcadeRunFindTheirFiles) {
   ASSERT_TRUE(PressWhen([]() { return gSceneIndex == SCENE_GAME && gSceneInitRequest == 0 && gStageFrame > 30; },
                         ACTION_BIT_PAUSE));
   EXPECT_EQ(gStageIndex, 1);
-  auto pauseOpen = []() { return gSceneIndex == SCENE_GAME && gPauseMenu.state == PAUSE_OPEN && gPauseMenu.frame > 20; };
+  auto pauseOpen = []() {
+    return gSceneIndex == SCENE_GAME && gPauseMenu.state == PAUSE_OPEN && gPauseMenu.frame > 20;
+  };
   ASSERT_TRUE(PressWhen(pauseOpen, ACTION_BIT_UP));
   ASSERT_TRUE(PressWhen(pauseOpen, ACTION_BIT_ACCEPT));
   ASSERT_TRUE(PressWhen(Menu(MENU_TITLE), ACTION_BIT_ACCEPT));
   ExpectEveryLoadFound("Arcade run from the menu");
 
-  ASSERT_NO_FATAL_FAILURE(ChooseMainItem(7));   // exit
+  ASSERT_NO_FATAL_FAILURE(ChooseMainItem(7));  // exit
   for (int frame = 0; frame < 300 && gSceneIndex != SCENE_QUIT; ++frame) Frame();
   EXPECT_EQ(gSceneIndex, SCENE_QUIT);
   ExpectEveryLoadFound("leaving the menu");
@@ -375,7 +379,8 @@ TEST_F(SceneLoadsTest, TheEndingFindsItsPictures) {
 // the fixture's tear-down.
 TEST_F(SceneLoadsTest, EveryScreenOfTheWalkIsReachedAndDrawnFromNamedCells) {
   std::vector<std::string> screens;
-  scene_walk::Walk walk({[]() { parts_.Gather(WhereNow()); }, [&screens](const std::string& name) { screens.push_back(name); }});
+  scene_walk::Walk walk(
+      {[]() { parts_.Gather(WhereNow()); }, [&screens](const std::string& name) { screens.push_back(name); }});
   walk.Everything();
   std::string missed;
   for (const std::string& step : walk.Missed()) missed += "\n  " + step;

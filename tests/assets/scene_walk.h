@@ -157,7 +157,8 @@ class Walk {
   void RoomPages() {
     gSystemData.rPoints = 50000;  // enough to open a purchase
     ChooseMainItem(2);
-    Screen("room_greeting", []() { return gConversationActive != 0; }, 30);
+    Screen(
+        "room_greeting", []() { return gConversationActive != 0; }, 30);
     for (int frame = 0; frame < 3000 && !InMenu(MENU_ROOM); ++frame) {
       Heroine::HoldKeys(gConversationActive && frame % 4 < 2 ? ACTION_BIT_ACCEPT : 0);
       Frame();
@@ -205,9 +206,11 @@ class Walk {
     PressWhen("replay file", Menu(MENU_REPLAY_FILES), ACTION_BIT_ACCEPT);
     Screen("replay_stages", Menu(MENU_REPLAY_STAGES));
     PressWhen("replay stage", Menu(MENU_REPLAY_STAGES), ACTION_BIT_ACCEPT);
-    Screen("replay_playback", []() { return InGame() && gStageFrame > 200; }, 0);
+    Screen(
+        "replay_playback", []() { return InGame() && gStageFrame > 200; }, 0);
     Heroine::HoldKeys(0);
-    PressWhen("playback pause", []() { return InGame(); }, ACTION_BIT_PAUSE);
+    PressWhen(
+        "playback pause", []() { return InGame(); }, ACTION_BIT_PAUSE);
     PressWhen("playback exit item", PauseOpen, ACTION_BIT_UP);
     PressWhen("playback exit", PauseOpen, ACTION_BIT_ACCEPT);
     RunUntil([]() { return gSceneIndex == SCENE_MENU && gSceneInitRequest == 0; });
@@ -287,7 +290,9 @@ class Walk {
     BackToMainMenu();
   }
 
-  static bool PauseOpen() { return gSceneIndex == SCENE_GAME && gPauseMenu.state == PAUSE_OPEN && gPauseMenu.frame > 20; }
+  static bool PauseOpen() {
+    return gSceneIndex == SCENE_GAME && gPauseMenu.state == PAUSE_OPEN && gPauseMenu.frame > 20;
+  }
 
   // Arcade set-up pages, then stage 1: its talks, the HUD in play, the pause
   // menu, played on to its end and the result screen.
@@ -340,7 +345,8 @@ class Walk {
       }
       if (hudSeen && !pauseSeen) {
         pauseSeen = true;
-        PressWhen("pause", []() { return true; }, ACTION_BIT_PAUSE);
+        PressWhen(
+            "pause", []() { return true; }, ACTION_BIT_PAUSE);
         Screen("pause", PauseOpen, 10);
         PressWhen("unpause", PauseOpen, ACTION_BIT_PAUSE);
       }
@@ -398,7 +404,8 @@ class Walk {
       if (state == ENDING_ROLL && (rollFrames == 500 || rollFrames == 1000 || rollFrames == 1500) && observer_.screen) {
         observer_.screen("staff_roll_" + std::to_string(rollFrames));
       }
-      const ActionMask tap = gEnding.state == ENDING_MESSAGE && frame % 4 < 2 ? ActionMask(ACTION_BIT_SHOT) : ActionMask(0);
+      const ActionMask tap = gEnding.state == ENDING_MESSAGE && frame % 4 < 2 ? ActionMask(ACTION_BIT_SHOT)
+                                                                              : ActionMask(0);
       Heroine::HoldKeys(ACTION_BIT_SLOW | tap);
       Frame();
     }

@@ -15,7 +15,9 @@ namespace {
 uint32_t Le32(const std::vector<unsigned char>& b, size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
-uint16_t Le16(const std::vector<unsigned char>& b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
+uint16_t Le16(const std::vector<unsigned char>& b, size_t at) {
+  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
 
 bool EndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -129,7 +131,7 @@ TEST_F(StandInAssets, ManifestListsPathsAsTheGameFormsThem) {
       L".\\MODEL\\menu\\LOGO.BMP",  // archive names ignore ASCII case
   };
   for (const wchar_t* path : named) EXPECT_TRUE(ManifestListsPath(path)) << path;
-  EXPECT_FALSE(ManifestListsPath(L".\\model\\MENU\\pointer.bmp"));  // only an example, never loaded
+  EXPECT_FALSE(ManifestListsPath(L".\\model\\MENU\\pointer.bmp"));     // only an example, never loaded
   EXPECT_FALSE(ManifestListsPath(L".\\model\\ENEMY05\\meteo08.bmp"));  // one-digit family
 }
 
@@ -174,20 +176,34 @@ TEST_F(StandInAssets, CutPicturesHoldEveryRectangleTheGameCuts) {
     const char* path;
     int w, h;
   } needs[] = {
-      {".\\model\\MENU\\pad_button.bmp", 248, 368},   {".\\model\\MENU\\menu_item.bmp", 511, 511},
-      {".\\model\\MENU\\text.bmp", 255, 191},         {".\\model\\MENU\\diff_item.bmp", 255, 255},
-      {".\\model\\MENU\\diff_zuli.bmp", 511, 319},    {".\\model\\MENU\\slot_item.bmp", 479, 479},
-      {".\\model\\MENU\\setting_item.bmp", 509, 395}, {".\\model\\MENU\\form_name.bmp", 319, 511},
-      {".\\model\\MENU\\form_plate.bmp", 511, 199},   {".\\model\\MENU\\gradation.bmp", 128, 128},
-      {".\\model\\MENU\\config_item.bmp", 507, 383},  {".\\model\\MENU\\controller_item.bmp", 631, 479},
-      {".\\model\\MENU\\replay_item.bmp", 509, 479},  {".\\model\\MENU\\usa_room.bmp", 499, 491},
-      {".\\model\\MENU\\usa_label.bmp", 511, 239},    {".\\model\\MENU\\style.bmp", 399, 511},
-      {".\\model\\TROPHY\\trophy_name00.bmp", 511, 499}, {".\\model\\TROPHY\\system.bmp", 127, 19},
-      {".\\model\\MANUAL\\manual_03.bmp", 780, 364},  {".\\model\\QMRINPUT\\newfont.bmp", 495, 130},
-      {".\\model\\SYSTEM\\サイド.bmp", 360, 300},      {".\\model\\SYSTEM\\敵ゲージ.bmp", 199, 124},
-      {".\\model\\SYSTEM\\ポーズ.bmp", 159, 79},       {".\\model\\SYSTEM\\項目名.bmp", 255, 95},
-      {".\\model\\CONV\\baloon2.bmp", 512, 512},      {".\\model\\ENDING\\staff00.bmp", 511, 499},
-      {".\\model\\ENDING\\staff01.bmp", 511, 339},    {".\\model\\FORM\\form_scissors.bmp", 127, 127},
+      {".\\model\\MENU\\pad_button.bmp", 248, 368},
+      {".\\model\\MENU\\menu_item.bmp", 511, 511},
+      {".\\model\\MENU\\text.bmp", 255, 191},
+      {".\\model\\MENU\\diff_item.bmp", 255, 255},
+      {".\\model\\MENU\\diff_zuli.bmp", 511, 319},
+      {".\\model\\MENU\\slot_item.bmp", 479, 479},
+      {".\\model\\MENU\\setting_item.bmp", 509, 395},
+      {".\\model\\MENU\\form_name.bmp", 319, 511},
+      {".\\model\\MENU\\form_plate.bmp", 511, 199},
+      {".\\model\\MENU\\gradation.bmp", 128, 128},
+      {".\\model\\MENU\\config_item.bmp", 507, 383},
+      {".\\model\\MENU\\controller_item.bmp", 631, 479},
+      {".\\model\\MENU\\replay_item.bmp", 509, 479},
+      {".\\model\\MENU\\usa_room.bmp", 499, 491},
+      {".\\model\\MENU\\usa_label.bmp", 511, 239},
+      {".\\model\\MENU\\style.bmp", 399, 511},
+      {".\\model\\TROPHY\\trophy_name00.bmp", 511, 499},
+      {".\\model\\TROPHY\\system.bmp", 127, 19},
+      {".\\model\\MANUAL\\manual_03.bmp", 780, 364},
+      {".\\model\\QMRINPUT\\newfont.bmp", 495, 130},
+      {".\\model\\SYSTEM\\サイド.bmp", 360, 300},
+      {".\\model\\SYSTEM\\敵ゲージ.bmp", 199, 124},
+      {".\\model\\SYSTEM\\ポーズ.bmp", 159, 79},
+      {".\\model\\SYSTEM\\項目名.bmp", 255, 95},
+      {".\\model\\CONV\\baloon2.bmp", 512, 512},
+      {".\\model\\ENDING\\staff00.bmp", 511, 499},
+      {".\\model\\ENDING\\staff01.bmp", 511, 339},
+      {".\\model\\FORM\\form_scissors.bmp", 127, 127},
       {".\\model\\FORM\\caption_noentry.bmp", 255, 127},
   };
   for (const auto& need : needs) {
@@ -211,9 +227,8 @@ struct Bmp {
 TEST_F(StandInAssets, PicturesAreBmpOfTheStatedSizeOnTheColourKey) {
   ASSERT_TRUE(loaded_) << error_;
   const std::set<std::string> opaque = {"panel", "tile", "dots", "windows"};
-  const std::set<std::string> cornersKeyed = {"disc", "ring", "diamond", "star", "bolt",
-                                              "heroine", "glow", "figure", "balloon", "balloon_shout",
-                                              "balloon_think"};
+  const std::set<std::string> cornersKeyed = {"disc", "ring",   "diamond", "star",          "bolt",         "heroine",
+                                              "glow", "figure", "balloon", "balloon_shout", "balloon_think"};
   for (const AssetEntry& f : Of("pic")) {
     Bmp bmp;
     bmp.bytes = ReadWholeFile(StagedFile(f.path));
@@ -349,8 +364,7 @@ TEST_F(StandInAssets, ModelsAreXTextWithTheMaterialsTheBackgroundsSet) {
     ASSERT_TRUE(StartsWith(text, "xof 0303txt 0032")) << f.path;
     EXPECT_EQ(CountOf(text, "\nMaterial Material"), static_cast<int>(f.details.size())) << f.path;
     EXPECT_EQ(CountOf(text, "{"), CountOf(text, "}")) << f.path;
-    for (size_t at = text.find("TextureFilename"); at != std::string::npos;
-         at = text.find("TextureFilename", at + 1)) {
+    for (size_t at = text.find("TextureFilename"); at != std::string::npos; at = text.find("TextureFilename", at + 1)) {
       size_t open = text.find('"', at), close = text.find('"', open + 1);
       std::string texture = text.substr(open + 1, close - open - 1);
       EXPECT_TRUE(Find(".\\model\\3D\\" + texture)) << f.path << " names " << texture;
@@ -360,9 +374,9 @@ TEST_F(StandInAssets, ModelsAreXTextWithTheMaterialsTheBackgroundsSet) {
   const struct {
     const char* path;
     size_t materials;
-  } needs[] = {{"building.x", 3}, {"big_tent.x", 3}, {"cityroad.x", 4}, {"water.x", 1}, {"spotlight.x", 1},
-               {"lightcast.x", 1}, {"lamp.x", 1}, {"lamp_lightG.x", 1}, {"tree3.x", 1}, {"citylight.x", 1},
-               {"highway.x", 1}, {"citylightM.x", 1}, {"earthlight.x", 1}, {"sun.x", 1}};
+  } needs[] = {{"building.x", 3},  {"big_tent.x", 3},   {"cityroad.x", 4},    {"water.x", 1}, {"spotlight.x", 1},
+               {"lightcast.x", 1}, {"lamp.x", 1},       {"lamp_lightG.x", 1}, {"tree3.x", 1}, {"citylight.x", 1},
+               {"highway.x", 1},   {"citylightM.x", 1}, {"earthlight.x", 1},  {"sun.x", 1}};
   for (const auto& need : needs) {
     const AssetEntry* f = Find(std::string(".\\model\\3D\\") + need.path);
     ASSERT_NE(f, nullptr) << need.path;

@@ -176,7 +176,7 @@ TEST_F(ConfigPagesTest, CancelOnlyMovesToTheLastRowWhichLeavesAndWritesTheFile) 
   Press(KEY_ACCEPT);
   EXPECT_EQ(gMenu.state, MENU_MAIN);
   EXPECT_EQ(gBgm.requested, BGM_TITLE);
-  EXPECT_EQ(gBgm.current, 0);  // restarted from its beginning
+  EXPECT_EQ(gBgm.current, 0);                      // restarted from its beginning
   EXPECT_EQ(gDisplay.renderTarget, renderTarget);  // no display change: nothing rebuilt
   EXPECT_EQ(StoredConfig().skipDialogue, 1);
   EXPECT_EQ(StoredConfig().windowWidth, 800);
@@ -367,7 +367,7 @@ TEST_F(ConfigPagesTest, TheLeaveRowStandsApartAt490) {
   ToConfigPage();
   Frames(80);
   const int sheet = TextureOfHandle(gMenu.images.configItem);
-  std::map<float, float> labelTops;   // by source y (32 x row): top of the label
+  std::map<float, float> labelTops;  // by source y (32 x row): top of the label
   for (const RecordedDraw& draw : DrawnFrame()) {
     const SpriteDraw& s = draw.sprite;
     if (draw.kind == RecordedDraw::Kind::Sprite && s.texture == sheet && s.srcX == 0.0f && s.srcW == 255.0f) {
@@ -389,7 +389,7 @@ TEST_F(ConfigPagesTest, TheKeyPageDrawsItsLastRowWhenItIsChosen) {
   ASSERT_EQ(gMenu.keyConfigCursor, KEY_CONFIG_CANCEL);
   Frames(80);
   const int sheet = TextureOfHandle(gMenu.images.controllerItem);
-  std::vector<float> labelRows;   // source y of the labels drawn
+  std::vector<float> labelRows;  // source y of the labels drawn
   for (const RecordedDraw& draw : DrawnFrame()) {
     const SpriteDraw& s = draw.sprite;
     if (draw.kind == RecordedDraw::Kind::Sprite && s.texture == sheet) labelRows.push_back(s.srcY);

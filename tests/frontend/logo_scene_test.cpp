@@ -1,8 +1,7 @@
 // The logo scene's timing and its accept key.
-#include "frontend/logo_scene.h"
-
 #include <gtest/gtest.h>
 
+#include "frontend/logo_scene.h"
 #include "menu_fixture.h"
 
 namespace {
@@ -40,7 +39,7 @@ TEST_F(LogoSceneTest, WithoutInputTheTwoLogosTake714Frames) {
   EXPECT_EQ(gPrevSceneIndex, SCENE_LOGO);
   EXPECT_EQ(gSceneInitRequest, 1);
   EXPECT_EQ(Headless().LiveTextures(), textures);  // both logos released
-  EXPECT_EQ(gFade.active, 0);                       // the logos leave the screen fade alone
+  EXPECT_EQ(gFade.active, 0);                      // the logos leave the screen fade alone
 }
 
 TEST_F(LogoSceneTest, EachPhaseLastsAsTabled) {
@@ -48,8 +47,11 @@ TEST_F(LogoSceneTest, EachPhaseLastsAsTabled) {
     int state;
     int frames;  // frames spent in the state
   };
-  const Phase phases[] = {{LOGO_FIRST_UNCOVER, 191}, {LOGO_FIRST_SHOWN, 200}, {LOGO_FIRST_COVER, 41},
-                          {LOGO_SECOND_UNCOVER, 41}, {LOGO_SECOND_SHOWN, 200}};
+  const Phase phases[] = {{LOGO_FIRST_UNCOVER, 191},
+                          {LOGO_FIRST_SHOWN, 200},
+                          {LOGO_FIRST_COVER, 41},
+                          {LOGO_SECOND_UNCOVER, 41},
+                          {LOGO_SECOND_SHOWN, 200}};
   for (const Phase& phase : phases) {
     int frames = 0;
     do {

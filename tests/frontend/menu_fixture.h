@@ -42,9 +42,9 @@ constexpr int KEY_UP = 200;
 constexpr int KEY_DOWN = 208;
 constexpr int KEY_LEFT = 203;
 constexpr int KEY_RIGHT = 205;
-constexpr int KEY_ACCEPT = 44;   // Z: accept and shot
-constexpr int KEY_CANCEL = 45;   // X
-constexpr int KEY_PAUSE = 1;     // Esc
+constexpr int KEY_ACCEPT = 44;  // Z: accept and shot
+constexpr int KEY_CANCEL = 45;  // X
+constexpr int KEY_PAUSE = 1;    // Esc
 
 // A 24-bit picture of one grey.
 inline std::vector<uint8_t> GreyBmp(int width, int height) {
@@ -107,7 +107,7 @@ class MenuFixture : public ::testing::Test {
   void TearDown() override {
     EndConversation();
     for (int id = 0; id < SE_COUNT; ++id) gSeHandles[id] = -1;
-    EmptySaveLists();   // no loaded entry outlives the test
+    EmptySaveLists();  // no loaded entry outlives the test
     gSaveDir.clear();
     HeadlessInput().ReleaseAllKeys();
     SetWorkingFolder(previousFolder_);
@@ -203,8 +203,8 @@ class MenuFixture : public ::testing::Test {
 
   std::string SavePath(const char* name) const { return folder_.Path() + "/" + name; }
 
-  TempFolder folder_;   // the save folder
-  TempFolder assets_;   // the working folder
+  TempFolder folder_;  // the save folder
+  TempFolder assets_;  // the working folder
   std::wstring previousFolder_;
   std::set<int> played_;
   std::set<int> pressPlayed_;

@@ -76,9 +76,9 @@ TEST_F(MenuSceneTest, TheCarouselWrapsBothWays) {
 TEST_F(MenuSceneTest, EachMainItemLeadsToItsPage) {
   struct Case {
     int item;
-    int state;       // the state the accept opens
+    int state;  // the state the accept opens
     int bgm;
-    int settled;     // the state a frame later (the room's talk ends at once without its script)
+    int settled;  // the state a frame later (the room's talk ends at once without its script)
   };
   const Case cases[] = {
       {0, MENU_DIFFICULTY, BGM_SETUP, MENU_DIFFICULTY},
@@ -150,10 +150,12 @@ TEST_F(MenuSceneTest, ExitFadesOutAndEndsTheProgramAfterTheFade) {
 }
 
 TEST_F(MenuSceneTest, TheRoomGreetingIsChosenByTheFrameCountAndPlayedToItsEnd) {
-  WriteScript("shop00.txt", L"<act>\r\n<text>\r\ntype\t= 通常\r\nturn\t= なし\r\nposX\t= 0\r\nposY\t= 0\r\n"
-                            L"usual\r\n</act>\r\n<act>\r\n</act>\r\n[EOF]\r\n");
-  WriteScript("shop01.txt", L"<act>\r\n<text>\r\ntype\t= 通常\r\nturn\t= なし\r\nposX\t= 0\r\nposY\t= 0\r\n"
-                            L"rare\r\n</act>\r\n<act>\r\n</act>\r\n[EOF]\r\n");
+  WriteScript("shop00.txt",
+              L"<act>\r\n<text>\r\ntype\t= 通常\r\nturn\t= なし\r\nposX\t= 0\r\nposY\t= 0\r\n"
+              L"usual\r\n</act>\r\n<act>\r\n</act>\r\n[EOF]\r\n");
+  WriteScript("shop01.txt",
+              L"<act>\r\n<text>\r\ntype\t= 通常\r\nturn\t= なし\r\nposX\t= 0\r\nposY\t= 0\r\n"
+              L"rare\r\n</act>\r\n<act>\r\n</act>\r\n[EOF]\r\n");
   for (int round = 0; round < 5; ++round) {
     ToMainMenu();
     while (gMenu.mainCursor != 2) Press(KEY_RIGHT);

@@ -3,12 +3,11 @@
 // complete-set trophy), and the transfer of the earlier game's points,
 // including damaged files and totals that would overflow.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstring>
 #include <set>
-
-#include <unistd.h>
 
 #include "menu_fixture.h"
 #include "records/trophies.h"
@@ -99,7 +98,8 @@ TEST_F(RabbitRoomTest, TheShopListsItsRowsInOrderAndOpensThemByWhatIsOwned) {
 
   OwnOnly({1, 2, 4, 5, 7, 15});
   BuildShopList();
-  EXPECT_EQ(AvailableIds(), (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 17, 20, 28}));  // 11: three bought
+  EXPECT_EQ(AvailableIds(),
+            (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 17, 20, 28}));  // 11: three bought
   // Formation 10's row needs formation 5's flag to be exactly 1; the others any flag.
   gSystemData.ownedFormations[5] = 2;
   BuildShopList();
@@ -302,7 +302,7 @@ TEST_F(RabbitRoomTest, TheCounterShowsTheLastFiveDigitsOfALargerTotal) {
   ToRoom();
   Frames(10);
   const int sheet = TextureOfHandle(gMenu.images.roomSheet);
-  std::vector<std::pair<float, float>> cells;   // (x, source x) of the large digit cells
+  std::vector<std::pair<float, float>> cells;  // (x, source x) of the large digit cells
   for (const RecordedDraw& draw : DrawnFrame()) {
     const SpriteDraw& s = draw.sprite;
     if (draw.kind == RecordedDraw::Kind::Sprite && s.texture == sheet && s.srcY == 116.0f) {

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kRankingsItem = 3;
 constexpr int kManualItem = 6;
-const uint32_t kBlinkColour = 0xF7C060;   // (247, 192, 96)
+const uint32_t kBlinkColour = 0xF7C060;  // (247, 192, 96)
 
 class RecordPageTest : public MenuFixture {
  protected:
@@ -99,20 +99,20 @@ TEST_F(RecordPageTest, EachRowDrawsRankNameAndUnsignedScoreAndDamagedRowsShowEmp
   WritePicture("model/MENU/letter/ltr02.bmp", 24, 24);
   RankingRow& row = gRankings[DIFFICULTY_NORMAL][0];
   row.score = 9087;
-  for (int i = 0; i < NAME_LENGTH; ++i) row.name[i] = i % 2 == 0 ? 2 : LETTER_BLANK;   // C C C C
+  for (int i = 0; i < NAME_LENGTH; ++i) row.name[i] = i % 2 == 0 ? 2 : LETTER_BLANK;  // C C C C
   RankingRow& damaged = gRankings[DIFFICULTY_NORMAL][1];
   damaged.score = 77;
   for (int i = 0; i < NAME_LENGTH; ++i) damaged.name[i] = i % 2 == 0 ? 999 : -3;
-  gRankings[DIFFICULTY_NORMAL][2].score = 4294967289u;   // 2^32 - 7
+  gRankings[DIFFICULTY_NORMAL][2].score = 4294967289u;  // 2^32 - 7
   EnterAfterRun(DIFFICULTY_NORMAL, RANKING_NOT_PLACED);
   Frames(60);
   const int room = TextureOfHandle(gMenu.images.roomSheet);
   const int sheet = TextureOfHandle(gMenu.images.replayItem);
 
   // Row 0 is centred on y 190, row 1 on y 222.
-  std::map<int, std::vector<std::pair<float, float>>> scoreCells;   // by top: (x, source x)
-  std::map<int, int> letters;                                       // by centre y
-  std::map<int, float> ranks;                                       // by top: source y
+  std::map<int, std::vector<std::pair<float, float>>> scoreCells;  // by top: (x, source x)
+  std::map<int, int> letters;                                      // by centre y
+  std::map<int, float> ranks;                                      // by top: source y
   bool caption = false;
   for (const RecordedDraw& draw : DrawnFrame()) {
     if (draw.kind != RecordedDraw::Kind::Sprite) continue;
@@ -124,13 +124,14 @@ TEST_F(RecordPageTest, EachRowDrawsRankNameAndUnsignedScoreAndDamagedRowsShowEmp
     if (s.texture == sheet && s.srcX == 460.0f) ranks[top] = s.srcY;
     if (s.texture == sheet && s.srcY == 420.0f && s.cornerX[0] == 50.0f) caption = true;
   }
-  const std::vector<std::pair<float, float>> expected = {{434, 260 + 140}, {418, 260 + 160}, {402, 260}, {386, 260 + 180}};
+  const std::vector<std::pair<float, float>> expected = {
+      {434, 260 + 140}, {418, 260 + 160}, {402, 260}, {386, 260 + 180}};
   EXPECT_EQ(scoreCells[180], expected) << "9087, units at x 434, 16 px apart";
   EXPECT_TRUE(scoreCells[212].empty()) << "a damaged row shows no score";
   // Row 2 (centre 254): ten digits 4294967289, units first.
   const std::vector<std::pair<float, float>> large = {
-      {434, 260 + 180}, {418, 260 + 160}, {402, 260 + 40}, {386, 260 + 140}, {370, 260 + 120},
-      {354, 260 + 180}, {338, 260 + 80},  {322, 260 + 180}, {306, 260 + 40}, {290, 260 + 80}};
+      {434, 260 + 180}, {418, 260 + 160}, {402, 260 + 40},  {386, 260 + 140}, {370, 260 + 120},
+      {354, 260 + 180}, {338, 260 + 80},  {322, 260 + 180}, {306, 260 + 40},  {290, 260 + 80}};
   EXPECT_EQ(scoreCells[244], large) << "a score of 2^31 or more shows its value";
   EXPECT_EQ(letters[190], 4) << "blanks draw nothing";
   EXPECT_EQ(letters[222], 0) << "a damaged row shows no name";

@@ -161,14 +161,14 @@ TEST_F(ReplayPagesTest, AChosenStageLaunchesOnlyWhenTheFileStillHoldsIt) {
 
   struct Damage {
     const char* what;
-    std::vector<uint8_t> bytes;   // empty: the file is removed
+    std::vector<uint8_t> bytes;  // empty: the file is removed
   };
   std::vector<uint8_t> other = EncodeReplayHeader(Header({1}));
   other.resize(other.size() + 6, 0);
   std::vector<uint8_t> huge = EncodeReplayHeader(Header({1, 2}));
   huge[84 + 4 * 2] = 0xFF;
   huge[84 + 4 * 2 + 1] = 0xFF;
-  huge[84 + 4 * 2 + 2] = 0xFF;   // stage 2 claims 16 million words
+  huge[84 + 4 * 2 + 2] = 0xFF;  // stage 2 claims 16 million words
   const Damage damages[] = {
       {"removed", {}},
       {"cut to its first bytes", std::vector<uint8_t>(40, 1)},
@@ -289,16 +289,17 @@ TEST_F(ReplayPagesTest, TheStageListDrawsEachRecordedStagesChainAndScore) {
   Press(KEY_ACCEPT);
   Frames(25);
   const int sheet = TextureOfHandle(gMenu.images.replayItem);
-  std::map<int, std::vector<float>> digits;   // by (x, y) of the units cell: source x of each cell drawn there
+  std::map<int, std::vector<float>> digits;  // by (x, y) of the units cell: source x of each cell drawn there
   for (const RecordedDraw& draw : DrawnFrame()) {
     const SpriteDraw& s = draw.sprite;
     if (draw.kind != RecordedDraw::Kind::Sprite || s.texture != sheet || s.srcY != 280.0f || s.srcW != 15.0f) continue;
-    if (s.srcX >= 160.0f) continue;   // not a digit cell
+    if (s.srcX >= 160.0f) continue;  // not a digit cell
     digits[static_cast<int>(s.cornerY[0])].push_back(s.cornerX[0] * 1000 + s.srcX);
   }
   // Entry 0 (stage 2) is centred on y 174: chain at y 154, score at y 174.
   EXPECT_EQ(digits[154], std::vector<float>({418 * 1000 + 16 * 7, 406 * 1000 + 16 * 5}));
-  EXPECT_EQ(digits[174], std::vector<float>({418 * 1000 + 16 * 1, 406 * 1000 + 16 * 3, 394 * 1000, 382 * 1000 + 16 * 2}));
+  EXPECT_EQ(digits[174],
+            std::vector<float>({418 * 1000 + 16 * 1, 406 * 1000 + 16 * 3, 394 * 1000, 382 * 1000 + 16 * 2}));
   // Entry 1 (stage 4): chain 40 and score 4000 of the header made by Header().
   EXPECT_EQ(digits[234].size(), 2u);
   EXPECT_EQ(digits[254].size(), 4u);
@@ -421,7 +422,7 @@ TEST_F(ReplayPlaybackTest, ALiveRunWrittenToAFileIsChosenOnThePageAndPlaysBackSt
   EXPECT_EQ(gMenu.replayHeaders[0].name[0], 7);
   Press(KEY_ACCEPT);
   ASSERT_EQ(gMenu.replayStages, std::vector<int32_t>({1}));
-  gReplayInput[1].clear();   // the playback must take its words from the file
+  gReplayInput[1].clear();  // the playback must take its words from the file
   Press(KEY_ACCEPT);
   ASSERT_EQ(gMenu.state, MENU_LEAVE);
   for (int i = 0; i < 100 && gSceneIndex == SCENE_MENU; ++i) Frame();

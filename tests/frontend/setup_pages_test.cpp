@@ -162,13 +162,11 @@ TEST_F(SetUpPagesTest, UpAndDownOnTheGridWrapAndSkipEmptyCells) {
     int from, key, to;
   };
   const Move moves[] = {
-      {0, KEY_UP, 50},       // A -> row 5, column 0
-      {50, KEY_DOWN, 0},     // and back
-      {9, KEY_RIGHT, 0},     // J wraps within its row
-      {0, KEY_LEFT, 9},
-      {16, KEY_DOWN, 36},    // Q over the empty cell below it
-      {36, KEY_UP, 16},
-      {57, KEY_LEFT, 53},    // blank -> the last sign
+      {0, KEY_UP, 50},                          // A -> row 5, column 0
+      {50, KEY_DOWN, 0},                        // and back
+      {9, KEY_RIGHT, 0},                        // J wraps within its row
+      {0, KEY_LEFT, 9},    {16, KEY_DOWN, 36},  // Q over the empty cell below it
+      {36, KEY_UP, 16},    {57, KEY_LEFT, 53},  // blank -> the last sign
       {53, KEY_RIGHT, 57},
   };
   for (const Move& m : moves) {
@@ -203,8 +201,8 @@ TEST_F(SetUpPagesTest, ADamagedSlotIsOfferedAsEmptyAndKeptUntilStoredOver) {
   MakeUsedSlot(0, STYLE_ORTHODOX, 1, 2, 4);
   MakeUsedSlot(1, STYLE_AGGRESSIVE, 1, 2, 4);
   std::vector<uint8_t> file = EncodeSettingSlots({gSettingSlots[0], gSettingSlots[1]});
-  file[40] = 9;      // slot 0: style 9
-  file[46] = 0x3C;   // and a padding byte of its own
+  file[40] = 9;     // slot 0: style 9
+  file[46] = 0x3C;  // and a padding byte of its own
   const std::vector<uint8_t> damaged(file.begin(), file.begin() + 64);
   WriteFileBytes(SavePath("game.slt"), file);
   LoadSettingSlots();
@@ -220,7 +218,7 @@ TEST_F(SetUpPagesTest, ADamagedSlotIsOfferedAsEmptyAndKeptUntilStoredOver) {
   Press(KEY_DOWN);
   Press(KEY_ACCEPT);
   ASSERT_EQ(gMenu.state, MENU_SETTINGS);
-  Press(KEY_ACCEPT);   // OK stores slot 1
+  Press(KEY_ACCEPT);  // OK stores slot 1
   EXPECT_EQ(gMenu.state, MENU_LEAVE);
   const std::vector<uint8_t> written = SlotFile();
   ASSERT_EQ(written.size(), 10 * SETTING_SLOT_BYTES);
@@ -356,8 +354,8 @@ TEST_F(SetUpPagesTest, DeleteClearsOnlyTheUsedFlagAndWritesTheFile) {
   EXPECT_EQ(gSettingSlots[0].style, STYLE_AGGRESSIVE);
   const std::vector<uint8_t> file = SlotFile();
   ASSERT_EQ(file.size(), 10 * SETTING_SLOT_BYTES);
-  EXPECT_EQ(file[0], 0);        // used
-  EXPECT_EQ(file[12 + 4], 1);   // the name's second letter, kept
+  EXPECT_EQ(file[0], 0);       // used
+  EXPECT_EQ(file[12 + 4], 1);  // the name's second letter, kept
   // Chosen again, it starts a new name entry.
   Press(KEY_ACCEPT);
   EXPECT_EQ(gMenu.state, MENU_NAME_ENTRY);
@@ -456,8 +454,7 @@ TEST_F(SetUpPagesTest, TheConquestStageCaptionsComeFromTheMenuSheet) {
   const int menuSheet = TextureOfHandle(gMenu.images.menuItem);
   ASSERT_NE(menuSheet, TextureOfHandle(gMenu.images.slotItem));
   const std::vector<std::vector<float>> captions = StageCaptionsDrawn();
-  const std::vector<std::vector<float>> expected = {
-      {1, 240, 0, 6, 138}, {1, 240, 68, 6, 218}, {1, 240, 136, 6, 298}};
+  const std::vector<std::vector<float>> expected = {{1, 240, 0, 6, 138}, {1, 240, 68, 6, 218}, {1, 240, 136, 6, 298}};
   EXPECT_EQ(captions, expected);
 }
 
@@ -513,11 +510,10 @@ TEST(FormationChoicesTest, OwnedFormationsWithoutTheOtherLettersAndTheCursorOnTh
     int index;
   };
   const Case cases[] = {
-      {1, 2, 4, 0, {1, 7, 26, 31}, 0},
-      {1, 2, 4, 2, {4, 7, 26, 31}, 0},
-      {1, 2, 9, 2, {4, 7, 9, 26, 31}, 2},     // the current one is offered, owned or not
-      {7, 7, 2, 1, {1, 4, 7, 26, 31}, 2},     // one id under two letters: offered for either
-      {49, 2, 4, 0, {1, 7, 26, 31}, 0},       // the final formation is never offered
+      {1, 2, 4, 0, {1, 7, 26, 31}, 0},    {1, 2, 4, 2, {4, 7, 26, 31}, 0},
+      {1, 2, 9, 2, {4, 7, 9, 26, 31}, 2},  // the current one is offered, owned or not
+      {7, 7, 2, 1, {1, 4, 7, 26, 31}, 2},  // one id under two letters: offered for either
+      {49, 2, 4, 0, {1, 7, 26, 31}, 0},    // the final formation is never offered
   };
   for (const Case& c : cases) {
     gRunSettings.formations[0] = c.a;

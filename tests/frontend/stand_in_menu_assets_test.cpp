@@ -33,10 +33,11 @@ class StandInMenuAssets : public ArchiveRoutingTest {
 TEST_F(StandInMenuAssets, EveryMenuPictureLoads) {
   LoadMenuImages();
   const MenuImages& m = gMenu.images;
-  const int sheets[] = {m.logo, m.zuli, m.background, m.line, m.text, m.menuItem, m.difficultyItem,
-                        m.difficultyZuli, m.stageZuli, m.slotItem, m.settingItem, m.formationName,
-                        m.formationPlate, m.gradation, m.configItem, m.controllerItem, m.replayItem,
-                        m.roomSheet, m.roomLabel, m.trophyNames, m.star, m.style, m.inputFont, m.padButton};
+  const int sheets[] = {m.logo,           m.zuli,           m.background,     m.line,      m.text,
+                        m.menuItem,       m.difficultyItem, m.difficultyZuli, m.stageZuli, m.slotItem,
+                        m.settingItem,    m.formationName,  m.formationPlate, m.gradation, m.configItem,
+                        m.controllerItem, m.replayItem,     m.roomSheet,      m.roomLabel, m.trophyNames,
+                        m.star,           m.style,          m.inputFont,      m.padButton};
   for (int handle : sheets) EXPECT_NE(handle, -1);
   for (int handle : m.trophyGrades) EXPECT_NE(handle, -1);
   for (int handle : m.manualPages) EXPECT_NE(handle, -1);
@@ -47,12 +48,11 @@ TEST_F(StandInMenuAssets, EveryMenuPictureLoads) {
 }
 
 TEST_F(StandInMenuAssets, EveryScriptTheGameStartsPlaysWithItsPictures) {
-  const wchar_t* scripts[] = {
-      L"stage011.txt", L"stage012.txt", L"stage013.txt", L"stage021.txt", L"stage022.txt",
-      L"stage023.txt", L"stage031.txt", L"stage033.txt", L"stage041.txt", L"stage042.txt",
-      L"stage043true.txt", L"stage051.txt", L"stage052.txt", L"stage052true1.txt",
-      L"stage052true2.txt", L"stage052true3.txt", L"stage053.txt", L"会話テスト２.txt",
-      L"shop00.txt", L"shop01.txt"};
+  const wchar_t* scripts[] = {L"stage011.txt", L"stage012.txt",      L"stage013.txt",      L"stage021.txt",
+                              L"stage022.txt", L"stage023.txt",      L"stage031.txt",      L"stage033.txt",
+                              L"stage041.txt", L"stage042.txt",      L"stage043true.txt",  L"stage051.txt",
+                              L"stage052.txt", L"stage052true1.txt", L"stage052true2.txt", L"stage052true3.txt",
+                              L"stage053.txt", L"会話テスト２.txt",  L"shop00.txt",        L"shop01.txt"};
   InputStates held = {};
   held[INPUT_SLOW] = KEY_HELD;
   for (const wchar_t* script : scripts) {

@@ -41,7 +41,7 @@ TEST_F(TrophyPagesTest, ViewsCycleFromAnyThroughEachDifficultyAndTheCountFollows
   EXPECT_EQ(gMenu.trophyCursor, 0);
   EXPECT_EQ(gMenu.trophyCount, 3);
   for (int row = 0; row < TROPHY_LIST_ROWS; ++row) EXPECT_EQ(gTrophyOrder[row], row + 1) << "set at menu entry";
-  const int counts[5] = {3, 2, 2, 1, 2};   // any, Easy, Normal, Hard, Super
+  const int counts[5] = {3, 2, 2, 1, 2};  // any, Easy, Normal, Hard, Super
   for (int view = 1; view <= 5; ++view) {
     Press(KEY_RIGHT);
     EXPECT_EQ(gMenu.trophyView, view % 5);
@@ -64,7 +64,7 @@ TEST_F(TrophyPagesTest, TheDescriptionTypesOutAndRestartsWhenOpenedAgain) {
   gTrophyOrder[2] = 3;
   Press(KEY_DOWN);
   Press(KEY_DOWN);
-  Press(KEY_ACCEPT);   // trophy 3 is not earned: its description opens all the same
+  Press(KEY_ACCEPT);  // trophy 3 is not earned: its description opens all the same
   ASSERT_EQ(gMenu.state, MENU_TROPHY_DETAIL);
   EXPECT_TRUE(Played(SE_DECIDE));
   const std::wstring description = GetTrophyDescription(3);
@@ -100,13 +100,14 @@ TEST_F(TrophyPagesTest, CancelGoesBackToTheRoomMenu) {
 }
 
 TEST_F(TrophyPagesTest, TheRoomMenuLeadsToTheListAndTheDescriptionAndBackAgain) {
-  const std::wstring greeting = L"<act>\r\n<text>\r\ntype\t= 通常\r\nturn\t= なし\r\nposX\t= 0\r\nposY\t= 0\r\n"
-                                L"hello\r\n</act>\r\n<act>\r\n</act>\r\n[EOF]\r\n";
+  const std::wstring greeting =
+      L"<act>\r\n<text>\r\ntype\t= 通常\r\nturn\t= なし\r\nposX\t= 0\r\nposY\t= 0\r\n"
+      L"hello\r\n</act>\r\n<act>\r\n</act>\r\n[EOF]\r\n";
   WriteScript("shop00.txt", greeting);
   WriteScript("shop01.txt", greeting);
   ToMainMenu();
   ChooseMainItem(2);
-  for (int i = 0; i < 200 && gMenu.state != MENU_ROOM; ++i) Press(KEY_ACCEPT);   // through the greeting
+  for (int i = 0; i < 200 && gMenu.state != MENU_ROOM; ++i) Press(KEY_ACCEPT);  // through the greeting
   ASSERT_EQ(gMenu.state, MENU_ROOM);
   Frames(10);
   Press(KEY_DOWN);
@@ -142,7 +143,7 @@ TEST_F(TrophyPagesTest, RowsShowEarnedTrophiesByViewAndTheListScrollsToItsLastTe
   const int slot = TextureOfHandle(gMenu.images.slotItem);
 
   struct Row {
-    std::map<int, std::pair<float, float>> strips;   // by top: name strip source (x, y)
+    std::map<int, std::pair<float, float>> strips;  // by top: name strip source (x, y)
     int missing = 0;
     int upArrows = 0, downArrows = 0;
   };
@@ -184,7 +185,7 @@ TEST_F(TrophyPagesTest, RowsShowEarnedTrophiesByViewAndTheListScrollsToItsLastTe
   Row last = read(DrawnFrame());
   EXPECT_EQ(last.upArrows, 1);
   EXPECT_EQ(last.downArrows, 0);
-  const std::map<int, std::pair<float, float>> lastStrips = {{176 + 32 * 9, {256, 200}}};   // id 35: column 1, row 10
+  const std::map<int, std::pair<float, float>> lastStrips = {{176 + 32 * 9, {256, 200}}};  // id 35: column 1, row 10
   EXPECT_EQ(last.strips, lastStrips);
 }
 

@@ -70,9 +70,7 @@ class WholeProgramMenuTest : public MenuFixture {
     gConfig = GameConfig{};
     gSaveDir.clear();
   }
-  void TearDown() override {
-    MenuFixture::TearDown();
-  }
+  void TearDown() override { MenuFixture::TearDown(); }
   std::string SaveDir() const { return home_.Path() + "/Documents/Quenmar/Skyvelle - Vortane"; }
 
   TempFolder home_;
@@ -99,7 +97,9 @@ TEST_F(WholeProgramMenuTest, AnArcadeRunIsSetUpPlayedQuitAndTheProgramEnds) {
     }
     return gFade.active == 0 && gStageFrame > 30;
   };
-  auto pauseOpen = []() { return gSceneIndex == SCENE_GAME && gPauseMenu.state == PAUSE_OPEN && gPauseMenu.frame > 20; };
+  auto pauseOpen = []() {
+    return gSceneIndex == SCENE_GAME && gPauseMenu.state == PAUSE_OPEN && gPauseMenu.frame > 20;
+  };
   auto titleAgain = [&seen]() {
     const bool ready = seen.gameSeen && InMenu(MENU_TITLE);
     if (ready) seen.titleAfterRun = true;
@@ -159,7 +159,7 @@ TEST_F(WholeProgramMenuTest, AnArcadeRunIsSetUpPlayedQuitAndTheProgramEnds) {
   EXPECT_EQ(seen.settings.difficulty, DIFFICULTY_NORMAL);
   EXPECT_EQ(seen.settings.style, STYLE_AGGRESSIVE);
   EXPECT_EQ(seen.style, STYLE_AGGRESSIVE);
-  EXPECT_EQ(seen.settings.name[0], 0);    // A
+  EXPECT_EQ(seen.settings.name[0], 0);  // A
   EXPECT_EQ(seen.settings.name[1], LETTER_BLANK);
   // Each letter moved one choice on from the start formations 1, 2, 4.
   const int startFormations[3] = {1, 2, 4};

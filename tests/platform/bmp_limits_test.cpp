@@ -39,11 +39,21 @@ SDL_free_func gFree;
 
 void NoteRequest(size_t size) {
   size_t seen = gLargestRequest.load();
-  while (size > seen && !gLargestRequest.compare_exchange_weak(seen, size)) {}
+  while (size > seen && !gLargestRequest.compare_exchange_weak(seen, size)) {
+  }
 }
-void* CountingMalloc(size_t size) { NoteRequest(size); return gMalloc(size); }
-void* CountingCalloc(size_t count, size_t size) { NoteRequest(count * size); return gCalloc(count, size); }
-void* CountingRealloc(void* p, size_t size) { NoteRequest(size); return gRealloc(p, size); }
+void* CountingMalloc(size_t size) {
+  NoteRequest(size);
+  return gMalloc(size);
+}
+void* CountingCalloc(size_t count, size_t size) {
+  NoteRequest(count * size);
+  return gCalloc(count, size);
+}
+void* CountingRealloc(void* p, size_t size) {
+  NoteRequest(size);
+  return gRealloc(p, size);
+}
 
 // Installs the counting allocator over SDL's own for one scope (SDL's picture
 // decoder sets pixel memory aside through it); the original

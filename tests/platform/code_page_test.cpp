@@ -61,8 +61,7 @@ TEST(CodePageTest, ConvertsOnOtherThreadsAtTheSameTime) {
   auto convertMany = [](bool* ok) {
     for (int i = 0; i < 200 && *ok; ++i) {
       std::string narrow;
-      *ok = WideToCodePage(L"\u98a8" + std::to_wstring(i), 932, &narrow) &&
-            narrow == "\x95\x97" + std::to_string(i);
+      *ok = WideToCodePage(L"\u98a8" + std::to_wstring(i), 932, &narrow) && narrow == "\x95\x97" + std::to_string(i);
     }
   };
   bool ok[3] = {true, true, true};

@@ -11,9 +11,12 @@ namespace {
 class ImageLoadTest : public PictureFileTest {};
 
 TEST_F(ImageLoadTest, LoadsBmpFilesOfEachDepthWithTheirSize) {
-  struct Case { int bits, width, height; };
+  struct Case {
+    int bits, width, height;
+  };
   for (Case c : {Case{8, 5, 3}, Case{24, 33, 17}, Case{32, 64, 1}}) {
-    std::wstring path = Write("pic" + std::to_string(c.bits) + ".bmp", MakeBmp(c.width, c.height, c.bits, 0x102030, 0x405060));
+    std::wstring path = Write("pic" + std::to_string(c.bits) + ".bmp",
+                              MakeBmp(c.width, c.height, c.bits, 0x102030, 0x405060));
     int handle = LoadImageFile(path.c_str(), 0);
     ASSERT_NE(handle, -1) << c.bits << " bits";
     int w = 0, h = 0;

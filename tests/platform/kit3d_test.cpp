@@ -131,7 +131,8 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
       {"text cut in the vertices", std::vector<uint8_t>(good.begin(), good.begin() + good.find("MeshNormals") / 2)},
       {"binary cut short", std::vector<uint8_t>(binary.begin(), binary.begin() + binary.size() / 3)},
       {"not a model", std::vector<uint8_t>(300, 0xAB)},
-      {"binary with a huge count", [] {
+      {"binary with a huge count",
+       [] {
          XBinaryWriter w;
          w.Name("Mesh");
          w.Open();
@@ -140,50 +141,57 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
          w.Close();
          return w.bytes;
        }()},
-      {"a text file with NUL bytes before a material reference", [&good] {
+      {"a text file with NUL bytes before a material reference",
+       [&good] {
          std::string text = good;
          text.insert(text.rfind('{'), std::string(19, '\0'));
          return std::vector<uint8_t>(text.begin(), text.end());
        }()},
-      {"a material list that holds no material", [&good] {
+      {"a material list that holds no material",
+       [&good] {
          std::string text = good;
          const size_t list = text.find("MeshMaterialList");
          const size_t first = text.find(" { M", list);
          text.erase(first, text.find(" }\n}", first) - first);
          return std::vector<uint8_t>(text.begin(), text.end());
        }()},
-      {"an unknown block in place of the material", [&good] {
+      {"an unknown block in place of the material",
+       [&good] {
          std::string text = good;
          const size_t list = text.find("MeshMaterialList");
          const size_t first = text.find(" { M", list);
          text.replace(first, text.find(" }\n}", first) - first, " foo { M0 }\n");
          return std::vector<uint8_t>(text.begin(), text.end());
        }()},
-      {"a face without corners", [&good] {
+      {"a face without corners",
+       [&good] {
          std::string text = good;
          const size_t last = text.find(";;\n MeshNormals");
          const size_t face = text.rfind(" 3;", last);
          text.replace(face, last + 2 - face, " 0;;");
          return std::vector<uint8_t>(text.begin(), text.end());
        }()},
-      {"huge counts", std::vector<uint8_t>{'x', 'o', 'f', ' ', '0', '3', '0', '3', 't', 'x', 't', ' ', '0', '0', '3',
-                                           '2', '\n', 'M', 'e', 's', 'h', '{', '9', '9', '9', '9', '9', '9', '9',
-                                           '9', ';', '}'}},
+      {"huge counts",
+       std::vector<uint8_t>{'x',  'o', 'f', ' ', '0', '3', '0', '3', 't', 'x', 't', ' ', '0', '0', '3', '2',
+                            '\n', 'M', 'e', 's', 'h', '{', '9', '9', '9', '9', '9', '9', '9', '9', ';', '}'}},
       // Faces naming vertices, normals or bones naming what the mesh does not
       // declare make the importer read or write outside its lists.
-      {"no vertices but a face naming one (found by fuzzing)", Bytes("xof 0303txt 0032\nMesh{0,9;1;0;0;0;0;0;0;0;0;0;}")},
+      {"no vertices but a face naming one (found by fuzzing)",
+       Bytes("xof 0303txt 0032\nMesh{0,9;1;0;0;0;0;0;0;0;0;0;}")},
       {"a face naming the vertex after the last", Replaced(good, "4,6,7;;", "4,6,8;;")},
       {"a negative count", Replaced(good, "MeshNormals {\n 1;", "MeshNormals {\n -1;")},
       {"a normal face with fewer corners than its face", Replaced(good, "3;0,0,0;;", "2;0,0;;")},
       {"a normal face naming a normal after the last", Replaced(good, "3;0,0,0;;", "3;0,0,1;;")},
       {"a bone weighing a vertex the mesh does not declare",
-       Replaced(good, " MeshMaterialList", " SkinWeights { \"Bone\"; 1; 99999; 1.0; 1.0;0.0;0.0;0.0;0.0;1.0;0.0;0.0;"
-                                               "0.0;0.0;1.0;0.0;0.0;0.0;0.0;1.0;; }\n MeshMaterialList")},
+       Replaced(good, " MeshMaterialList",
+                " SkinWeights { \"Bone\"; 1; 99999; 1.0; 1.0;0.0;0.0;0.0;0.0;1.0;0.0;0.0;"
+                "0.0;0.0;1.0;0.0;0.0;0.0;0.0;1.0;; }\n MeshMaterialList")},
       {"more faces declared than written", Replaced(good, ";;\n 4;\n", ";;\n 5;\n")},
       {"a binary mesh without vertices but a face naming one", binaryFacesWithoutVertices},
       {"a compressed mesh without vertices but a face naming one", CompressedModel(binaryFacesWithoutVertices)},
       // The importer sets aside a block's room for each block before it unpacks one.
-      {"a compressed file of many empty blocks", [] {
+      {"a compressed file of many empty blocks",
+       [] {
          std::vector<uint8_t> bytes = Bytes("xof 0303tzip0032");
          bytes.resize(22 + 4 * 20000);
          for (size_t at = 22; at < bytes.size(); at += 4) bytes[at + 2] = 'C', bytes[at + 3] = 'K';
@@ -332,8 +340,8 @@ TEST_F(Kit3DTest, TheCameraPoseLooksDownWithPitchAndRightWithYaw) {
   };
   const float down = std::atan(0.5f);
   for (const Case& c : {Case{{0, 0, 0, 0, 0, 0}, {0, 0, 10}, {400, 300}},
-                        Case{{0, 10, -20, down, 0, 0}, {0, 0, 0}, {400, 300}},       // pitch above 0 looks down
-                        Case{{0, 0, 0, 0, kPi / 2, 0}, {10, 0, 0}, {400, 300}},      // yaw turns to +x
+                        Case{{0, 10, -20, down, 0, 0}, {0, 0, 0}, {400, 300}},           // pitch above 0 looks down
+                        Case{{0, 0, 0, 0, kPi / 2, 0}, {10, 0, 0}, {400, 300}},          // yaw turns to +x
                         Case{{0, 0, 0, 0, 0, kPi / 2}, {0, 1, 10}, {400 + 72.4f, 300}},  // roll turns the picture
                         Case{{5, 0, 0, 0, 0, 0}, {5, 1, 10}, {400, 300 - 72.4f}}}) {
     SetCameraPose(c.pose[0], c.pose[1], c.pose[2], c.pose[3], c.pose[4], c.pose[5]);

@@ -1,5 +1,3 @@
-#include "platform/new_file.h"
-
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/new_file.h"
 #include "support/file_bytes.h"
 #include "support/full_disk.h"
 #include "support/temp_folder.h"
@@ -101,8 +100,9 @@ TEST_F(NewFileTest, StaleTemporaryFilesOfTheWriterAreRemovedAndNothingElse) {
   }
   ASSERT_EQ(mkdir(PathOf("pictures.tmp-abcdef").c_str(), 0755), 0);
   EXPECT_EQ(RemoveStaleTemporaryFiles(folder_.WidePath()), 2);
-  const std::vector<std::string> kept = {"game.cfg", "game.sys.tmp-", "notes.tmp-12345", "notes.tmp-1234567",
-                                         "notes.tmp-12_456", "pictures.tmp-abcdef", "zuli2_004.rpl"};
+  const std::vector<std::string> kept = {"game.cfg",          "game.sys.tmp-",    "notes.tmp-12345",
+                                         "notes.tmp-1234567", "notes.tmp-12_456", "pictures.tmp-abcdef",
+                                         "zuli2_004.rpl"};
   EXPECT_EQ(Names(), kept);
 }
 

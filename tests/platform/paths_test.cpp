@@ -1,8 +1,8 @@
 // The documents folder on a Linux desktop: the folder named in the user's
 // XDG settings, else ~/Documents, created when it is missing; and game paths
 // matched without regard to case through folder listings that are kept.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 

@@ -84,7 +84,7 @@ TEST_F(CollisionsTest, ArmourTakesAThirdOfTheDamage) {
 TEST_F(CollisionsTest, ABossPartPassesItsDamageToTheBossAndBothFlash) {
   Enemy boss = MakeEnemy(ENEMY_ID_BOSS, {0, -200}, 1000);
   boss.armoured = 1;
-  boss.hitFlash = 150;   // a flash above 100 is left alone
+  boss.hitFlash = 150;  // a flash above 100 is left alone
   Enemy part = MakeEnemy(102, {0, 0}, 50);
   part.bossPart = 1;
   part.hitFlash = 40;
@@ -108,9 +108,9 @@ TEST_F(CollisionsTest, AKillCallsDestroyOnceAndTurnsTheEnemysFireIntoStars) {
   const int owner = 101;
   const Point zoneAt = {50, 50};
   SpawnHitZone(&zoneAt, &zone, 0, &owner, 0);
-  Shoot(SHOT_MAIN, {0, 0});   // 8
-  Shoot(SHOT_MAIN, {0, 0});   // 8: brings it to -6
-  Shoot(SHOT_MAIN, {0, 0});   // not tested: the enemy is at 0 or below
+  Shoot(SHOT_MAIN, {0, 0});  // 8
+  Shoot(SHOT_MAIN, {0, 0});  // 8: brings it to -6
+  Shoot(SHOT_MAIN, {0, 0});  // not tested: the enemy is at 0 or below
   CollideShotsWithEnemies();
   EXPECT_EQ(gDestroyLog.calls, 1);
   ASSERT_EQ(gEnemies.size(), 1u);
@@ -141,7 +141,7 @@ TEST_F(CollisionsTest, APiercingContactBoxHitsEveryOverlappingEnemy) {
   gEnemies.push_back(MakeEnemy(102, {5, 0}, 10));
   gEnemies.push_back(MakeEnemy(103, {200, 0}, 100));
   gEnemyBullets.PushBack(MakeBullet(BULLET_SMALL, COLOR_R, {0, 100}, 102));
-  Shoot(SHOT_CONTACT, {0, 0});   // 16
+  Shoot(SHOT_CONTACT, {0, 0});  // 16
   CollideShotsWithEnemies();
   ASSERT_EQ(gEnemies.size(), 2u);
   EXPECT_EQ(gEnemies[0].hp, 84);
@@ -194,7 +194,7 @@ TEST_F(CollisionsTest, ADestroyThatSpawnsAtTheFrontStillErasesTheKilledRecord) {
   std::vector<int> ids;
   for (const Enemy& e : gEnemies) ids.push_back(e.id);
   EXPECT_EQ(ids, (std::vector<int>{150, 101, 103}));
-  EXPECT_EQ(gEnemies[2].hp, 92);   // the second shot went on to the next record
+  EXPECT_EQ(gEnemies[2].hp, 92);  // the second shot went on to the next record
 }
 
 TEST_F(CollisionsTest, ShotsBringDownMissilesThatAreHittable) {
@@ -217,9 +217,9 @@ TEST_F(CollisionsTest, ShotsBringDownMissilesThatAreHittable) {
   CollideShotsWithMissiles();
   EXPECT_EQ(gMissileLog.calls, 1);
   ASSERT_EQ(gMissiles.size(), 2u);
-  EXPECT_EQ(gMissiles.front().hp, 10);     // unhittable: untouched
+  EXPECT_EQ(gMissiles.front().hp, 10);  // unhittable: untouched
   EXPECT_EQ(gMissiles.back().hp, 100 - 16);
-  EXPECT_EQ(gPlayerShots.Count(), 1u);     // the contact box pierces
+  EXPECT_EQ(gPlayerShots.Count(), 1u);  // the contact box pierces
   EXPECT_EQ(EffectTypes(), (std::vector<int>{EFFECT_SHOT_HIT, EFFECT_SHOT_HIT}));
 }
 
@@ -233,8 +233,8 @@ TEST_F(CollisionsTest, AMissCostsALifeTwoRbitsAndTheChain) {
     int rbitsAfter;
   };
   const Case cases[] = {
-      {DIFFICULTY_EASY, FORMATION_FRONT, 6, 4},   {DIFFICULTY_EASY, FORMATION_FRONT, 4, 4},
-      {DIFFICULTY_EASY, FORMATION_FRONT, 5, 4},   {DIFFICULTY_NORMAL, FORMATION_FRONT, 3, 2},
+      {DIFFICULTY_EASY, FORMATION_FRONT, 6, 4},     {DIFFICULTY_EASY, FORMATION_FRONT, 4, 4},
+      {DIFFICULTY_EASY, FORMATION_FRONT, 5, 4},     {DIFFICULTY_NORMAL, FORMATION_FRONT, 3, 2},
       {DIFFICULTY_NORMAL, FORMATION_FRONT, 12, 10}, {DIFFICULTY_SUPER, FORMATION_UNARMED, 6, 6},
       {DIFFICULTY_HARD, FORMATION_FINAL, 12, 12},
   };
@@ -266,7 +266,7 @@ TEST_F(CollisionsTest, AMissCostsALifeTwoRbitsAndTheChain) {
     }
     EXPECT_TRUE(gEnemyBullets.Empty());
     EXPECT_EQ(StarKinds(), (std::vector<int>{STAR_DECOR, STAR_DECOR}));
-    ASSERT_EQ(gEffects.Count(), 9u);   // the sphere, then eight sparkles
+    ASSERT_EQ(gEffects.Count(), 9u);  // the sphere, then eight sparkles
     EXPECT_EQ(gEffects[0].type, EFFECT_SPHERE);
     EXPECT_EQ(gEffects[0].variant, 0);
     for (size_t i = 1; i < 9; ++i) {
@@ -343,7 +343,7 @@ TEST_F(CollisionsTest, AHitInHyperBreaksTheHyperInsteadOfALife) {
   EXPECT_EQ(gPlayer.chainTimer, 0);
   EXPECT_EQ(gPlayer.rbitCount, 8);
   EXPECT_TRUE(gEnemyBullets.Empty());
-  EXPECT_EQ(gHitZones.Count(), 1u);   // zones are not cancelled by a hit
+  EXPECT_EQ(gHitZones.Count(), 1u);  // zones are not cancelled by a hit
   EXPECT_EQ(EffectTypes(), (std::vector<int>{EFFECT_SPHERE}));
   EXPECT_EQ(gEffects[0].variant, 7);
   EXPECT_EQ(gScreenShake.active, 1);

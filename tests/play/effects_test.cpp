@@ -58,12 +58,11 @@ TEST_F(EffectsTest, EveryTypeLivesItsLength) {
     int life;
   };
   const Case cases[] = {
-      {1, 2, 31},   {4, 4, 20},   {5, 5, 10},   {6, 6, 20},   {8, 8, 41},   {9, 9, 31},   {10, 12, 41},
-      {13, 14, 20}, {15, 15, 121}, {16, 16, 71}, {18, 23, 40}, {24, 26, 9},  {27, 28, 10}, {29, 29, 40},
-      {30, 32, 20}, {33, 35, 40}, {36, 36, 20}, {37, 37, 40}, {38, 38, 101}, {40, 40, 40}, {41, 44, 20},
-      {45, 45, 50}, {46, 46, 34}, {47, 48, 60}, {49, 50, 10}, {51, 51, 25}, {52, 52, 34}, {53, 53, 60},
-      {54, 54, 50}, {55, 55, 70}, {56, 56, 40}, {57, 57, 70}, {58, 58, 25}, {59, 59, 60}, {60, 60, 100},
-      {61, 64, 12}, {65, 65, 25}, {66, 66, 89}, {67, 67, 60}, {68, 68, 40},
+      {1, 2, 31},    {4, 4, 20},   {5, 5, 10},    {6, 6, 20},   {8, 8, 41},   {9, 9, 31},   {10, 12, 41}, {13, 14, 20},
+      {15, 15, 121}, {16, 16, 71}, {18, 23, 40},  {24, 26, 9},  {27, 28, 10}, {29, 29, 40}, {30, 32, 20}, {33, 35, 40},
+      {36, 36, 20},  {37, 37, 40}, {38, 38, 101}, {40, 40, 40}, {41, 44, 20}, {45, 45, 50}, {46, 46, 34}, {47, 48, 60},
+      {49, 50, 10},  {51, 51, 25}, {52, 52, 34},  {53, 53, 60}, {54, 54, 50}, {55, 55, 70}, {56, 56, 40}, {57, 57, 70},
+      {58, 58, 25},  {59, 59, 60}, {60, 60, 100}, {61, 64, 12}, {65, 65, 25}, {66, 66, 89}, {67, 67, 60}, {68, 68, 40},
   };
   for (const Case& c : cases) {
     for (int type = c.first; type <= c.last; ++type) {
@@ -126,7 +125,7 @@ TEST_F(EffectsTest, StartValuesByType) {
   const Effect emit = gEffects.Back();
   EXPECT_NEAR(emit.pos.x, 10, 1e-4);
   EXPECT_NEAR(emit.pos.y, 40, 1e-4);
-  EXPECT_EQ(emit.layer, 0);   // fixed layer: the argument is ignored
+  EXPECT_EQ(emit.layer, 0);  // fixed layer: the argument is ignored
   EXPECT_EQ(emit.scale, 0.5f);
   EXPECT_EQ(emit.rate, 5);
   EXPECT_EQ(emit.variant, 2);
@@ -179,8 +178,8 @@ TEST_F(EffectsTest, BlastsHurtOnEveryFrameTheyLive) {
     float radius;
     int value;
   };
-  const Case cases[] = {{EFFECT_BLAST_LARGE, 60, 9}, {EFFECT_BLAST, 30, 3}, {EFFECT_BOMBER, 72, 5},
-                        {EFFECT_BOMBER_LARGE, 120, 5}, {EFFECT_TANK, 30, 3}, {EFFECT_BLAST_5, 30, 3}};
+  const Case cases[] = {{EFFECT_BLAST_LARGE, 60, 9},   {EFFECT_BLAST, 30, 3}, {EFFECT_BOMBER, 72, 5},
+                        {EFFECT_BOMBER_LARGE, 120, 5}, {EFFECT_TANK, 30, 3},  {EFFECT_BLAST_5, 30, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     gEffects.Clear();
@@ -199,7 +198,7 @@ TEST_F(EffectsTest, BlastsHurtOnEveryFrameTheyLive) {
       EXPECT_EQ(zone.angle, 0.25f);
       ++framesWithZone;
     }
-    EXPECT_GE(framesWithZone, 59);   // fading frames included
+    EXPECT_GE(framesWithZone, 59);  // fading frames included
   }
 }
 
@@ -235,10 +234,10 @@ TEST_F(EffectsTest, TheColumnSpawnerPlacesItsWholeColumnAtTimer50) {
 
 TEST_F(EffectsTest, TheScatterSpawnerKeepsItsEnemiesOnTheFieldAndSplitsByHalf) {
   gDifficulty = DIFFICULTY_HARD;
-  const Point at = {200, 100};   // many points of its circle lie beyond x 250 and are drawn again
+  const Point at = {200, 100};  // many points of its circle lie beyond x 250 and are drawn again
   Spawn(EFFECT_SPAWN_SCATTER, at);
   LifeInSteps();
-  ASSERT_EQ(gEnemies.size(), 26u);   // timers 1, 11, ..., 251
+  ASSERT_EQ(gEnemies.size(), 26u);  // timers 1, 11, ..., 251
   for (size_t i = 0; i < gEnemies.size(); ++i) {
     const Enemy& enemy = gEnemies[i];
     EXPECT_GE(enemy.pos.x, -250);
@@ -322,7 +321,7 @@ TEST_F(EffectDrawTest, FieldEffectsFollowTheCameraAndTheShake) {
 
 TEST_F(EffectDrawTest, ExplosionsBlendTwoFramesAndResetTheBlendAfterwards) {
   Spawn(EFFECT_EXPLOSION_LARGE);
-  gEffects[0].timer = 9;   // frame 2
+  gEffects[0].timer = 9;  // frame 2
   const std::vector<RecordedDraw> draws = DrawLayer(0);
   ASSERT_EQ(draws.size(), 2u);
   EXPECT_EQ(draws[0].sprite.texture, TextureOf(gEffectImages[3][2]));
@@ -357,7 +356,7 @@ TEST_F(EffectDrawTest, BossWingsFollowTheBossAndVanishWithoutOne) {
   ASSERT_EQ(draws.size(), 1u);
   EXPECT_EQ(CentreX(draws[0]), -40 + 400);
   EXPECT_EQ(CentreY(draws[0]), -80 + 300);
-  Spawn(EFFECT_WING_RIGHT, {10, 20});   // the heroine's wing
+  Spawn(EFFECT_WING_RIGHT, {10, 20});  // the heroine's wing
   const std::vector<RecordedDraw> heroine = DrawLayer(2);
   ASSERT_EQ(heroine.size(), 1u);
   EXPECT_EQ(CentreX(heroine[0]), gPlayer.x + 10 + 400);
@@ -386,10 +385,9 @@ TEST_F(EffectsTest, PicturesLoadIntoTheirArraysAndFollowThePlayStyle) {
   const int savedStyle = gRunSettings.style;
   gRunSettings.style = STYLE_MANIAC;
   LoadEffectImages();
-  const size_t counts[][2] = {{1, 8},  {3, 8},  {4, 2},  {11, 4}, {17, 6}, {31, 5}, {13, 2}, {33, 2},
-                              {24, 6}, {26, 3}, {15, 1}, {40, 2}, {45, 1}, {46, 6}, {51, 2}, {58, 2},
-                              {52, 6}, {54, 1}, {53, 2}, {59, 2}, {55, 2}, {60, 2}, {61, 2}, {65, 2},
-                              {67, 2}, {68, 1}};
+  const size_t counts[][2] = {{1, 8},  {3, 8},  {4, 2},  {11, 4}, {17, 6}, {31, 5}, {13, 2}, {33, 2}, {24, 6},
+                              {26, 3}, {15, 1}, {40, 2}, {45, 1}, {46, 6}, {51, 2}, {58, 2}, {52, 6}, {54, 1},
+                              {53, 2}, {59, 2}, {55, 2}, {60, 2}, {61, 2}, {65, 2}, {67, 2}, {68, 1}};
   size_t total = 0;
   for (const auto& count : counts) {
     EXPECT_EQ(gEffectImages[count[0]].size(), count[1]) << count[0];
@@ -398,10 +396,10 @@ TEST_F(EffectsTest, PicturesLoadIntoTheirArraysAndFollowThePlayStyle) {
   size_t loaded = 0;
   for (const std::vector<int>& pictures : gEffectImages) loaded += pictures.size();
   EXPECT_EQ(loaded, total);
-  EXPECT_NE(gEffectImages[33][0], -1);   // the Maniac sphere
+  EXPECT_NE(gEffectImages[33][0], -1);  // the Maniac sphere
   EXPECT_EQ(gEffectImages[33][1], -1);
   EXPECT_EQ(gEffectImages[24][3], -1);
-  EXPECT_NE(gEffectImages[24][4], -1);   // the Maniac hyper hit, frame 4
+  EXPECT_NE(gEffectImages[24][4], -1);  // the Maniac hyper hit, frame 4
   FreeEffectImages();
   for (const std::vector<int>& pictures : gEffectImages) EXPECT_TRUE(pictures.empty());
   gRunSettings.style = savedStyle;

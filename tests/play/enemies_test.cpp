@@ -49,11 +49,11 @@ bool RecordingDestroy(Enemy* e, DestroyCause cause) {
 TEST_F(EnemiesTest, AppendReturnsTheFirstNewIndexAndFrontInsertionReturnsZero) {
   Add(NextEnemyId(), 1);
   Add(NextEnemyId(), 2);
-  const int group = TestStageSpawnEnemy(100);   // five records appended
+  const int group = TestStageSpawnEnemy(100);  // five records appended
   EXPECT_EQ(group, 2);
   ASSERT_EQ(gEnemies.size(), 7u);
   EXPECT_EQ(gEnemies[2].code, 100);
-  EXPECT_EQ(TestStageSpawnEnemy(200), 0);       // inserted at the front: every index shifts
+  EXPECT_EQ(TestStageSpawnEnemy(200), 0);  // inserted at the front: every index shifts
   EXPECT_EQ(gEnemies[0].code, 200);
   EXPECT_EQ(gEnemies[3].code, 100);
   EXPECT_EQ(FindEnemyIndexById(gEnemies[3].id), 3);
@@ -124,7 +124,7 @@ TEST_F(EnemiesTest, AFalseUpdateRemovesTheRecordAndItsPartsWithoutReward) {
   Add(204, 9);
   UpdateEnemies();
   EXPECT_EQ(Codes(), (std::vector<int>{9}));
-  EXPECT_EQ(gUpdatedCodes, (std::vector<int>{1, 9}));   // the next record still ran this frame
+  EXPECT_EQ(gUpdatedCodes, (std::vector<int>{1, 9}));  // the next record still ran this frame
   EXPECT_TRUE(gDestroyedCodes.empty());
   EXPECT_TRUE(gStars.Empty());
 }
@@ -190,14 +190,14 @@ struct RewardCase {
 
 TEST_F(EnemiesTest, AKillPaysStarsByTypeRowFormationAndStyle) {
   const RewardCase cases[] = {
-      {11, STYLE_ORTHODOX, FORMATION_FRONT, 0, 0, 3, 0},    // three circle stars, no burst
-      {154, STYLE_ORTHODOX, FORMATION_FRONT, 0, 1, 5, 0},   // one ring and five on a circle
-      {0, STYLE_ORTHODOX, FORMATION_FRONT, 0, 15, 0, 0},    // three rings: 1 + 5 + 9
-      {0, STYLE_ORTHODOX, FORMATION_FRONT, 1, 28, 0, 0},    // a ring more in hyper
-      {11, STYLE_MANIAC, FORMATION_FRONT, 0, 0, 4, 0},      // Maniac adds one
-      {11, STYLE_ORTHODOX, FORMATION_FIRE, 0, 0, 4, 0},     // Fire adds one
-      {11, STYLE_ORTHODOX, FORMATION_UNARMED, 1, 0, 0, 12}, // in hyper the circle doubles, big
-      {11, STYLE_ORTHODOX, FORMATION_FINAL, 0, 0, 0, 6},    // the final formation: big without hyper
+      {11, STYLE_ORTHODOX, FORMATION_FRONT, 0, 0, 3, 0},     // three circle stars, no burst
+      {154, STYLE_ORTHODOX, FORMATION_FRONT, 0, 1, 5, 0},    // one ring and five on a circle
+      {0, STYLE_ORTHODOX, FORMATION_FRONT, 0, 15, 0, 0},     // three rings: 1 + 5 + 9
+      {0, STYLE_ORTHODOX, FORMATION_FRONT, 1, 28, 0, 0},     // a ring more in hyper
+      {11, STYLE_MANIAC, FORMATION_FRONT, 0, 0, 4, 0},       // Maniac adds one
+      {11, STYLE_ORTHODOX, FORMATION_FIRE, 0, 0, 4, 0},      // Fire adds one
+      {11, STYLE_ORTHODOX, FORMATION_UNARMED, 1, 0, 0, 12},  // in hyper the circle doubles, big
+      {11, STYLE_ORTHODOX, FORMATION_FINAL, 0, 0, 0, 6},     // the final formation: big without hyper
       {6, STYLE_ORTHODOX, FORMATION_FRONT, 0, 1, 0, 0},
   };
   for (const RewardCase& c : cases) {
@@ -225,13 +225,10 @@ struct LinkCase {
 
 TEST_F(EnemiesTest, LinkDamageIsTheKilledRowsHitPointsTimesTheFactor) {
   const LinkCase cases[] = {
-      {3, 1, 0, 150},       // 200 hp at 0.75
-      {3, 1, 1, 75},
-      {29, 0, 0, 37},       // 75 hp at 0.5: 37.5 truncated
-      {29, 0, 1, 18},
-      {73, 0, 0, 14999},    // 29999 at 0.5
-      {73, 0, 1, 7499},
-      {3, 5, 0, 600},       // factor 3.0
+      {3, 1, 0, 150},                       // 200 hp at 0.75
+      {3, 1, 1, 75},    {29, 0, 0, 37},     // 75 hp at 0.5: 37.5 truncated
+      {29, 0, 1, 18},   {73, 0, 0, 14999},  // 29999 at 0.5
+      {73, 0, 1, 7499}, {3, 5, 0, 600},     // factor 3.0
   };
   for (const LinkCase& c : cases) {
     gEnemies.clear();
@@ -257,7 +254,7 @@ TEST_F(EnemiesTest, LinkDamageSkipsAnUnhittableBossAndEndsWhenTheBossDies) {
   AwardEnemyKill(&victim, DESTROY_KILLED);
   EXPECT_EQ(gEnemies[0].hp, 50);
   gEnemies[0].hittable = 1;
-  AwardEnemyKill(&gEnemies[0], DESTROY_WITH_PARENT);   // either cause ends the link
+  AwardEnemyKill(&gEnemies[0], DESTROY_WITH_PARENT);  // either cause ends the link
   EXPECT_EQ(gBossLinkActive, 0);
   AwardEnemyKill(&victim, DESTROY_KILLED);
   EXPECT_EQ(gEnemies[0].hp, 50);
@@ -273,15 +270,15 @@ TEST_F(EnemiesTest, ABossBroughtToZeroByLinkDamageDiesAsAKill) {
   KillBossByLinkDamage();
   EXPECT_TRUE(gEnemies.empty());
   EXPECT_EQ(gDestroyedCodes, (std::vector<int>{1000 * 10 + DESTROY_KILLED}));
-  EXPECT_EQ(Count(STAR_BURST), 28);   // row 5: four rings, 1 + 5 + 9 + 13
+  EXPECT_EQ(Count(STAR_BURST), 28);  // row 5: four rings, 1 + 5 + 9 + 13
   EXPECT_EQ(gBossLinkActive, 0);
 }
 
 TEST_F(EnemiesTest, OrphanedPartsAreDestroyedWithTheirParentsCauseAndTheirBulletsBecomeStars) {
   EditStageDefinition(0)->destroyEnemy = RecordingDestroy;
   Add(401, 1);
-  Add(402, 2, 400);   // its parent is gone
-  Add(403, 3, 402);   // its parent goes in this pass
+  Add(402, 2, 400);  // its parent is gone
+  Add(403, 3, 402);  // its parent goes in this pass
   for (int owner : {402, 403, 401}) {
     EnemyBullet bullet = {};
     bullet.type = BULLET_SMALL;
@@ -292,7 +289,7 @@ TEST_F(EnemiesTest, OrphanedPartsAreDestroyedWithTheirParentsCauseAndTheirBullet
   RemoveOrphanParts();
   EXPECT_EQ(Codes(), (std::vector<int>{1}));
   EXPECT_EQ(gDestroyedCodes, (std::vector<int>{21, 31}));
-  EXPECT_EQ(Count(STAR_BIG), 2);   // the two parts' bullets, big in hyper; no kill stars
+  EXPECT_EQ(Count(STAR_BIG), 2);  // the two parts' bullets, big in hyper; no kill stars
   EXPECT_EQ(gEnemyBullets.Count(), 1u);
 }
 
@@ -318,9 +315,9 @@ TEST_F(EnemiesTest, CaptureTakesActiveUnitsInFormationOrFlyingThatTouchTheShape)
   CaptureRbits(&cage, &circle);
   EXPECT_EQ(gPlayer.units[0].state, RBIT_CAPTURED);
   EXPECT_EQ(gPlayer.units[0].captorId, 500);
-  EXPECT_EQ(gPlayer.units[1].state, RBIT_CAPTURED);   // 65 < 60 + 10
+  EXPECT_EQ(gPlayer.units[1].state, RBIT_CAPTURED);  // 65 < 60 + 10
   EXPECT_EQ(gPlayer.units[2].state, RBIT_IN_FORMATION);
-  EXPECT_EQ(gPlayer.units[3].state, RBIT_FLYING);     // not active
+  EXPECT_EQ(gPlayer.units[3].state, RBIT_FLYING);  // not active
 }
 
 // ---- drawing -------------------------------------------------------------------
@@ -347,12 +344,10 @@ struct TypeRowCase {
 
 TEST_F(EnemiesTest, TypeRowsHoldTheirValuesAndSpawnsCopyThem) {
   const TypeRowCase cases[] = {
-      {0, 500, 3, 0, {0, 0, 30}, 1},      {1, 0, 0, 0, {0, 0, 0}, 1},
-      {19, 0, 0, 0, {0, 0, 0}, 0},        {23, 2000, 2, 0, {60, 20, 0}, 1},
-      {49, 0, 0, 0, {0, 0, 0}, 0},        {62, 9999, 0, 0, {0, 0, 20}, 0},
-      {73, 29999, 0, 0, {0, 0, 80}, 0},   {77, 9999, 0, 0, {0, 0, 0}, 0},
-      {93, 1600, 3, 0, {100, 30, 0}, 1},  {114, 80, 0, 0, {0, 0, 2}, 0},
-      {121, 0, 0, 0, {0, 0, 0}, 0},       {135, 0, 0, 0, {0, 0, 0}, 0},
+      {0, 500, 3, 0, {0, 0, 30}, 1},      {1, 0, 0, 0, {0, 0, 0}, 1},      {19, 0, 0, 0, {0, 0, 0}, 0},
+      {23, 2000, 2, 0, {60, 20, 0}, 1},   {49, 0, 0, 0, {0, 0, 0}, 0},     {62, 9999, 0, 0, {0, 0, 20}, 0},
+      {73, 29999, 0, 0, {0, 0, 80}, 0},   {77, 9999, 0, 0, {0, 0, 0}, 0},  {93, 1600, 3, 0, {100, 30, 0}, 1},
+      {114, 80, 0, 0, {0, 0, 2}, 0},      {121, 0, 0, 0, {0, 0, 0}, 0},    {135, 0, 0, 0, {0, 0, 0}, 0},
       {138, 1200, 3, 0, {40, 120, 0}, 1}, {154, 500, 1, 5, {0, 0, 50}, 0},
   };
   for (const TypeRowCase& c : cases) {

@@ -11,9 +11,9 @@ TEST_F(EnemyBulletsTest, EveryBulletTypeHasItsHitShape) {
     int type;
     HitShape shape;
   };
-  const Case cases[] = {{0, {0, 0, 0}},  {1, {0, 0, 3}},   {2, {0, 0, 5}}, {3, {0, 0, 9}},
+  const Case cases[] = {{0, {0, 0, 0}},    {1, {0, 0, 3}},    {2, {0, 0, 5}},  {3, {0, 0, 9}},
                         {4, {0, 0, 3.5f}}, {5, {0, 0, 7.5f}}, {6, {0, 0, 12}}, {7, {8, 3, 0}},
-                        {8, {0, 0, 0}},  {9, {0, 0, 0}},   {10, {0, 0, 4}}};
+                        {8, {0, 0, 0}},    {9, {0, 0, 0}},    {10, {0, 0, 4}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     EXPECT_EQ(gBulletHitShapes[c.type].halfWidth, c.shape.halfWidth);
@@ -31,11 +31,11 @@ TEST_F(EnemyBulletsTest, StraightBulletsLeaveOnlyBeyondTheCullingEdges) {
     bool kept;
   };
   const Case cases[] = {
-      {{398, 0}, 0, 2, true},                  // exactly 400 stays
-      {{398, 0}, 0, 2.5f, false},              // 400.5 leaves
+      {{398, 0}, 0, 2, true},      // exactly 400 stays
+      {{398, 0}, 0, 2.5f, false},  // 400.5 leaves
       {{-398, 0}, MATH_PI_F, 2, true},
       {{-398, 0}, MATH_PI_F, 2.5f, false},
-      {{0, 358}, MATH_PI_F / 2, 2, true},      // y 360 stays
+      {{0, 358}, MATH_PI_F / 2, 2, true},  // y 360 stays
       {{0, 358}, MATH_PI_F / 2, 3, false},
       {{0, -359}, -MATH_PI_F / 2, 1, true},
       {{0, -359}, -MATH_PI_F / 2, 2, false},
@@ -56,7 +56,7 @@ TEST_F(EnemyBulletsTest, UpdateMovesAgesAndRemovesInListOrder) {
   staying.moveAngle = MATH_PI_F / 2;
   staying.speed = 2;
   EnemyBullet unknownMover = MakeBullet(BULLET_LARGE, COLOR_G, {50, 50});
-  unknownMover.behaviour = 42;   // no such mover: it stays in place
+  unknownMover.behaviour = 42;  // no such mover: it stays in place
   unknownMover.speed = 3;
   gEnemyBullets.PushBack(staying);
   gEnemyBullets.PushBack(leaving);
@@ -112,7 +112,7 @@ TEST_F(EnemyBulletsTest, ACancelledBulletBecomesARisingStarAtItsPlace) {
   EXPECT_EQ(star.vel.x, 0);
   EXPECT_EQ(star.vel.y, -5);
   EXPECT_EQ(star.attractSpeed, 7.5f);
-  EXPECT_EQ(gStars[1].pos.x, -7);   // appended in bullet order
+  EXPECT_EQ(gStars[1].pos.x, -7);  // appended in bullet order
 }
 
 TEST_F(EnemyBulletsTest, HyperCancelTestsBarsUnturnedAndMakesBigStars) {
@@ -192,15 +192,12 @@ TEST_F(BulletDrawTest, PicturesFollowTypeColourAndAge) {
     int index;
   };
   const Case cases[] = {
-      {BULLET_SMALL, COLOR_G, 20, 1, 2},
-      {BULLET_MEDIUM, COLOR_B, 20, 2, 2},       // blink frame (20 / 5) mod 2 = 0
-      {BULLET_MEDIUM, COLOR_B, 25, 2, 3},       // blink frame 1
-      {BULLET_LARGE, COLOR_K, 20, 3, 6},        // colour K: the purple file sits in slot 6
-      {BULLET_ALMOND, COLOR_M, 20, 4, 5},
-      {BULLET_BAR, COLOR_K, 20, 7, 6},          // colour K: the small black bullet
-      {BULLET_BAR_CYCLE, COLOR_M, 20, 7, 1},    // cycles R, B, G, Y every 4 frames
-      {BULLET_BAR_CYCLE, COLOR_M, 28, 7, 3},
-      {BULLET_BAR_CYCLE, COLOR_P, 32, 7, 0},
+      {BULLET_SMALL, COLOR_G, 20, 1, 2},     {BULLET_MEDIUM, COLOR_B, 20, 2, 2},  // blink frame (20 / 5) mod 2 = 0
+      {BULLET_MEDIUM, COLOR_B, 25, 2, 3},                                         // blink frame 1
+      {BULLET_LARGE, COLOR_K, 20, 3, 6},  // colour K: the purple file sits in slot 6
+      {BULLET_ALMOND, COLOR_M, 20, 4, 5},    {BULLET_BAR, COLOR_K, 20, 7, 6},  // colour K: the small black bullet
+      {BULLET_BAR_CYCLE, COLOR_M, 20, 7, 1},                                   // cycles R, B, G, Y every 4 frames
+      {BULLET_BAR_CYCLE, COLOR_M, 28, 7, 3}, {BULLET_BAR_CYCLE, COLOR_P, 32, 7, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " age " << c.age);
@@ -219,7 +216,7 @@ TEST_F(BulletDrawTest, NewBulletsGrowInFromFourTimesTheirSizeAndFadeIn) {
     int alpha;
   };
   const Case cases[] = {
-      {BULLET_LARGE, 0, 4.0f, 0},   {BULLET_LARGE, 9, 1.3f, 229}, {BULLET_LARGE, 10, 1.0f, 255},
+      {BULLET_LARGE, 0, 4.0f, 0},          {BULLET_LARGE, 9, 1.3f, 229},    {BULLET_LARGE, 10, 1.0f, 255},
       {BULLET_SMALL, 9, 1.3f * 0.6f, 229}, {BULLET_ALMOND, 30, 0.75f, 255},
   };
   for (const Case& c : cases) {
@@ -237,7 +234,7 @@ TEST_F(BulletDrawTest, NewBulletsGrowInFromFourTimesTheirSizeAndFadeIn) {
 
 TEST_F(BulletDrawTest, BulletsAreDrawnAtTheirScreenPositionAndAnglesSpin) {
   EnemyBullet bullet = MakeBullet(BULLET_SMALL, COLOR_R, {10.7f, -20.2f});
-  bullet.age = 25;   // a quarter turn of the 100-frame spin
+  bullet.age = 25;  // a quarter turn of the 100-frame spin
   const RecordedDraw draw = DrawOne(bullet);
   EXPECT_NEAR(CentreX(draw), 410, 1e-3);
   EXPECT_NEAR(CentreY(draw), 280, 1e-3);

@@ -7,9 +7,7 @@ namespace {
 
 class EnemyPartsTest : public PlayCoreTest {
  protected:
-  void SetUp() override {
-    PlayCoreTest::SetUp();
-  }
+  void SetUp() override { PlayCoreTest::SetUp(); }
 
   static Enemy Root(int id, Point pos, float angle) {
     Enemy e = MakeEnemyRecord(id, 3, 1, 1);
@@ -60,14 +58,14 @@ TEST_F(EnemyPartsTest, ARigidPartWithoutOffsetsSitsOnItsParent) {
 }
 
 TEST_F(EnemyPartsTest, MountAndPivotTurnWithTheParentOrWithThePart) {
-  Enemy root = Root(101, {0, 0}, MATH_PI_F / 2);   // facing down: (x, y) turns to (-y, x)
+  Enemy root = Root(101, {0, 0}, MATH_PI_F / 2);  // facing down: (x, y) turns to (-y, x)
   root.childIds[0] = 102;
   root.childIds[1] = 103;
   root.scale = 2.0f;
   AppendEnemy(root);
   AppendEnemy(Part(102, 101, PART_RIGID, {10, 0}, {0, 5}));
   Enemy hinge = Part(103, 101, PART_OFFSET, {10, 0}, {5, 0});
-  hinge.angle = 0.0f;   // the behaviour's own angle turns the pivot
+  hinge.angle = 0.0f;  // the behaviour's own angle turns the pivot
   AppendEnemy(hinge);
   PoseEnemyChildren(0, -1);
   // rigid: mount (10, 0) * 2 turned -> (0, 20); pivot (0, 5) * 2 turned -> (-10, 0)
@@ -122,10 +120,10 @@ TEST_F(EnemyPartsTest, ALoopingCurveWrapsAfterItsDurationAndAOneShotCurveHolds) 
   const std::vector<float> loop = CurveDx(8, 203);
   EXPECT_FLOAT_EQ(loop[0], 0.0f);
   EXPECT_FLOAT_EQ(loop[35], 15.0f);
-  EXPECT_FLOAT_EQ(loop[50], 20.0f);            // the first of the two keys at 0.5
-  EXPECT_NEAR(loop[51], 15.0f - 0.3f, 1e-4);   // continues from the second (15)
+  EXPECT_FLOAT_EQ(loop[50], 20.0f);           // the first of the two keys at 0.5
+  EXPECT_NEAR(loop[51], 15.0f - 0.3f, 1e-4);  // continues from the second (15)
   EXPECT_FLOAT_EQ(loop[100], 0.0f);
-  EXPECT_FLOAT_EQ(loop[101], loop[1]);         // after 100 the time is 101 - 100 = 1
+  EXPECT_FLOAT_EQ(loop[101], loop[1]);  // after 100 the time is 101 - 100 = 1
   EXPECT_FLOAT_EQ(loop[150], 20.0f);
   EXPECT_EQ(gEnemies[1].curveTime, 3);
   // Curve 10 goes from -80 to 0 over 50 frames and stays.
@@ -142,7 +140,7 @@ TEST_F(EnemyPartsTest, CurveAnglesAddToTheParentsAndStayWithinPi) {
   root.childIds[0] = 102;
   AppendEnemy(root);
   Enemy wing = Part(102, 101, 3, {0, 0});
-  wing.curveTime = 50;   // curve 3 peaks at +0.75
+  wing.curveTime = 50;  // curve 3 peaks at +0.75
   AppendEnemy(wing);
   PoseEnemyChildren(0, -1);
   EXPECT_NEAR(gEnemies[1].angle, 3.75f - MATH_TWO_PI_F, 1e-5);

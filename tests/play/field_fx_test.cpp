@@ -7,12 +7,8 @@ namespace {
 
 class FieldFxTest : public PlayCoreTest {
  protected:
-  void SetUp() override {
-    PlayCoreTest::SetUp();
-  }
-  void TearDown() override {
-    PlayCoreTest::TearDown();
-  }
+  void SetUp() override { PlayCoreTest::SetUp(); }
+  void TearDown() override { PlayCoreTest::TearDown(); }
 };
 
 struct ScreenCase {
@@ -53,9 +49,8 @@ struct OnFieldCase {
 
 TEST_F(FieldFxTest, OnFieldBoundsAreInclusiveAndFollowTheCamera) {
   const OnFieldCase cases[] = {
-      {{300, 350}, 0, 0, true},     {{-300, -350}, 0, 0, true},   {{300.01f, 0}, 0, 0, false},
-      {{0, 350.01f}, 0, 0, false},  {{320, 0}, 20, 0, true},       {{0, -371}, 20, 0, false},
-      {{340, 0}, 0, 40, true},      {{-261, 0}, 0, 40, false},
+      {{300, 350}, 0, 0, true}, {{-300, -350}, 0, 0, true}, {{300.01f, 0}, 0, 0, false}, {{0, 350.01f}, 0, 0, false},
+      {{320, 0}, 20, 0, true},  {{0, -371}, 20, 0, false},  {{340, 0}, 0, 40, true},     {{-261, 0}, 0, 40, false},
   };
   for (const OnFieldCase& c : cases) {
     gCameraX = c.camera;
@@ -113,7 +108,7 @@ TEST_F(FieldFxTest, TheFlashCapturesOnItsFirstFrameAndBlendsFromTheNext) {
   for (const RecordedDraw& d : Headless().Recorded()) {
     flashes += d.kind == RecordedDraw::Kind::Sprite && d.state.blendMode == BLEND_ALPHA && d.state.blendValue == 127;
   }
-  EXPECT_EQ(flashes, 1);   // int(1.0 * 255 * 0.5)
+  EXPECT_EQ(flashes, 1);  // int(1.0 * 255 * 0.5)
   gConfig.motionBlur = 0;
 }
 

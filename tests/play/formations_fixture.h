@@ -56,12 +56,8 @@ class FormationsTest : public PlayCoreTest {
   static float CentreX(const RecordedDraw& d) { return SpriteCentreX(d); }
   static float CentreY(const RecordedDraw& d) { return SpriteCentreY(d); }
   // Left and top of the drawn quad.
-  static float Left(const RecordedDraw& d) {
-    return *std::min_element(d.sprite.cornerX, d.sprite.cornerX + 4);
-  }
-  static float Top(const RecordedDraw& d) {
-    return *std::min_element(d.sprite.cornerY, d.sprite.cornerY + 4);
-  }
+  static float Left(const RecordedDraw& d) { return *std::min_element(d.sprite.cornerX, d.sprite.cornerX + 4); }
+  static float Top(const RecordedDraw& d) { return *std::min_element(d.sprite.cornerY, d.sprite.cornerY + 4); }
   // Drawn width along the quad's top edge: picture width times scale.
   static float DrawnWidth(const RecordedDraw& d) { return SpriteTopEdgeLength(d); }
   // Turn of the quad's top edge.

@@ -54,24 +54,24 @@ struct RowCase {
 
 TEST_F(FormationsTest, RowsCarryTheirNamesPicturesAndValues) {
   const RowCase cases[] = {
-      {1, L"フロント", L".\\model\\FORM\\form_front.bmp", L".\\model\\FORM\\caption_front.bmp", 0, 5.75f, 6.75f, 1,
-       11, 3, 0.02f, 0, 50},
-      {4, L"ファイア", L".\\model\\FORM\\form_fire.bmp", L".\\model\\FORM\\caption_fire.bmp", 0, 3.6f, 6.75f, 1, 13,
-       3, 0.03f, 1, 522},
-      {8, L"３ウェイ", L".\\model\\FORM\\form_3way.bmp", L".\\model\\FORM\\caption_3way.bmp", 800, 5.75f, 6.75f, 1,
-       10, 3, 0.0f, 0, 12},
+      {1, L"フロント", L".\\model\\FORM\\form_front.bmp", L".\\model\\FORM\\caption_front.bmp", 0, 5.75f, 6.75f, 1, 11,
+       3, 0.02f, 0, 50},
+      {4, L"ファイア", L".\\model\\FORM\\form_fire.bmp", L".\\model\\FORM\\caption_fire.bmp", 0, 3.6f, 6.75f, 1, 13, 3,
+       0.03f, 1, 522},
+      {8, L"３ウェイ", L".\\model\\FORM\\form_3way.bmp", L".\\model\\FORM\\caption_3way.bmp", 800, 5.75f, 6.75f, 1, 10,
+       3, 0.0f, 0, 12},
       {16, L"カタパルト", L".\\model\\FORM\\form_catapult.bmp", L".\\model\\FORM\\caption_catapult.bmp", 2000, 4.0f,
        6.75f, 1, 26, 0, 0.04f, 2, 584},
       {17, L"ブリンガー", L".\\model\\FORM\\form_bringer.bmp", L".\\model\\FORM\\caption_bringer.bmp", 1500, 4.0f,
        6.75f, 0, 5, 11, 0.06f, 2, 704},
-      {21, L"すっぴん", L".\\model\\FORM\\form_unarmed.bmp", L".\\model\\FORM\\caption_unarmed.bmp", 100, 7.5f,
-       6.75f, 1, 9999, 0, 0.0f, 3, 0},
+      {21, L"すっぴん", L".\\model\\FORM\\form_unarmed.bmp", L".\\model\\FORM\\caption_unarmed.bmp", 100, 7.5f, 6.75f,
+       1, 9999, 0, 0.0f, 3, 0},
       {26, L"ファミリア ", L".\\model\\FORM\\form_unarmed.bmp", L".\\model\\FORM\\caption_noentry.bmp", 1500, 5.75f,
        6.75f, 1, 9999, 0, 0.0f, 0, 0},
-      {27, L"チャイルド ", L".\\model\\FORM\\form_child.bmp", L".\\model\\FORM\\caption_child.bmp", 1500, 5.75f,
-       7.5f, 1, 12, 3, 0.05f, 0, 320},
-      {28, L"チェーンソー ", L".\\model\\FORM\\form_chainsaw.bmp", L".\\model\\FORM\\caption_chainsaw.bmp", 1500,
-       4.0f, 6.75f, 0, 2, 5, 0.02f, 1, 1728},
+      {27, L"チャイルド ", L".\\model\\FORM\\form_child.bmp", L".\\model\\FORM\\caption_child.bmp", 1500, 5.75f, 7.5f,
+       1, 12, 3, 0.05f, 0, 320},
+      {28, L"チェーンソー ", L".\\model\\FORM\\form_chainsaw.bmp", L".\\model\\FORM\\caption_chainsaw.bmp", 1500, 4.0f,
+       6.75f, 0, 2, 5, 0.02f, 1, 1728},
       {49, L"ファイナル", L".\\model\\FORM\\form_unarmed.bmp", L".\\model\\FORM\\caption_noentry.bmp", 9999, 5.75f,
        6.75f, 0, 10, 13, 0.0f, 0, 0},
   };
@@ -120,7 +120,7 @@ TEST_F(FormationsTest, FormationPicturesReloadIntoTheGivenHandlesAndReportFailur
 // ---- shared Rbit operations ------------------------------------------------------
 
 TEST_F(FormationsTest, AFlyingUnitCountsAsArrivedWithin20OfItsTargetAndIsNotSnapped) {
-  gPlayer.currentFormation = FORMATION_CHILD;   // Rbit speed 7.5
+  gPlayer.currentFormation = FORMATION_CHILD;  // Rbit speed 7.5
   RbitUnit unit = {};
   unit.state = RBIT_FLYING;
   unit.x = 0.0f;
@@ -151,8 +151,8 @@ TEST_F(FormationsTest, ACapturedUnitCirclesItsCaptorAndFliesBackWhenItIsGone) {
     float radius;
     int places;
   };
-  for (const Case& c : {Case{STYLE_MANIAC, 0, 28.0f, 12}, Case{STYLE_ORTHODOX, 8, 30.0f, 10},
-                        Case{STYLE_DEFENSIVE, 17, 28.0f, 10}}) {
+  for (const Case& c :
+       {Case{STYLE_MANIAC, 0, 28.0f, 12}, Case{STYLE_ORTHODOX, 8, 30.0f, 10}, Case{STYLE_DEFENSIVE, 17, 28.0f, 10}}) {
     gPlayer.style = c.style;
     gStageFrame = c.frame;
     MoveCapturedRbit(&unit, &gPlayer, 3);
@@ -179,7 +179,7 @@ TEST_F(FormationsTest, CapturedUnitsStayCountedButNeitherFlyNorFire) {
   gPlayer.units[2].state = RBIT_CAPTURED;
   gPlayer.units[2].captorId = 150;
   gPlayerShots.Clear();
-  gStageFrame = 33;   // a volley frame of Front
+  gStageFrame = 33;  // a volley frame of Front
   StepPlayer(kShot);
   EXPECT_EQ(RbitShots().size(), 5u);
   EXPECT_NEAR(gPlayer.units[2].y, -100.0f + 28.0f * std::sin(2.0f / 10.0f * 2.0f * kPi), 1e-3);
@@ -211,7 +211,7 @@ struct ReinforcementCase {
   int difficulty;
   int style;
   int count;
-  int threshold;   // stars needed; 0: refused whatever the stars
+  int threshold;  // stars needed; 0: refused whatever the stars
 };
 
 TEST_F(FormationsTest, ReinforcementAddsTwoUnitsForTheDifficultysStarThreshold) {
@@ -256,7 +256,7 @@ TEST_F(FormationsTest, ReinforcementAddsTwoUnitsForTheDifficultysStarThreshold) 
 // ---- the common fire rule ---------------------------------------------------------
 
 TEST_F(FormationsTest, UnitsFireWhileTheFireTimerRunsButNotInAConversationOrWithFireOff) {
-  FlyFormation(FORMATION_RIA, 6);   // every 9 frames
+  FlyFormation(FORMATION_RIA, 6);  // every 9 frames
   for (int i = 0; i < 40; ++i) StepPlayer(kShot);
   auto volleyAt = [](int frame, ActionMask word) {
     gStageFrame = frame;
@@ -282,7 +282,7 @@ TEST_F(FormationsTest, UnitsFireWhileTheFireTimerRunsButNotInAConversationOrWith
 }
 
 TEST_F(FormationsTest, AUnitArrivingInAFrameSitsOnItsTargetAndFiresInThatFrame) {
-  FlyFormation(FORMATION_WALL, 2);   // every 13 frames; targets (-20, 100) and (20, 100)
+  FlyFormation(FORMATION_WALL, 2);  // every 13 frames; targets (-20, 100) and (20, 100)
   gPlayer.units[0].x = -20.0f;
   gPlayer.units[0].y = 125.0f;
   gStageFrame = 26;
@@ -439,8 +439,8 @@ TEST_F(FormationsTest, CatapultShotLeavesTheRingsCentreOnThePlayersFrameEvenWith
     float radius;
   };
   const Case cases[] = {
-      {STYLE_ORTHODOX, 0, SHOT_CATAPULT, 16, 24.0f},          {STYLE_ORTHODOX, 1, SHOT_CATAPULT_HYPER, 20, 29.0f},
-      {STYLE_AGGRESSIVE, 1, SHOT_CATAPULT_HYPER, 26, 29.0f},  {STYLE_DEFENSIVE, 1, SHOT_CATAPULT_HYPER, 17, 29.0f},
+      {STYLE_ORTHODOX, 0, SHOT_CATAPULT, 16, 24.0f},         {STYLE_ORTHODOX, 1, SHOT_CATAPULT_HYPER, 20, 29.0f},
+      {STYLE_AGGRESSIVE, 1, SHOT_CATAPULT_HYPER, 26, 29.0f}, {STYLE_DEFENSIVE, 1, SHOT_CATAPULT_HYPER, 17, 29.0f},
       {STYLE_MANIAC, 0, SHOT_CATAPULT, 16, 24.0f},
   };
   for (const Case& c : cases) {
@@ -451,7 +451,7 @@ TEST_F(FormationsTest, CatapultShotLeavesTheRingsCentreOnThePlayersFrameEvenWith
     gPlayer.formationCentreX = -30.0f;
     gPlayer.formationCentreY = 50.0f;
     gPlayer.frame = 52;
-    gStageFrame = 7;            // not a multiple of 26: only the player's frame counts
+    gStageFrame = 7;  // not a multiple of 26: only the player's frame counts
     gFireEnabled = 0;
     gConversationActive = 1;
     gPlayerShots.Clear();

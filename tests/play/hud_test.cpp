@@ -30,9 +30,7 @@ class HudTest : public FormationsTest {
     StartRecording();
   }
 
-  void TearDown() override {
-    FormationsTest::TearDown();
-  }
+  void TearDown() override { FormationsTest::TearDown(); }
 
   static int DigitOf(const RecordedDraw& d, const int32_t* digits) {
     for (int k = 0; k < 10; ++k) {
@@ -118,7 +116,7 @@ TEST_F(HudTest, OneLifeIconPerLifeAndTheFixedLabels) {
 }
 
 TEST_F(HudTest, TheChainDialPointsAtTheTimerWithTheRunningOrStoppedPointer) {
-  gPlayer.chainTimer = 90;   // half: a = 1 + 1.1415927
+  gPlayer.chainTimer = 90;  // half: a = 1 + 1.1415927
   gChainTimerRunning = 1;
   DrawHud();
   EXPECT_EQ(SpritesOf(gHudImages.chainScale).size(), 9u);
@@ -138,15 +136,11 @@ TEST_F(HudTest, TheChainDialPointsAtTheTimerWithTheRunningOrStoppedPointer) {
 TEST_F(HudTest, TheHyperRingLightsASegmentForEvery20OfTheGaugeWithTheReadyPairFrom240) {
   struct Case {
     float gauge;
-    int counts[7];   // draws of the ring pictures 00..06
+    int counts[7];  // draws of the ring pictures 00..06
   };
   const Case cases[] = {
-      {0.0f, {0, 12, 0, 7, 0, 0, 0}},
-      {19.0f, {0, 11, 1, 7, 0, 1, 0}},
-      {20.0f, {0, 10, 2, 7, 0, 2, 0}},
-      {239.0f, {0, 0, 12, 7, 0, 12, 0}},
-      {240.0f, {0, 0, 12, 6, 1, 12, 1}},
-      {360.0f, {0, 0, 12, 0, 7, 12, 7}},
+      {0.0f, {0, 12, 0, 7, 0, 0, 0}},    {19.0f, {0, 11, 1, 7, 0, 1, 0}},   {20.0f, {0, 10, 2, 7, 0, 2, 0}},
+      {239.0f, {0, 0, 12, 7, 0, 12, 0}}, {240.0f, {0, 0, 12, 6, 1, 12, 1}}, {360.0f, {0, 0, 12, 0, 7, 12, 7}},
   };
   for (const Case& c : cases) {
     gPlayer.hyperGauge = c.gauge;
@@ -168,7 +162,7 @@ TEST_F(HudTest, TheHyperRingLightsASegmentForEvery20OfTheGaugeWithTheReadyPairFr
 TEST_F(HudTest, TheChainCountIsRightAlignedWithProportionalDigits) {
   struct Case {
     int chain;
-    std::vector<int> digits;   // units first
+    std::vector<int> digits;  // units first
     std::vector<float> lefts;
   };
   const Case cases[] = {
@@ -194,8 +188,8 @@ TEST_F(HudTest, EnemyGaugesShowTheShareOfHitPointsAboveOrBelowTheEnemy) {
   gScreenShake.offsetY = 1;
   gCameraX = 10.0f;
   Enemy boss = GaugedEnemy(ENEMY_ID_BOSS, {40.0f, -100.0f}, 3000, 6000);
-  gEnemies.push_back(boss);                                            // Y 201: above
-  Enemy armoured = GaugedEnemy(120, {-60.0f, -250.0f}, 50, 200);     // Y 51: below
+  gEnemies.push_back(boss);                                       // Y 201: above
+  Enemy armoured = GaugedEnemy(120, {-60.0f, -250.0f}, 50, 200);  // Y 51: below
   armoured.armoured = 1;
   armoured.gaugeAlways = 0;
   armoured.hitFlash = 3;
@@ -229,7 +223,7 @@ TEST_F(HudTest, EnemyGaugesShowTheShareOfHitPointsAboveOrBelowTheEnemy) {
 
 TEST_F(HudTest, GaugesOnlyForHittableGaugedEnemiesAndNeverOutsideTheirFrame) {
   Enemy hidden = GaugedEnemy(130, {0.0f, 0.0f}, 10, 10);
-  hidden.gaugeAlways = 0;   // no hit flash either
+  hidden.gaugeAlways = 0;  // no hit flash either
   Enemy part = GaugedEnemy(131, {0.0f, 0.0f}, 10, 10);
   part.bossPart = 1;
   Enemy unhittable = GaugedEnemy(132, {0.0f, 0.0f}, 10, 10);
@@ -240,7 +234,7 @@ TEST_F(HudTest, GaugesOnlyForHittableGaugedEnemiesAndNeverOutsideTheirFrame) {
   DrawEnemyGauges();
   EXPECT_TRUE(Sprites().empty());
   gEnemies.clear();
-  gEnemies.push_back(GaugedEnemy(ENEMY_ID_BOSS, {0.0f, 0.0f}, -500, 6000));   // overkilled by link damage
+  gEnemies.push_back(GaugedEnemy(ENEMY_ID_BOSS, {0.0f, 0.0f}, -500, 6000));  // overkilled by link damage
   gEnemies.push_back(GaugedEnemy(140, {0.0f, 0.0f}, 300, 200));
   gEnemies.push_back(GaugedEnemy(141, {0.0f, 0.0f}, 10, 0));
   Headless().ClearRecorded();
@@ -269,7 +263,7 @@ TEST_F(HudTest, SideColumnsScrollTheirPatternOnEveryDrawnFrame) {
   const std::vector<RecordedDraw> tiles = SpritesOf(gHudImages.sidePattern);
   ASSERT_EQ(tiles.size(), 24u);
   EXPECT_FLOAT_EQ(Left(tiles[0]), 11.0f);
-  EXPECT_FLOAT_EQ(Top(tiles[0]), -384 + 32 + 236);   // int(64 x 0.51) = 32
+  EXPECT_FLOAT_EQ(Top(tiles[0]), -384 + 32 + 236);  // int(64 x 0.51) = 32
   EXPECT_FLOAT_EQ(Left(tiles[12]), 661.0f);
   EXPECT_FLOAT_EQ(Top(tiles[12]), -320 - 32 + 236);
   EXPECT_EQ(tiles[0].state.blendValue, 64);

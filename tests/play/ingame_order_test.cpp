@@ -105,7 +105,7 @@ constexpr int kLaserMark = 41;
 constexpr int kTrailMark = 42;
 constexpr int kBulletMark = 43;
 
-std::vector<int> gMarkPictures;   // by width
+std::vector<int> gMarkPictures;  // by width
 
 void DrawMark(int width) { DrawImage(0, 0, gMarkPictures[static_cast<size_t>(width)], 1); }
 void DrawBackgroundMark() { DrawMark(kBackgroundMark); }
@@ -140,7 +140,8 @@ TEST_F(InGameOrderTest, TheFieldIsDrawnInItsLayerOrder) {
   }
   std::vector<std::pair<int, int>> textureWidths;
   for (size_t width = 0; width < gMarkPictures.size(); ++width) {
-    if (gMarkPictures[width] != -1) textureWidths.push_back({TextureOfHandle(gMarkPictures[width]), static_cast<int>(width)});
+    if (gMarkPictures[width] != -1)
+      textureWidths.push_back({TextureOfHandle(gMarkPictures[width]), static_cast<int>(width)});
   }
   EditStageDefinition(0)->drawBackground = DrawBackgroundMark;
   EditStageDefinition(0)->drawEnemy = DrawEnemyMark;
@@ -175,8 +176,8 @@ TEST_F(InGameOrderTest, TheFieldIsDrawnInItsLayerOrder) {
     }
   }
   const std::vector<std::string> kOrder = {
-      "background",    "enemy layer 3", "enemy layer 0", "enemy layer 1", "enemy layer 2", "stars",
-      "missiles",      "lasers",        "trails",        "bullets",
+      "background", "enemy layer 3", "enemy layer 0", "enemy layer 1", "enemy layer 2",
+      "stars",      "missiles",      "lasers",        "trails",        "bullets",
   };
   EXPECT_EQ(drawn, kOrder);
 }

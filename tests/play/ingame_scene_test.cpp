@@ -138,7 +138,7 @@ TEST_F(InGameSceneTest, AConquestRunTakesTheChosenSavesStageRecords) {
   EXPECT_EQ(gStageIndex, 4);
   EXPECT_EQ(gReplayHeader.stages[4].startLives, 5);
   EXPECT_EQ(gReplayHeader.stages[4].startRbits, 10);
-  gRunSettings.conquestSave = 7;   // no such save: the run starts from the defaults
+  gRunSettings.conquestSave = 7;  // no such save: the run starts from the defaults
   PrepareRunStart();
   EXPECT_EQ(gReplayHeader.stages[4].startLives, 2);
   gConquestSaves = saved;
@@ -185,7 +185,7 @@ TEST_F(InGameSceneTest, ARunRecordFromADamagedFileIsMendedBeforeItIndexesTables)
   EXPECT_EQ(gPlayer.rbitCount, 12);
   EXPECT_EQ(gPlayer.extendIndex, 0);
   EXPECT_GE(gDifficulty, DIFFICULTY_EASY);
-  for (int i = 0; i < 30; ++i) RunFrame();   // runs without touching memory it does not own
+  for (int i = 0; i < 30; ++i) RunFrame();  // runs without touching memory it does not own
   gStageIndex = 0;
 }
 
@@ -201,9 +201,9 @@ struct ExitCase {
 
 TEST_F(InGameSceneTest, StageExitSwitchesByTheEndReason) {
   const ExitCase cases[] = {
-      {END_ALL_CLEAR, PLAY_LIVE, 0, SCENE_MENU, 6},  {END_STAGE_CLEAR, PLAY_LIVE, 0, SCENE_GAME, 6},
+      {END_ALL_CLEAR, PLAY_LIVE, 0, SCENE_MENU, 6},      {END_STAGE_CLEAR, PLAY_LIVE, 0, SCENE_GAME, 6},
       {END_STAGE_CLEAR, PLAY_REPLAY, 40, SCENE_GAME, 6}, {END_STAGE_CLEAR, PLAY_REPLAY, 0, SCENE_MENU, 6},
-      {END_GAME_OVER, PLAY_LIVE, 0, SCENE_MENU, 5},  {END_QUIT, PLAY_LIVE, 0, SCENE_MENU, 5},
+      {END_GAME_OVER, PLAY_LIVE, 0, SCENE_MENU, 5},      {END_QUIT, PLAY_LIVE, 0, SCENE_MENU, 5},
       {END_RETRY, PLAY_LIVE, 0, SCENE_GAME, 1},
   };
   for (const ExitCase& c : cases) {
@@ -284,7 +284,7 @@ TEST_F(InGameSceneTest, StageExitEmptiesEveryPoolAndFreesTheCapture) {
 // ---- the frame ---------------------------------------------------------------------
 
 TEST_F(InGameSceneTest, LiveWordsAreRecordedExceptInTheClosingSections) {
-  RunFrame();   // stage start and the first step
+  RunFrame();  // stage start and the first step
   HoldKeys(ACTION_BIT_SHOT | ACTION_BIT_LEFT);
   RunFrame();
   ASSERT_EQ(gReplayInput[0].size(), 2u);
@@ -360,7 +360,7 @@ TEST_F(InGameSceneTest, ExitFromThePauseMenuFadesTheWholeScreenAndReturnsToTheMe
     ++frames;
   }
   EXPECT_EQ(gSceneIndex, SCENE_MENU);
-  EXPECT_GE(frames, 79);   // the 80-frame fade-out runs to its end first
+  EXPECT_GE(frames, 79);  // the 80-frame fade-out runs to its end first
   EXPECT_EQ(gStageIndex, 1);
   gStageIndex = 0;
 }

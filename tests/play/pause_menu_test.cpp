@@ -71,16 +71,16 @@ TEST_F(PauseMenuTest, AFreshPressOpensTheMenuAndItsItemsSlideInOneAfterTheOther)
   EXPECT_EQ(gAnnounce.text, L"return");
   const int stageFrame = gStageFrame;
   struct Expect {
-    int frames;   // menu frames run so far
+    int frames;  // menu frames run so far
     float alpha;
     int offsets[3];
   };
   const Expect expected[] = {{1, 0.05f, {20, 20, 20}}, {2, 0.1f, {19, 20, 20}}, {6, 0.3f, {15, 19, 20}},
-                             {10, 0.5f, {11, 15, 19}}, {20, 1.0f, {1, 5, 9}},    {30, 1.0f, {0, 0, 0}}};
+                             {10, 0.5f, {11, 15, 19}}, {20, 1.0f, {1, 5, 9}},   {30, 1.0f, {0, 0, 0}}};
   int frames = 0;
   for (const Expect& e : expected) {
     while (frames < e.frames) {
-      Frame(kPause);   // held, not pressed again: it does not close the menu
+      Frame(kPause);  // held, not pressed again: it does not close the menu
       ++frames;
     }
     EXPECT_NEAR(gPauseMenu.alpha, e.alpha, 1e-5) << frames;
@@ -148,7 +148,7 @@ TEST_F(PauseMenuTest, RetryAndExitEndTheStageWithAFadeWhileTheMenuClosesIn20Fram
     gFadeFieldOnly = 1;
     Frame(0);
     OpenMenu();
-    for (int i = 0; i < 25; ++i) Frame(0);   // fully shown
+    for (int i = 0; i < 25; ++i) Frame(0);  // fully shown
     for (int i = 0; i < c.downs; ++i) {
       Frame(kDown);
       Frame(0);
@@ -204,12 +204,12 @@ TEST_F(PauseMenuTest, ThePadOpensMovesAndChoosesLikeTheKeyboard) {
   pad(16 << 7);
   ASSERT_EQ(gPauseMenu.open, 1);
   pad(0);
-  pad(0x1);   // down
+  pad(0x1);  // down
   EXPECT_EQ(gPauseMenu.cursor, PAUSE_ITEM_RETRY);
   pad(0);
   pad(0x1);
   pad(0);
-  pad(16 << 0);   // button 1 accepts
+  pad(16 << 0);  // button 1 accepts
   EXPECT_EQ(gEndReason, END_QUIT);
 }
 
@@ -221,7 +221,7 @@ TEST_F(PauseMenuTest, TheMenuDimsTheFrameAndDrawsItsBandAndItemsAtTheirSlide) {
   EXPECT_TRUE(Headless().Recorded().empty()) << "nothing while closed";
   OpenMenu();
   for (int i = 0; i < 8; ++i) Frame(0);
-  Frame(kDown);   // the tenth menu frame: cursor on retry, alpha 0.5, offsets 11, 15, 19
+  Frame(kDown);  // the tenth menu frame: cursor on retry, alpha 0.5, offsets 11, 15, 19
   ASSERT_NEAR(gPauseMenu.alpha, 0.5f, 1e-5);
   const float alpha = gPauseMenu.alpha;
   Headless().ClearRecorded();

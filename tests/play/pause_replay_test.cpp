@@ -42,7 +42,7 @@ class PauseReplayTest : public PlayCoreTest {
     for (int frame = 0; frame < kFrames; ++frame) {
       HoldKeys(live ? LiveKeys(frame) : 0);
       RunFrame();
-      if (frame == 0) gPlayer.hyperGauge = HYPER_GAUGE_MAX;   // the same in both runs
+      if (frame == 0) gPlayer.hyperGauge = HYPER_GAUGE_MAX;  // the same in both runs
       if (gPauseMenu.open && gPlayer.hyper) *pausedHyperFrames += 1;
       if (gStageFrame != steps) {
         steps = gStageFrame;

@@ -41,10 +41,10 @@
 #include "records/result_screen.h"
 #include "records/save_files.h"
 #include "stages/stage_tables.h"
+#include "stages/timeline.h"
 #include "support/arcade_run.h"
 #include "support/saved_stage_definitions.h"
 #include "support/scripted_keys.h"
-#include "stages/timeline.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/lasers.h"
 #include "weapons/missiles.h"
@@ -125,6 +125,7 @@ class PlayCoreTest : public ::testing::Test {
     for (const Star& star : gStars) kinds.push_back(star.kind);
     return kinds;
   }
+
  private:
   // Tests may put their own functions into a stage's record; each gets it back.
   SavedStageDefinitions savedStages_;

@@ -45,9 +45,8 @@ class PlayerDrawTest : public PlayCoreTest {
 
   static int CountOf(const std::vector<RecordedDraw>& sprites, int handle) {
     const int texture = TextureOf(handle);
-    return static_cast<int>(std::count_if(sprites.begin(), sprites.end(), [texture](const RecordedDraw& d) {
-      return d.sprite.texture == texture;
-    }));
+    return static_cast<int>(std::count_if(sprites.begin(), sprites.end(),
+                                          [texture](const RecordedDraw& d) { return d.sprite.texture == texture; }));
   }
 
   static const RecordedDraw* Find(const std::vector<RecordedDraw>& sprites, int handle) {
@@ -74,8 +73,8 @@ struct PictureCase {
 
 TEST_F(PlayerDrawTest, TheSequenceFollowsTheFrameAndTheSideSheMovesTo) {
   const PictureCase cases[] = {
-      {0, 0, 0}, {0, 5, 1}, {0, 10, 2}, {0, 15, 1}, {0, 20, 0},   // 0, 1, 2, 1 ...
-      {10, 0, 3}, {10, 10, 5}, {-10, 0, 6}, {-10, 15, 7},         // moving left, right
+      {0, 0, 0},  {0, 5, 1},   {0, 10, 2},  {0, 15, 1},   {0, 20, 0},  // 0, 1, 2, 1 ...
+      {10, 0, 3}, {10, 10, 5}, {-10, 0, 6}, {-10, 15, 7},              // moving left, right
   };
   for (const PictureCase& c : cases) {
     gPlayer.x = 0;
@@ -90,12 +89,12 @@ TEST_F(PlayerDrawTest, TheSequenceFollowsTheFrameAndTheSideSheMovesTo) {
 struct BlinkCase {
   int invincibility;
   bool drawn;
-  int g;   // brightness green of the drawn heroine
+  int g;  // brightness green of the drawn heroine
 };
 
 TEST_F(PlayerDrawTest, InvincibilityTintsAndBlinksTwoFramesOnTwoOff) {
-  const BlinkCase cases[] = {{0, true, 255},  {4, true, 192},  {5, true, 192},  {6, false, 0},
-                             {7, false, 0},   {8, true, 192},  {-4, true, 255}, {-6, false, 0}};
+  const BlinkCase cases[] = {{0, true, 255}, {4, true, 192}, {5, true, 192},  {6, false, 0},
+                             {7, false, 0},  {8, true, 192}, {-4, true, 255}, {-6, false, 0}};
   for (const BlinkCase& c : cases) {
     gPlayer.invincibility = c.invincibility;
     DrawPlayer(&gPlayer, &gPlayerImages);
@@ -119,7 +118,7 @@ TEST_F(PlayerDrawTest, TheHitBoxShowsInSlowModeScaledByTheBlend) {
   ASSERT_NE(box, nullptr);
   const float w = std::hypot(box->sprite.cornerX[1] - box->sprite.cornerX[0],
                              box->sprite.cornerY[1] - box->sprite.cornerY[0]);
-  EXPECT_NEAR(w, 40.0f * 0.5f, 0.01f);   // frame 0: the pulse is 1
+  EXPECT_NEAR(w, 40.0f * 0.5f, 0.01f);  // frame 0: the pulse is 1
 }
 
 TEST_F(PlayerDrawTest, ADownedHeroineShowsNothingAndTakesNoNumber) {
@@ -137,14 +136,13 @@ struct DrawCountCase {
   uint8_t hyper;
   int formation;
   float gauge;
-  int draws;   // numbers taken from the generator per drawn frame
+  int draws;  // numbers taken from the generator per drawn frame
 };
 
 TEST_F(PlayerDrawTest, TheAurasTakeOneNumberEachOnEveryDrawnFrame) {
   const DrawCountCase cases[] = {
-      {0, FORMATION_UNARMED, 100.0f, 0}, {0, FORMATION_UNARMED, 300.0f, 0},   // ready: no draw
-      {1, FORMATION_UNARMED, 300.0f, 1}, {0, FORMATION_FINAL, 300.0f, 1},
-      {1, FORMATION_FINAL, 300.0f, 2},
+      {0, FORMATION_UNARMED, 100.0f, 0}, {0, FORMATION_UNARMED, 300.0f, 0},  // ready: no draw
+      {1, FORMATION_UNARMED, 300.0f, 1}, {0, FORMATION_FINAL, 300.0f, 1},   {1, FORMATION_FINAL, 300.0f, 2},
   };
   for (const DrawCountCase& c : cases) {
     gPlayer.hyper = c.hyper;
@@ -180,8 +178,8 @@ TEST_F(PlayerDrawTest, TheRingShowsTheGaugeAsAPercentageOfTheReadyLevel) {
   struct Case {
     float gauge;
     uint8_t hyper;
-    std::vector<int> fonts;   // digits shown, lead picture included
-    int word;                 // word pictures per arm
+    std::vector<int> fonts;  // digits shown, lead picture included
+    int word;                // word pictures per arm
   };
   const std::vector<Case> cases = {
       {240.0f, 0, {10, 0, 0, 1}, 6},

@@ -46,10 +46,10 @@ struct MoveCase {
 };
 
 TEST_F(PlayerTest, EachDirectionMovesByTheFormationSpeedAndDiagonalsByItOnBothAxes) {
-  const float v = 5.75f;   // formation Front
+  const float v = 5.75f;  // formation Front
   const MoveCase cases[] = {
-      {kUp, 0, -v},         {kDown, 0, v},       {kLeft, -v, 0},           {kRight, v, 0},
-      {kUp | kLeft, -v, -v}, {kDown | kRight, v, v}, {kUp | kDown, 0, 0},  {kUp | kSlow, 0, -v / 2},
+      {kUp, 0, -v},          {kDown, 0, v},          {kLeft, -v, 0},      {kRight, v, 0},
+      {kUp | kLeft, -v, -v}, {kDown | kRight, v, v}, {kUp | kDown, 0, 0}, {kUp | kSlow, 0, -v / 2},
   };
   for (const MoveCase& c : cases) {
     gPlayer.x = 0;
@@ -173,7 +173,7 @@ TEST_F(PlayerTest, HyperNeedsAFullReadyGaugeAFreshPressAndNoConversation) {
   StepPlayer(kHyper);
   EXPECT_EQ(gPlayer.hyper, 0);
   gPlayer.hyperGauge = 240.0f;
-  StepPlayer(kHyper);   // still held: not a fresh press
+  StepPlayer(kHyper);  // still held: not a fresh press
   EXPECT_EQ(gPlayer.hyper, 0);
   StepPlayer(0);
   gConversationActive = 1;
@@ -265,7 +265,7 @@ TEST_F(PlayerTest, TheMainShotFiresFourEveryFifthFrameAndGoesOn31FramesAfterRele
   StepPlayer(kShot);
   EXPECT_EQ(MainShots(), 4u);
   Hold(0, 40);
-  EXPECT_EQ(MainShots(), 28u);   // volleys at frames 0, 5, ..., 30
+  EXPECT_EQ(MainShots(), 28u);  // volleys at frames 0, 5, ..., 30
 }
 
 // The two middle shots sway by w = sin((frame mod 50) / 50) x pi/16: the sine
@@ -308,9 +308,8 @@ TEST_F(PlayerTest, NoMainShotForManiacFormationsWithoutItOrWhileFireIsOff) {
     int formation;
     uint8_t fire;
   };
-  const Case cases[] = {{STYLE_MANIAC, FORMATION_FRONT, 1},
-                        {STYLE_ORTHODOX, FORMATION_SWORD, 1},
-                        {STYLE_ORTHODOX, FORMATION_FRONT, 0}};
+  const Case cases[] = {
+      {STYLE_MANIAC, FORMATION_FRONT, 1}, {STYLE_ORTHODOX, FORMATION_SWORD, 1}, {STYLE_ORTHODOX, FORMATION_FRONT, 0}};
   for (const Case& c : cases) {
     gPlayerShots.Clear();
     gPlayer.style = c.style;
@@ -323,7 +322,7 @@ TEST_F(PlayerTest, NoMainShotForManiacFormationsWithoutItOrWhileFireIsOff) {
 
 TEST_F(PlayerTest, InHyperTheMainShotTakesItsHyperKind) {
   gPlayer.hyperGauge = 300.0f;
-  StepPlayer(kShot | kHyper);   // the volley of this frame leaves before the hyper starts
+  StepPlayer(kShot | kHyper);  // the volley of this frame leaves before the hyper starts
   EXPECT_EQ(MainShots(SHOT_MAIN), 4u);
   Hold(kShot, 5);
   EXPECT_EQ(MainShots(SHOT_MAIN_HYPER), 4u);
@@ -343,7 +342,7 @@ TEST_F(PlayerTest, FormationButtonsFollowTheChangeMode) {
       {FORMATION_CHANGE_DIRECT, kCycle, 0},    {FORMATION_CHANGE_DIRECT, kC, 2},
       {FORMATION_CHANGE_DIRECT, kA | kC, 2},   {FORMATION_CHANGE_DIRECT, kB | kC, 2},
       {FORMATION_CHANGE_DIRECT, kA | kB, 1},   {FORMATION_CHANGE_BOTH, kCycle, 1},
-      {FORMATION_CHANGE_BOTH, kCycle | kA, 0}, // the direct switch comes last
+      {FORMATION_CHANGE_BOTH, kCycle | kA, 0},  // the direct switch comes last
   };
   const int ids[] = {FORMATION_FRONT, FORMATION_RIA, FORMATION_FIRE};
   for (const SwitchCase& c : cases) {
@@ -361,12 +360,12 @@ TEST_F(PlayerTest, ChoosingTheCurrentSlotCallsEveryFreeRbitBack) {
   gPlayer.units[0].state = RBIT_CAPTURED;
   gPlayer.units[11].active = 0;
   gPlayer.x = 30.0f;
-  SetPlayWord(kA);   // the control alone: the formation's own update would move the units on
+  SetPlayWord(kA);  // the control alone: the formation's own update would move the units on
   ControlPlayer(&gPlayer, 0);
   EXPECT_EQ(gPlayer.slot, 0);
   EXPECT_EQ(gPlayer.units[0].state, RBIT_CAPTURED);
   EXPECT_EQ(gPlayer.units[1].state, RBIT_FLYING);
-  EXPECT_EQ(gPlayer.units[11].state, RBIT_FLYING);   // inactive units too
+  EXPECT_EQ(gPlayer.units[11].state, RBIT_FLYING);  // inactive units too
   EXPECT_FLOAT_EQ(gPlayer.formationCentreX, 30.0f);
   EXPECT_FLOAT_EQ(gPlayer.formationAngle, -MATH_PI_F / 2);
 }
@@ -436,9 +435,8 @@ struct ExtendCase {
 
 TEST_F(PlayerTest, ExtendsComeAtTheirThresholdsOneAFrame) {
   const ExtendCase cases[] = {
-      {999999, 2, 0, 2, 0, 0},   {1000000, 2, 0, 3, 1, 1},  {2500000, 2, 1, 3, 2, 1},
-      {30000000, 2, 0, 3, 1, 1}, {1000000, 9, 0, 9, 1, 0},  {30000000, 2, 12, 3, 13, 1},
-      {2147483647, 2, 13, 2, 13, 0},
+      {999999, 2, 0, 2, 0, 0},  {1000000, 2, 0, 3, 1, 1},    {2500000, 2, 1, 3, 2, 1},      {30000000, 2, 0, 3, 1, 1},
+      {1000000, 9, 0, 9, 1, 0}, {30000000, 2, 12, 3, 13, 1}, {2147483647, 2, 13, 2, 13, 0},
   };
   for (const ExtendCase& c : cases) {
     gBalloons.Clear();
@@ -474,9 +472,9 @@ struct ReinforceCase {
 
 TEST_F(PlayerTest, StarsBuyTwoRbitsAtTheDifficultysThreshold) {
   const ReinforceCase cases[] = {
-      {DIFFICULTY_EASY, STYLE_ORTHODOX, 6, 80, 8},    {DIFFICULTY_EASY, STYLE_ORTHODOX, 6, 79, 6},
-      {DIFFICULTY_NORMAL, STYLE_ORTHODOX, 6, 120, 8}, {DIFFICULTY_HARD, STYLE_ORTHODOX, 6, 160, 8},
-      {DIFFICULTY_SUPER, STYLE_ORTHODOX, 6, 220, 8},  {DIFFICULTY_SUPER, STYLE_ORTHODOX, 8, 279, 8},
+      {DIFFICULTY_EASY, STYLE_ORTHODOX, 6, 80, 8},     {DIFFICULTY_EASY, STYLE_ORTHODOX, 6, 79, 6},
+      {DIFFICULTY_NORMAL, STYLE_ORTHODOX, 6, 120, 8},  {DIFFICULTY_HARD, STYLE_ORTHODOX, 6, 160, 8},
+      {DIFFICULTY_SUPER, STYLE_ORTHODOX, 6, 220, 8},   {DIFFICULTY_SUPER, STYLE_ORTHODOX, 8, 279, 8},
       {DIFFICULTY_NORMAL, STYLE_ORTHODOX, 8, 150, 10}, {DIFFICULTY_NORMAL, STYLE_ORTHODOX, 10, 999, 10},
       {DIFFICULTY_NORMAL, STYLE_MANIAC, 10, 180, 12},
   };
@@ -496,7 +494,7 @@ TEST_F(PlayerTest, NewRbitsEnterFromBelowAlternatingSidesAndNeverPastTwelve) {
   gPlayer.rbitCount = 6;
   AddRbit(&gPlayer, gPlayer.units);
   AddRbit(&gPlayer, gPlayer.units);
-  EXPECT_FLOAT_EQ(gPlayer.units[6].x, -200.0f);   // the seventh from the left
+  EXPECT_FLOAT_EQ(gPlayer.units[6].x, -200.0f);  // the seventh from the left
   EXPECT_FLOAT_EQ(gPlayer.units[7].x, 200.0f);
   EXPECT_FLOAT_EQ(gPlayer.units[7].y, 320.0f);
   EXPECT_EQ(gPlayer.units[7].state, RBIT_FLYING);

@@ -1,10 +1,10 @@
+#include <functional>
+
 #include "play/pool_hash.h"
 #include "play/pools_fixture.h"
 #include "play/run_hash.h"
 #include "presentation/conversation.h"
 #include "weapons/lasers.h"
-
-#include <functional>
 
 namespace {
 
@@ -93,7 +93,7 @@ TEST_F(PoolHashTest, EveryWeaponFieldTheWordsTheSceneAndTheGeneratorShow) {
 
   struct Change {
     const char* what;
-    std::function<void(float)> apply;   // applies +1 or -1
+    std::function<void(float)> apply;  // applies +1 or -1
   };
   const Change kChanges[] = {
       {"missile phase frames", [](float d) { gMissiles.front().phaseFrames += static_cast<int>(d); }},
@@ -155,7 +155,7 @@ TEST_F(PoolHashTest, TheGeneratorHashesAlikeOnlyAfterTheSameDraws) {
   SeedRandom(0);
   NoteGameStepRandomState();
   EXPECT_EQ(HashRunState(), seeded);
-  RandomInt(99);   // the bound does not matter, the draw does
+  RandomInt(99);  // the bound does not matter, the draw does
   NoteGameStepRandomState();
   EXPECT_EQ(HashRunState(), afterOne);
 }

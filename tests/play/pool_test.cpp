@@ -29,7 +29,7 @@ TEST(PoolTest, SweepRemovesDeclinedRecordsAndKeepsTheOrderOfTheRest) {
   pool.Sweep([&](int& v) {
     visited.push_back(v);
     v *= 10;
-    return v % 20 != 0;   // drops the even ones
+    return v % 20 != 0;  // drops the even ones
   });
   EXPECT_EQ(visited, (std::vector<int>{1, 2, 3, 4, 5, 6}));
   EXPECT_EQ(Contents(pool), (std::vector<int>{10, 30, 50}));

@@ -14,7 +14,7 @@ TEST_F(PopupsTest, APopupHoldsItsValueDigitsAndScatteredPlace) {
   for (const Case& c : {Case{0, 1}, Case{9, 1}, Case{10, 2}, Case{2000, 4}, Case{123456, 6}}) {
     gScorePopups.Clear();
     SeedRandom(0);
-    const int dx = RandomInt(100) - 50;   // scatter 20 + 80
+    const int dx = RandomInt(100) - 50;  // scatter 20 + 80
     const int dy = RandomInt(100) - 50;
     SeedRandom(0);
     const Point at = {10, 20};
@@ -42,7 +42,7 @@ TEST_F(PopupsTest, APopupFadesInHoldsFadesOutAndLives51Frames) {
   EXPECT_EQ(frames, 51);
   EXPECT_NEAR(alphas[0], 0.1f, 1e-6);
   EXPECT_EQ(alphas[9], 1.0f);
-  EXPECT_EQ(alphas[30], 1.0f);     // age 30 still holds
+  EXPECT_EQ(alphas[30], 1.0f);  // age 30 still holds
   EXPECT_NEAR(alphas[31], 0.95f, 1e-6);
   EXPECT_NEAR(alphas.back(), 0.05f, 1e-5);
 }
@@ -60,7 +60,7 @@ TEST_F(PopupsTest, DigitsOpenTallAndNarrowAndCloseWideAndFlat) {
   StartRecording();
   DrawScorePopupsWith(digits, sign);
   std::vector<RecordedDraw> sprites = Sprites();
-  ASSERT_EQ(sprites.size(), 4u);   // three digits and the point sign
+  ASSERT_EQ(sprites.size(), 4u);  // three digits and the point sign
   // Ones first: 0, 2, 1; centred at 400 + trunc(7 * (3 - 2i + 1) * alpha).
   const int expectedTextures[] = {TextureOf(digits[0]), TextureOf(digits[2]), TextureOf(digits[1]), TextureOf(sign)};
   const float expectedX[] = {407, 400, 393, 400};
@@ -74,7 +74,7 @@ TEST_F(PopupsTest, DigitsOpenTallAndNarrowAndCloseWideAndFlat) {
   EXPECT_EQ(CentreY(sprites[3]), 320);
   EXPECT_EQ(sprites[0].state.blendValue, 64);
 
-  popup.age = 40;   // closing: wide and flat, the digits gather from 2 - alpha
+  popup.age = 40;  // closing: wide and flat, the digits gather from 2 - alpha
   StartRecording();
   DrawScorePopupsWith(digits, sign);
   sprites = Sprites();

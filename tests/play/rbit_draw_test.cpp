@@ -54,7 +54,7 @@ TEST_F(RbitDrawTest, EachActiveUnitDrawsItsSpriteAtItsScreenPlaceCyclingThreePic
   gCameraX = 30.0f;
   gScreenShake.offsetX = 3;
   gScreenShake.offsetY = -2;
-  const int expected[] = {0, 0, 1, 2, 1, 0};   // at frames 0, 4, 5, 10, 15, 20
+  const int expected[] = {0, 0, 1, 2, 1, 0};  // at frames 0, 4, 5, 10, 15, 20
   const int frames[] = {0, 4, 5, 10, 15, 20};
   for (int k = 0; k < 6; ++k) {
     gStageFrame = frames[k];

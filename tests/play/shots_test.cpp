@@ -22,8 +22,8 @@ TEST_F(ShotsTest, TheKindTableSetsPiercingSpeedAndSize) {
     float speed;
     float radius;
   };
-  const Case cases[] = {{0, 0, 0, 0},   {1, 0, 15, 10}, {2, 0, 15, 12}, {3, 0, 15, 10}, {4, 0, 15, 12},
-                        {5, 1, 0, 10},  {6, 1, 0, 12},  {7, 1, 0, 10},  {8, 1, 0, 15},  {9, 1, 20, 10},
+  const Case cases[] = {{0, 0, 0, 0},    {1, 0, 15, 10},  {2, 0, 15, 12},  {3, 0, 15, 10}, {4, 0, 15, 12},
+                        {5, 1, 0, 10},   {6, 1, 0, 12},   {7, 1, 0, 10},   {8, 1, 0, 15},  {9, 1, 20, 10},
                         {10, 1, 20, 10}, {11, 0, 15, 10}, {12, 0, 15, 12}, {13, 0, 15, 12}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -46,8 +46,8 @@ TEST_F(ShotsTest, DamageFollowsKindTurningFalloffAndStyle) {
   const Case cases[] = {
       {SHOT_MAIN, STYLE_AGGRESSIVE, false, 6, FORMATION_FRONT, 8},
       {SHOT_MAIN_HYPER, STYLE_ORTHODOX, false, 6, FORMATION_FRONT, 12},
-      {SHOT_RBIT, STYLE_ORTHODOX, false, 10, FORMATION_FRONT, 13},        // 16 - trunc(10 * 0.02 * 16)
-      {SHOT_RBIT, STYLE_ORTHODOX, false, 10, FORMATION_RIA, 16},          // no falloff
+      {SHOT_RBIT, STYLE_ORTHODOX, false, 10, FORMATION_FRONT, 13},  // 16 - trunc(10 * 0.02 * 16)
+      {SHOT_RBIT, STYLE_ORTHODOX, false, 10, FORMATION_RIA, 16},    // no falloff
       {SHOT_RBIT_HYPER, STYLE_ORTHODOX, false, 0, FORMATION_FRONT, 22},
       {SHOT_RBIT_HYPER, STYLE_AGGRESSIVE, false, 0, FORMATION_FRONT, 28},
       {SHOT_RBIT_HYPER, STYLE_DEFENSIVE, false, 10, FORMATION_FRONT, 15},  // (22 - 4) * 0.85
@@ -80,7 +80,7 @@ TEST_F(ShotsTest, DamageFollowsKindTurningFalloffAndStyle) {
 
 TEST_F(ShotsTest, SpawnStoresBringerKindsAsRbitShotsAndShapesCatapults) {
   gPlayer.rbitCount = 6;
-  gStageFrame = 112;   // 12 frames into the sword's 50-frame turn
+  gStageFrame = 112;  // 12 frames into the sword's 50-frame turn
   const Point at = {5, 6};
   SpawnPlayerShot(SHOT_BRINGER, &at, 1.0f, 0);
   SpawnPlayerShot(SHOT_BRINGER_HYPER, &at, 1.0f, 0);
@@ -104,10 +104,10 @@ TEST_F(ShotsTest, SpawnStoresBringerKindsAsRbitShotsAndShapesCatapults) {
 
 TEST_F(ShotsTest, ShotsFlyAtTheirSpeedAndLeaveTheFieldEdges) {
   const Point at = {0, -340};
-  SpawnPlayerShot(SHOT_MAIN, &at, -MATH_PI_F / 2, 0);   // up at 15: -355, then gone
+  SpawnPlayerShot(SHOT_MAIN, &at, -MATH_PI_F / 2, 0);  // up at 15: -355, then gone
   const Point side = {290, 0};
   SpawnPlayerShot(SHOT_FINAL, &side, 0, 0);
-  gCameraX = 10;   // the sides follow the camera: 305 - 10 stays
+  gCameraX = 10;  // the sides follow the camera: 305 - 10 stays
   UpdatePlayerShots();
   ASSERT_EQ(gPlayerShots.Count(), 2u);
   EXPECT_NEAR(gPlayerShots[0].pos.y, -355, 1e-4);
@@ -121,7 +121,7 @@ TEST_F(ShotsTest, ContactBoxesHitInTheirFirstFrameAndLastTen) {
   const Point at = {0, 0};
   SpawnPlayerShot(SHOT_CONTACT, &at, 0, 0);
   UpdatePlayerShots();
-  EXPECT_EQ(gPlayerShots[0].alive, 1);   // the collision passes of the spawn frame still see it
+  EXPECT_EQ(gPlayerShots[0].alive, 1);  // the collision passes of the spawn frame still see it
   UpdatePlayerShots();
   EXPECT_EQ(gPlayerShots[0].alive, 0);
   int frames = 2;
@@ -139,8 +139,8 @@ TEST_F(ShotsTest, CatapultShotsLeaveTrailsAndTheHyperOneAGlow) {
   SpawnPlayerShot(SHOT_CATAPULT, &at, -MATH_PI_F / 2, 0);
   SpawnPlayerShot(SHOT_CATAPULT_HYPER, &at, -MATH_PI_F / 2, 0);
   UpdatePlayerShots();
-  EXPECT_EQ(EffectTypes(), (std::vector<int>{EFFECT_CATAPULT_TRAIL, EFFECT_CATAPULT_TRAIL_HYPER,
-                                             EFFECT_CATAPULT_GLOW}));
+  EXPECT_EQ(EffectTypes(),
+            (std::vector<int>{EFFECT_CATAPULT_TRAIL, EFFECT_CATAPULT_TRAIL_HYPER, EFFECT_CATAPULT_GLOW}));
   // The trail's size comes from the shot's radius through the start timer argument.
   EXPECT_NEAR(gEffects[0].scale, 20.0f / 40 + 0.45f, 1e-6);
   EXPECT_NEAR(gEffects[1].scale, 25.0f / 40 + 0.55f, 1e-6);

@@ -15,9 +15,9 @@ TEST_F(StarsTest, PickupValuesFollowKindChainAndStyle) {
     int burst;
   };
   const Case cases[] = {
-      {STYLE_ORTHODOX, 0, 1, 100, 500},     {STYLE_ORTHODOX, 300, 100, 400, 1100},
-      {STYLE_ORTHODOX, 900, 100, 500, 2000}, {STYLE_MANIAC, 900, 100, 500, 2000},
-      {STYLE_DEFENSIVE, 301, 100, 250, 801}, {STYLE_DEFENSIVE, 2000, 100, 1000, 1000},
+      {STYLE_ORTHODOX, 0, 1, 100, 500},       {STYLE_ORTHODOX, 300, 100, 400, 1100},
+      {STYLE_ORTHODOX, 900, 100, 500, 2000},  {STYLE_MANIAC, 900, 100, 500, 2000},
+      {STYLE_DEFENSIVE, 301, 100, 250, 801},  {STYLE_DEFENSIVE, 2000, 100, 1000, 1000},
       {STYLE_AGGRESSIVE, 150, 100, 250, 800}, {STYLE_AGGRESSIVE, 1500, 100, 300, 3000},
   };
   for (const Case& c : cases) {
@@ -55,7 +55,7 @@ TEST_F(StarsTest, PickupsGrowTheChainAndPayIntoTheHeroine) {
   EXPECT_EQ(gPlayer.starsSinceRbitGain, 3);
   EXPECT_EQ(gPlayer.chainTimer, CHAIN_TIMER_FULL);
   EXPECT_EQ(gPlayer.pickupHeat, 200);
-  EXPECT_FLOAT_EQ(gPlayer.hyperGauge, 1.0f);   // only the small star fills it
+  EXPECT_FLOAT_EQ(gPlayer.hyperGauge, 1.0f);  // only the small star fills it
   ASSERT_EQ(gScorePopups.Count(), 3u);
   EXPECT_EQ(gScorePopups[2].value, 1102);
   EXPECT_EQ(gScorePopups[2].digits, 4);
@@ -76,7 +76,7 @@ TEST_F(StarsTest, TheGaugeNeverPassesItsTopWhateverTheStyle) {
 }
 
 TEST_F(StarsTest, AStarIsPickedUpCloserThan21AndHomesInOtherwise) {
-  const Point far = {gPlayer.x + 28.6f, gPlayer.y};   // 21.1 after one step of 7.5
+  const Point far = {gPlayer.x + 28.6f, gPlayer.y};  // 21.1 after one step of 7.5
   SpawnStar(&far);
   gStars.Back().attracted = 1;
   UpdateStars();
@@ -117,7 +117,7 @@ TEST_F(StarsTest, ThePopupOfAPickupScattersAroundTheHeroineWithTheHeat) {
 
 TEST_F(StarsTest, BurstRingsGoToTheFrontWithTheirSpeeds) {
   const Point at = {10, 20};
-  SpawnDecorStar(&at);   // an older star stays behind the burst
+  SpawnDecorStar(&at);  // an older star stays behind the burst
   SpawnStarBurst(&at, 1, 0);
   ASSERT_EQ(gStars.Count(), 2u);
   EXPECT_EQ(gStars[0].kind, STAR_BURST);
@@ -126,7 +126,7 @@ TEST_F(StarsTest, BurstRingsGoToTheFrontWithTheirSpeeds) {
   EXPECT_EQ(gStars[0].attractSpeed, 5.5f);
 
   gStars.Clear();
-  SpawnStarBurst(&at, 1, 1);   // in hyper one ring more: 1 + 5 stars
+  SpawnStarBurst(&at, 1, 1);  // in hyper one ring more: 1 + 5 stars
   ASSERT_EQ(gStars.Count(), 6u);
   gStars.Clear();
   SpawnStarBurst(&at, 4, 0);
@@ -151,8 +151,8 @@ TEST_F(StarsTest, StarCirclesByCountAndFlag) {
     int kind;
     float radius;
   };
-  const Case cases[] = {{0, 0, 0, 0, 0},          {-2, 1, 0, 0, 0},         {1, 0, 1, STAR_SMALL, 0},
-                        {2, 0, 2, STAR_SMALL, 20}, {3, 1, 6, STAR_BIG, 30},  {5, 0, 5, STAR_SMALL, 20},
+  const Case cases[] = {{0, 0, 0, 0, 0},           {-2, 1, 0, 0, 0},        {1, 0, 1, STAR_SMALL, 0},
+                        {2, 0, 2, STAR_SMALL, 20}, {3, 1, 6, STAR_BIG, 30}, {5, 0, 5, STAR_SMALL, 20},
                         {6, 0, 6, STAR_SMALL, 30}};
   const Point at = {-50, 70};
   for (const Case& c : cases) {
@@ -167,7 +167,7 @@ TEST_F(StarsTest, StarCirclesByCountAndFlag) {
       EXPECT_EQ(star.attractSpeed, 7.5f);
     }
     if (c.stars > 0) {
-      EXPECT_NEAR(gStars[0].pos.y, at.y - c.radius, 1e-3);   // the first sits on top
+      EXPECT_NEAR(gStars[0].pos.y, at.y - c.radius, 1e-3);  // the first sits on top
     }
   }
 }
@@ -210,7 +210,7 @@ TEST_F(StarsTest, OnlyFreeStarsBounceOffTheSides) {
   SpawnStarCircle(&at, 1, 0);
   gStars[1].vel = {3, -5};
   gStars[1].attracted = 1;
-  gPlayer.x = 400;   // homing pulls it further right
+  gPlayer.x = 400;  // homing pulls it further right
   UpdateStars();
   EXPECT_EQ(gStars[0].vel.x, -3);
   EXPECT_GT(gStars[1].pos.x, 300);
@@ -255,8 +255,8 @@ TEST_F(StarsTest, DrawnWithFrameScaleAndOpacityByKind) {
     int alpha;
   };
   const Case cases[] = {
-      {STAR_DECOR, 3, 0, 11, 0.4f, 255},  {STAR_DECOR, 40, 1, 11, 0.2f, 96}, {STAR_SMALL, 0, 0, 20, 0.4f, 255},
-      {STAR_BIG, 17, 1, 35, 0.5f, 96},    {STAR_BURST, 6, 0, 32, 0.75f, 255},
+      {STAR_DECOR, 3, 0, 11, 0.4f, 255}, {STAR_DECOR, 40, 1, 11, 0.2f, 96},  {STAR_SMALL, 0, 0, 20, 0.4f, 255},
+      {STAR_BIG, 17, 1, 35, 0.5f, 96},   {STAR_BURST, 6, 0, 32, 0.75f, 255},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.kind << " age " << c.age);

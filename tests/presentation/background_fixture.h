@@ -17,9 +17,9 @@
 #include "platform/kit.h"
 #include "platform/paths.h"
 #include "play/run_state.h"
+#include "play/stage_definition.h"
 #include "presentation/backgrounds.h"
 #include "support/recorded_draws.h"
-#include "play/stage_definition.h"
 
 template <void (*Load)(), void (*Free)(), void (*Update)(), void (*Draw)()>
 class StageBackgroundTest : public ::testing::Test {

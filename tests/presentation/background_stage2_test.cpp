@@ -8,25 +8,22 @@
 
 #include "app/config.h"
 #include "assets/asset_manifest.h"
+#include "background_fixture.h"
 #include "platform/headless/headless_3d.h"
 #include "platform/kit.h"
 #include "platform/kit_handles.h"
 #include "platform/paths.h"
 #include "play/run_state.h"
-#include "background_fixture.h"
 #include "play/stage_definition.h"
 #include "presentation/background_stages.h"
 #include "presentation/backgrounds.h"
 
 namespace {
 
-class Stage2BackgroundTest
-    : public StageBackgroundTest<Stage2LoadBackground, Stage2FreeBackground, Stage2UpdateBackground,
-                                 Stage2DrawBackground> {
+class Stage2BackgroundTest : public StageBackgroundTest<Stage2LoadBackground, Stage2FreeBackground,
+                                                        Stage2UpdateBackground, Stage2DrawBackground> {
  protected:
-  void ResetStageGlobals() override {
-    gStage2PlazaCue = 0;
-  }
+  void ResetStageGlobals() override { gStage2PlazaCue = 0; }
 };
 
 TEST_F(Stage2BackgroundTest, LoadBuildsFourPromenadesWithTheirFlowersAndTreesAndSevenModels) {

@@ -10,6 +10,7 @@
 
 #include "app/config.h"
 #include "assets/asset_manifest.h"
+#include "background_fixture.h"
 #include "platform/backend3d.h"
 #include "platform/headless/headless_3d.h"
 #include "platform/headless/headless_backend.h"
@@ -17,7 +18,6 @@
 #include "platform/kit_handles.h"
 #include "platform/paths.h"
 #include "play/run_state.h"
-#include "background_fixture.h"
 #include "play/stage_definition.h"
 #include "presentation/background_stages.h"
 #include "presentation/backgrounds.h"
@@ -55,9 +55,8 @@ std::vector<int> Draws(int seed, int n, int range) {
   return out;
 }
 
-class Stage3BackgroundTest
-    : public StageBackgroundTest<Stage3LoadBackground, Stage3FreeBackground, Stage3UpdateBackground,
-                                 Stage3DrawBackground> {
+class Stage3BackgroundTest : public StageBackgroundTest<Stage3LoadBackground, Stage3FreeBackground,
+                                                        Stage3UpdateBackground, Stage3DrawBackground> {
  protected:
   void ResetStageGlobals() override {
     gStage3BackgroundPhase = 0;
@@ -98,8 +97,8 @@ TEST_F(Stage3BackgroundTest, LoadResetsEveryValueAndBuildsTheOpeningStreetWithou
   EXPECT_EQ(gStage3BackgroundCues.nightfall, 0);
   EXPECT_EQ(gStage3BackgroundCues.highView, 1);
   EXPECT_EQ(gStage3BackgroundTimer, 0);
-  EXPECT_EQ((std::vector<float>{gStage3ScrollSpeed, gStage3BackgroundFade, gStage3TentCameraHeight,
-                                gStage3LampLight, gStage3LightSlant, gStage3HighView}),
+  EXPECT_EQ((std::vector<float>{gStage3ScrollSpeed, gStage3BackgroundFade, gStage3TentCameraHeight, gStage3LampLight,
+                                gStage3LightSlant, gStage3HighView}),
             (std::vector<float>{2, 0, 450, 1, 1, 1}));
 
   std::vector<float> roadZ;
@@ -128,8 +127,8 @@ TEST_F(Stage3BackgroundTest, LoadResetsEveryValueAndBuildsTheOpeningStreetWithou
   EXPECT_EQ(SceneryOfKind(STAGE3_KIND_TREE)[3].x, -250.0f);
 
   const Stage3BackgroundModels m = gStage3BackgroundModels;
-  const std::vector<int> models = {m.ring, m.seat,     m.spotlight, m.lightCast, m.bigTent, m.lamp,
-                                   m.lampGlow, m.building, m.tree, m.road, m.roadEnd, m.plazaShade};
+  const std::vector<int> models = {m.ring,     m.seat,     m.spotlight, m.lightCast, m.bigTent, m.lamp,
+                                   m.lampGlow, m.building, m.tree,      m.road,      m.roadEnd, m.plazaShade};
   for (size_t i = 0; i < models.size(); ++i) {
     EXPECT_NE(models[i], -1) << i;
     if (i > 0) {
@@ -197,8 +196,8 @@ TEST_F(Stage3BackgroundTest, EachNewPieceDrawsTheCountdownsOfItsTwoLampsRightLam
     countdowns.push_back(lamp.lampCountdown);
     sides.push_back(lamp.x);
   }
-  EXPECT_EQ(countdowns, (std::vector<int>{100 + expected[0], 100 + expected[1], 100 + expected[2],
-                                          100 + expected[3], 100 + expected[4], 100 + expected[5]}));
+  EXPECT_EQ(countdowns, (std::vector<int>{100 + expected[0], 100 + expected[1], 100 + expected[2], 100 + expected[3],
+                                          100 + expected[4], 100 + expected[5]}));
   EXPECT_EQ(sides, (std::vector<float>{110, -110, 110, -110, 110, -110}));
   EXPECT_EQ(RandomInt(400), expected[6]) << "steps without a new piece draw nothing";
 }
@@ -362,8 +361,7 @@ TEST_F(Stage3BackgroundTest, TheTownCameraAndFogFollowTheHighViewCue) {
 
 TEST_F(Stage3BackgroundTest, NightfallDimsTheLightAndCountsTheLampsDownEvenInTheTent) {
   gStage3BackgroundPhase = 100;
-  gStage3Scenery = {{STAGE3_KIND_LAMP, 110, 0, 100}, {STAGE3_KIND_LAMP, -110, 0, 1500},
-                    {STAGE3_KIND_TREE, 300, 0, 7}};
+  gStage3Scenery = {{STAGE3_KIND_LAMP, 110, 0, 100}, {STAGE3_KIND_LAMP, -110, 0, 1500}, {STAGE3_KIND_TREE, 300, 0, 7}};
   Steps(500);
   EXPECT_EQ(gStage3LampLight, 1.0f) << "no night before the cue";
   gStage3BackgroundCues.nightfall = 1;
@@ -386,9 +384,9 @@ TEST_F(Stage3BackgroundTest, ALampFlickersOnInTheLastFortyStepsAndEveryLampBurns
     float light;
     bool lit;
   };
-  const Case cases[] = {{0, 1, true},     {3, 1, true},   {4, 1, false},  {9, 1, true},      {10, 1, false},
-                        {15, 1, true},    {30, 1, true},  {39, 1, false}, {45, 1, false},    {500, 1, false},
-                        {500, 0.6f, true}, {500, 0.61f, false}};
+  const Case cases[] = {{0, 1, true},   {3, 1, true},    {4, 1, false},     {9, 1, true},
+                        {10, 1, false}, {15, 1, true},   {30, 1, true},     {39, 1, false},
+                        {45, 1, false}, {500, 1, false}, {500, 0.6f, true}, {500, 0.61f, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "countdown " << c.countdown << " light " << c.light);
     gStage3RoadPieces.clear();
@@ -480,11 +478,8 @@ TEST_F(Stage3BackgroundTest, TheTownDrawsRoadThenSceneryFarthestFirstUnderTheEve
         EXPECT_TRUE(d.model.depthTest);
         break;
       }
-      case STAGE3_KIND_LAMP:
-        EXPECT_EQ(d.model.handle, m.lamp);
-        break;
-      default:
-        ADD_FAILURE() << "kind " << item.kind;
+      case STAGE3_KIND_LAMP: EXPECT_EQ(d.model.handle, m.lamp); break;
+      default: ADD_FAILURE() << "kind " << item.kind;
     }
   }
   const Kit3DState& s = all[0].state;
@@ -543,7 +538,7 @@ TEST_F(Stage3BackgroundTest, TheFadeBoxCoversTheBackgroundOnlyWhileTheFadeIsAbov
     int phase;
     float fade;
     uint8_t darken;
-    int alpha;   // 0: no box
+    int alpha;  // 0: no box
   };
   for (const Case& c : {Case{0, 0, 0, 0}, Case{90, 0.5f, 0, 127}, Case{100, 0.999f, 0, 254}, Case{100, 0, 1, 0},
                         Case{90, 0.2f, 1, 51}}) {

@@ -9,13 +9,13 @@
 
 #include "app/config.h"
 #include "assets/asset_manifest.h"
+#include "background_fixture.h"
 #include "platform/backend3d.h"
 #include "platform/headless/headless_3d.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit.h"
 #include "platform/paths.h"
 #include "play/run_state.h"
-#include "background_fixture.h"
 #include "play/stage_definition.h"
 #include "presentation/background_stages.h"
 #include "presentation/backgrounds.h"
@@ -52,9 +52,8 @@ void ExpectSameBuilding(const CityBuilding& actual, const CityBuilding& expected
   EXPECT_FLOAT_EQ(actual.y, expected.y);
 }
 
-class Stage4BackgroundTest
-    : public StageBackgroundTest<Stage4LoadBackground, Stage4FreeBackground, Stage4UpdateBackground,
-                                 Stage4DrawBackground> {
+class Stage4BackgroundTest : public StageBackgroundTest<Stage4LoadBackground, Stage4FreeBackground,
+                                                        Stage4UpdateBackground, Stage4DrawBackground> {
  protected:
   void ResetStageGlobals() override {
     gStage4CameraPhase = 100;
@@ -119,8 +118,8 @@ TEST_F(Stage4BackgroundTest, LoadResetsEveryValueAndBuildsTheOpeningCityFromTheG
   EXPECT_EQ(highwayZ.back(), -500.0f);
 
   // Loaded in the order build01, build02, citylight, nightsky, highway, ground, moon.
-  const std::vector<int> loadOrder = {STAGE4_MODEL_BUILDING, STAGE4_MODEL_BUILDING_2, STAGE4_MODEL_CITY_LIGHT,
-                                      STAGE4_MODEL_NIGHT_SKY, STAGE4_MODEL_HIGHWAY,   STAGE4_MODEL_GROUND,
+  const std::vector<int> loadOrder = {STAGE4_MODEL_BUILDING,  STAGE4_MODEL_BUILDING_2, STAGE4_MODEL_CITY_LIGHT,
+                                      STAGE4_MODEL_NIGHT_SKY, STAGE4_MODEL_HIGHWAY,    STAGE4_MODEL_GROUND,
                                       STAGE4_MODEL_MOON};
   for (size_t i = 0; i < loadOrder.size(); ++i) {
     EXPECT_NE(Model(loadOrder[i]), -1) << i;
@@ -232,7 +231,7 @@ TEST_F(Stage4BackgroundTest, EachCameraPhaseMovesEveryCoordinateOnlyWhileShortOf
   struct Case {
     const char* what;
     int phase;
-    float y, z, pitch;               // where the camera stands when the phase is set
+    float y, z, pitch;  // where the camera stands when the phase is set
     int steps;
     float endY, endZ, endPitch;
     float pitchTolerance;
@@ -295,8 +294,8 @@ TEST_F(Stage4BackgroundTest, TheSwayTurnsTheCameraFromSideToSideAndNeverMovesIt)
     int32_t frame;
     float yaw;
   };
-  for (const Case& c : {Case{0, 250, 0}, Case{1, 250, 0.3f}, Case{1, 1750, -0.3f}, Case{0.5f, 1250, 0.15f},
-                        Case{1, 500, 0}}) {
+  for (const Case& c :
+       {Case{0, 250, 0}, Case{1, 250, 0.3f}, Case{1, 1750, -0.3f}, Case{0.5f, 1250, 0.15f}, Case{1, 500, 0}}) {
     SCOPED_TRACE(testing::Message() << "sway " << c.sway << " frame " << c.frame);
     gStage4CameraSway = c.sway;
     DrawNow(c.frame);

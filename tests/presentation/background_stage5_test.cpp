@@ -4,13 +4,13 @@
 // draw (on the headless backends).
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "app/config.h"
 #include "assets/asset_manifest.h"
+#include "background_fixture.h"
 #include "platform/backend3d.h"
 #include "platform/headless/headless_3d.h"
 #include "platform/headless/headless_backend.h"
@@ -18,7 +18,6 @@
 #include "platform/kit_handles.h"
 #include "platform/paths.h"
 #include "play/run_state.h"
-#include "background_fixture.h"
 #include "play/stage_definition.h"
 #include "presentation/background_stages.h"
 #include "presentation/backgrounds.h"
@@ -69,9 +68,8 @@ bool SameVertex(const KitVertex3D& a, const KitVertex3D& b) {
   return a.x == b.x && a.y == b.y && a.z == b.z && a.u == b.u && a.v == b.v;
 }
 
-class Stage5BackgroundTest
-    : public StageBackgroundTest<Stage5LoadBackground, Stage5FreeBackground, Stage5UpdateBackground,
-                                 Stage5DrawBackground> {
+class Stage5BackgroundTest : public StageBackgroundTest<Stage5LoadBackground, Stage5FreeBackground,
+                                                        Stage5UpdateBackground, Stage5DrawBackground> {
  protected:
   void ResetStageGlobals() override {
     gStage5BackgroundPhase = 0;
@@ -110,10 +108,10 @@ TEST_F(Stage5BackgroundTest, LoadResetsEveryValueAndBuildsTheCityGridTurningBefo
   EXPECT_EQ(RandomInt(1000), d.next) << "two draws per building, no more";
   EXPECT_EQ(gStage5BackgroundPhase, 0);
   EXPECT_EQ(gStage5BackgroundTimer, 0);
-  EXPECT_EQ((std::vector<float>{gStage5CameraPitch, gStage5CityDrop, gStage5SkyAlpha, gStage5WindAlpha,
-                                gStage5StarAlpha, gStage5CityAlpha, gStage5EarthGlow, gStage5ShadeDrop,
-                                gStage5SunRise}),
-            (std::vector<float>{0.75f, 0, 0, 0, 0, 1, 0, 0, 0}));
+  EXPECT_EQ(
+      (std::vector<float>{gStage5CameraPitch, gStage5CityDrop, gStage5SkyAlpha, gStage5WindAlpha, gStage5StarAlpha,
+                          gStage5CityAlpha, gStage5EarthGlow, gStage5ShadeDrop, gStage5SunRise}),
+      (std::vector<float>{0.75f, 0, 0, 0, 0, 1, 0, 0, 0}));
 
   ASSERT_EQ(gStage5Buildings.size(), kCitySize);
   size_t i = 0;
@@ -190,12 +188,11 @@ TEST_F(Stage5BackgroundTest, ADomeVertexLiesOnTheEllipsoidWithItsTextureOneSegme
   };
   const float r60 = std::cos(kPi / 4);  // ring radius factor at ring 6
   const Case cases[] = {
-      {0, 5, 10, 120, 30, 5 / 24.0f + 0.25f, 0.625f},            // angle of segment 6: straight up in y
-      {0, 23, 310, 20, 30, 23 / 24.0f + 0.25f, 0.625f},          // angle 0: along x
-      {0, 11, -290, 20, 30, 11 / 24.0f + 0.25f, 0.625f},         // angle pi
-      {12, 7, 10, 20, 1030, 7 / 24.0f + 0.25f, 1.125f},          // the ends shrink to the axis
-      {-12, 7, 10, 20, -970, 7 / 24.0f + 0.25f, 0.125f},
-      {6, 5, 10, 20 + 100 * r60, 530, 5 / 24.0f + 0.25f, 0.875f},
+      {0, 5, 10, 120, 30, 5 / 24.0f + 0.25f, 0.625f},     // angle of segment 6: straight up in y
+      {0, 23, 310, 20, 30, 23 / 24.0f + 0.25f, 0.625f},   // angle 0: along x
+      {0, 11, -290, 20, 30, 11 / 24.0f + 0.25f, 0.625f},  // angle pi
+      {12, 7, 10, 20, 1030, 7 / 24.0f + 0.25f, 1.125f},   // the ends shrink to the axis
+      {-12, 7, 10, 20, -970, 7 / 24.0f + 0.25f, 0.125f}, {6, 5, 10, 20 + 100 * r60, 530, 5 / 24.0f + 0.25f, 0.875f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "ring " << c.ring << " segment " << c.segment);
@@ -258,9 +255,9 @@ TEST_F(Stage5BackgroundTest, TheDomeIsBuiltRingByRingTwoTrianglesPerQuad) {
 TEST_F(Stage5BackgroundTest, EachDrawPlacesTheTubeAsAWholeBuildWould) {
   struct Move {
     int phase, steps;
-    float uOffset;   // set before the steps
+    float uOffset;  // set before the steps
   };
-  const Move moves[] = {{0, 1, 0},     {0, 7, 0},      {200, 1, 0},   {200, 30, 0},
+  const Move moves[] = {{0, 1, 0},     {0, 7, 0},      {200, 1, 0},    {200, 30, 0},
                         {300, 450, 0}, {300, 1, 0.5f}, {300, 1, 0.5f}, {200, 2, 0.25f}};
   for (const Move& m : moves) {
     SCOPED_TRACE(testing::Message() << "phase " << m.phase << " steps " << m.steps);
@@ -356,8 +353,8 @@ TEST_F(Stage5BackgroundTest, SpaceBringsTheCameraDownToAQuarterTurnBelowLevel) {
   struct Case {
     float pitchBefore, pitchAfterOneStep;
   };
-  for (const Case& c : {Case{0.5f, -kPi / 4}, Case{-kPi / 4, -kPi / 4}, Case{-kPi / 2, -kPi / 2 + 0.001f},
-                        Case{-0.786f, -kPi / 4}}) {
+  for (const Case& c :
+       {Case{0.5f, -kPi / 4}, Case{-kPi / 4, -kPi / 4}, Case{-kPi / 2, -kPi / 2 + 0.001f}, Case{-0.786f, -kPi / 4}}) {
     SCOPED_TRACE(c.pitchBefore);
     gStage5BackgroundPhase = 300;
     gStage5CameraPitch = c.pitchBefore;
@@ -394,8 +391,8 @@ TEST_F(Stage5BackgroundTest, EveryPhaseScrollsTheStreaksAndCountsTheTimerWithout
     int phase;
     float vBefore, vAfter;
   };
-  for (const Case& c : {Case{0, 0, 0.0025f}, Case{150, 1.0f, 1.0025f - 1}, Case{400, 0.5f, 0.5025f},
-                        Case{999, 0.999f, 0.0015f}}) {
+  for (const Case& c :
+       {Case{0, 0, 0.0025f}, Case{150, 1.0f, 1.0025f - 1}, Case{400, 0.5f, 0.5025f}, Case{999, 0.999f, 0.0015f}}) {
     SCOPED_TRACE(c.phase);
     gStage5BackgroundPhase = c.phase;
     gSkyDome.vOffset = c.vBefore;
@@ -507,7 +504,7 @@ TEST_F(Stage5BackgroundTest, TheSkyBoxAndNightSkyShowOnlyWhileTheSkyIsUpAndTheDa
   struct Case {
     float sky;
     uint8_t darken;
-    int alpha;   // 0: no sky box
+    int alpha;  // 0: no sky box
   };
   for (const Case& c : {Case{0, 0, 0}, Case{0.1f, 0, 25}, Case{1, 0, 255}, Case{0, 1, 0}, Case{0.75f, 1, 191}}) {
     SCOPED_TRACE(testing::Message() << "sky " << c.sky << " darken " << int(c.darken));

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <vector>
 
-#include "background_fixture.h"
 #include "app/config.h"
 #include "assets/asset_manifest.h"
+#include "background_fixture.h"
 #include "platform/backend3d.h"
 #include "platform/headless/headless_3d.h"
 #include "platform/kit_handles.h"
@@ -194,8 +194,8 @@ TEST_F(BackgroundTest, Stage1DrawsRoadLowTreesShadesAndTreesInThatOrderWithoutDe
     size_t first;
     float x, y, zBase;
   };
-  for (const Row& row : {Row{m.lowTree, 5, 180, 15, 300}, Row{m.treeShade, 21, 200, 0, 300},
-                         Row{m.tree, 37, 200, 0, 200}}) {
+  for (const Row& row :
+       {Row{m.lowTree, 5, 180, 15, 300}, Row{m.treeShade, 21, 200, 0, 300}, Row{m.tree, 37, 200, 0, 200}}) {
     for (int i = 0; i < 8; ++i) {
       for (int side = 0; side < 2; ++side) {
         const RecordedDraw3D& d = all[row.first + static_cast<size_t>(i * 2 + side)];

@@ -1,11 +1,10 @@
-#include "presentation/conversation.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "app/input.h"
+#include "presentation/conversation.h"
 #include "presentation_fixture.h"
 #include "support/script_bytes.h"
 
@@ -75,11 +74,10 @@ class ConversationTest : public PresentationTest {
 };
 
 TEST_F(ConversationTest, EveryStandAndTextKeyIsRead) {
-  ASSERT_TRUE(Read(Act(Stand({L"uid\t= 7", L"action\t= 登場", L"file\t= 顔.bmp", L"speek\t= はい",
-                              L"turn\t= あり", L"trans\t= あり", L"slide\t= -40", L"posX\t= 12",
-                              L"posY   =   -5"}) +
-                        Text(L"怒声", L"あり", 30, -20, L"こんにちは＠世界")) +
-                    L"[EOF]\r\n"));
+  ASSERT_TRUE(Read(Act(Stand({L"uid\t= 7", L"action\t= 登場", L"file\t= 顔.bmp", L"speek\t= はい", L"turn\t= あり",
+                              L"trans\t= あり", L"slide\t= -40", L"posX\t= 12", L"posY   =   -5"}) +
+                       Text(L"怒声", L"あり", 30, -20, L"こんにちは＠世界")) +
+                   L"[EOF]\r\n"));
   ASSERT_EQ(gConversation.actions.size(), 1u);
   const ConversationAction& action = gConversation.actions[0];
   EXPECT_EQ(action.balloon, SPEECH_SHOUT);
@@ -132,10 +130,10 @@ TEST_F(ConversationTest, ValuesMapAsTabledAndUnknownValuesKeepOrClear) {
 }
 
 TEST_F(ConversationTest, FiguresCarryOverDimmedAndStillAndTheLeavingOnesAreGone) {
-  ASSERT_TRUE(Read(Act(Stand({L"uid\t= 1", L"action\t= 登場", L"file\t= a.bmp", L"trans\t= あり",
-                              L"slide\t= 30", L"speek\t= はい", L"turn\t= あり", L"posX\t= 5"}) +
-                        Stand({L"uid\t= 2", L"action\t= 退場", L"file\t= b.bmp"})) +
-                    Act(L"") + L"[EOF]"));
+  ASSERT_TRUE(Read(Act(Stand({L"uid\t= 1", L"action\t= 登場", L"file\t= a.bmp", L"trans\t= あり", L"slide\t= 30",
+                              L"speek\t= はい", L"turn\t= あり", L"posX\t= 5"}) +
+                       Stand({L"uid\t= 2", L"action\t= 退場", L"file\t= b.bmp"})) +
+                   Act(L"") + L"[EOF]"));
   ASSERT_EQ(gConversation.actions.size(), 2u);
   const std::vector<ConversationStand>& second = gConversation.actions[1].stands;
   ASSERT_EQ(second.size(), 1u);
@@ -151,9 +149,9 @@ TEST_F(ConversationTest, FiguresCarryOverDimmedAndStillAndTheLeavingOnesAreGone)
 
 TEST_F(ConversationTest, AUidLineTakesTheEarlierFigureOverAndMovesItToTheEnd) {
   ASSERT_TRUE(Read(Act(Stand({L"uid\t= 1", L"file\t= a.bmp", L"posX\t= 10", L"turn\t= あり"}) +
-                        Stand({L"uid\t= 2", L"file\t= b.bmp"})) +
-                    // posX before the uid line is lost when the figure is taken over.
-                    Act(Stand({L"posX\t= 99", L"uid\t= 1", L"speek\t= はい"})) + L"[EOF]"));
+                       Stand({L"uid\t= 2", L"file\t= b.bmp"})) +
+                   // posX before the uid line is lost when the figure is taken over.
+                   Act(Stand({L"posX\t= 99", L"uid\t= 1", L"speek\t= はい"})) + L"[EOF]"));
   const std::vector<ConversationStand>& stands = gConversation.actions.at(1).stands;
   ASSERT_EQ(stands.size(), 2u);
   EXPECT_EQ(stands[0].uid, 2);
@@ -165,10 +163,11 @@ TEST_F(ConversationTest, AUidLineTakesTheEarlierFigureOverAndMovesItToTheEnd) {
 }
 
 TEST_F(ConversationTest, StrayTokensUnknownTagsAndKeysAreSkipped) {
-  ASSERT_TRUE(Read(L"header words\r\n" + Act(Stand({L"colour\t= red", L"", L"uid\t= x", L"uid\t= 4"}) +
-                                              L"<sound>\r\n" + Text(L"通常", L"なし", 1, 2, L"one")) +
-                    L"stray\r\n" + Act(Text(L"思案", L"なし", 3, 4, L"two")) + L"[EOF]\r\n" +
-                    Act(Text(L"通常", L"なし", 0, 0, L"after the end"))));
+  ASSERT_TRUE(Read(L"header words\r\n" +
+                   Act(Stand({L"colour\t= red", L"", L"uid\t= x", L"uid\t= 4"}) + L"<sound>\r\n" +
+                       Text(L"通常", L"なし", 1, 2, L"one")) +
+                   L"stray\r\n" + Act(Text(L"思案", L"なし", 3, 4, L"two")) + L"[EOF]\r\n" +
+                   Act(Text(L"通常", L"なし", 0, 0, L"after the end"))));
   ASSERT_EQ(gConversation.actions.size(), 2u);
   EXPECT_EQ(gConversation.actions[0].text, L"one");
   EXPECT_EQ(gConversation.actions[0].stands.at(0).uid, 4);
@@ -282,13 +281,13 @@ TEST_F(ConversationTest, DrawingShowsFadingPortraitsThenTheBalloonAndItsLines) {
   Headless().SetRecording(true);
   DrawConversation();
   std::vector<RecordedDraw> draws = Headless().Recorded();
-  ASSERT_EQ(draws.size(), 2u);  // two portraits, no balloon during the transition
-  EXPECT_EQ(draws[0].state.blendValue, 0);       // entering with a fade: strength 0 at first
-  EXPECT_EQ(draws[0].state.brightR, 255);        // speaking
+  ASSERT_EQ(draws.size(), 2u);              // two portraits, no balloon during the transition
+  EXPECT_EQ(draws[0].state.blendValue, 0);  // entering with a fade: strength 0 at first
+  EXPECT_EQ(draws[0].state.brightR, 255);   // speaking
   EXPECT_FLOAT_EQ(draws[0].sprite.cornerX[0], 144.0f);
   EXPECT_FLOAT_EQ(draws[0].sprite.cornerY[0], 88.0f);
-  EXPECT_EQ(draws[1].state.blendValue, 255);     // no fade: opaque at once
-  EXPECT_EQ(draws[1].state.brightR, 192);        // dimmed
+  EXPECT_EQ(draws[1].state.blendValue, 255);  // no fade: opaque at once
+  EXPECT_EQ(draws[1].state.brightR, 192);     // dimmed
   EXPECT_FLOAT_EQ(draws[1].sprite.cornerX[0], 544.0f);
 
   Step(20);
@@ -336,10 +335,10 @@ namespace {
 // Hostile numbers and counts: positions read as their bound, figures and
 // actions past theirs are dropped, and nothing overflows while drawing.
 TEST_F(ConversationTest, HugePositionsAndCountsAreHeldToTheirBounds) {
-  ASSERT_TRUE(Read(Act(Stand({L"uid\t= 99999999999", L"posX\t= 2147483647", L"slide\t= -99999999999",
-                              L"posY\t= 4097"}) +
-                       Text(L"通常", L"なし", 0, 0, L"x")) +
-                   L"[EOF]"));
+  ASSERT_TRUE(
+      Read(Act(Stand({L"uid\t= 99999999999", L"posX\t= 2147483647", L"slide\t= -99999999999", L"posY\t= 4097"}) +
+               Text(L"通常", L"なし", 0, 0, L"x")) +
+           L"[EOF]"));
   ASSERT_EQ(gConversation.actions.size(), 1u);
   const ConversationStand& stand = gConversation.actions[0].stands[0];
   EXPECT_EQ(stand.uid, 2147483647);
@@ -347,7 +346,8 @@ TEST_F(ConversationTest, HugePositionsAndCountsAreHeldToTheirBounds) {
   EXPECT_EQ(stand.slide, -4096);
   EXPECT_EQ(stand.posY, 4096);
 
-  std::wstring textBlock = L"<text>\r\ntype\t= 通常\r\nturn\t= なし\r\nposX\t= 99999999999\r\nposY\t= -2147483648\r\nx\r\n";
+  std::wstring textBlock =
+      L"<text>\r\ntype\t= 通常\r\nturn\t= なし\r\nposX\t= 99999999999\r\nposY\t= -2147483648\r\nx\r\n";
   ASSERT_TRUE(Read(Act(textBlock) + L"[EOF]"));
   EXPECT_EQ(gConversation.actions[0].posX, 4096);
   EXPECT_EQ(gConversation.actions[0].posY, -4096);

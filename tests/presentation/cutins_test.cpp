@@ -9,7 +9,7 @@ struct CutinCase {
   int id;
   int lastFrame;
   std::vector<const char*> pictures;
-  int randomDraws;   // strobe frames over the whole run
+  int randomDraws;  // strobe frames over the whole run
 };
 
 // Random draws: one per frame f in 0..last with (f / 4) even ((f / 2) for
@@ -64,8 +64,8 @@ TEST_F(CutinsTest, EachCutinFreezesPlayForItsLengthAndReleasesItsPictures) {
 }
 
 TEST_F(CutinsTest, TwoCutinsKeepPlayFrozenUntilTheLongerEnds) {
-  StartCutin(CUTIN_STAGE4_BOSS);   // 151 updates
-  StartCutin(CUTIN_STAGE1_BOSS);   // 201 updates
+  StartCutin(CUTIN_STAGE4_BOSS);  // 151 updates
+  StartCutin(CUTIN_STAGE1_BOSS);  // 201 updates
   for (int frame = 0; frame < 151; ++frame) UpdateCutins();
   EXPECT_EQ(gCutinActive[CUTIN_STAGE4_BOSS], 0);
   EXPECT_EQ(gCutinActive[CUTIN_STAGE1_BOSS], 1);
@@ -80,7 +80,7 @@ TEST_F(CutinsTest, FreeingAtStageExitAndRestartingReleaseEveryPicture) {
   int texturesBefore = Headless().LiveTextures();
   StartCutin(cutin.id);
   for (int frame = 0; frame < 120; ++frame) UpdateCutins();
-  StartCutin(cutin.id);   // a second start while it runs
+  StartCutin(cutin.id);  // a second start while it runs
   EXPECT_EQ(Headless().LiveTextures(), texturesBefore + 4) << "the first pictures are not leaked";
   gCutinFreeTable[cutin.id]();
   EXPECT_EQ(Headless().LiveTextures(), texturesBefore);

@@ -16,14 +16,14 @@
 #include "play/run_state.h"
 #include "presentation/ending.h"
 #include "presentation_fixture.h"
-#include "support/full_disk.h"
 #include "records/save_files.h"
 #include "support/file_bytes.h"
+#include "support/full_disk.h"
 #include "support/recorded_draws.h"
 
 namespace {
 
-constexpr size_t kManiacByte = 497;   // maniacUnlocked in "game.sys"
+constexpr size_t kManiacByte = 497;  // maniacUnlocked in "game.sys"
 
 class EndingTest : public PresentationTest {
  protected:
@@ -142,7 +142,7 @@ TEST_F(EndingTest, StartLoadsEightPicturesStopsTheMusicAndWhitensOverTwentyFrame
 }
 
 struct RollMoment {
-  int32_t frame;     // the roll frame about to be stepped
+  int32_t frame;  // the roll frame about to be stepped
   float white, logo;
   float pages[ENDING_PAGE_COUNT];
 };
@@ -150,21 +150,18 @@ struct RollMoment {
 TEST_F(EndingTest, TheRollMovesCoverLogoPagesAndStripsByItsFrame) {
   // Values after the roll frames before `frame` have run.
   const RollMoment moments[] = {
-      {2, 0.995f, 0.0025f, {0, 0, 0, 0}},
-      {201, 0.0f, 0.5f, {0, 0, 0, 0}},
-      {401, 0.0f, 1.0f, {0, 0, 0, 0}},
-      {700, 0.0f, 0.5f, {0, 0, 0, 0}},
-      {1001, 0.0f, 0.0f, {1.0f, 0, 0, 0}},
-      {2951, 0.0f, 0.0f, {0.5f, 0, 0, 0}},
-      {4000, 0.0f, 0.0f, {0.0f, 1.0f, 0, 0}},
-      {9601, 0.0f, 0.0f, {0.0f, 0.0f, 0.0f, 1.0f}},
+      {2, 0.995f, 0.0025f, {0, 0, 0, 0}},     {201, 0.0f, 0.5f, {0, 0, 0, 0}},
+      {401, 0.0f, 1.0f, {0, 0, 0, 0}},        {700, 0.0f, 0.5f, {0, 0, 0, 0}},
+      {1001, 0.0f, 0.0f, {1.0f, 0, 0, 0}},    {2951, 0.0f, 0.0f, {0.5f, 0, 0, 0}},
+      {4000, 0.0f, 0.0f, {0.0f, 1.0f, 0, 0}}, {9601, 0.0f, 0.0f, {0.0f, 0.0f, 0.0f, 1.0f}},
   };
   StartEnding();
   for (const RollMoment& m : moments) {
     RunUntil(ENDING_ROLL, m.frame);
     EXPECT_NEAR(gEnding.whiteAlpha, m.white, 1e-3) << m.frame;
     EXPECT_NEAR(gEnding.logoAlpha, m.logo, 1e-3) << m.frame;
-    for (int k = 0; k < ENDING_PAGE_COUNT; ++k) EXPECT_NEAR(gEnding.pages[k].alpha, m.pages[k], 6e-3) << m.frame << " page " << k;
+    for (int k = 0; k < ENDING_PAGE_COUNT; ++k)
+      EXPECT_NEAR(gEnding.pages[k].alpha, m.pages[k], 6e-3) << m.frame << " page " << k;
     EXPECT_NEAR(gEnding.strips[0].y, 700.0f - 0.225f * (m.frame - 1), 0.25f) << m.frame;
     EXPECT_NEAR(gEnding.strips[7].y, 2320.0f - 0.225f * (m.frame - 1), 0.25f) << m.frame;
   }
@@ -343,7 +340,7 @@ TEST_F(EndingTest, APictureThatFailsToLoadIsLeftOutAndTheEndingRunsOn) {
 
 struct UnlockCase {
   const char* name;
-  int orthodox, aggressive, defensive;   // difficulty earned, -1 none
+  int orthodox, aggressive, defensive;  // difficulty earned, -1 none
   uint8_t alreadyUnlocked;
   uint8_t expectNotice;
 };
@@ -362,7 +359,7 @@ TEST_F(EndingTest, TheThirdStyleClearUnlocksManiacOnceAndWritesTheSystemData) {
     if (c.orthodox >= 0) gSystemData.trophyEarned[2][c.orthodox] = 1;
     if (c.aggressive >= 0) gSystemData.trophyEarned[3][c.aggressive] = 1;
     if (c.defensive >= 0) gSystemData.trophyEarned[4][c.defensive] = 1;
-    gSystemData.trophyEarned[5][DIFFICULTY_EASY] = 1;   // a Maniac clear counts for nothing here
+    gSystemData.trophyEarned[5][DIFFICULTY_EASY] = 1;  // a Maniac clear counts for nothing here
     gSystemData.maniacUnlocked = c.alreadyUnlocked;
     StartEnding();
     EXPECT_EQ(gEnding.showUnlockMessage, c.expectNotice) << c.name;
@@ -517,7 +514,7 @@ TEST_F(EndingTest, ANarrowNoticeBandHasNoInnerBand) {
   PressAccept();
   Frame();
   ReleaseAccept();
-  Frame();   // 0.1: h = 5
+  Frame();  // 0.1: h = 5
   StartDrawRecording();
   DrawEnding();
   std::vector<RecordedDraw> shapes = Shapes();

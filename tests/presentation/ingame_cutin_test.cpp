@@ -93,7 +93,7 @@ TEST_F(InGameCutinTest, AReplayPassingACutinPlaysBackTheLiveRun) {
   PrepareRunStart();
   HeadlessInput().ReleaseAllKeys();
   StartStage();
-  std::vector<uint64_t> replay = RunStage(kFrames, kCutinAt, ACTION_BIT_LEFT);   // live keys must not matter
+  std::vector<uint64_t> replay = RunStage(kFrames, kCutinAt, ACTION_BIT_LEFT);  // live keys must not matter
   ASSERT_EQ(gStageFrame, liveFrames);
   for (size_t frame = 0; frame < live.size(); ++frame) {
     ASSERT_EQ(replay[frame], live[frame]) << "first difference at frame " << frame;

@@ -39,7 +39,6 @@ class PresentationTest : public ::testing::Test {
     SetWorkingFolder(previousFolder_);
   }
 
-
   // Writes a width x 8 picture at a path relative to the working folder
   // ("model/CUT/x.bmp").
   void WritePicture(const std::string& relativePath, int width) {

@@ -62,7 +62,7 @@ TEST_F(SidePortraitsTest, FadeOutDuringTheFadeInStartsFromTheCurrentAlpha) {
 TEST_F(SidePortraitsTest, HiddenRecordsAreLeftAlone) {
   gSidePortraits[0].state = PORTRAIT_FADE_OUT;
   gSidePortraits[0].alpha = 0.5f;
-  gSidePortraits[0].picture = 12345;   // not a picture: must not be released
+  gSidePortraits[0].picture = 12345;  // not a picture: must not be released
   UpdateSidePortraits();
   EXPECT_EQ(gSidePortraits[0].alpha, 0.5f);
   EXPECT_EQ(gSidePortraits[0].picture, 12345);

@@ -9,8 +9,8 @@ namespace {
 
 // What each telop letter picture shows (21 is GAME OVER's closing symbol,
 // 31 the separator of the stage titles).
-const char* const kTelopGlyphs[32] = {"H", "Y", "P", "E", "R", "F", "I", "N", "S", "!", "D",
-                                      "A", "T", "B", "K", "O", "W", "G", "M", "V", "C", "]",
+const char* const kTelopGlyphs[32] = {"H", "Y", "P", "E", "R", "F",  "I",  "N",  "S",  "!", "D",
+                                      "A", "T", "B", "K", "O", "W",  "G",  "M",  "V",  "C", "]",
                                       "L", "1", "2", "3", "4", "st", "nd", "rd", "th", "-"};
 
 std::string Spell(const WordSpec& word) {

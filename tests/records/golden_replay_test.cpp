@@ -45,8 +45,9 @@ TEST_P(GoldenReplayTest, PlaysBackToTheRecordedRunStateAndScore) {
     golden::EmptyWorkingFolder scratch;
     ASSERT_TRUE(golden::PlayBack(folder + "/" + golden::ReplayFileName(stage), stage, &played, &error)) << error;
   }
-  const std::string advice = std::string("\nIf the game's behaviour changed on purpose, re-record every golden replay ") +
-                             "from the source root with `" + golden::kRecordCommand + "`; never edit them by hand.";
+  const std::string advice =
+      std::string("\nIf the game's behaviour changed on purpose, re-record every golden replay ") +
+      "from the source root with `" + golden::kRecordCommand + "`; never edit them by hand.";
   EXPECT_EQ(played.stage, stage);
   EXPECT_EQ(played.steps, expected.steps) << advice;
   EXPECT_EQ(played.stageScore, expected.stageScore) << "the score at the replay's end" << advice;

@@ -47,7 +47,7 @@ class RecordsFixture : public ::testing::Test {
     DeleteSteamServices();
     SteamStandIn::Reset();
     if (gTrophyPopup.active) FreeTrophyPopup();
-    EmptySaveLists();   // no loaded entry outlives the test
+    EmptySaveLists();  // no loaded entry outlives the test
     gSaveDir.clear();
   }
 

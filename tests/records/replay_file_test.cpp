@@ -25,7 +25,7 @@ class ReplayFileTest : public RecordsFixture {
     gReplayHeader.stages[1].maxChain = 321;
     gReplayHeader.stages[2].score = 2345;
     gReplayHeader.stages[2].maxChain = 7;
-    gReplayHeader.stages[3].score = 99;   // a slot without words does not count
+    gReplayHeader.stages[3].score = 99;  // a slot without words does not count
   }
 
   std::wstring ReplayPath(int number) {
@@ -72,7 +72,7 @@ TEST_F(ReplayFileTest, HeaderBytesStandAtTheirOffsets) {
   header.formations[2] = 13;
   header.control = 2;
   header.slow = 1;
-  header.padding1[1] = 0x55;   // written as zeros
+  header.padding1[1] = 0x55;  // written as zeros
   header.style = STYLE_MANIAC;
   header.skipDialogue = 1;
   header.wordCounts[5] = 0x0A0B0C0D;
@@ -82,7 +82,7 @@ TEST_F(ReplayFileTest, HeaderBytesStandAtTheirOffsets) {
   ASSERT_EQ(bytes.size(), 688u);
   EXPECT_EQ(ReadInt(bytes, 0), 1);
   EXPECT_EQ(ReadInt(bytes, 4), 1300);
-  EXPECT_EQ(ReadInt(bytes, 8), 25);          // name[0]
+  EXPECT_EQ(ReadInt(bytes, 8), 25);  // name[0]
   EXPECT_EQ(ReadInt(bytes, 36), 2024);
   EXPECT_EQ(ReadInt(bytes, 40), 5);
   EXPECT_EQ(ReadInt(bytes, 44), 17);
@@ -96,7 +96,7 @@ TEST_F(ReplayFileTest, HeaderBytesStandAtTheirOffsets) {
   EXPECT_EQ(bytes[80], 1);
   EXPECT_EQ(bytes[84 + 5 * 4], 0x0D);
   EXPECT_EQ(ReadInt(bytes, 124 + 5 * 56 + 20), 77);
-  EXPECT_EQ(ReadInt(bytes, 124 + 5 * 56 + 4), 6);   // start Rbits
+  EXPECT_EQ(ReadInt(bytes, 124 + 5 * 56 + 4), 6);  // start Rbits
   EXPECT_EQ(ReadInt(bytes, 684), -2);
 }
 
@@ -104,8 +104,8 @@ TEST_F(ReplayFileTest, WriteThenLoadRepeatsHeaderAndWords) {
   std::vector<uint8_t> file = WrittenReplay();
   ASSERT_GT(file.size(), 688u + 12u);
   // Header, then the words of slot 1 and 2 as little-endian 16-bit values.
-  EXPECT_EQ(ReadInt(file, 684), 1002345);            // total of the recorded slots
-  EXPECT_GT(ReadInt(file, 36), 2000);                // the year it was written
+  EXPECT_EQ(ReadInt(file, 684), 1002345);  // total of the recorded slots
+  EXPECT_GT(ReadInt(file, 36), 2000);      // the year it was written
   const uint8_t words[] = {0x01, 0x00, 0x10, 0x00, 0x34, 0x12, 0xFF, 0xFF, 0x00, 0x80, 0x02, 0x00};
   EXPECT_TRUE(std::equal(std::begin(words), std::end(words), file.begin() + 688));
   ReplayHeader written = gReplayHeader;
@@ -125,10 +125,10 @@ TEST_F(ReplayFileTest, TrailerIsCodePage932WithCrLfLines) {
   EXPECT_EQ(lines[0], L"-FILE INFO.");
   EXPECT_EQ(lines[1], L"■Version:\tSkyvelle - Vortane!! 1.4");
   EXPECT_EQ(lines[2].rfind(L"■Time:\t\t", 0), 0u);
-  EXPECT_EQ(lines[3], L"");                           // asctime's own newline
+  EXPECT_EQ(lines[3], L"");  // asctime's own newline
   EXPECT_EQ(lines[4], L"-GAME INFO.");
   EXPECT_EQ(lines[5], L"■GameMode:\tアーケード");
-  EXPECT_EQ(lines[6], L"■GameMode:\tノーマル");     // the difficulty under the mode's label
+  EXPECT_EQ(lines[6], L"■GameMode:\tノーマル");  // the difficulty under the mode's label
   EXPECT_EQ(lines[7], L"■Style:\tアグレッシブ");
   EXPECT_EQ(lines[8], L"■FormationA:\tフロント");
   EXPECT_EQ(lines[9], L"■FormationB:\tリア");
@@ -154,12 +154,12 @@ TEST_F(ReplayFileTest, ConquestStageReplayHoldsOnlyThatStage) {
   gReplayHeader.stages[3].maxChain = 12;
   ReplayHeader runBefore = gReplayHeader;
   ASSERT_TRUE(SaveStageReplay(ReplayPath(0).c_str(), &gReplayHeader, 3));
-  EXPECT_EQ(gReplayHeader.wordCounts[1], runBefore.wordCounts[1]);   // the run record is untouched
+  EXPECT_EQ(gReplayHeader.wordCounts[1], runBefore.wordCounts[1]);  // the run record is untouched
   std::vector<uint8_t> file = ReadBytes(ReplayFile(0));
   EXPECT_EQ(ReadInt(file, 84 + 4), 0);
   EXPECT_EQ(ReadInt(file, 84 + 8), 0);
   EXPECT_EQ(ReadInt(file, 84 + 12), 3);
-  EXPECT_EQ(ReadInt(file, 124 + 1 * 56 + 16), 1000000);   // the stage records stay
+  EXPECT_EQ(ReadInt(file, 124 + 1 * 56 + 16), 1000000);  // the stage records stay
   EXPECT_EQ(ReadInt(file, 684), 555);
   EXPECT_EQ(file[688], 0x40);
   std::vector<std::wstring> lines = TrailerLines(file, 6);
@@ -206,7 +206,7 @@ TEST_F(ReplayFileTest, PlaybackReadsNoInputPastTheRecordedWords) {
     gStageFrame = frame;
     EXPECT_EQ(GetReplayInputWord(), expected[frame]) << frame;
   }
-  gStageIndex = 4;   // a stage without words
+  gStageIndex = 4;  // a stage without words
   gStageFrame = 0;
   EXPECT_EQ(GetReplayInputWord(), 0);
   gStageIndex = 12;  // never a stage: no input rather than a read outside the lists
@@ -219,7 +219,7 @@ TEST_F(ReplayFileTest, PlaybackReadsNoInputPastTheRecordedWords) {
 // One damage done to a good replay file, and whether the game takes it.
 struct Damage {
   const char* what;
-  size_t offset;      // the int or byte changed
+  size_t offset;  // the int or byte changed
   int32_t value;
   bool isByte;
   bool accepted;
@@ -259,8 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"control 3", 68, 3, false, false}, Damage{"slow 2", 72, 2, true, false},
                       Damage{"style 0", 76, 0, false, false}, Damage{"style 5", 76, 5, false, false},
                       Damage{"skip flag 9", 80, 9, true, false}, Damage{"formation 0", 48, 0, false, false},
-                      Damage{"formation 50", 52, 50, false, false},
-                      Damage{"final formation", 56, 49, false, false},
+                      Damage{"formation 50", 52, 50, false, false}, Damage{"final formation", 56, 49, false, false},
                       Damage{"name code 53", 8, 53, false, false},
                       Damage{"negative word count", 84 + 4, -4, false, false},
                       Damage{"words in slot 6", 84 + 24, 1, false, false},
@@ -278,7 +277,7 @@ TEST_F(ReplayFileTest, ShortAndEmptyFilesAreRefused) {
     WriteBytes(ReplayFile(0), part);
     EXPECT_FALSE(LoadReplayFile(ReplayPath(0).c_str())) << cut;
   }
-  EXPECT_FALSE(LoadReplayFile(ReplayPath(500).c_str()));   // missing
+  EXPECT_FALSE(LoadReplayFile(ReplayPath(500).c_str()));  // missing
   EXPECT_FALSE(ListReplayFiles(&headers_, &paths_) && !headers_.empty());
 }
 
@@ -294,7 +293,7 @@ TEST_F(ReplayFileTest, ListHoldsTheGoodReplaysWithFullPaths) {
   RecordTwoStages();
   ASSERT_TRUE(WriteReplayFile(ReplayPath(0).c_str(), &gReplayHeader));
   ASSERT_TRUE(WriteReplayFile(ReplayPath(1).c_str(), &gReplayHeader));
-  WriteBytes(ReplayFile(2), std::vector<uint8_t>(688, 0));      // not valid
+  WriteBytes(ReplayFile(2), std::vector<uint8_t>(688, 0));  // not valid
   WriteBytes(Folder() + "/replay/notes.txt", {1, 2, 3});
   mkdir((Folder() + "/replay/folder.rpl").c_str(), 0755);
   ASSERT_TRUE(ListReplayFiles(&headers_, &paths_));

@@ -102,8 +102,8 @@ TEST_F(TestStageReplayTest, PlaybackFromTheRunRecordRepeatsEnemiesAndBullets) {
   SetUpLiveRun(0, STYLE_DEFENSIVE, DIFFICULTY_SUPER);
   std::vector<uint64_t> live = PlayStage(true);
   ASSERT_GT(live.size(), 200u);
-  ASSERT_EQ(gStageSection, SECTION_RESULT);   // the stage ended within the run
-  EXPECT_EQ(gReplayHeader.wordCounts[0], static_cast<int32_t>(live.size()));   // counted by the tally
+  ASSERT_EQ(gStageSection, SECTION_RESULT);                                   // the stage ended within the run
+  EXPECT_EQ(gReplayHeader.wordCounts[0], static_cast<int32_t>(live.size()));  // counted by the tally
   gRunSettings.playMode = PLAY_REPLAY;
   gRunSettings.startStage = 0;
   PrepareRunStart();

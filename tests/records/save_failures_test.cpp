@@ -1,12 +1,13 @@
 // Saves that cannot be written are told to the player (the notice bar and a
 // line on stderr with the file and the reason), and nothing that was not
 // written is reported as saved.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 #include <string>
 
 #include "app/announce.h"
@@ -44,9 +45,13 @@ struct SavePath {
 const SavePath kSavePaths[] = {
     {"game.cfg", "ANNOUNCE_SAVE_ERROR_CONFIG", [] { WriteConfigFile(); }},
     {"game.sys", "ANNOUNCE_SAVE_ERROR_SYSTEM", [] { SaveSystemData(); }},
-    {"game.rkg", "ANNOUNCE_SAVE_ERROR_RANKING", [] { InsertRankingRow(RankingRow{{0}, 7000000, {1, 2, 4}}, 1); }},
+    {"game.rkg", "ANNOUNCE_SAVE_ERROR_RANKING",
+     [] {
+       InsertRankingRow(RankingRow{{0}, 7000000, {1, 2, 4}}, 1);
+     }},
     {"game.slt", "ANNOUNCE_SAVE_ERROR_SLOT", [] { SaveSettingSlots(); }},
-    {"game.cnq", "ANNOUNCE_SAVE_ERROR_CONQUEST", [] {
+    {"game.cnq", "ANNOUNCE_SAVE_ERROR_CONQUEST",
+     [] {
        gRunSettings.conquestSave = 2;
        StoreConquestProgress();
      }},
@@ -88,8 +93,8 @@ TEST_F(SaveFailuresTest, AFileKeptBecauseItCouldNotBeReadIsToldAtEverySave) {
   LoadSaveFiles();
   testing::internal::CaptureStderr();
   SaveRankings();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "save: cannot write " + FilePath("game.rkg") +
-                                                        ": it could not be read at start-up and is kept as it is\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "save: cannot write " + FilePath("game.rkg") + ": it could not be read at start-up and is kept as it is\n");
   EXPECT_EQ(gNotice.text, NoticeText("ANNOUNCE_SAVE_ERROR_RANKING"));
 }
 
@@ -137,7 +142,7 @@ TEST_F(SaveFailuresTest, ANameTakenDuringTheWriteSendsTheReplayToTheNextNumberWi
   gReplayHeader.wordCounts[3] = 1;
   EXPECT_EQ(SaveRequestedReplay(true, 3), 1);
   gTakenBySomeoneElse = nullptr;
-  EXPECT_TRUE(ReadBytes(taken).empty());                   // the other writer's file is untouched
+  EXPECT_TRUE(ReadBytes(taken).empty());  // the other writer's file is untouched
   const std::vector<uint8_t> written = ReadBytes(FilePath("replay/zuli2_001.rpl"));
   ASSERT_GE(written.size(), 690u);
   EXPECT_EQ(ReadInt(written, 84 + 3 * 4), 1);  // slot 3 holds the one word
@@ -161,8 +166,8 @@ TEST_F(SaveFailuresTest, NoFreeReplayNameIsTold) {
   }
   testing::internal::CaptureStderr();
   EXPECT_EQ(SaveRequestedReplay(false, 1), -1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "save: cannot write " + FilePath("replay") +
-                                                        ": every replay name from zuli2_000 to zuli2_999 is taken\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "save: cannot write " + FilePath("replay") + ": every replay name from zuli2_000 to zuli2_999 is taken\n");
   EXPECT_EQ(gNotice.text, NoticeText("ANNOUNCE_SAVE_ERROR_REPLAY_FULL"));
 }
 

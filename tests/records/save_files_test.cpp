@@ -1,5 +1,4 @@
 #include <sys/stat.h>
-
 #include <unistd.h>
 
 #include "records/record_ranges.h"
@@ -27,13 +26,13 @@ TEST_F(SaveFilesTest, SystemDataBytesStandAtTheirOffsets) {
   std::vector<uint8_t> bytes = EncodeSystemData(data);
   ASSERT_EQ(bytes.size(), 500u);
   EXPECT_EQ(bytes[3], 7);
-  EXPECT_EQ(bytes[40 + 1], 1);   // formation 1 owned
-  EXPECT_EQ(bytes[40 + 3], 0);   // formation 3 costs R-points
+  EXPECT_EQ(bytes[40 + 1], 1);  // formation 1 owned
+  EXPECT_EQ(bytes[40 + 3], 0);  // formation 3 costs R-points
   EXPECT_EQ(bytes[90 + 19 * 4 + 2], 1);
   EXPECT_EQ(bytes[290 + 35 * 4 + 3], 1);
   EXPECT_EQ(bytes[490], 0);
   EXPECT_EQ(ReadInt(bytes, 492), 0x01020304);
-  EXPECT_EQ(bytes[492], 0x04);   // little-endian
+  EXPECT_EQ(bytes[492], 0x04);  // little-endian
   EXPECT_EQ(bytes[496], 1);
   EXPECT_EQ(bytes[497], 1);
   EXPECT_EQ(bytes[498], 0);
@@ -44,8 +43,8 @@ TEST_F(SaveFilesTest, MissingSystemFileGetsDefaultsWrittenAtOnce) {
   EXPECT_EQ(gSystemData.ownedFormations[1], 1);
   EXPECT_EQ(gSystemData.ownedFormations[2], 1);
   EXPECT_EQ(gSystemData.ownedFormations[4], 1);
-  EXPECT_EQ(gSystemData.ownedFormations[3], 0);   // price 500
-  EXPECT_EQ(gSystemData.ownedFormations[0], 0);   // no such formation
+  EXPECT_EQ(gSystemData.ownedFormations[3], 0);  // price 500
+  EXPECT_EQ(gSystemData.ownedFormations[0], 0);  // no such formation
   EXPECT_EQ(gSystemData.ownedFormations[40], 0);
   EXPECT_EQ(gSystemData.rPoints, 0);
   EXPECT_EQ(SystemFile(), EncodeSystemData(gSystemData));
@@ -66,17 +65,17 @@ TEST_F(SaveFilesTest, SystemDataSurvivesWriteAndRead) {
 
 TEST_F(SaveFilesTest, ShortSystemFileReplacesOnlyTheBytesItHas) {
   std::vector<uint8_t> bytes(60, 0);
-  bytes[0] = 9;            // reserved
-  bytes[40 + 3] = 1;       // formation 3 owned
-  bytes[40 + 1] = 0;       // formation 1 given up
+  bytes[0] = 9;       // reserved
+  bytes[40 + 3] = 1;  // formation 3 owned
+  bytes[40 + 1] = 0;  // formation 1 given up
   WriteBytes(FilePath("game.sys"), bytes);
   LoadSaveFiles();
   EXPECT_EQ(gSystemData.reserved[0], 9);
   EXPECT_EQ(gSystemData.ownedFormations[3], 1);
   EXPECT_EQ(gSystemData.ownedFormations[1], 0);
-  EXPECT_EQ(gSystemData.ownedFormations[20], 0);   // beyond the file: the table's default
+  EXPECT_EQ(gSystemData.ownedFormations[20], 0);  // beyond the file: the table's default
   EXPECT_EQ(gSystemData.ownedFormations[21], FormationRow(21).defined && FormationRow(21).price == 0 ? 1 : 0);
-  EXPECT_EQ(SystemFile().size(), 60u);             // read, not rewritten
+  EXPECT_EQ(SystemFile().size(), 60u);  // read, not rewritten
 }
 
 TEST_F(SaveFilesTest, OversizedAndGarbageSystemFilesReadAsStored) {
@@ -88,7 +87,7 @@ TEST_F(SaveFilesTest, OversizedAndGarbageSystemFilesReadAsStored) {
   SaveSystemData();
   std::vector<uint8_t> written = SystemFile();
   ASSERT_EQ(written.size(), 500u);
-  EXPECT_EQ(written[490], 0);   // padding comes back as zeros
+  EXPECT_EQ(written[490], 0);  // padding comes back as zeros
   EXPECT_EQ(ReadInt(written, 492), -1);
 }
 
@@ -168,9 +167,9 @@ TEST_F(SaveFilesTest, MissingRankingsGetNoNameRowsAndAreWritten) {
   }
   std::vector<uint8_t> file = ReadBytes(FilePath("game.rkg"));
   ASSERT_EQ(file.size(), 1936u);
-  EXPECT_EQ(ReadInt(file, 28), 100000);                   // difficulty 0 row 0 score
-  EXPECT_EQ(ReadInt(file, (11 + 1) * 44 + 28), 90000);    // difficulty 1 row 1
-  EXPECT_EQ(ReadInt(file, 32), 1);                        // formations after the score
+  EXPECT_EQ(ReadInt(file, 28), 100000);                 // difficulty 0 row 0 score
+  EXPECT_EQ(ReadInt(file, (11 + 1) * 44 + 28), 90000);  // difficulty 1 row 1
+  EXPECT_EQ(ReadInt(file, 32), 1);                      // formations after the score
 }
 
 TEST_F(SaveFilesTest, ShortRankingsKeepDefaultsPastTheEnd) {
@@ -188,7 +187,7 @@ TEST_F(SaveFilesTest, ShortRankingsKeepDefaultsPastTheEnd) {
   EXPECT_EQ(gRankings[0][0].score, 500000u);
   EXPECT_EQ(gRankings[0][1].score, 499999u);
   EXPECT_EQ(gRankings[0][1].formations[1], 5);
-  EXPECT_EQ(gRankings[0][2].score, 80000u);   // default row 2
+  EXPECT_EQ(gRankings[0][2].score, 80000u);  // default row 2
   EXPECT_EQ(gRankings[3][10].score, 0u);
   EXPECT_EQ(gRankings[0][2].name[0], 13);
 }
@@ -203,11 +202,11 @@ TEST_F(SaveFilesTest, DamagedRankingRowsAreKeptByteForByte) {
     PutInt(&bytes, r * 44 + 36, 2);
     PutInt(&bytes, r * 44 + 40, 4);
   }
-  const std::vector<uint8_t> damaged = {
-      99, 0, 0, 0, 0xFB, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // names 99, -5
-      0xD2, 0x04, 0, 0,                                                                            // score 1234
-      60, 0, 0, 0, 0, 0, 0, 0, 49, 0, 0, 0};                                                       // ids 60, 0, 49
-  std::copy(damaged.begin(), damaged.end(), bytes.begin());   // difficulty 0, row 0
+  const std::vector<uint8_t> damaged = {99,   0,    0, 0, 0xFB, 0xFF, 0xFF, 0xFF, 0,  0, 0, 0, 0, 0,
+                                        0,    0,    0, 0, 0,    0,    0,    0,    0,  0, 0, 0, 0, 0,  // names 99, -5
+                                        0xD2, 0x04, 0, 0,                                             // score 1234
+                                        60,   0,    0, 0, 0,    0,    0,    0,    49, 0, 0, 0};       // ids 60, 0, 49
+  std::copy(damaged.begin(), damaged.end(), bytes.begin());  // difficulty 0, row 0
   WriteBytes(FilePath("game.rkg"), bytes);
   LoadSaveFiles();
   EXPECT_EQ(gRankings[0][0].name[0], 99);
@@ -241,12 +240,12 @@ TEST_P(RankingInsertTest, PlacesTheRowAndRewritesTheFile) {
   EXPECT_EQ(gRankings[DIFFICULTY_NORMAL][0].score, 100000u);  // other difficulties untouched
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RankingInsertTest,
-    ::testing::Values(RankingCase{"top", 100001, 0}, RankingCase{"equal stays behind", 90000, 2},
-                      RankingCase{"between", 55555, 5}, RankingCase{"beats only the hidden row", 1, 10},
-                      RankingCase{"zero never ranks", 0, 11},
-                      RankingCase{"above 2^31 compares unsigned", 3000000000u, 0}));
+INSTANTIATE_TEST_SUITE_P(Cases, RankingInsertTest,
+                         ::testing::Values(RankingCase{"top", 100001, 0}, RankingCase{"equal stays behind", 90000, 2},
+                                           RankingCase{"between", 55555, 5},
+                                           RankingCase{"beats only the hidden row", 1, 10},
+                                           RankingCase{"zero never ranks", 0, 11},
+                                           RankingCase{"above 2^31 compares unsigned", 3000000000u, 0}));
 
 TEST_F(SaveFilesTest, InsertShiftsRowsDownAndDropsTheLast) {
   LoadSaveFiles();
@@ -254,7 +253,7 @@ TEST_F(SaveFilesTest, InsertShiftsRowsDownAndDropsTheLast) {
   EXPECT_EQ(gRankings[0][0].score, 100000u);
   EXPECT_EQ(gRankings[0][1].score, 95000u);
   EXPECT_EQ(gRankings[0][2].score, 90000u);
-  EXPECT_EQ(gRankings[0][10].score, 10000u);   // the old row 10 (0) dropped
+  EXPECT_EQ(gRankings[0][10].score, 10000u);                         // the old row 10 (0) dropped
   EXPECT_EQ(InsertRankingRow(RankingRow{}, 4), RANKING_NOT_PLACED);  // no such difficulty
 }
 
@@ -325,15 +324,15 @@ TEST_F(SaveFilesTest, MissingSlotAndSaveFilesGiveTenEmptyEntriesWithoutWriting) 
 // (padding included) are written back unchanged while other slots are stored.
 TEST_F(SaveFilesTest, ADamagedSlotReadsAsEmptyAndIsWrittenBackByteForByte) {
   const std::vector<uint8_t> damaged = {
-      1, 0xAA, 0xBB, 0xCC, 1, 0, 0, 0, 0x14, 0x05, 0, 0,          // used, padding, valid 1, version 1300
-      2, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0,             // name C C C C
-      2, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0,                         //      C C C
-      9, 0, 0, 0,                                                 // style 9: no such style
-      1, 0x11, 0x22, 0x33, 0, 0, 0, 0,                            // slow, padding, control 0
-      1, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0};                        // formations 1, 2, 4
+      1, 0xAA, 0xBB, 0xCC, 1, 0, 0, 0, 0x14, 0x05, 0, 0,              // used, padding, valid 1, version 1300
+      2, 0,    0,    0,    2, 0, 0, 0, 2,    0,    0, 0, 2, 0, 0, 0,  // name C C C C
+      2, 0,    0,    0,    2, 0, 0, 0, 2,    0,    0, 0,              //      C C C
+      9, 0,    0,    0,                                               // style 9: no such style
+      1, 0x11, 0x22, 0x33, 0, 0, 0, 0,                                // slow, padding, control 0
+      1, 0,    0,    0,    2, 0, 0, 0, 4,    0,    0, 0};             // formations 1, 2, 4
   ASSERT_EQ(damaged.size(), 64u);
   std::vector<uint8_t> bytes = SlotImage(2, 1, 13);
-  bytes.insert(bytes.begin(), damaged.begin(), damaged.end());   // slot 0 damaged, slot 1 sound
+  bytes.insert(bytes.begin(), damaged.begin(), damaged.end());  // slot 0 damaged, slot 1 sound
   WriteBytes(FilePath("game.slt"), bytes);
   LoadSaveFiles();
   EXPECT_EQ(gSettingSlots[0].used, 0) << "shown as not used";
@@ -352,7 +351,7 @@ TEST_F(SaveFilesTest, ADamagedSlotReadsAsEmptyAndIsWrittenBackByteForByte) {
   // Storing over the damaged slot replaces it, and later writes keep the new one.
   gSettingSlots[0] = gSettingSlots[1];
   SaveSettingSlots();
-  gSettingSlots[0].used = 0;   // deleted again
+  gSettingSlots[0].used = 0;  // deleted again
   SaveSettingSlots();
   file = ReadBytes(FilePath("game.slt"));
   EXPECT_EQ(file[0], 0);
@@ -368,10 +367,10 @@ struct SlotDamageCase {
 
 TEST_F(SaveFilesTest, EachSlotValueIsHeldToItsRange) {
   const SlotDamageCase cases[] = {
-      {"used 2", 0, 2, false},          {"name code 52", 12, 52, true},   {"name code 53", 12, 53, false},
-      {"name code -1", 36, -1, false},  {"style 4", 40, 4, true},         {"style 0", 40, 0, false},
-      {"control 2", 48, 2, true},       {"control 3", 48, 3, false},      {"formation 31", 52, 31, true},
-      {"formation 49", 60, 49, false},  {"formation 0", 56, 0, false},    {"empty slot, style 77", 40, 77, true},
+      {"used 2", 0, 2, false},         {"name code 52", 12, 52, true}, {"name code 53", 12, 53, false},
+      {"name code -1", 36, -1, false}, {"style 4", 40, 4, true},       {"style 0", 40, 0, false},
+      {"control 2", 48, 2, true},      {"control 3", 48, 3, false},    {"formation 31", 52, 31, true},
+      {"formation 49", 60, 49, false}, {"formation 0", 56, 0, false},  {"empty slot, style 77", 40, 77, true},
   };
   for (const SlotDamageCase& c : cases) {
     std::vector<uint8_t> image = SlotImage(2, 1, 13);
@@ -383,7 +382,7 @@ TEST_F(SaveFilesTest, EachSlotValueIsHeldToItsRange) {
     EXPECT_EQ(IsSettingSlotSound(slot), c.sound) << c.what;
   }
   std::vector<uint8_t> image = SlotImage(2, 1, 13);
-  image[44] = 2;   // slow flag
+  image[44] = 2;  // slow flag
   SettingSlot slot;
   std::memcpy(&slot, image.data(), 64);
   EXPECT_FALSE(IsSettingSlotSound(slot)) << "slow 2";
@@ -439,7 +438,7 @@ TEST_F(SaveFilesTest, ADamagedConquestSaveIsWrittenBackByteForByte) {
   wild.difficulty = 7;
   for (int32_t& code : wild.name) code = 3;
   std::vector<uint8_t> damaged = EncodeConquestSaves({wild});
-  damaged[13] = 0x5E;   // padding as some other writer left it
+  damaged[13] = 0x5E;  // padding as some other writer left it
   ASSERT_EQ(ReadInt(damaged, 68), 7);
   std::vector<uint8_t> bytes = damaged;
   std::vector<uint8_t> second = EncodeConquestSaves({UsedSave()});
@@ -481,7 +480,12 @@ TEST_F(SaveFilesTest, EachConquestSaveValueIsHeldToItsRange) {
       {"-1 lives", [](ConquestSave* s) { s->stages[2].startLives = -1; }, false},
       {"cleared 2", [](ConquestSave* s) { s->stages[4].cleared = 2; }, false},
       {"style 5", [](ConquestSave* s) { s->style = 5; }, false},
-      {"empty, difficulty 9", [](ConquestSave* s) { s->used = 0; s->difficulty = 9; }, true},
+      {"empty, difficulty 9",
+       [](ConquestSave* s) {
+         s->used = 0;
+         s->difficulty = 9;
+       },
+       true},
   };
   for (const SaveDamageCase& c : cases) {
     ConquestSave save = UsedSave();
@@ -504,7 +508,7 @@ TEST_F(SaveFilesTest, ResetStageStartStatesTakesTheStartSettings) {
 
 struct ProgressCase {
   int stageIndex;
-  std::vector<int> clearedInRun;   // slots the run record marks cleared
+  std::vector<int> clearedInRun;  // slots the run record marks cleared
   int expectedReached;
 };
 
@@ -520,7 +524,7 @@ TEST_P(ConquestProgressTest, StoresTheRunAndRecountsTheStagesReached) {
   gStageIndex = c.stageIndex;
   gReplayHeader.slow = 1;
   gReplayHeader.control = 2;
-  gReplayHeader.style = STYLE_DEFENSIVE;   // the save keeps the style it was made with
+  gReplayHeader.style = STYLE_DEFENSIVE;  // the save keeps the style it was made with
   for (int slot : c.clearedInRun) gReplayHeader.stages[slot].cleared = 1;
   gReplayHeader.stages[c.stageIndex].score = 4242;
   StoreConquestProgress();
@@ -541,7 +545,7 @@ TEST_P(ConquestProgressTest, StoresTheRunAndRecountsTheStagesReached) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConquestProgressTest,
                          ::testing::Values(ProgressCase{2, {1, 2}, 3}, ProgressCase{5, {1, 2, 3, 4, 5}, 5},
-                                           ProgressCase{1, {1, 2, 3}, 2},   // later clears are forgotten
+                                           ProgressCase{1, {1, 2, 3}, 2},  // later clears are forgotten
                                            ProgressCase{3, {}, 1}));
 
 TEST_F(SaveFilesTest, ConquestProgressWithAnIndexOutsideTheListDoesNothing) {
@@ -558,14 +562,13 @@ TEST_F(SaveFilesTest, ConquestProgressWithAnIndexOutsideTheListDoesNothing) {
 // 0xB4, 0xC4; the points at i = 40..43 (0x78 0x56 0x34 0x12 against 0x73 0x74
 // 0x75 0x76) show as 0xB0 0x22 0x14 0x46.
 const std::vector<uint8_t> kEarlierFile = {
-    0x30, 0x00, 0x00, 0x00,
-    0xB4, 0xC4, 0xD4, 0xE4, 0xF4, 0x05, 0x15, 0x25, 0x35, 0x45, 0x55, 0x65, 0x75, 0x85, 0x95, 0xA5,
-    0xB5, 0xC5, 0xD5, 0xE5, 0xF5, 0x06, 0x16, 0x26, 0x36, 0x46, 0x56, 0x66, 0x76, 0x86, 0x96, 0xA6,
+    0x30, 0x00, 0x00, 0x00, 0xB4, 0xC4, 0xD4, 0xE4, 0xF4, 0x05, 0x15, 0x25, 0x35, 0x45, 0x55, 0x65, 0x75, 0x85,
+    0x95, 0xA5, 0xB5, 0xC5, 0xD5, 0xE5, 0xF5, 0x06, 0x16, 0x26, 0x36, 0x46, 0x56, 0x66, 0x76, 0x86, 0x96, 0xA6,
     0xB6, 0xC6, 0xD6, 0xE6, 0xF6, 0x07, 0x17, 0x27, 0xB0, 0x22, 0x14, 0x46, 0x77, 0x87, 0x97, 0xA7};
 
 TEST_F(SaveFilesTest, EarlierGamePointsAreReadOnlyFromAValidFile) {
   ASSERT_EQ(kEarlierFile.size(), 52u);
-  EXPECT_EQ(ReadEarlierRPoints(), -1);   // missing
+  EXPECT_EQ(ReadEarlierRPoints(), -1);  // missing
   WriteBytes(FilePath("system.dat"), kEarlierFile);
   EXPECT_EQ(ReadEarlierRPoints(), 0x12345678);
   uint8_t plain[48];
@@ -580,7 +583,7 @@ TEST_F(SaveFilesTest, EarlierGamePointsAreReadOnlyFromAValidFile) {
   WriteBytes(FilePath("system.dat"), wrongLength);
   EXPECT_EQ(ReadEarlierRPoints(), -1);
   WriteBytes(FilePath("system.dat"), std::vector<uint8_t>(kEarlierFile.begin(), kEarlierFile.begin() + 3));
-  EXPECT_EQ(ReadEarlierRPoints(), -1);   // shorter than the length word
+  EXPECT_EQ(ReadEarlierRPoints(), -1);  // shorter than the length word
   // Cut before the points: the missing bytes read as 0xFF, which unscramble
   // to 0xFF ^ 0x73 .. 0xFF ^ 0x76 = 0x8C 0x8B 0x8A 0x89.
   WriteBytes(FilePath("system.dat"), std::vector<uint8_t>(kEarlierFile.begin(), kEarlierFile.begin() + 44));

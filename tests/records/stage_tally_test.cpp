@@ -22,7 +22,7 @@ TEST_F(StageTallyTest, ScoreAndRPointsFollowTheStarsChainAndBonus) {
   gEndReason = END_STAGE_CLEAR;
   TallyStageResult();
   const int32_t* values = gResultScreen.values;
-  EXPECT_EQ(values[RESULT_R_POINTS], 58);   // 2 x (2 + 15 + 12)
+  EXPECT_EQ(values[RESULT_R_POINTS], 58);  // 2 x (2 + 15 + 12)
   EXPECT_EQ(values[RESULT_STAGE_SCORE], 1234567 + 15000 + 150000);
   EXPECT_EQ(values[RESULT_CHAIN_BONUS], 15000 + 150000);
   EXPECT_EQ(values[RESULT_BURST_STARS], 10);
@@ -40,7 +40,7 @@ TEST_F(StageTallyTest, RPointsDivideTheStarSumSignedAndTheScoresUnsigned) {
   // Bonus and points above 2^31 count as large unsigned values.
   EXPECT_EQ(StageRPoints(0, 0, 0, -1, 0), 2 * (4294967295u / 100000u));
   EXPECT_EQ(StageRPoints(0, 0, 0, 0, -1), 2 * (4294967295u / 10000u));
-  EXPECT_EQ(StageRPoints(-150, 0, 0, 0, 0), -2);   // a negative star sum truncates toward zero
+  EXPECT_EQ(StageRPoints(-150, 0, 0, 0, 0), -2);  // a negative star sum truncates toward zero
   EXPECT_EQ(StageScore(2147483647, 1, 0), static_cast<int32_t>(2147483647u + 50u));
 }
 
@@ -65,24 +65,24 @@ TEST_F(StageTallyTest, LiveTallyStoresTheStageInTheRunRecord) {
   EXPECT_EQ(slot.misses, 1);
   EXPECT_EQ(slot.hypersBroken, 3);
   EXPECT_EQ(slot.cleared, 1);
-  EXPECT_EQ(slot.startRbits, 6);   // the start values stay
+  EXPECT_EQ(slot.startRbits, 6);  // the start values stay
   EXPECT_EQ(gReplayHeader.wordCounts[3], 1234);
-  EXPECT_TRUE(gStageScoreList.empty());   // mid-run: no list
+  EXPECT_TRUE(gStageScoreList.empty());  // mid-run: no list
   gEndReason = END_GAME_OVER;
   TallyStageResult();
   EXPECT_EQ(gReplayHeader.stages[3].cleared, 0);
 }
 
 TEST_F(StageTallyTest, RPointsStopAtTheCapAndEarnTheirTrophyOnce) {
-  Heroine(1000, 0, 0, 0, 0, 0);   // 20 R-points
+  Heroine(1000, 0, 0, 0, 0, 0);  // 20 R-points
   gSystemData.rPoints = 99979;
   TallyStageResult();
-  EXPECT_EQ(gSystemData.rPoints, 99999);   // exactly the cap: nothing more
+  EXPECT_EQ(gSystemData.rPoints, 99999);  // exactly the cap: nothing more
   EXPECT_EQ(gSystemData.trophyEarned[TROPHY_MAX_R_POINTS][0], 0);
   TallyStageResult();
   EXPECT_EQ(gSystemData.rPoints, 99999);
   for (int d = 0; d < DIFFICULTY_COUNT; ++d) EXPECT_EQ(gSystemData.trophyEarned[TROPHY_MAX_R_POINTS][d], 1);
-  gSystemData.rPoints = 2147483600;   // taken over from the earlier game without a cap
+  gSystemData.rPoints = 2147483600;  // taken over from the earlier game without a cap
   TallyStageResult();
   EXPECT_EQ(gSystemData.rPoints, 99999);
 }
@@ -102,7 +102,7 @@ TEST_F(StageTallyTest, ReplayTallyShowsTheScreenButChangesNoRecord) {
   EXPECT_EQ(gResultScreen.values[RESULT_MAX_CHAIN], 10000);
   EXPECT_EQ(EncodeSystemData(gSystemData), EncodeSystemData(systemBefore));
   EXPECT_EQ(EncodeReplayHeader(gReplayHeader), EncodeReplayHeader(runBefore));
-  ASSERT_EQ(gStageScoreList.size(), 3u);   // the list is still built
+  ASSERT_EQ(gStageScoreList.size(), 3u);  // the list is still built
   EXPECT_EQ(gStageScoreList[2].score, 1500);
   EXPECT_EQ(gResultScreen.values[RESULT_RANKING_POSITION], RANKING_NOT_PLACED);
   EXPECT_EQ(gTallyOutcome.rankingRow, RANKING_NOT_PLACED);
@@ -113,7 +113,7 @@ TEST_F(StageTallyTest, ReplayTallyShowsTheScreenButChangesNoRecord) {
 TEST_F(StageTallyTest, LiveArcadeEndUploadsAndEntersTheRanking) {
   StartSteam();
   StartLiveRun(MODE_ARCADE, DIFFICULTY_HARD);
-  gRunSettings.formations[0] = FORMATION_NATURAL;   // the chosen ids go into the ranking
+  gRunSettings.formations[0] = FORMATION_NATURAL;  // the chosen ids go into the ranking
   gReplayHeader.formations[0] = gReplayHeader.formations[1] = gReplayHeader.formations[2] = FORMATION_NATURAL;
   gStageIndex = 3;
   gEndReason = END_GAME_OVER;
@@ -126,7 +126,7 @@ TEST_F(StageTallyTest, LiveArcadeEndUploadsAndEntersTheRanking) {
   EXPECT_EQ(gStageScoreList[2].score, 15000);
   EXPECT_EQ(gStageScoreList[3].stage, STAGE_SCORE_TOTAL_ROW);
   EXPECT_EQ(gStageScoreList[3].score, 95000);
-  EXPECT_EQ(gResultScreen.values[RESULT_RANKING_POSITION], 1);   // behind the default 100000
+  EXPECT_EQ(gResultScreen.values[RESULT_RANKING_POSITION], 1);  // behind the default 100000
   EXPECT_EQ(gTallyOutcome.rankingRow, 1);
   EXPECT_EQ(gRankings[DIFFICULTY_HARD][1].score, 95000u);
   EXPECT_EQ(gRankings[DIFFICULTY_HARD][1].formations[0], FORMATION_NATURAL);
@@ -172,17 +172,17 @@ TEST_F(StageTallyTest, ARunWithoutTheClientPlaysTheSameOtherwise) {
 struct BoardCase {
   int stage;
   int difficulty;
-  const char* board;   // null: no upload
+  const char* board;  // null: no upload
 };
 
 TEST_F(StageTallyTest, TheStageScoreGoesToTheBoardOfItsStageAndDifficulty) {
   const BoardCase cases[] = {
-      {1, DIFFICULTY_EASY, "LEADERBOARD_STAGE1_EASY"},   // board 1
-      {2, DIFFICULTY_HARD, "LEADERBOARD_STAGE2_HARD"},   // board 7
-      {5, DIFFICULTY_SUPER, "LEADERBOARD_STAGE5_SUPER"}, // board 20
-      {0, DIFFICULTY_SUPER, "LEADERBOARD_SCORE_TOTAL"},  // board 0
-      {0, DIFFICULTY_HARD, nullptr},                     // board -1
-      {0, DIFFICULTY_EASY, nullptr},                     // board -3
+      {1, DIFFICULTY_EASY, "LEADERBOARD_STAGE1_EASY"},    // board 1
+      {2, DIFFICULTY_HARD, "LEADERBOARD_STAGE2_HARD"},    // board 7
+      {5, DIFFICULTY_SUPER, "LEADERBOARD_STAGE5_SUPER"},  // board 20
+      {0, DIFFICULTY_SUPER, "LEADERBOARD_SCORE_TOTAL"},   // board 0
+      {0, DIFFICULTY_HARD, nullptr},                      // board -1
+      {0, DIFFICULTY_EASY, nullptr},                      // board -3
   };
   for (const BoardCase& c : cases) {
     SCOPED_TRACE("stage " + std::to_string(c.stage) + ", difficulty " + std::to_string(c.difficulty));
@@ -211,7 +211,7 @@ struct ScreenPath {
   int mode;
   int playMode;
   int endReason;
-  std::vector<int> states;   // the states the screen passes through, in order
+  std::vector<int> states;  // the states the screen passes through, in order
   bool progressAsked;
   bool replayAsked;
 };
@@ -249,8 +249,8 @@ TEST_P(ResultPathTest, PassesTheStatesOfItsCaseAndAnswersYes) {
   EXPECT_EQ(gReplaySavePending, path.replayAsked ? 1 : 0) << path.what;
 }
 
-const int W = RESULT_WAIT, L = RESULT_STAGE_LIST, P = RESULT_ASK_PROGRESS, R = RESULT_ASK_REPLAY,
-          T = RESULT_TROPHIES, F = RESULT_FADE_OUT, I = RESULT_FADE_IN;
+const int W = RESULT_WAIT, L = RESULT_STAGE_LIST, P = RESULT_ASK_PROGRESS, R = RESULT_ASK_REPLAY, T = RESULT_TROPHIES,
+          F = RESULT_FADE_OUT, I = RESULT_FADE_IN;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResultPathTest,
@@ -286,9 +286,9 @@ TEST_F(ResultScreenTest, LeftAndRightInOneFrameChooseNo) {
   ASSERT_EQ(gResultScreen.state, RESULT_WAIT);
   Press({INPUT_CANCEL});
   ASSERT_EQ(gResultScreen.state, RESULT_ASK_PROGRESS);
-  Press({INPUT_ACCEPT});   // no answer chosen yet: nothing happens
+  Press({INPUT_ACCEPT});  // no answer chosen yet: nothing happens
   EXPECT_EQ(gResultScreen.state, RESULT_ASK_PROGRESS);
-  Press({INPUT_CANCEL});   // cancel does nothing in a prompt
+  Press({INPUT_CANCEL});  // cancel does nothing in a prompt
   EXPECT_EQ(gResultScreen.state, RESULT_ASK_PROGRESS);
   Press({INPUT_LEFT, INPUT_RIGHT});
   EXPECT_EQ(gResultScreen.yesNo, 1);
@@ -300,7 +300,7 @@ TEST_F(ResultScreenTest, LeftAndRightInOneFrameChooseNo) {
 
 TEST_F(ResultScreenTest, WithoutNewTrophiesTheTrophyStepLastsTwoFrames) {
   gEndReason = END_STAGE_CLEAR;
-  gPlayer.misses = 1;     // no stage trophy to show
+  gPlayer.misses = 1;  // no stage trophy to show
   gPlayer.maxChain = 5;
   TallyStageResult();
   Idle(20);
@@ -308,7 +308,7 @@ TEST_F(ResultScreenTest, WithoutNewTrophiesTheTrophyStepLastsTwoFrames) {
   ASSERT_EQ(gResultScreen.state, RESULT_TROPHIES);
   Press({});
   EXPECT_EQ(gResultScreen.state, RESULT_FADE_OUT);
-  EXPECT_TRUE(Exists(FilePath("game.sys")));   // the tally's R-points are saved here
+  EXPECT_TRUE(Exists(FilePath("game.sys")));  // the tally's R-points are saved here
   int frames = 0;
   while (gResultScreen.active && frames < 100) Press({}), ++frames;
   EXPECT_EQ(frames, 20);

@@ -42,7 +42,7 @@ TEST_F(SteamServicesTest, StartUpReadsTheStatsAndFindsEveryBoardInTurn) {
   gSteam = new SteamServices();
   gSteam->initialised = 0;
   ASSERT_TRUE(gSteam->Initialize());
-  EXPECT_FALSE(gSteam->achStats->StatsReceived());   // answers come only with the pump
+  EXPECT_FALSE(gSteam->achStats->StatsReceived());     // answers come only with the pump
   EXPECT_EQ(SteamStandIn::BoardLookups().size(), 1u);  // one lookup at a time
   for (int i = 0; i < 30; ++i) SteamAPI_RunCallbacks();
   EXPECT_TRUE(gSteam->achStats->StatsReceived());
@@ -66,7 +66,7 @@ TEST_F(SteamServicesTest, LastTrophyAlsoUnlocksTheMetaAchievement) {
   EXPECT_TRUE(SteamStandIn::IsAchieved("ACH_ZULIS"));
   EXPECT_TRUE(AllTrophiesAchieved());
   EXPECT_EQ(gAchievementTable[0].achieved, 1);
-  EXPECT_FALSE(gSteam->UnlockAchievement(35));   // already achieved: not stored again
+  EXPECT_FALSE(gSteam->UnlockAchievement(35));  // already achieved: not stored again
   EXPECT_FALSE(gSteam->UnlockAchievement(36));
   EXPECT_FALSE(gSteam->UnlockAchievement(-1));
 }
@@ -80,7 +80,7 @@ TEST_F(SteamServicesTest, UnlockBeforeTheStatsArriveIsLost) {
   for (int i = 0; i < 30; ++i) SteamAPI_RunCallbacks();
   EXPECT_FALSE(SteamStandIn::IsAchieved("ACH_NOHIT_STAGE1"));
   EXPECT_EQ(SteamStandIn::StoreStatsCount(), 0);
-  EXPECT_TRUE(gSteam->UnlockAchievement(9));     // awarded again later, it goes through
+  EXPECT_TRUE(gSteam->UnlockAchievement(9));  // awarded again later, it goes through
   EXPECT_TRUE(SteamStandIn::IsAchieved("ACH_NOHIT_STAGE1"));
 }
 
@@ -97,7 +97,7 @@ TEST_F(SteamServicesTest, FailedStoreLeavesTheRowForALaterTry) {
 TEST_F(SteamServicesTest, RefusedStoreReadsBackWhatTheClientKept) {
   StartSteam();
   SteamStandIn::SetStoreResult(STEAM_RESULT_INVALID_PARAM);
-  SteamStandIn::SetAchievedBefore("ACH_RBITMASTER");   // the client's own record changed meanwhile
+  SteamStandIn::SetAchievedBefore("ACH_RBITMASTER");  // the client's own record changed meanwhile
   EXPECT_TRUE(gSteam->UnlockAchievement(3));
   EXPECT_EQ(gAchievementTable[20].achieved, 0);
   SteamAPI_RunCallbacks();
@@ -115,11 +115,11 @@ TEST_F(SteamServicesTest, NotLoggedOnReportsNothing) {
 
 TEST_F(SteamServicesTest, ClientTextIsCutAtACharacterBoundary) {
   std::string longName;
-  for (int i = 0; i < 100; ++i) longName += "\xE3\x81\x82";   // 300 bytes of three-byte letters
+  for (int i = 0; i < 100; ++i) longName += "\xE3\x81\x82";  // 300 bytes of three-byte letters
   SteamStandIn::SetDisplayAttribute("ACH_CLEAR_ALL", "name", longName);
   SteamStandIn::SetDisplayAttribute("ACH_CLEAR_ALL", "desc", std::string(1000, 'd'));
   StartSteam();
-  EXPECT_EQ(std::strlen(gAchievementTable[1].name), 126u);   // 42 whole letters fit in 127 bytes
+  EXPECT_EQ(std::strlen(gAchievementTable[1].name), 126u);  // 42 whole letters fit in 127 bytes
   EXPECT_EQ(std::strlen(gAchievementTable[1].desc), 255u);
 }
 
@@ -143,7 +143,7 @@ TEST_F(SteamServicesTest, UploadsGoOnlyToBoardsThatWereFound) {
 TEST_F(SteamServicesTest, BoardAnsweredUnderAnotherNameDoesNotStallTheLookups) {
   SteamStandIn::SetBoardReportedName("LEADERBOARD_STAGE1_HARD", "SOMETHING_ELSE");
   StartSteam();
-  EXPECT_EQ(SteamStandIn::BoardLookups().size(), 21u);   // each board asked once
+  EXPECT_EQ(SteamStandIn::BoardLookups().size(), 21u);  // each board asked once
   EXPECT_EQ(gLeaderboardTable[3].handle, 0u);
   EXPECT_NE(gLeaderboardTable[4].handle, 0u);
 }
@@ -151,7 +151,7 @@ TEST_F(SteamServicesTest, BoardAnsweredUnderAnotherNameDoesNotStallTheLookups) {
 TEST_F(SteamServicesTest, ShutdownUnregistersEveryCallbackAndCallResult) {
   int before = SteamStandIn::RegisteredCallbackCount();
   StartSteam();
-  gSteam->leaderboards->UploadBoardScore(1, 5);   // leaves a call result pending
+  gSteam->leaderboards->UploadBoardScore(1, 5);  // leaves a call result pending
   EXPECT_EQ(SteamStandIn::RegisteredCallbackCount(), before + 3);
   EXPECT_GT(SteamStandIn::PendingCallResultCount(), 0);
   DeleteSteamServices();
@@ -159,7 +159,7 @@ TEST_F(SteamServicesTest, ShutdownUnregistersEveryCallbackAndCallResult) {
   EXPECT_EQ(gSteam, nullptr);
   EXPECT_EQ(SteamStandIn::RegisteredCallbackCount(), before);
   EXPECT_EQ(SteamStandIn::PendingCallResultCount(), 0);
-  SteamAPI_RunCallbacks();   // nothing left to deliver into freed objects
+  SteamAPI_RunCallbacks();  // nothing left to deliver into freed objects
 }
 
 }  // namespace

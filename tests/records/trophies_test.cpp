@@ -11,7 +11,7 @@ void EndStage(int stage, int endReason) {
   gPlayer.smallStars = 300;
   gPlayer.bigStars = 40;
   gPlayer.burstStars = 6;
-  gPlayer.maxChain = 120;   // broken chain: fewer than the stars picked
+  gPlayer.maxChain = 120;  // broken chain: fewer than the stars picked
   gPlayer.stageScore = 500000;
   gPlayer.misses = 1;
   gPlayer.hyperBreaks = 1;
@@ -58,28 +58,74 @@ void ChooseTier(int32_t tier) {
 struct TrophyCase {
   int id;
   const char* apiName;
-  std::function<void()> setUp;   // leaves a live run whose tally earns the trophy
+  std::function<void()> setUp;  // leaves a live run whose tally earns the trophy
   bool onAllDifficulties;
 };
 
 std::vector<TrophyCase> Cases() {
   std::vector<TrophyCase> cases = {
       {1, "ACH_CLEAR_ALL", [] { AllClear(MODE_CONQUEST); }, false},
-      {2, "ACH_CLEAR_ORTHODOX", [] { gRunSettings.style = STYLE_ORTHODOX; AllClear(MODE_ARCADE); }, false},
-      {3, "ACH_CLEAR_AGGRESSIVE", [] { gRunSettings.style = STYLE_AGGRESSIVE; AllClear(MODE_CONQUEST); }, false},
-      {4, "ACH_CLEAR_DEFENSIVE", [] { gRunSettings.style = STYLE_DEFENSIVE; AllClear(MODE_ARCADE); }, false},
-      {5, "ACH_CLEAR_MANIAC", [] { gRunSettings.style = STYLE_MANIAC; AllClear(MODE_ARCADE); }, false},
+      {2, "ACH_CLEAR_ORTHODOX",
+       [] {
+         gRunSettings.style = STYLE_ORTHODOX;
+         AllClear(MODE_ARCADE);
+       },
+       false},
+      {3, "ACH_CLEAR_AGGRESSIVE",
+       [] {
+         gRunSettings.style = STYLE_AGGRESSIVE;
+         AllClear(MODE_CONQUEST);
+       },
+       false},
+      {4, "ACH_CLEAR_DEFENSIVE",
+       [] {
+         gRunSettings.style = STYLE_DEFENSIVE;
+         AllClear(MODE_ARCADE);
+       },
+       false},
+      {5, "ACH_CLEAR_MANIAC",
+       [] {
+         gRunSettings.style = STYLE_MANIAC;
+         AllClear(MODE_ARCADE);
+       },
+       false},
       {6, "ACH_CLEAR_ALLHYPER",
-       [] { AllClear(MODE_ARCADE); ClearRunTotals(&StageStartState::bossesWithoutHyper, &Player::bossesWithoutHyper); },
+       [] {
+         AllClear(MODE_ARCADE);
+         ClearRunTotals(&StageStartState::bossesWithoutHyper, &Player::bossesWithoutHyper);
+       },
        false},
       {7, "ACH_CLEAR_NOHYPER",
-       [] { AllClear(MODE_ARCADE); ClearRunTotals(&StageStartState::hypersUsed, &Player::hyperCount); }, false},
+       [] {
+         AllClear(MODE_ARCADE);
+         ClearRunTotals(&StageStartState::hypersUsed, &Player::hyperCount);
+       },
+       false},
       {8, "ACH_CLEAR_LIFEGUARD",
-       [] { AllClear(MODE_ARCADE); ClearRunTotals(&StageStartState::misses, &Player::misses); }, false},
-      {19, "ACH_10000CHAIN", [] { EndStage(2, END_GAME_OVER); gPlayer.maxChain = 10000; }, false},
+       [] {
+         AllClear(MODE_ARCADE);
+         ClearRunTotals(&StageStartState::misses, &Player::misses);
+       },
+       false},
+      {19, "ACH_10000CHAIN",
+       [] {
+         EndStage(2, END_GAME_OVER);
+         gPlayer.maxChain = 10000;
+       },
+       false},
       {20, "ACH_RBITMASTER", [] { AwardTrophyOnAllDifficulties(TROPHY_ALL_FORMATIONS); }, true},
-      {21, "ACH_RBITPOINTS", [] { gSystemData.rPoints = 99990; EndStage(1, END_STAGE_CLEAR); }, true},
-      {22, "ACH_CLEAR_UNARMED", [] { gRunSettings.formations[1] = FORMATION_NATURAL; AllClear(MODE_ARCADE); }, false},
+      {21, "ACH_RBITPOINTS",
+       [] {
+         gSystemData.rPoints = 99990;
+         EndStage(1, END_STAGE_CLEAR);
+       },
+       true},
+      {22, "ACH_CLEAR_UNARMED",
+       [] {
+         gRunSettings.formations[1] = FORMATION_NATURAL;
+         AllClear(MODE_ARCADE);
+       },
+       false},
   };
   const char* const noHit[] = {"ACH_NOHIT_STAGE1", "ACH_NOHIT_STAGE2", "ACH_NOHIT_STAGE3", "ACH_NOHIT_STAGE4",
                                "ACH_NOHIT_STAGE5"};
@@ -87,19 +133,28 @@ std::vector<TrophyCase> Cases() {
                                   "ACH_ALLCHAIN_STAGE4", "ACH_ALLCHAIN_STAGE5"};
   for (int stage = 1; stage <= 5; ++stage) {
     int reason = stage == 5 ? END_ALL_CLEAR : END_STAGE_CLEAR;
-    cases.push_back({8 + stage, noHit[stage - 1], [stage, reason] {
+    cases.push_back({8 + stage, noHit[stage - 1],
+                     [stage, reason] {
                        EndStage(stage, reason);
                        gPlayer.misses = 0;
                        gPlayer.hyperBreaks = 0;
-                     }, false});
-    cases.push_back({13 + stage, allChain[stage - 1], [stage, reason] {
+                     },
+                     false});
+    cases.push_back({13 + stage, allChain[stage - 1],
+                     [stage, reason] {
                        EndStage(stage, reason);
-                       gPlayer.maxChain = 346;   // every star picked, none missed
-                     }, false});
+                       gPlayer.maxChain = 346;  // every star picked, none missed
+                     },
+                     false});
   }
   const char* const tiers[] = {"ACH_CLEAR_FORM_P0", "ACH_CLEAR_FORM_P1", "ACH_CLEAR_FORM_P2"};
   for (int tier = 0; tier <= 2; ++tier) {
-    cases.push_back({23 + tier, tiers[tier], [tier] { ChooseTier(tier); AllClear(MODE_ARCADE); }, false});
+    cases.push_back({23 + tier, tiers[tier],
+                     [tier] {
+                       ChooseTier(tier);
+                       AllClear(MODE_ARCADE);
+                     },
+                     false});
   }
   struct Trait {
     int id;
@@ -108,18 +163,20 @@ std::vector<TrophyCase> Cases() {
     int style;
   };
   const Trait traits[] = {
-      {26, "ACH_CLEAR_FORM_BASIC", 2, STYLE_ORTHODOX},   {27, "ACH_CLEAR_FORM_TWINS", 4, STYLE_MANIAC},
-      {28, "ACH_CLEAR_FORM_HIGH", 8, STYLE_AGGRESSIVE},  {29, "ACH_CLEAR_FORM_LOW", 16, STYLE_DEFENSIVE},
-      {30, "ACH_CLEAR_FORM_WIDE", 32, STYLE_MANIAC},     {31, "ACH_CLEAR_FORM_CONTROL", 64, STYLE_AGGRESSIVE},
-      {32, "ACH_CLEAR_FORM_ROLL", 128, STYLE_ORTHODOX},  {33, "ACH_CLEAR_FORM_RAPID", 256, STYLE_DEFENSIVE},
-      {34, "ACH_CLEAR_FORM_SLOW", 512, STYLE_ORTHODOX},  {35, "ACH_CLEAR_FORM_DIRECT", 1024, STYLE_MANIAC},
+      {26, "ACH_CLEAR_FORM_BASIC", 2, STYLE_ORTHODOX},  {27, "ACH_CLEAR_FORM_TWINS", 4, STYLE_MANIAC},
+      {28, "ACH_CLEAR_FORM_HIGH", 8, STYLE_AGGRESSIVE}, {29, "ACH_CLEAR_FORM_LOW", 16, STYLE_DEFENSIVE},
+      {30, "ACH_CLEAR_FORM_WIDE", 32, STYLE_MANIAC},    {31, "ACH_CLEAR_FORM_CONTROL", 64, STYLE_AGGRESSIVE},
+      {32, "ACH_CLEAR_FORM_ROLL", 128, STYLE_ORTHODOX}, {33, "ACH_CLEAR_FORM_RAPID", 256, STYLE_DEFENSIVE},
+      {34, "ACH_CLEAR_FORM_SLOW", 512, STYLE_ORTHODOX}, {35, "ACH_CLEAR_FORM_DIRECT", 1024, STYLE_MANIAC},
   };
   for (const Trait& trait : traits) {
-    cases.push_back({trait.id, trait.apiName, [trait] {
+    cases.push_back({trait.id, trait.apiName,
+                     [trait] {
                        ChooseTrait(trait.bit);
                        gRunSettings.style = trait.style;
                        AllClear(MODE_ARCADE);
-                     }, false});
+                     },
+                     false});
   }
   return cases;
 }
@@ -217,8 +274,8 @@ TEST_F(TrophyRulesTest, DifficultiesOutsideTheTableTouchNoOtherByte) {
 
 TEST_F(TrophyRulesTest, NewTrophiesQueueInIdOrderEachOnceAndSaveTheSystemFile) {
   gSystemData.trophyEarned[14][DIFFICULTY_EASY] = 1;
-  gSystemData.trophyAnnounced[14][DIFFICULTY_EASY] = 1;   // shown before, on Easy
-  gSystemData.trophyEarned[14][DIFFICULTY_HARD] = 1;      // newly earned on Hard: shown again
+  gSystemData.trophyAnnounced[14][DIFFICULTY_EASY] = 1;  // shown before, on Easy
+  gSystemData.trophyEarned[14][DIFFICULTY_HARD] = 1;     // newly earned on Hard: shown again
   gSystemData.trophyEarned[9][DIFFICULTY_HARD] = 1;
   gSystemData.trophyEarned[9][DIFFICULTY_SUPER] = 1;
   gSystemData.rPoints = 777;
@@ -228,7 +285,7 @@ TEST_F(TrophyRulesTest, NewTrophiesQueueInIdOrderEachOnceAndSaveTheSystemFile) {
   EXPECT_EQ(gTrophyPopup.active, 1);
   EXPECT_EQ(ReadInt(ReadBytes(FilePath("game.sys")), 492), 777);
   FreeTrophyPopup();
-  EXPECT_FALSE(CollectNewTrophies());   // nothing new, yet the file is written
+  EXPECT_FALSE(CollectNewTrophies());  // nothing new, yet the file is written
   gSystemData.rPoints = 778;
   EXPECT_FALSE(CollectNewTrophies());
   EXPECT_EQ(ReadInt(ReadBytes(FilePath("game.sys")), 492), 778);
@@ -238,7 +295,7 @@ TEST_F(TrophyRulesTest, CountsEarnedTrophiesPerDifficultyAndOverAll) {
   gSystemData.trophyEarned[1][0] = 1;
   gSystemData.trophyEarned[2][1] = 1;
   gSystemData.trophyEarned[2][3] = 1;
-  gSystemData.trophyEarned[40][0] = 1;   // no such trophy
+  gSystemData.trophyEarned[40][0] = 1;  // no such trophy
   EXPECT_EQ(CountEarnedTrophies(0), 1);
   EXPECT_EQ(CountEarnedTrophies(1), 1);
   EXPECT_EQ(CountEarnedTrophies(2), 0);
@@ -261,7 +318,7 @@ TEST_F(TrophyRulesTest, PopupShowsEachTrophyThenFadesOut) {
   while (gTrophyPopup.state != POPUP_SHOW && frames < 100) UpdateTrophyPopup(&idle), ++frames;
   EXPECT_EQ(frames, 20);
   EXPECT_EQ(gTrophyPopup.queue.front(), 3);
-  UpdateTrophyPopup(&accept);   // still sliding in: not taken
+  UpdateTrophyPopup(&accept);  // still sliding in: not taken
   EXPECT_EQ(gTrophyPopup.state, POPUP_SHOW);
   for (int i = 0; i < 30; ++i) UpdateTrophyPopup(&idle);
   UpdateTrophyPopup(&accept);

@@ -79,8 +79,8 @@ TEST_F(ModelRenderTest, TheDepthTestKeepsTheNearerModelInFrontWhateverTheOrder) 
     ClearScreen();
     SetDepthTest(c.depthTest);
     const int nearCard = Card(kRed), farCard = Card(kBlue);
-    DrawAt(nearCard, 0, 0, 10);       // 72 pixels each side of the centre
-    DrawAt(farCard, 0, 0, 20, 4);     // 145 pixels each side
+    DrawAt(nearCard, 0, 0, 10);    // 72 pixels each side of the centre
+    DrawAt(farCard, 0, 0, 20, 4);  // 145 pixels each side
     Read();
     EXPECT_PIXEL(400, 300, c.centre);
     EXPECT_PIXEL(510, 300, kBlue);
@@ -107,8 +107,8 @@ TEST_F(ModelRenderTest, LinearFogTurnsFarModelsIntoTheFogColour) {
     Rgb expected;
   };
   // Scaled with the distance, each card covers the same part of the picture.
-  for (const Case& c : {Case{40, kWhite}, Case{100, {128, 144, 160}}, Case{125, {64, 88, 112}},
-                        Case{200, {0, 32, 64}}}) {
+  for (const Case& c :
+       {Case{40, kWhite}, Case{100, {128, 144, 160}}, Case{125, {64, 88, 112}}, Case{200, {0, 32, 64}}}) {
     SCOPED_TRACE(c.z);
     ClearScreen();
     DrawAt(card, 0, 0, c.z, c.z * 0.1f);
@@ -127,11 +127,14 @@ TEST_F(ModelRenderTest, TheDefaultLightLightsFacesTurnedToItAndLeavesOthersAmbie
     Rgb expected;
   };
   const float lit = 0.70710678f;
-  for (const Case& c : {Case{0, 0, 1, {255, 204, 153}},                  // straight onto the face
-                        Case{0, -1, 1, {int(255 * (0.2f + 0.8f * lit) + 0.5f), int(255 * (0.2f + 0.6f * lit) + 0.5f),
-                                        int(255 * (0.2f + 0.4f * lit) + 0.5f)}},
-                        Case{0, 0, -1, {51, 51, 51}},                     // the face is turned away
-                        Case{1, 0, 0, {51, 51, 51}}}) {                   // grazing
+  for (const Case& c : {Case{0, 0, 1, {255, 204, 153}},  // straight onto the face
+                        Case{0,
+                             -1,
+                             1,
+                             {int(255 * (0.2f + 0.8f * lit) + 0.5f), int(255 * (0.2f + 0.6f * lit) + 0.5f),
+                              int(255 * (0.2f + 0.4f * lit) + 0.5f)}},
+                        Case{0, 0, -1, {51, 51, 51}},    // the face is turned away
+                        Case{1, 0, 0, {51, 51, 51}}}) {  // grazing
     SCOPED_TRACE(testing::Message() << c.dx << " " << c.dy << " " << c.dz);
     ClearScreen();
     SetLightDirection(c.dx, c.dy, c.dz);
@@ -169,7 +172,7 @@ TEST_F(ModelRenderTest, ThePoseMovesAndTurnsTheCamera) {
   const int card = Card(kRed);
   struct Case {
     float y, pitch, yaw;
-    int x, yPixel;        // where the card's centre is
+    int x, yPixel;  // where the card's centre is
   };
   // A camera 10 up, 20 in front of the card, looks down at it with pitch
   // atan(1/2); yaw turns the view right, so the card moves left; pitch
@@ -234,7 +237,7 @@ TEST_F(ModelRenderTest, TrianglesTakeTheAddressModeAndBillboardsFaceTheCamera) {
     return KitVertex3D{x, y, 10, 0, 0, -1, {255, 255, 255, 255}, {0, 0, 0, 0}, u, 0.5f, 0, 0};
   };
   // A quad 2 wide (145 pixels each side) with u running 0..2 across it.
-  const KitVertex3D quad[6] = {vertex(-2, 1, 0), vertex(2, 1, 2), vertex(2, -1, 2),
+  const KitVertex3D quad[6] = {vertex(-2, 1, 0), vertex(2, 1, 2),  vertex(2, -1, 2),
                                vertex(-2, 1, 0), vertex(2, -1, 2), vertex(-2, -1, 0)};
   struct Case {
     int mode;
@@ -270,15 +273,15 @@ TEST_F(ModelRenderTest, TrianglesAreTintedByTheBrightnessAndAddedAtTheBlendStren
   auto vertex = [](float x, float y) {
     return KitVertex3D{x, y, 10, 0, 0, -1, {255, 255, 255, 255}, {0, 0, 0, 0}, 0.5f, 0.5f, 0, 0};
   };
-  const KitVertex3D quad[6] = {vertex(-2, 1), vertex(2, 1), vertex(2, -1), vertex(-2, 1), vertex(2, -1),
-                               vertex(-2, -1)};
+  const KitVertex3D quad[6] = {vertex(-2, 1), vertex(2, 1),  vertex(2, -1),
+                               vertex(-2, 1), vertex(2, -1), vertex(-2, -1)};
   struct Case {
     int blend, value;
     Rgb brightness, expected;
   };
-  for (const Case& c : {Case{BLEND_NONE, 255, {255, 128, 64}, {255, 128, 64}},
-                        Case{BLEND_ADD, 255, {255, 128, 64}, {255, 128, 255}},
-                        Case{BLEND_ADD, 128, {255, 255, 255}, {128, 128, 255}}}) {
+  for (const Case& c :
+       {Case{BLEND_NONE, 255, {255, 128, 64}, {255, 128, 64}}, Case{BLEND_ADD, 255, {255, 128, 64}, {255, 128, 255}},
+        Case{BLEND_ADD, 128, {255, 255, 255}, {128, 128, 255}}}) {
     SCOPED_TRACE(testing::Message() << c.blend << " " << c.value);
     ClearScreen();
     Fill(kBlue);

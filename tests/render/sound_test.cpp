@@ -1,9 +1,8 @@
 // The mixer, the WAV and MP3 decoders and the SDL sound backend with and
 // without an audio device.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <lame/lame.h>
-
-#include <SDL.h>
 
 #include <cmath>
 #include <cstdlib>

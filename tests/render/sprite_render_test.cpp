@@ -59,15 +59,11 @@ TEST_F(SpriteRenderTest, BlendModesMixAsTheKitDefines) {
     Rgb expected;
   };
   const Case cases[] = {
-      {BLEND_NONE, 255, {200, 50, 0}},
-      {BLEND_NONE, 10, {200, 50, 0}},             // the value means nothing without blending
-      {BLEND_ALPHA, 255, {200, 50, 0}},
-      {BLEND_ALPHA, 128, {150, 75, 50}},          // 100 + (src - 100) * 128/255
-      {BLEND_ALPHA, 0, {100, 100, 100}},
-      {BLEND_ALPHA, 300, {200, 50, 0}},           // above 255 is full
-      {BLEND_ADD, 255, {255, 150, 100}},          // sums clip at 255
-      {BLEND_ADD, 128, {200, 125, 100}},
-      {BLEND_ADD, 0, {100, 100, 100}},
+      {BLEND_NONE, 255, {200, 50, 0}},   {BLEND_NONE, 10, {200, 50, 0}},     // the value means nothing without blending
+      {BLEND_ALPHA, 255, {200, 50, 0}},  {BLEND_ALPHA, 128, {150, 75, 50}},  // 100 + (src - 100) * 128/255
+      {BLEND_ALPHA, 0, {100, 100, 100}}, {BLEND_ALPHA, 300, {200, 50, 0}},   // above 255 is full
+      {BLEND_ADD, 255, {255, 150, 100}},                                     // sums clip at 255
+      {BLEND_ADD, 128, {200, 125, 100}}, {BLEND_ADD, 0, {100, 100, 100}},
   };
   int image = MakeSolid(16, 16, source);
   Fill(background);
@@ -117,7 +113,7 @@ TEST_F(SpriteRenderTest, RotationTurnsClockwiseAboutTheCentreAndScales) {
   ExpectPixels({
       {100, 92, kRed},
       {100, 108, kGreen},
-      {92, 100, kBlack},   // outside the turned picture, which is 10 wide
+      {92, 100, kBlack},  // outside the turned picture, which is 10 wide
       {108, 100, kBlack},
       {282, 91, kRed},
       {317, 108, kGreen},
@@ -134,7 +130,7 @@ TEST_F(SpriteRenderTest, PartsAndMirroringTakeTheRightTexels) {
   const Rgb cells[4] = {kRed, kGreen, kBlue, {255, 255, 255}};
   int sheet = MakeImage(32, 8, [&](int x, int) { return cells[x / 8]; });
   int pair = MakeImage(20, 10, [](int x, int y) { return RedGreen(x, y, 20); });
-  DrawImagePart(10, 10, 16, 0, 8, 8, sheet, 1);    // the blue cell only
+  DrawImagePart(10, 10, 16, 0, 8, 8, sheet, 1);     // the blue cell only
   DrawImagePart(30, 10, 8, 0, 16, 8, sheet, 1, 1);  // green and blue, mirrored
   DrawImageMirrored(60, 10, pair, 1);
   Read();
@@ -238,25 +234,10 @@ TEST_F(SpriteRenderTest, CirclesAndLinesCoverTheirPixels) {
   DrawLineSegment(40, 100, 40, 120, white, 3);
   Read();
   ExpectPixels({
-      {50, 50, kWhite},
-      {60, 50, kWhite},
-      {57, 57, kWhite},
-      {58, 58, kBlack},
-      {61, 50, kBlack},
-      {160, 50, kWhite},
-      {150, 40, kWhite},
-      {159, 50, kBlack},
-      {150, 50, kBlack},
-      {258, 50, kWhite},
-      {257, 50, kBlack},
-      {10, 100, kWhite},
-      {19, 100, kWhite},
-      {20, 100, kBlack},
-      {10, 101, kBlack},
-      {20, 120, kWhite},
-      {39, 110, kWhite},
-      {41, 119, kWhite},
-      {42, 110, kBlack},
+      {50, 50, kWhite},  {60, 50, kWhite},  {57, 57, kWhite},  {58, 58, kBlack},  {61, 50, kBlack},
+      {160, 50, kWhite}, {150, 40, kWhite}, {159, 50, kBlack}, {150, 50, kBlack}, {258, 50, kWhite},
+      {257, 50, kBlack}, {10, 100, kWhite}, {19, 100, kWhite}, {20, 100, kBlack}, {10, 101, kBlack},
+      {20, 120, kWhite}, {39, 110, kWhite}, {41, 119, kWhite}, {42, 110, kBlack},
   });
 }
 

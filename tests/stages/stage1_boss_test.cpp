@@ -120,14 +120,14 @@ TEST_F(Stage1BossTest, TheThirdFormsTalkCutinAndGiantChick) {
   Steps(200);
   EXPECT_EQ(boss->state, 0);
   ClearHitZones();
-  UpdateEnemies();   // frame 200 of the flight: the talk
+  UpdateEnemies();  // frame 200 of the flight: the talk
   EXPECT_EQ(boss->state, 90);
   EXPECT_EQ(gStageSection, SECTION_BOSS_TALK_2);
   EXPECT_EQ(gSectionFrame, 0);
   EXPECT_EQ(gCombatEnabled + gPauseEnabled + gFireEnabled, 0);
   EXPECT_NEAR(boss->pos.x, 0.0f, 1e-2f);
   EXPECT_NEAR(boss->pos.y, -200.0f, 1e-2f);
-  Stage1Timeline();   // the talk was skipped: back to the fight at once
+  Stage1Timeline();  // the talk was skipped: back to the fight at once
   EXPECT_EQ(gStageSection, SECTION_BOSS_FIGHT);
   EXPECT_EQ(gCombatEnabled, 1);
   Steps(1);
@@ -182,17 +182,17 @@ TEST_F(Stage1BossTest, TheGiantChicksBodyCanBeHitOnlyOnTheGround) {
   const int bodyId = gEnemies[static_cast<size_t>(rootIndex) + 2].id;
   Steps(100);
   EXPECT_EQ(FindEnemyById(bodyId)->hittable, 0) << "not during the arrival";
-  Steps(1);   // the root's frame 100, read as 100 by the body: the first landing
+  Steps(1);  // the root's frame 100, read as 100 by the body: the first landing
   EXPECT_EQ(gScreenShake.active, 1);
   EXPECT_EQ(gEnemyBullets.Count(), 0u) << "pattern 2500 is empty on Easy";
   Steps(100);
   EXPECT_EQ(FindEnemyById(bodyId)->hittable, 0) << "the arrival is not over";
-  Steps(101);   // into the first phase: in the air
+  Steps(101);  // into the first phase: in the air
   Enemy* body = FindEnemyById(bodyId);
   EXPECT_EQ(body->hittable, 0);
   EXPECT_EQ(body->state, 1);
   EXPECT_LT(body->mount.x, -100.0f);
-  Steps(199);   // the root's frame 300 of the phase: landed
+  Steps(199);  // the root's frame 300 of the phase: landed
   EXPECT_EQ(FindEnemyById(bodyId)->hittable, 1);
   EXPECT_EQ(FindEnemyById(bodyId)->state, 0);
   EXPECT_NEAR(FindEnemyById(rootId)->pos.x, -150.0f, 1e-2f) << "on Easy it arrives";
@@ -211,11 +211,10 @@ TEST_F(Stage1BossTest, TheBossShowsThePictureOfItsFormStateAndLegFrame) {
     int picture;
     int mirror;
   };
-  const Case kCases[] = {{S1_BOSS, 100, 150, 8, 4, 1},        {S1_BOSS, 100, 250, 8, 7, 1},
-                         {S1_BOSS, 110, 10, 24, 4, 0},        {S1_BOSS_SECOND, 130, 10, 16, 5, 1},
-                         {S1_BOSS_SECOND, 120, 201, 0, 6, 0}, {S1_BOSS_THIRD, 95, 7, 0, 7, 0},
-                         {S1_BOSS_THIRD, 95, 30, 0, 8, 0},    {S1_BOSS_THIRD, 100, 250, 0, 3, 1},
-                         {S1_BOSS, 0, 0, 16, 2, 0}};
+  const Case kCases[] = {
+      {S1_BOSS, 100, 150, 8, 4, 1},        {S1_BOSS, 100, 250, 8, 7, 1},        {S1_BOSS, 110, 10, 24, 4, 0},
+      {S1_BOSS_SECOND, 130, 10, 16, 5, 1}, {S1_BOSS_SECOND, 120, 201, 0, 6, 0}, {S1_BOSS_THIRD, 95, 7, 0, 7, 0},
+      {S1_BOSS_THIRD, 95, 30, 0, 8, 0},    {S1_BOSS_THIRD, 100, 250, 0, 3, 1},  {S1_BOSS, 0, 0, 16, 2, 0}};
   for (const Case& c : kCases) {
     boss.code = c.code;
     boss.state = c.state;

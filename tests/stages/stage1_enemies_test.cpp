@@ -27,15 +27,15 @@ TEST_F(Stage1EnemyTest, EachSpawnCodeBuildsItsRecordsWhereTheStageSays) {
     uint8_t hittable;
   };
   const Case kCases[] = {
-      {S1_CHICKEN, 9, 1, 100, false, 1},       {S1_BIG_CHICKEN, 10, 2, 200, true, 1},
-      {S1_RAIL, 22, 0, 450, false, 0},         {S1_SIGNAL, 23, 2, 500, false, 0},
-      {S1_CHICK, 11, 1, 2100, false, 1},       {S1_CHICK_AT_FRONT, 11, 1, 2100, true, 1},
-      {S1_BLOCK + 2, 26, 1, 3000, false, 1},   {S1_DISC, 28, 1, 3100, false, 1},
+      {S1_CHICKEN, 9, 1, 100, false, 1},     {S1_BIG_CHICKEN, 10, 2, 200, true, 1},
+      {S1_RAIL, 22, 0, 450, false, 0},       {S1_SIGNAL, 23, 2, 500, false, 0},
+      {S1_CHICK, 11, 1, 2100, false, 1},     {S1_CHICK_AT_FRONT, 11, 1, 2100, true, 1},
+      {S1_BLOCK + 2, 26, 1, 3000, false, 1}, {S1_DISC, 28, 1, 3100, false, 1},
       {S1_BOSS, 8, 1, 1000, true, 1},
   };
   for (const Case& c : kCases) {
     gEnemies.clear();
-    AppendEnemy(MakeEnemyRecord(NextEnemyId(), 9, 100, 1));   // something already there
+    AppendEnemy(MakeEnemyRecord(NextEnemyId(), 9, 100, 1));  // something already there
     const int index = Stage1SpawnEnemy(c.code);
     EXPECT_EQ(index, c.front ? 0 : 1) << c.code;
     const Enemy& e = gEnemies[static_cast<size_t>(index)];
@@ -110,7 +110,7 @@ TEST_F(Stage1EnemyTest, AChickenDivesFiresFeathersAndLeavesAfterItsThreeStates) 
   const int id = chicken.id;
   Frames(51);
   EXPECT_EQ(chicken.state, 10);
-  Frames(2);   // frame 1 of state 10: one feather and the fan (six almonds on Hard)
+  Frames(2);  // frame 1 of state 10: one feather and the fan (six almonds on Hard)
   EXPECT_EQ(gMissiles.size(), 1u);
   EXPECT_EQ(gEnemyBullets.Count(), 6u);
   EXPECT_EQ(FindEnemyById(id)->side, 0);

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <utility>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "../play/play_core_fixture.h"
@@ -20,17 +20,17 @@
 #include "stages/stage_tables.h"
 
 struct Stage1Run {
-  std::vector<int> sections;             // in the order entered
-  std::vector<uint64_t> stepHashes;      // run state after every game step
-  std::set<int> bossCodes;               // the boss forms seen
+  std::vector<int> sections;         // in the order entered
+  std::vector<uint64_t> stepHashes;  // run state after every game step
+  std::set<int> bossCodes;           // the boss forms seen
   bool sawGiantChick = false;
   bool sawCutin = false;
-  bool sawThirdFormTalk = false;         // the third form waited out its own talk
+  bool sawThirdFormTalk = false;  // the third form waited out its own talk
   size_t mostBullets = 0;
   int endReason = END_NONE;
-  int resultFrame = -1;                  // stage frame at which the result opened
+  int resultFrame = -1;  // stage frame at which the result opened
   int frames = 0;
-  bool exited = false;                   // the stage ended and the scene moved on
+  bool exited = false;  // the stage ended and the scene moved on
 };
 
 class Stage1Test : public PlayCoreTest {
@@ -53,7 +53,8 @@ class Stage1Test : public PlayCoreTest {
   static Stage1Run Play(const Script& script, bool invincible, int maxFrames = 40000) {
     Stage1Run run;
     int lastStep = -1;
-    run.frames = PlayScene(script, invincible, maxFrames, [&] { Observe(&run, &lastStep); }, &run.exited);
+    run.frames = PlayScene(
+        script, invincible, maxFrames, [&] { Observe(&run, &lastStep); }, &run.exited);
     return run;
   }
 
@@ -177,7 +178,8 @@ class Stage1Test : public PlayCoreTest {
     run->sawGiantChick = run->sawGiantChick || FindEnemyByType(S1_ROW_GIANT_BODY) != nullptr;
     run->sawCutin = run->sawCutin || gCutinRunning;
     const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
-    run->sawThirdFormTalk = run->sawThirdFormTalk || (boss != nullptr && boss->code == S1_BOSS_THIRD && boss->state == 95);
+    run->sawThirdFormTalk = run->sawThirdFormTalk ||
+                            (boss != nullptr && boss->code == S1_BOSS_THIRD && boss->state == 95);
     if (boss != nullptr) run->bossCodes.insert(boss->code);
     run->mostBullets = std::max(run->mostBullets, gEnemyBullets.Count());
     if (gResultScreen.active && run->resultFrame < 0) run->resultFrame = gStageFrame;

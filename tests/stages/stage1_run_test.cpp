@@ -58,8 +58,7 @@ TEST_F(Stage1Test, WithDialogueSkippedTheStageStillEndsAndTheBossWaitsOutItsEntr
 // the result is passed the run returns to the menu.
 TEST_F(Stage1Test, AHeroineWhoNeverActsLosesTheRunInTheWaves) {
   const Stage1Run run = Play(
-      [](int frame) { return gStageSection == SECTION_RESULT ? PassResult(frame) : ActionMask(0); },
-      false, 20000);
+      [](int frame) { return gStageSection == SECTION_RESULT ? PassResult(frame) : ActionMask(0); }, false, 20000);
   ASSERT_GE(run.sections.size(), 4u);
   EXPECT_EQ(std::vector<int>(run.sections.end() - 3, run.sections.end()),
             (std::vector<int>{SECTION_GAME_OVER, SECTION_RESULT, SECTION_NONE}));

@@ -29,7 +29,7 @@ TEST_F(Stage2BossTest, TheFirstFormsRingHasTwoBulletsInEachDirectionByDifficulty
     gEnemies.clear();
     gEnemyBullets.Clear();
     gDifficulty = c.difficulty;
-    gSectionFrame = 2;   // no thorn call this frame
+    gSectionFrame = 2;  // no thorn call this frame
     Enemy& boss = PlaceBoss(S2_BOSS_FIRST, 0);
     boss.stateFrame = 15;
     UpdateEnemies();

@@ -33,17 +33,23 @@ TEST_F(Stage2EnemyTest, EachSpawnCodeBuildsItsRecordsWhereTheStageSays) {
     float speed;
   };
   const Case kCases[] = {
-      {S2_CROW, 29, 1, 100, false, 1, 1.0f, 0.0f},         {S2_BUTTERFLY + 3, 33, 1, 200, false, 1, 1.0f, 0.0f},
-      {S2_POT, 34, 0, 500, false, 0, 2.0f, 1.5f},          {S2_POT_AT_FRONT, 34, 0, 500, true, 0, 2.0f, 1.5f},
-      {S2_POT_SHOOTABLE, 35, 0, 500, false, 0, 2.0f, 1.5f}, {S2_TREE, 36, 0, 600, false, 1, 1.0f, 0.5f},
-      {S2_APPLE, 39, 2, 950, false, 1, 1.0f, 0.0f},        {S2_BOSS, 42, 1, 1000, true, 0, 1.0f, 0.0f},
-      {S2_THORN, 43, 1, 2000, false, 0, 1.0f, 0.0f},       {S2_VINE, 44, 0, 2050, false, 0, 1.0f, 0.0f},
+      {S2_CROW, 29, 1, 100, false, 1, 1.0f, 0.0f},
+      {S2_BUTTERFLY + 3, 33, 1, 200, false, 1, 1.0f, 0.0f},
+      {S2_POT, 34, 0, 500, false, 0, 2.0f, 1.5f},
+      {S2_POT_AT_FRONT, 34, 0, 500, true, 0, 2.0f, 1.5f},
+      {S2_POT_SHOOTABLE, 35, 0, 500, false, 0, 2.0f, 1.5f},
+      {S2_TREE, 36, 0, 600, false, 1, 1.0f, 0.5f},
+      {S2_APPLE, 39, 2, 950, false, 1, 1.0f, 0.0f},
+      {S2_BOSS, 42, 1, 1000, true, 0, 1.0f, 0.0f},
+      {S2_THORN, 43, 1, 2000, false, 0, 1.0f, 0.0f},
+      {S2_VINE, 44, 0, 2050, false, 0, 1.0f, 0.0f},
       {S2_SPINNING_FLOWER, 45, 1, 2100, false, 1, 1.0f, 0.0f},
-      {S2_LARGE_FLOWER, 46, 1, 2200, false, 1, 1.0f, 0.0f}, {S2_PETAL, 47, 1, 3000, false, 1, 1.0f, 0.0f},
+      {S2_LARGE_FLOWER, 46, 1, 2200, false, 1, 1.0f, 0.0f},
+      {S2_PETAL, 47, 1, 3000, false, 1, 1.0f, 0.0f},
   };
   for (const Case& c : kCases) {
     gEnemies.clear();
-    AppendEnemy(MakeEnemyRecord(NextEnemyId(), 29, 100, 1));   // something already there
+    AppendEnemy(MakeEnemyRecord(NextEnemyId(), 29, 100, 1));  // something already there
     const int index = Stage2SpawnEnemy(c.code);
     EXPECT_EQ(index, c.front ? 0 : 1) << c.code;
     const Enemy& e = gEnemies[static_cast<size_t>(index)];
@@ -94,7 +100,7 @@ TEST_F(Stage2EnemyTest, ACrowFromTheSideHoversFiresThriceAndLeavesWithoutReward)
   }
   EXPECT_EQ(volleys, 3);
   EXPECT_EQ(crow.state, 9);
-  crow.pos = {200.0f, -100.0f};   // kept on the field for its last 100 frames
+  crow.pos = {200.0f, -100.0f};  // kept on the field for its last 100 frames
   const Point at = crow.pos;
   Frames(1);
   EXPECT_NEAR(at.x - crow.pos.x, 3.0f, 1e-3f) << "on along its heading at speed 3";
@@ -215,7 +221,7 @@ TEST_F(Stage2EnemyTest, ATreeThrowsApplesByDifficultyAndLosesItsArmourAt400) {
   struct Case {
     int difficulty;
     float y;
-    int thrown;   // in state frames 0..300
+    int thrown;  // in state frames 0..300
   };
   const Case kCases[] = {{DIFFICULTY_SUPER, 199.0f, 6}, {DIFFICULTY_EASY, 199.0f, 0}, {DIFFICULTY_EASY, 20.0f, 3}};
   for (const Case& c : kCases) {
@@ -244,8 +250,8 @@ TEST_F(Stage2EnemyTest, AKilledCrowReleasesFeathersByDifficulty) {
     int difficulty;
     size_t feathers;
   };
-  for (const Case& c : {Case{DIFFICULTY_EASY, 2}, Case{DIFFICULTY_NORMAL, 4}, Case{DIFFICULTY_HARD, 6},
-                        Case{DIFFICULTY_SUPER, 6}}) {
+  for (const Case& c :
+       {Case{DIFFICULTY_EASY, 2}, Case{DIFFICULTY_NORMAL, 4}, Case{DIFFICULTY_HARD, 6}, Case{DIFFICULTY_SUPER, 6}}) {
     gEnemies.clear();
     gMissiles.clear();
     gDifficulty = c.difficulty;

@@ -10,17 +10,17 @@
 #include "stages/stage2.h"
 
 struct Stage2Run {
-  std::vector<int> sections;             // in the order entered
-  std::vector<uint64_t> stepHashes;      // run state after every game step
-  std::set<int> bossCodes;               // the boss forms seen
-  std::set<int> codesSeen;               // every enemy code seen on the field
+  std::vector<int> sections;         // in the order entered
+  std::vector<uint64_t> stepHashes;  // run state after every game step
+  std::set<int> bossCodes;           // the boss forms seen
+  std::set<int> codesSeen;           // every enemy code seen on the field
   bool sawMidBoss = false;
   bool sawCutin = false;
-  bool sawThirdFormTalk = false;         // the third form waited in its talk state
+  bool sawThirdFormTalk = false;  // the third form waited in its talk state
   size_t mostBullets = 0;
   int endReason = END_NONE;
   int frames = 0;
-  bool exited = false;                   // the stage ended and the scene moved on
+  bool exited = false;  // the stage ended and the scene moved on
 };
 
 class Stage2Test : public Stage1Test {
@@ -45,7 +45,8 @@ class Stage2Test : public Stage1Test {
   static Stage2Run PlayStage2(const Script& script, bool invincible, int maxFrames = 50000) {
     Stage2Run run;
     int lastStep = -1;
-    run.frames = PlayScene(script, invincible, maxFrames, [&] { ObserveStage2(&run, &lastStep); }, &run.exited);
+    run.frames = PlayScene(
+        script, invincible, maxFrames, [&] { ObserveStage2(&run, &lastStep); }, &run.exited);
     return run;
   }
 
@@ -60,8 +61,8 @@ class Stage2Test : public Stage1Test {
     run->sawCutin = run->sawCutin || gCutinRunning;
     const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
     if (boss != nullptr && boss->type == S2_ROW_BOSS) run->bossCodes.insert(boss->code);
-    run->sawThirdFormTalk =
-        run->sawThirdFormTalk || (boss != nullptr && boss->code == S2_BOSS_THIRD && boss->state == 90);
+    run->sawThirdFormTalk = run->sawThirdFormTalk ||
+                            (boss != nullptr && boss->code == S2_BOSS_THIRD && boss->state == 90);
     run->mostBullets = std::max(run->mostBullets, gEnemyBullets.Count());
     run->endReason = gEndReason;
   }

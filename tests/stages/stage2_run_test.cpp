@@ -16,14 +16,13 @@ TEST_P(Stage2RunTest, TheStagePlaysFromItsIntroThroughMidBossAndBossFormsToItsEn
   const Stage2Run run = PlayStage2(Hunter, true);
   EXPECT_EQ(run.sections,
             (std::vector<int>{SECTION_INTRO, 2, SECTION_SUB_BOSS, 4, SECTION_BOSS_TALK, SECTION_BOSS_FIGHT,
-                              SECTION_BOSS_DOWN, SECTION_CLEAR_TALK,
-                              SECTION_RESULT, SECTION_NONE}));
+                              SECTION_BOSS_DOWN, SECTION_CLEAR_TALK, SECTION_RESULT, SECTION_NONE}));
   EXPECT_TRUE(run.sawMidBoss);
   EXPECT_EQ(run.bossCodes, (std::set<int>{S2_BOSS, S2_BOSS_FIRST, S2_BOSS_SECOND, S2_BOSS_THIRD}));
   EXPECT_TRUE(run.sawThirdFormTalk) << "the third form waited out its own talk";
   EXPECT_TRUE(run.sawCutin) << "the third form's cut-in ran";
-  for (int code : {S2_CROW_FROM_SIDE, S2_CROW_FROM_BELOW, S2_CROW, S2_BUTTERFLY, S2_POT, S2_TREE, S2_APPLE,
-                   S2_THORN, S2_VINE, S2_LARGE_FLOWER, S2_PETAL, S2_CURLING_THORN}) {
+  for (int code : {S2_CROW_FROM_SIDE, S2_CROW_FROM_BELOW, S2_CROW, S2_BUTTERFLY, S2_POT, S2_TREE, S2_APPLE, S2_THORN,
+                   S2_VINE, S2_LARGE_FLOWER, S2_PETAL, S2_CURLING_THORN}) {
     EXPECT_EQ(run.codesSeen.count(code), 1u) << "code " << code << " appeared";
   }
   EXPECT_EQ(run.endReason, END_STAGE_CLEAR);

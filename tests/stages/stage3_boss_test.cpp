@@ -5,21 +5,19 @@
 #include <cmath>
 #include <vector>
 
-#include "stage3_fixture.h"
 #include "play/enemy_parts.h"
 #include "play/enemy_types.h"
 #include "play/hit_zones.h"
 #include "presentation/backgrounds.h"
 #include "presentation/conversation.h"
 #include "presentation/cutins.h"
+#include "stage3_fixture.h"
 
 namespace {
 
 class Stage3BossTest : public Stage3StartedTest {
  protected:
-  void SetUp() override {
-    Stage3StartedTest::SetUp();
-  }
+  void SetUp() override { Stage3StartedTest::SetUp(); }
 
   // The hat at (0, -50) in `state` at `frame`, with both gloves placed by one update.
   static Enemy& HatWithGloves(int state, int frame) {
@@ -63,7 +61,7 @@ TEST_F(Stage3BossTest, EachBossCodeBuildsItsRecordsAsTheStageSays) {
     float alpha;
     float scale;
     size_t built;
-    bool bossId;   // id 11, the counter not advanced
+    bool bossId;  // id 11, the counter not advanced
   };
   const Case kCases[] = {
       {S3_MID_BOSS, 55, 1, 0, 0.0f, 1.0f, 1, true}, {S3_GLOVE, 56, 1, 0, 1.0f, 1.0f, 1, false},
@@ -190,7 +188,7 @@ TEST_F(Stage3BossTest, TheHatsFlockEndsItsArmourAndRaisesTheLinkLevel) {
 TEST_F(Stage3BossTest, TheHatLetsOutAFlockOfPigeonsByDifficulty) {
   struct Case {
     int difficulty;
-    std::vector<float> headings;   // offsets from straight down, in release order
+    std::vector<float> headings;  // offsets from straight down, in release order
   };
   const Case kCases[] = {
       {DIFFICULTY_EASY, {0.1f, -0.1f, 0.2f, -0.2f, 0.3f, -0.3f, 0.4f, -0.4f}},
@@ -276,7 +274,7 @@ TEST_F(Stage3BossTest, TheGlovesSlideInBesideTheHatAndLeaveWithoutIt) {
   HatWithGloves(0, 0);
   Enemy* hat = FindEnemyById(ENEMY_ID_BOSS);
   struct Case {
-    int hatFrame;   // as the gloves see it
+    int hatFrame;  // as the gloves see it
     float d;
   };
   for (const Case& c : {Case{1, 498.0f}, Case{100, 300.0f}, Case{170, 160.0f}, Case{250, 160.0f}}) {
@@ -376,7 +374,7 @@ TEST_F(Stage3BossTest, ABobbingGlovesCardSpreadsByOneDrawAroundTheGlove) {
   SeedRandom(4321);
   const int r = RandomInt(20);
   SeedRandom(4321);
-  UpdateEnemies();   // the gloves see hat frame 10
+  UpdateEnemies();  // the gloves see hat frame 10
   std::vector<const Enemy*> cards;
   for (const Enemy& e : gEnemies) {
     if (e.code == S3_CARD) cards.push_back(&e);
@@ -504,7 +502,7 @@ TEST_F(Stage3BossTest, TheIntroComesDownAndWaitsForTheTalkBeforeTheFirstForm) {
 // Each run ends in a pause; each pause starts the next run the other way.
 TEST_F(Stage3BossTest, TheFirstFormRunsFromSideToSide) {
   Enemy& boss = Boss(S3_BOSS_FIRST, 200, 0);
-  boss.age = 1;   // clear of the cages and the dolls
+  boss.age = 1;  // clear of the cages and the dolls
   UpdateEnemies();
   const Point start = boss.pos;
   for (int i = 0; i < 300; ++i) UpdateEnemies();
@@ -525,7 +523,8 @@ TEST_F(Stage3BossTest, TheFirstFormsKnifeFansComeByDifficulty) {
     int volleyFrames;
     int pairsPerFrame;
   };
-  const Case kCases[] = {{DIFFICULTY_EASY, 0, 0}, {DIFFICULTY_NORMAL, 20, 1}, {DIFFICULTY_HARD, 20, 2}, {DIFFICULTY_SUPER, 31, 1}};
+  const Case kCases[] = {
+      {DIFFICULTY_EASY, 0, 0}, {DIFFICULTY_NORMAL, 20, 1}, {DIFFICULTY_HARD, 20, 2}, {DIFFICULTY_SUPER, 31, 1}};
   for (const Case& c : kCases) {
     gEnemies.clear();
     gEnemyBullets.Clear();
@@ -601,7 +600,7 @@ TEST_F(Stage3BossTest, TheFirstFormsCagesAndDollsComeByItsAge) {
   EXPECT_FLOAT_EQ(tops[0]->angle, MATH_PI_F / 2.0f);
 
   DropAllButTheBoss();
-  gPlayer.y = 400.0f;   // the side cage is held within -250 .. 250
+  gPlayer.y = 400.0f;  // the side cage is held within -250 .. 250
   boss.age = 900;
   Stage3UpdateEnemy(&boss);
   sides = RecordsOf(S3_SIDE_CAGE);
@@ -662,7 +661,8 @@ TEST_F(Stage3BossTest, TheFirstFormsTopCagesByDifficulty) {
     int age;
     int tops;
   };
-  const Case kCases[] = {{DIFFICULTY_HARD, 600, 2}, {DIFFICULTY_HARD, 500, 0}, {DIFFICULTY_NORMAL, 500, 1}, {DIFFICULTY_EASY, 900, 1}};
+  const Case kCases[] = {
+      {DIFFICULTY_HARD, 600, 2}, {DIFFICULTY_HARD, 500, 0}, {DIFFICULTY_NORMAL, 500, 1}, {DIFFICULTY_EASY, 900, 1}};
   for (const Case& c : kCases) {
     gEnemies.clear();
     UseDifficulty(c.difficulty);
@@ -753,7 +753,8 @@ TEST_F(Stage3BossTest, TheSecondFormSpiralsDollsByDifficultyAndThenDropsItsArmou
     int difficulty;
     int dolls;
   };
-  for (const Case& c : {Case{DIFFICULTY_EASY, 17}, Case{DIFFICULTY_NORMAL, 21}, Case{DIFFICULTY_HARD, 26}, Case{DIFFICULTY_SUPER, 26}}) {
+  for (const Case& c : {Case{DIFFICULTY_EASY, 17}, Case{DIFFICULTY_NORMAL, 21}, Case{DIFFICULTY_HARD, 26},
+                        Case{DIFFICULTY_SUPER, 26}}) {
     gEnemies.clear();
     UseDifficulty(c.difficulty);
     Enemy& boss = Boss(S3_BOSS, 1200, 0);
@@ -786,7 +787,10 @@ TEST_F(Stage3BossTest, TheSecondFormsSwordArcsByDifficulty) {
     int firstWait;
     int lastWait;
   };
-  const Case kCases[] = {{DIFFICULTY_EASY, 7, 0, 180}, {DIFFICULTY_NORMAL, 7, 0, 180}, {DIFFICULTY_HARD, 9, 10, 170}, {DIFFICULTY_SUPER, 14, 0, 180}};
+  const Case kCases[] = {{DIFFICULTY_EASY, 7, 0, 180},
+                         {DIFFICULTY_NORMAL, 7, 0, 180},
+                         {DIFFICULTY_HARD, 9, 10, 170},
+                         {DIFFICULTY_SUPER, 14, 0, 180}};
   for (const Case& c : kCases) {
     gEnemies.clear();
     UseDifficulty(c.difficulty);
@@ -809,7 +813,7 @@ TEST_F(Stage3BossTest, TheSecondFormsSwordArcsByDifficulty) {
     UseDifficulty(DIFFICULTY_NORMAL);
     Enemy& boss = Boss(S3_BOSS, state, 50);
     Stage3UpdateEnemy(&boss);
-    const Enemy* first = RecordsOf(S3_SWORD).front();   // k = -3: a = -1.05 - pi/2
+    const Enemy* first = RecordsOf(S3_SWORD).front();  // k = -3: a = -1.05 - pi/2
     const float dx = 120.0f * std::cos(-1.05f - MATH_PI_F / 2.0f);
     EXPECT_NEAR(first->pos.x, state == 1000 ? dx : -dx, 1e-3f) << state;
     EXPECT_NEAR(first->pos.y, -200.0f + 120.0f * std::sin(-1.05f - MATH_PI_F / 2.0f), 1e-3f);
@@ -887,7 +891,8 @@ TEST_F(Stage3BossTest, TheThirdFormsKnifeFansComeByDifficulty) {
     int volleyFrames;
     int pairsPerFrame;
   };
-  const Case kCases[] = {{DIFFICULTY_EASY, 0, 0}, {DIFFICULTY_NORMAL, 20, 1}, {DIFFICULTY_HARD, 31, 1}, {DIFFICULTY_SUPER, 20, 2}};
+  const Case kCases[] = {
+      {DIFFICULTY_EASY, 0, 0}, {DIFFICULTY_NORMAL, 20, 1}, {DIFFICULTY_HARD, 31, 1}, {DIFFICULTY_SUPER, 20, 2}};
   for (const Case& c : kCases) {
     gEnemies.clear();
     gEnemyBullets.Clear();

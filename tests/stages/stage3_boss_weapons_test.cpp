@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "stage3_fixture.h"
+#include "play/field.h"
 #include "play/hit_zones.h"
 #include "play/player.h"
-#include "play/field.h"
+#include "stage3_fixture.h"
 #include "weapons/lasers.h"
 #include "weapons/missiles.h"
 
@@ -141,9 +141,10 @@ TEST_F(Stage3BossWeaponsTest, RunnersFireAlongTheWallUntilItsEnd) {
   struct Case {
     int state;
     Point from;
-    int frames;   // until past the end
+    int frames;  // until past the end
   };
-  const Case kCases[] = {{100, {250.0f, -290.0f}, 6}, {110, {250.0f, 290.0f}, 6}, {120, {-240.0f, 300.0f}, 6}, {130, {240.0f, 300.0f}, 6}};
+  const Case kCases[] = {
+      {100, {250.0f, -290.0f}, 6}, {110, {250.0f, 290.0f}, 6}, {120, {-240.0f, 300.0f}, 6}, {130, {240.0f, 300.0f}, 6}};
   for (const Case& c : kCases) {
     gEnemies.clear();
     gEnemyBullets.Clear();
@@ -283,7 +284,7 @@ TEST_F(Stage3BossWeaponsTest, ATopCageCatchesRbitsOnItsWayDownAndLetsThemGoLater
   EXPECT_EQ(BulletsOf(1350), BulletsPerVolley(1350));
 
   gPlayer.units[3] = gPlayer.units[2];
-  gPlayer.units[3].captorId = 999;   // held by another cage
+  gPlayer.units[3].captorId = 999;  // held by another cage
   for (int i = 0; i < 500; ++i) Step();
   EXPECT_EQ(cage.state, 90);
   EXPECT_EQ(gPlayer.units[0].state, RBIT_FLYING);
@@ -356,7 +357,8 @@ TEST_F(Stage3BossWeaponsTest, TheLionWalksInAndRoarsDownFireballsByDifficulty) {
     int difficulty;
     int fireballs;
   };
-  for (const Case& c : {Case{DIFFICULTY_EASY, 17}, Case{DIFFICULTY_NORMAL, 21}, Case{DIFFICULTY_HARD, 26}, Case{DIFFICULTY_SUPER, 34}}) {
+  for (const Case& c : {Case{DIFFICULTY_EASY, 17}, Case{DIFFICULTY_NORMAL, 21}, Case{DIFFICULTY_HARD, 26},
+                        Case{DIFFICULTY_SUPER, 34}}) {
     gEnemies.clear();
     UseDifficulty(c.difficulty);
     Enemy& lion = Spawn(S3_LION, {450.0f, -50.0f});
@@ -472,7 +474,7 @@ TEST_F(Stage3BossWeaponsTest, TheLionFadesAwayWithItsPartsWhenTheBossIsDown) {
 TEST_F(Stage3BossWeaponsTest, AFireballDripsFlamesAndBurstsLowOnlyOnSuper) {
   struct Case {
     int difficulty;
-    float lastY;   // the last height it was seen at
+    float lastY;  // the last height it was seen at
     int blasts;
   };
   for (const Case& c : {Case{DIFFICULTY_NORMAL, 350.0f, 0}, Case{DIFFICULTY_SUPER, 300.0f, 1}}) {
@@ -534,8 +536,8 @@ TEST_F(Stage3BossWeaponsTest, EachWeaponGoesWithItsOwnBurst) {
     int count;
   };
   const Case kCases[] = {
-      {S3_SWORD, EFFECT_RING, 1},           {S3_DOLL, EFFECT_RING, 1},      {S3_CAGE, EFFECT_EXPLOSION_LARGE, 8},
-      {S3_CAGE, EFFECT_LINEWORK, 1},        {S3_FIREBALL, EFFECT_RING, 1},  {S3_CHAIR, EFFECT_RING, 1},
+      {S3_SWORD, EFFECT_RING, 1},    {S3_DOLL, EFFECT_RING, 1},     {S3_CAGE, EFFECT_EXPLOSION_LARGE, 8},
+      {S3_CAGE, EFFECT_LINEWORK, 1}, {S3_FIREBALL, EFFECT_RING, 1}, {S3_CHAIR, EFFECT_RING, 1},
       {S3_LION, EFFECT_RING, 0},
   };
   for (const Case& c : kCases) {

@@ -4,11 +4,11 @@
 // with every blend and brightness change undone afterwards.
 #include <vector>
 
-#include "stage3_fixture.h"
-#include "stage_draw_helpers.h"
 #include "platform/kit_handles.h"
 #include "play/field.h"
 #include "play/screen_fx.h"
+#include "stage3_fixture.h"
+#include "stage_draw_helpers.h"
 #include "support/sprite_geometry.h"
 
 namespace {
@@ -31,7 +31,6 @@ class Stage3DrawTest : public Stage3StartedTest {
   static Shown Identify(const RecordedDraw& draw) { return IdentifyIn(kSets, draw); }
 
   static float ScaleOf(const RecordedDraw& draw) { return ScaleIn(kSets, draw); }
-
 
   static constexpr int kSets[] = {48, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 61, 63, 65, 66, 69, 70, 72, 75, 76};
   BlankEnemyPictures pictures_;
@@ -61,7 +60,15 @@ TEST_F(Stage3DrawTest, EachKindShowsThePicturesOfItsStateAndFrames) {
       {"clown falling", 50, 290, 0, 8, 0.0f, 0, 0, {{50, 5, 1}}},
       {"rolling ball", 51, 215, 0, 27, 0.0f, 0, 0, {{51, 5, 0}}},
       {"falling ball", 51, 295, 0, 30, 0.0f, 0, 0, {{51, 0, 0}}},
-      {"rocket balloon, three rockets", 52, 310, 0, 60, 0.0f, 3, 0, {{52, 6, 0}, {52, 6, 0}, {52, 6, 0}, {52, 3, 0}, {52, 0, 0}}},
+      {"rocket balloon, three rockets",
+       52,
+       310,
+       0,
+       60,
+       0.0f,
+       3,
+       0,
+       {{52, 6, 0}, {52, 6, 0}, {52, 6, 0}, {52, 3, 0}, {52, 0, 0}}},
       {"rocket balloon, two rockets", 52, 310, 0, 40, 0.0f, 2, 0, {{52, 6, 0}, {52, 6, 0}, {52, 5, 0}, {52, 0, 0}}},
       {"rocket balloon, one rocket", 52, 310, 0, 0, 0.0f, 1, 0, {{52, 6, 0}, {52, 1, 0}, {52, 0, 0}}},
       {"rocket balloon, empty", 52, 310, 0, 70, 0.0f, 0, 0, {{52, 2, 0}, {52, 0, 0}}},
@@ -113,7 +120,7 @@ TEST_F(Stage3DrawTest, EachKindShowsThePicturesOfItsStateAndFrames) {
 }
 
 TEST_F(Stage3DrawTest, TheRocketsHangWhereTheyAreHeldAndTheTopPulses) {
-  Enemy e = EnemyToDraw(52, 310, 25);   // pulse 1 + 0.05 sin(pi/2)
+  Enemy e = EnemyToDraw(52, 310, 25);  // pulse 1 + 0.05 sin(pi/2)
   e.subState = 3;
   const std::vector<RecordedDraw> draws = DrawsOf(&e);
   ASSERT_EQ(draws.size(), 5u);
@@ -133,7 +140,7 @@ TEST_F(Stage3DrawTest, TheRocketsHangWhereTheyAreHeldAndTheTopPulses) {
 }
 
 TEST_F(Stage3DrawTest, TheGondolaBalloonsCannonBobsUnderItsPulsingTop) {
-  Enemy e = EnemyToDraw(54, 380, 25);   // bob trunc(-4 sin(pi/2)) = -4
+  Enemy e = EnemyToDraw(54, 380, 25);  // bob trunc(-4 sin(pi/2)) = -4
   e.subState = 1;
   const std::vector<RecordedDraw> draws = DrawsOf(&e);
   ASSERT_EQ(draws.size(), 2u);
@@ -153,7 +160,7 @@ TEST_F(Stage3DrawTest, BlendsAndBrightnessFollowTheRecord) {
     int blendMode;
     int blendValue;
     int brightness;
-    float drawnScale;   // of the last picture drawn
+    float drawnScale;  // of the last picture drawn
   };
   const Case kCases[] = {
       {"pigeon taking off", 58, 650, 100, 0.5f, 0.8f, BLEND_ALPHA, 127, 255, 0.68f},

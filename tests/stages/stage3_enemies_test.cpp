@@ -5,10 +5,10 @@
 #include <set>
 #include <vector>
 
-#include "stage3_fixture.h"
 #include "app/config.h"
 #include "play/enemy_types.h"
 #include "play/screen_fx.h"
+#include "stage3_fixture.h"
 #include "weapons/bullet_patterns.h"
 
 namespace {
@@ -38,14 +38,18 @@ TEST_F(Stage3EnemyTest, EachSpawnCodeBuildsItsRecordsWhereTheStageSays) {
     size_t built;
   };
   const Case kCases[] = {
-      {S3_BAT, 48, 1, 100, 1, 1.0f, 1},           {S3_CLOWN, 51, 1, 205, 1, 1.0f, 2},
-      {S3_ROCKET_BALLOON, 52, 1, 300, 1, 1.0f, 1}, {S3_SWAYING_BALLOON, 53, 1, 350, 1, 1.0f, 1},
-      {S3_GONDOLA_BALLOON, 54, 1, 380, 1, 1.0f, 1}, {S3_WHEEL, 59, 0, 500, 1, 1.0f, 25},
-      {S3_TENT, 64, 0, 600, 1, 0.0f, 2},          {S3_PIGEON, 58, 1, 650, 1, 1.0f, 1},
+      {S3_BAT, 48, 1, 100, 1, 1.0f, 1},
+      {S3_CLOWN, 51, 1, 205, 1, 1.0f, 2},
+      {S3_ROCKET_BALLOON, 52, 1, 300, 1, 1.0f, 1},
+      {S3_SWAYING_BALLOON, 53, 1, 350, 1, 1.0f, 1},
+      {S3_GONDOLA_BALLOON, 54, 1, 380, 1, 1.0f, 1},
+      {S3_WHEEL, 59, 0, 500, 1, 1.0f, 25},
+      {S3_TENT, 64, 0, 600, 1, 0.0f, 2},
+      {S3_PIGEON, 58, 1, 650, 1, 1.0f, 1},
   };
   for (const Case& c : kCases) {
     gEnemies.clear();
-    AppendEnemy(MakeEnemyRecord(NextEnemyId(), 48, 100, 1));   // something already there
+    AppendEnemy(MakeEnemyRecord(NextEnemyId(), 48, 100, 1));  // something already there
     const int firstId = gEnemyIdCounter + 1;
     const int index = Stage3SpawnEnemy(c.code);
     EXPECT_EQ(index, 1) << c.code << " is appended";
@@ -135,7 +139,7 @@ TEST_F(Stage3EnemyTest, TheWheelBuildsTwelveSpokesThenTwelveGondolas) {
 
 TEST_F(Stage3EnemyTest, TheFacingFunctionsSnapTheDirectionToTheHeroineIntoBands) {
   struct Case {
-    float degrees;    // direction from the enemy to the heroine (y down)
+    float degrees;  // direction from the enemy to the heroine (y down)
     int seven;
     float sevenAngle;
     int three;
@@ -143,10 +147,10 @@ TEST_F(Stage3EnemyTest, TheFacingFunctionsSnapTheDirectionToTheHeroineIntoBands)
   };
   const float pi = MATH_PI_F;
   const Case kCases[] = {
-      {-90.0f, 4, pi, 2, 0.75f * pi},       // straight up
-      {-45.0f, 7, 0.0f, 3, 0.25f * pi},     // up to the right
-      {-135.0f, 4, pi, 2, 0.75f * pi},      // up to the left
-      {0.0f, 7, 0.0f, 3, 0.25f * pi},       // level to the right
+      {-90.0f, 4, pi, 2, 0.75f * pi},    // straight up
+      {-45.0f, 7, 0.0f, 3, 0.25f * pi},  // up to the right
+      {-135.0f, 4, pi, 2, 0.75f * pi},   // up to the left
+      {0.0f, 7, 0.0f, 3, 0.25f * pi},    // level to the right
       {30.0f, 6, pi / 6.0f, 3, 0.25f * pi},
       {50.0f, 5, pi / 3.0f, 3, 0.25f * pi},
       {90.0f, 1, pi / 2.0f, 1, pi / 2.0f},  // straight down
@@ -154,7 +158,7 @@ TEST_F(Stage3EnemyTest, TheFacingFunctionsSnapTheDirectionToTheHeroineIntoBands)
       {125.0f, 2, 2.0f * pi / 3.0f, 2, 0.75f * pi},
       {150.0f, 3, 5.0f * pi / 6.0f, 2, 0.75f * pi},
       {170.0f, 4, pi, 2, 0.75f * pi},
-      {180.0f, 4, pi, 2, 0.75f * pi},       // level to the left
+      {180.0f, 4, pi, 2, 0.75f * pi},  // level to the left
   };
   Enemy e = MakeEnemyRecord(1, S3_ROW_SWAYING_BALLOON, S3_SWAYING_BALLOON, 1);
   e.pos = {0.0f, -100.0f};
@@ -223,7 +227,7 @@ TEST_F(Stage3EnemyTest, ABatsSpreadIsDrawnBeforeItsPatternFires) {
     int frame;
     int pattern;
     float turn;
-    float divisor;   // 0: no draw
+    float divisor;  // 0: no draw
   };
   const float quarter = MATH_PI_F / 4.0f;
   const Case kCases[] = {{DIFFICULTY_NORMAL, 10, 100, 0.0f, 200.0f},
@@ -293,10 +297,10 @@ Enemy& PlaceBall(Point at) {
 TEST_F(Stage3EnemyTest, AClownThrowsAFanOfKnivesAndShotsAtFrame190ByDifficulty) {
   struct Case {
     int difficulty;
-    int shotDirections;   // the directions of the fan not divisible by 3
+    int shotDirections;  // the directions of the fan not divisible by 3
   };
-  for (const Case& c : {Case{DIFFICULTY_EASY, 4}, Case{DIFFICULTY_NORMAL, 8}, Case{DIFFICULTY_HARD, 12},
-                        Case{DIFFICULTY_SUPER, 16}}) {
+  for (const Case& c :
+       {Case{DIFFICULTY_EASY, 4}, Case{DIFFICULTY_NORMAL, 8}, Case{DIFFICULTY_HARD, 12}, Case{DIFFICULTY_SUPER, 16}}) {
     gEnemies.clear();
     gEnemyBullets.Clear();
     gDifficulty = c.difficulty;
@@ -322,7 +326,7 @@ TEST_F(Stage3EnemyTest, ABallRollsSlowsBacksAwayAndLeavesAt800) {
   Enemy& ball = PlaceBall({0.0f, -350.0f});
   ball.speed = 2.0f;
   const int id = ball.id;
-  for (int i = 0; i < 252; ++i) Step();   // frames 0..251: the first slowing at 251
+  for (int i = 0; i < 252; ++i) Step();  // frames 0..251: the first slowing at 251
   EXPECT_FLOAT_EQ(ball.speed, 1.98f);
   EXPECT_NEAR(ball.pos.y, -350.0f + 2.0f * 252.0f, 1e-3f) << "moved at the speed taken before the slowing";
   for (int i = 252; i <= 350; ++i) Step();
@@ -340,7 +344,7 @@ TEST_F(Stage3EnemyTest, ABallRollsSlowsBacksAwayAndLeavesAt800) {
 TEST_F(Stage3EnemyTest, ABallFiresFromFrame500ByDifficulty) {
   struct Case {
     int difficulty;
-    int period;   // 0: it does not fire
+    int period;  // 0: it does not fire
   };
   for (const Case& c : {Case{DIFFICULTY_EASY, 0}, Case{DIFFICULTY_NORMAL, 100}, Case{DIFFICULTY_HARD, 90},
                         Case{DIFFICULTY_SUPER, 80}}) {
@@ -351,11 +355,11 @@ TEST_F(Stage3EnemyTest, ABallFiresFromFrame500ByDifficulty) {
     const int small = BulletsPerVolley(216);
     Enemy& ball = PlaceBall({0.0f, 0.0f});
     ball.stateFrame = 400;
-    std::vector<std::pair<int, int>> volleys;   // frame, bullets
+    std::vector<std::pair<int, int>> volleys;  // frame, bullets
     for (int i = 0; i < 400; ++i) {
       const int frame = ball.stateFrame;
       const size_t before = gEnemyBullets.Count();
-      gEnemies[1].stateFrame = 1;   // the clown stays quiet
+      gEnemies[1].stateFrame = 1;  // the clown stays quiet
       Step();
       if (gEnemyBullets.Count() > before) volleys.push_back({frame, static_cast<int>(gEnemyBullets.Count() - before)});
     }
@@ -477,7 +481,7 @@ TEST_F(Stage3EnemyTest, ASwayingBalloonDriftsSlowsRisesAndLeavesAboveMinus350) {
   Enemy& balloon = Spawn(S3_SWAYING_BALLOON, {0.0f, -300.0f});
   balloon.speed = 3.0f;
   balloon.auxValue = 0.75f;
-  balloon.id = 10;   // phase (10 * 50) mod 250 = 0
+  balloon.id = 10;  // phase (10 * 50) mod 250 = 0
   Step();
   const float sway = 0.25f * std::sin(0.0f);
   EXPECT_NEAR(balloon.pos.x, sway + 0.75f, 1e-5f);
@@ -496,13 +500,13 @@ TEST_F(Stage3EnemyTest, AGondolaBalloonAimsInTurnsFiresItsCannonAndClimbsAwayAft
   balloon.speed = 7.5f;
   balloon.armoured = 1;
   gPlayer.x = 300.0f;
-  gPlayer.y = balloon.pos.y;   // level to the right
+  gPlayer.y = balloon.pos.y;  // level to the right
   const int perShot = BulletsPerVolley(380);
   for (int i = 0; i < 50; ++i) Step();
   EXPECT_EQ(balloon.subState, 3) << "aiming in the first hundred frames";
   EXPECT_EQ(BulletsOf(380), 0);
   const int smoke = EffectsOf(EFFECT_SMOKE_SMALL);
-  Step();   // frame 50: the cannon on Normal
+  Step();  // frame 50: the cannon on Normal
   EXPECT_EQ(BulletsOf(380), perShot);
   EXPECT_EQ(EffectsOf(EFFECT_SMOKE_SMALL), smoke + 11) << "the muzzle flash";
   EXPECT_EQ(EffectsOf(EFFECT_RING), 1);
@@ -526,16 +530,19 @@ TEST_F(Stage3EnemyTest, AGondolaBalloonAimsInTurnsFiresItsCannonAndClimbsAwayAft
 TEST_F(Stage3EnemyTest, EachKindShowsItsBurstAndPaysItsKill) {
   struct Case {
     int code;
-    int ring;          // the ring effect shown (0: none)
-    bool bigBlast;     // flash, shake and linework
+    int ring;       // the ring effect shown (0: none)
+    bool bigBlast;  // flash, shake and linework
   };
   const Case kCases[] = {
-      {S3_BAT, EFFECT_RING, false},           {S3_ROCKET_BALLOON, EFFECT_RING, false},
-      {S3_SWAYING_BALLOON, EFFECT_RING, false}, {S3_GONDOLA_BALLOON, EFFECT_RING_LARGE, true},
-      {S3_TENT, EFFECT_RING_LARGE, true},     {S3_PIGEON, EFFECT_RING, false},
+      {S3_BAT, EFFECT_RING, false},
+      {S3_ROCKET_BALLOON, EFFECT_RING, false},
+      {S3_SWAYING_BALLOON, EFFECT_RING, false},
+      {S3_GONDOLA_BALLOON, EFFECT_RING_LARGE, true},
+      {S3_TENT, EFFECT_RING_LARGE, true},
+      {S3_PIGEON, EFFECT_RING, false},
       {S3_WHEEL, 0, false},
   };
-  gConfig.motionBlur = 1;   // the flash shows only with the blur on
+  gConfig.motionBlur = 1;  // the flash shows only with the blur on
   for (const Case& c : kCases) {
     gEnemies.clear();
     gEffects.Clear();

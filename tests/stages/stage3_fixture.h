@@ -7,24 +7,24 @@
 #include <set>
 #include <vector>
 
+#include "presentation/backgrounds.h"
 #include "stage1_fixture.h"
 #include "stages/stage3.h"
-#include "presentation/backgrounds.h"
 #include "stages/stage_tables.h"
 #include "weapons/bullet_patterns.h"
 
 struct Stage3Run {
-  std::vector<int> sections;             // in the order entered
-  std::vector<uint64_t> stepHashes;      // run state after every game step
-  std::set<int> bossCodes;               // the boss forms seen
-  std::set<int> codesSeen;               // every enemy code seen on the field
-  std::set<int> backgroundPhases;        // every stage-3 background phase seen
+  std::vector<int> sections;         // in the order entered
+  std::vector<uint64_t> stepHashes;  // run state after every game step
+  std::set<int> bossCodes;           // the boss forms seen
+  std::set<int> codesSeen;           // every enemy code seen on the field
+  std::set<int> backgroundPhases;    // every stage-3 background phase seen
   bool sawMidBoss = false;
   bool sawCutin = false;
   size_t mostBullets = 0;
   int endReason = END_NONE;
   int frames = 0;
-  bool exited = false;                   // the stage ended and the scene moved on
+  bool exited = false;  // the stage ended and the scene moved on
 };
 
 class Stage3Test : public Stage1Test {
@@ -51,7 +51,8 @@ class Stage3Test : public Stage1Test {
                               const std::function<bool()>& stop = nullptr) {
     Stage3Run run;
     int lastStep = -1;
-    run.frames = PlayScene(script, invincible, maxFrames, [&] { ObserveStage3(&run, &lastStep); }, &run.exited, stop);
+    run.frames = PlayScene(
+        script, invincible, maxFrames, [&] { ObserveStage3(&run, &lastStep); }, &run.exited, stop);
     return run;
   }
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "stage3_fixture.h"
 #include "app/config.h"
 #include "app/sound.h"
 #include "play/screen_fx.h"
+#include "stage3_fixture.h"
 #include "weapons/bullet_patterns.h"
 
 namespace {
@@ -79,7 +79,7 @@ TEST_F(Stage3RidesTest, TheWheelCollapsesAtY300AndTakesItsSpokesAndGondolasWitho
   ASSERT_GT(bullets, 0u);
   Enemy other = MakeEnemyRecord(NextEnemyId(), S3_ROW_BAT, S3_BAT, 1);
   other.pos = {0.0f, -200.0f};
-  AppendEnemy(other);   // an enemy of another group stays
+  AppendEnemy(other);  // an enemy of another group stays
   gConfig.motionBlur = 1;
   gStars.Clear();
   Step();
@@ -100,11 +100,11 @@ TEST_F(Stage3RidesTest, AGondolaFiresBySideAndDifficulty) {
     int difficulty;
     uint8_t side;
     float y;
-    std::vector<int> frames;   // in frames 0..299
+    std::vector<int> frames;  // in frames 0..299
   };
   const Case kCases[] = {
       {DIFFICULTY_NORMAL, 0, 0.0f, {70, 220}},
-      {DIFFICULTY_NORMAL, 0, 150.0f, {}},   // only above y 150
+      {DIFFICULTY_NORMAL, 0, 150.0f, {}},  // only above y 150
       {DIFFICULTY_EASY, 0, 0.0f, {70, 220}},
       {DIFFICULTY_SUPER, 0, 0.0f, {20, 100, 180, 260}},
       {DIFFICULTY_HARD, 1, 0.0f, {5, 15, 25, 155, 165, 175}},
@@ -170,7 +170,7 @@ TEST_F(Stage3RidesTest, TheTentDropsInFadingInAndLandsAtFrame100) {
   for (int i = 12; i < 100; ++i) Step();
   EXPECT_EQ(tent.state, 0);
   EXPECT_EQ(EffectsOf(EFFECT_SMOKE_SMALL), 0);
-  Step();   // frame 100
+  Step();  // frame 100
   EXPECT_EQ(tent.state, 100);
   EXPECT_EQ(tent.layer, 1);
   EXPECT_FLOAT_EQ(tent.alpha, 1.0f);
@@ -257,14 +257,14 @@ TEST_F(Stage3RidesTest, PigeonsPerchOnTheTentThenTakeOffWhenItLands) {
 TEST_F(Stage3RidesTest, APigeonAtFullSizeTakesOffWithoutItsWingSound) {
   const int savedHandle = gSeHandles[SE_S3_WINGS];
   const uint8_t savedVolume = gConfig.seVolume;
-  gSeHandles[SE_S3_WINGS] = 1030;   // a stand-in that plays nothing
+  gSeHandles[SE_S3_WINGS] = 1030;  // a stand-in that plays nothing
   gConfig.seVolume = 10;
   for (float startScale : {1.0f, 0.5f}) {
     gEnemies.clear();
     PlaceTent({0.0f, -100.0f}, 0, 1);
     Enemy& pigeon = gEnemies[2];
     pigeon.scale = startScale;
-    gEnemies[0].state = 100;   // the tent has landed
+    gEnemies[0].state = 100;  // the tent has landed
     gSeReady[SE_S3_WINGS] = 1;
     for (int i = 0; i < 4; ++i) Step();
     EXPECT_EQ(gSeReady[SE_S3_WINGS], startScale < 1.0f ? 0 : 1) << startScale;
@@ -286,7 +286,7 @@ TEST_F(Stage3RidesTest, APigeonWhoseTentIsGoneTakesOffToo) {
 TEST_F(Stage3RidesTest, AFlyingPigeonShootsByDifficultyThenDivesAtTheHeroineAndLeaves) {
   struct Case {
     int difficulty;
-    bool aimedShot;   // pattern 650 with the feathers
+    bool aimedShot;  // pattern 650 with the feathers
   };
   for (const Case& c : {Case{DIFFICULTY_EASY, false}, Case{DIFFICULTY_NORMAL, false}, Case{DIFFICULTY_HARD, true},
                         Case{DIFFICULTY_SUPER, true}}) {
@@ -303,7 +303,7 @@ TEST_F(Stage3RidesTest, AFlyingPigeonShootsByDifficultyThenDivesAtTheHeroineAndL
   gPlayer.x = 0.0f;
   gPlayer.y = 200.0f;
   Enemy& pigeon = gEnemies[0];
-  Step();   // frame 200
+  Step();  // frame 200
   EXPECT_FLOAT_EQ(pigeon.baseAngle, MATH_PI_F / 2.0f);
   EXPECT_FLOAT_EQ(pigeon.speed, 2.0f);
   EXPECT_NEAR(pigeon.pos.y, -198.0f, 1e-4f);

@@ -23,8 +23,8 @@ TEST_P(Stage3RunTest, TheStagePlaysFromItsIntroThroughMidBossAndBossFormsToItsEn
   EXPECT_TRUE(run.sawCutin) << "the third form's cut-in ran";
   EXPECT_EQ(run.backgroundPhases.count(1), 1u) << "the town after the fourth waves";
   EXPECT_EQ(run.backgroundPhases.count(110), 1u) << "inside the tent after the second break";
-  for (int code : {S3_GLOVE, S3_CARD, S3_HAT_PIGEON, S3_WHEEL, S3_BAT, S3_SWORD, S3_DOLL, S3_APPEARING_DOLL,
-                   S3_CAGE, S3_LION, S3_FIREBALL}) {
+  for (int code : {S3_GLOVE, S3_CARD, S3_HAT_PIGEON, S3_WHEEL, S3_BAT, S3_SWORD, S3_DOLL, S3_APPEARING_DOLL, S3_CAGE,
+                   S3_LION, S3_FIREBALL}) {
     EXPECT_EQ(run.codesSeen.count(code), 1u) << "code " << code << " appeared";
   }
   EXPECT_EQ(run.endReason, END_STAGE_CLEAR);

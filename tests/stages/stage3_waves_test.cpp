@@ -55,7 +55,7 @@ TEST_F(Stage3WavesTest, TheIntroShowsTheWordsAndLowersTheTownCameraAtFrame200) {
 TEST_F(Stage3WavesTest, EachWaveSectionEndsOnlyAfterItsLastWaveOnAnEmptyField) {
   struct Case {
     int section;
-    int lastEvent;   // the first frame the section may end on
+    int lastEvent;  // the first frame the section may end on
     int next;
   };
   const Case kCases[] = {{2, 3700, 3}, {3, 2800, SECTION_SUB_BOSS}, {7, 4801, 11}};
@@ -107,13 +107,13 @@ TEST_F(Stage3WavesTest, TheEndsOfTheWaveSectionsSetTheBackgroundCuesAndTheChainT
 TEST_F(Stage3WavesTest, AnEmptyFieldSkipsTheQuietStretches) {
   struct Case {
     int section;
-    int frame;       // the frame ticked to, with an empty field
-    int expected;    // the section frame after it
+    int frame;     // the frame ticked to, with an empty field
+    int expected;  // the section frame after it
   };
   const Case kCases[] = {
-      {2, 700, 700},   {2, 801, 1990},  {2, 1899, 1990}, {2, 1900, 1900}, {2, 2201, 2990}, {2, 2899, 2990},
-      {2, 2900, 2900}, {3, 899, 899},   {3, 900, 1290},  {3, 1199, 1290}, {3, 1200, 1200}, {3, 2000, 2490},
-      {3, 2399, 2490}, {3, 2400, 2400},
+      {2, 700, 700},   {2, 801, 1990},  {2, 1899, 1990}, {2, 1900, 1900}, {2, 2201, 2990},
+      {2, 2899, 2990}, {2, 2900, 2900}, {3, 899, 899},   {3, 900, 1290},  {3, 1199, 1290},
+      {3, 1200, 1200}, {3, 2000, 2490}, {3, 2399, 2490}, {3, 2400, 2400},
   };
   for (const Case& c : kCases) {
     gEnemies.clear();
@@ -150,33 +150,58 @@ TEST_F(Stage3WavesTest, TheWavesAreTheSameOnEveryDifficultyButTheRocketCount) {
     int count;
   };
   const Event kEvents[] = {
-      {2, 50, S3_RISING_ROCKET_BALLOON, 1},   {2, 630, S3_RISING_ROCKET_BALLOON, 1},
-      {2, 650, S3_RISING_ROCKET_BALLOON, 0},  {2, 600, S3_ROLLING_BALL, 3},
-      {2, 600, S3_CLOWN, 3},                  {2, 800, S3_ROLLING_BALL, 2},
-      {2, 2000, S3_TENT, 1},                  {2, 2000, S3_PIGEON, 7},
-      {2, 2200, S3_GONDOLA_BALLOON, 1},       {2, 3000, S3_TENT, 1},
-      {2, 3200, S3_GONDOLA_BALLOON, 1},       {2, 3500, S3_SWAYING_BALLOON, 8},
-      {2, 3700, S3_SWAYING_BALLOON, 8},       {3, 100, S3_TENT, 1},
-      {3, 300, S3_RISING_ROCKET_BALLOON, 1},  {3, 570, S3_RISING_ROCKET_BALLOON, 1},
-      {3, 600, S3_PIGEON, 7},                 {3, 1070, S3_RISING_ROCKET_BALLOON, 1},
-      {3, 1100, S3_RISING_ROCKET_BALLOON, 0}, {3, 1300, S3_GONDOLA_BALLOON, 2},
-      {3, 1975, S3_RISING_ROCKET_BALLOON, 1}, {3, 2500, S3_ROLLING_BALL, 3},
-      {3, 2650, S3_ROLLING_BALL, 2},          {3, 2800, S3_ROLLING_BALL, 2},
-      {7, 100, S3_WHEEL, 1},                  {7, 100, S3_GONDOLA, 12},
-      {7, 300, S3_RISING_ROCKET_BALLOON, 1},  {7, 2250, S3_RISING_ROCKET_BALLOON, 1},
-      {7, 2300, S3_RISING_ROCKET_BALLOON, 0}, {7, 1100, S3_WHEEL, 1},
-      {7, 1500, S3_SWAYING_BALLOON, 8},       {7, 2100, S3_WHEEL, 1},
-      {7, 3100, S3_WHEEL, 2},                 {7, 2300, S3_GONDOLA_BALLOON, 1},
-      {7, 3200, S3_GONDOLA_BALLOON, 1},       {7, 4400, S3_SWAYING_BALLOON, 8},
-      {7, 4800, S3_SWAYING_BALLOON, 16},      {11, 265, S3_BAT, 1},
-      {11, 1000, S3_BAT, 1},                  {11, 1015, S3_BAT, 0},
+      {2, 50, S3_RISING_ROCKET_BALLOON, 1},
+      {2, 630, S3_RISING_ROCKET_BALLOON, 1},
+      {2, 650, S3_RISING_ROCKET_BALLOON, 0},
+      {2, 600, S3_ROLLING_BALL, 3},
+      {2, 600, S3_CLOWN, 3},
+      {2, 800, S3_ROLLING_BALL, 2},
+      {2, 2000, S3_TENT, 1},
+      {2, 2000, S3_PIGEON, 7},
+      {2, 2200, S3_GONDOLA_BALLOON, 1},
+      {2, 3000, S3_TENT, 1},
+      {2, 3200, S3_GONDOLA_BALLOON, 1},
+      {2, 3500, S3_SWAYING_BALLOON, 8},
+      {2, 3700, S3_SWAYING_BALLOON, 8},
+      {3, 100, S3_TENT, 1},
+      {3, 300, S3_RISING_ROCKET_BALLOON, 1},
+      {3, 570, S3_RISING_ROCKET_BALLOON, 1},
+      {3, 600, S3_PIGEON, 7},
+      {3, 1070, S3_RISING_ROCKET_BALLOON, 1},
+      {3, 1100, S3_RISING_ROCKET_BALLOON, 0},
+      {3, 1300, S3_GONDOLA_BALLOON, 2},
+      {3, 1975, S3_RISING_ROCKET_BALLOON, 1},
+      {3, 2500, S3_ROLLING_BALL, 3},
+      {3, 2650, S3_ROLLING_BALL, 2},
+      {3, 2800, S3_ROLLING_BALL, 2},
+      {7, 100, S3_WHEEL, 1},
+      {7, 100, S3_GONDOLA, 12},
+      {7, 300, S3_RISING_ROCKET_BALLOON, 1},
+      {7, 2250, S3_RISING_ROCKET_BALLOON, 1},
+      {7, 2300, S3_RISING_ROCKET_BALLOON, 0},
+      {7, 1100, S3_WHEEL, 1},
+      {7, 1500, S3_SWAYING_BALLOON, 8},
+      {7, 2100, S3_WHEEL, 1},
+      {7, 3100, S3_WHEEL, 2},
+      {7, 2300, S3_GONDOLA_BALLOON, 1},
+      {7, 3200, S3_GONDOLA_BALLOON, 1},
+      {7, 4400, S3_SWAYING_BALLOON, 8},
+      {7, 4800, S3_SWAYING_BALLOON, 16},
+      {11, 265, S3_BAT, 1},
+      {11, 1000, S3_BAT, 1},
+      {11, 1015, S3_BAT, 0},
   };
   // Totals per section: rockets, balls, tents, pigeons, gondola balloons, swaying balloons, wheels, bats.
   const std::map<int, std::map<int, int>> kTotals = {
-      {2, {{S3_RISING_ROCKET_BALLOON, 30}, {S3_ROLLING_BALL, 5}, {S3_TENT, 2}, {S3_PIGEON, 14},
-           {S3_GONDOLA_BALLOON, 2}, {S3_SWAYING_BALLOON, 16}}},
-      {3, {{S3_RISING_ROCKET_BALLOON, 40}, {S3_ROLLING_BALL, 7}, {S3_TENT, 2}, {S3_PIGEON, 14},
-           {S3_GONDOLA_BALLOON, 2}}},
+      {2,
+       {{S3_RISING_ROCKET_BALLOON, 30},
+        {S3_ROLLING_BALL, 5},
+        {S3_TENT, 2},
+        {S3_PIGEON, 14},
+        {S3_GONDOLA_BALLOON, 2},
+        {S3_SWAYING_BALLOON, 16}}},
+      {3,
+       {{S3_RISING_ROCKET_BALLOON, 40}, {S3_ROLLING_BALL, 7}, {S3_TENT, 2}, {S3_PIGEON, 14}, {S3_GONDOLA_BALLOON, 2}}},
       {7, {{S3_RISING_ROCKET_BALLOON, 40}, {S3_WHEEL, 5}, {S3_GONDOLA_BALLOON, 4}, {S3_SWAYING_BALLOON, 56}}},
       {11, {{S3_BAT, 50}}},
   };
@@ -244,15 +269,15 @@ TEST_F(Stage3WavesTest, RocketBalloonsDrawTheirPlaceAndDriftInOrder) {
   struct Case {
     int section;
     int frame;
-    int xRange;      // RandomInt(xRange) + xOffset, times xSign
+    int xRange;  // RandomInt(xRange) + xOffset, times xSign
     int xOffset;
     float xSign;
     int yRange;
     int driftSteps;
     float leastDrift;
     float climb;
-    bool towardCentre;   // else from the side, to the other side
-    bool driftFirst;     // the row draws x, drift, y instead of x, y, drift
+    bool towardCentre;  // else from the side, to the other side
+    bool driftFirst;    // the row draws x, drift, y instead of x, y, drift
   };
   const Case kCases[] = {
       {2, 50, 600, -300, 1.0f, 100, 16, 0.3f, 4.5f, true, false},
@@ -569,7 +594,7 @@ TEST_F(Stage3WavesTest, TheBossKillSendsTheLionOffAndShootsDownChairsAndFireball
   Enemy& lion = AddRecord(S3_ROW_LION, S3_LION);
   const int lionId = lion.id;
   lion.state = 200;
-  lion.stateFrame = 137;   // mid-sweep: the fading counts from the kill
+  lion.stateFrame = 137;  // mid-sweep: the fading counts from the kill
   AddRecord(S3_ROW_FIREBALL, S3_FIREBALL);
   const int batId = AddRecord(S3_ROW_BAT, S3_BAT).id;
   gBossKilled = 1;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/run_settings.h"
-#include "stage4_fixture.h"
 #include "app/sound.h"
 #include "play/effects.h"
 #include "play/field.h"
@@ -16,6 +15,7 @@
 #include "play/run_state.h"
 #include "presentation/conversation.h"
 #include "presentation/cutins.h"
+#include "stage4_fixture.h"
 #include "stages/enemy_state.h"
 #include "stages/timeline.h"
 
@@ -167,7 +167,7 @@ TEST_F(Stage4BossTest, TheTrumpVolleyComesByDifficulty) {
     UseDifficulty(c.difficulty);
     Enemy& boss = Boss(S4_BOSS_FIRST, 100, 1);
     boss.pos = {20.0f, -90.0f};
-    boss.speed = 5.0f;   // left from the approach: it stands still all the same
+    boss.speed = 5.0f;  // left from the approach: it stands still all the same
     const std::vector<int> frames = SpawnFrames(boss, S4_TRUMP, 299);
     ASSERT_EQ(frames.size(), c.trumps) << c.difficulty;
     EXPECT_EQ(frames[0], 10);
@@ -244,7 +244,7 @@ TEST_F(Stage4BossTest, EachDashFansDartsAtTheHeroineByDifficulty) {
         EXPECT_EQ(d->state, 100);
         EXPECT_FLOAT_EQ(d->speed, c.speed);
         EXPECT_FLOAT_EQ(d->angle, d->baseAngle);
-        EXPECT_FLOAT_EQ(d->pos.x, boss.pos.x);   // where the boss is after its first move
+        EXPECT_FLOAT_EQ(d->pos.x, boss.pos.x);  // where the boss is after its first move
         EXPECT_FLOAT_EQ(d->pos.y, boss.pos.y);
       }
     }
@@ -311,7 +311,7 @@ TEST_F(Stage4BossTest, TheRecallCallsBackEveryTrumpAndTheCycleEndsTheArmour) {
 TEST_F(Stage4BossTest, TheSecondFormsFirstLegFollowsTheOldOneForAFrame) {
   Enemy& boss = Boss(S4_BOSS_SECOND, 0, 0);
   boss.hittable = 0;
-  boss.age = 1;   // clear of the roulettes
+  boss.age = 1;  // clear of the roulettes
   boss.speed = 2.0f;
   boss.baseAngle = 0.0f;
   Step(boss);
@@ -328,19 +328,18 @@ TEST_F(Stage4BossTest, TheSecondFormsFirstLegFollowsTheOldOneForAFrame) {
   EXPECT_EQ(boss.hittable, 1);
   EXPECT_EQ(boss.subState, 1);
   Step(boss, 300);
-  EXPECT_GE(boss.pos.x, 40.0f - 1e-2f);   // the next leg goes right
+  EXPECT_GE(boss.pos.x, 40.0f - 1e-2f);  // the next leg goes right
 }
 
 TEST_F(Stage4BossTest, TheSecondFormsLegsEndTheArmourRaiseTheLinkAndRestartTheChain) {
   struct Case {
-    int subState;   // before the leg ends
+    int subState;  // before the leg ends
     uint8_t armoured;
     int linkLevel;
     uint8_t chain;
   };
   const Case cases[] = {
-      {0, 1, 0, 0}, {1, 1, 0, 1}, {2, 1, 0, 0}, {3, 0, 0, 0},
-      {4, 0, 1, 0}, {5, 0, 0, 0}, {9, 0, 1, 0}, {14, 0, 1, 0},
+      {0, 1, 0, 0}, {1, 1, 0, 1}, {2, 1, 0, 0}, {3, 0, 0, 0}, {4, 0, 1, 0}, {5, 0, 0, 0}, {9, 0, 1, 0}, {14, 0, 1, 0},
   };
   for (const Case& c : cases) {
     gEnemies.clear();
@@ -371,11 +370,11 @@ TEST_F(Stage4BossTest, TheSecondFormDropsRoulettesByAgeAndDifficulty) {
     float minX, maxX;
   };
   const Case cases[] = {
-      {DIFFICULTY_SUPER, 500, 1, 0, -180.0f, -80.0f},  {DIFFICULTY_SUPER, 700, 1, 1, 80.0f, 180.0f},
-      {DIFFICULTY_SUPER, 600, 0, 0, 0.0f, 0.0f},       {DIFFICULTY_HARD, 500, 1, 0, -100.0f, 100.0f},
-      {DIFFICULTY_HARD, 900, 1, 1, -100.0f, 100.0f},   {DIFFICULTY_HARD, 600, 0, 0, 0.0f, 0.0f},
-      {DIFFICULTY_NORMAL, 600, 1, 0, -80.0f, 80.0f},   {DIFFICULTY_NORMAL, 1100, 1, 1, -80.0f, 80.0f},
-      {DIFFICULTY_NORMAL, 200, 0, 0, 0.0f, 0.0f},      {DIFFICULTY_EASY, 100, 1, 1, -80.0f, 80.0f},
+      {DIFFICULTY_SUPER, 500, 1, 0, -180.0f, -80.0f}, {DIFFICULTY_SUPER, 700, 1, 1, 80.0f, 180.0f},
+      {DIFFICULTY_SUPER, 600, 0, 0, 0.0f, 0.0f},      {DIFFICULTY_HARD, 500, 1, 0, -100.0f, 100.0f},
+      {DIFFICULTY_HARD, 900, 1, 1, -100.0f, 100.0f},  {DIFFICULTY_HARD, 600, 0, 0, 0.0f, 0.0f},
+      {DIFFICULTY_NORMAL, 600, 1, 0, -80.0f, 80.0f},  {DIFFICULTY_NORMAL, 1100, 1, 1, -80.0f, 80.0f},
+      {DIFFICULTY_NORMAL, 200, 0, 0, 0.0f, 0.0f},     {DIFFICULTY_EASY, 100, 1, 1, -80.0f, 80.0f},
   };
   for (const Case& c : cases) {
     gEnemies.clear();
@@ -453,13 +452,13 @@ TEST_F(Stage4BossTest, TheThirdFormsWarningRunsCautionSignsRoundTheField) {
   boss.speed = 0.0f;
   Step(boss, 10);
   EXPECT_EQ(EffectsOf(EFFECT_CAUTION), 0);
-  Step(boss);   // frame 10: the first pair on the side edges
+  Step(boss);  // frame 10: the first pair on the side edges
   ASSERT_EQ(gEffects.Count(), 2u);
   EXPECT_FLOAT_EQ(gEffects[0].pos.x, -274.0f);
   EXPECT_FLOAT_EQ(gEffects[0].pos.y, -288.0f);
   EXPECT_FLOAT_EQ(gEffects[1].pos.x, 226.0f);
   EXPECT_FLOAT_EQ(gEffects[1].pos.y, 288.0f);
-  Step(boss, 4);   // frame 14: the next pair on the sides, the first along the top and bottom
+  Step(boss, 4);  // frame 14: the next pair on the sides, the first along the top and bottom
   ASSERT_EQ(gEffects.Count(), 6u);
   EXPECT_FLOAT_EQ(gEffects[2].pos.x, -226.0f);
   EXPECT_FLOAT_EQ(gEffects[2].pos.y, -240.0f);
@@ -469,7 +468,7 @@ TEST_F(Stage4BossTest, TheThirdFormsWarningRunsCautionSignsRoundTheField) {
   EXPECT_FLOAT_EQ(gEffects[5].pos.y, 336.0f);
   Step(boss, 285);
   EXPECT_EQ(EffectsOf(EFFECT_CAUTION), 44);
-  EXPECT_NEAR(boss.pos.y, -100.0f - 100.0f / 300.0f, 1e-3f);   // one step short
+  EXPECT_NEAR(boss.pos.y, -100.0f - 100.0f / 300.0f, 1e-3f);  // one step short
   EXPECT_EQ(boss.state, 0);
   EXPECT_EQ(boss.hittable, 0);
   Step(boss);
@@ -481,7 +480,7 @@ TEST_F(Stage4BossTest, TheThirdFormsWarningRunsCautionSignsRoundTheField) {
 
 TEST_F(Stage4BossTest, TheThirdFormsSwaysEndTheArmourRaiseTheLinkAndRestartTheChain) {
   struct Case {
-    int subState;   // before the sway ends
+    int subState;  // before the sway ends
     uint8_t armoured;
     int linkLevel;
     uint8_t chain;
@@ -489,7 +488,7 @@ TEST_F(Stage4BossTest, TheThirdFormsSwaysEndTheArmourRaiseTheLinkAndRestartTheCh
   const Case cases[] = {
       {0, 1, 0, 1}, {3, 1, 0, 0}, {4, 0, 0, 0}, {7, 0, 0, 0}, {11, 0, 1, 0}, {13, 0, 0, 0}, {15, 0, 1, 0},
   };
-  UseDifficulty(DIFFICULTY_EASY);   // no big dice
+  UseDifficulty(DIFFICULTY_EASY);  // no big dice
   for (const Case& c : cases) {
     gEnemies.clear();
     ArmSounds();
@@ -562,7 +561,7 @@ TEST_F(Stage4BossTest, TheThirdFormsBigDiceComeByAgeAndDifficulty) {
     float speed;
   };
   const Case cases[] = {
-      {DIFFICULTY_SUPER, 402, 2, 3.5f}, {DIFFICULTY_SUPER, 352, 0, 0.0f}, {DIFFICULTY_HARD, 352, 1, 3.0f},
+      {DIFFICULTY_SUPER, 402, 2, 3.5f}, {DIFFICULTY_SUPER, 352, 0, 0.0f},  {DIFFICULTY_HARD, 352, 1, 3.0f},
       {DIFFICULTY_HARD, 402, 0, 0.0f},  {DIFFICULTY_NORMAL, 802, 1, 1.5f}, {DIFFICULTY_EASY, 402, 0, 0.0f},
   };
   for (const Case& c : cases) {
@@ -676,7 +675,7 @@ TEST_F(Stage4BossTest, TheLastFormsCutinBringsTheFigure) {
   ASSERT_EQ(anchors.size(), 1u);
   EXPECT_FLOAT_EQ(anchors[0]->pos.x, 0.0f);
   EXPECT_FLOAT_EQ(anchors[0]->pos.y, -80.0f);
-  EXPECT_EQ(gEnemies.size(), 6u);   // the boss and the figure's five records
+  EXPECT_EQ(gEnemies.size(), 6u);  // the boss and the figure's five records
   Step(boss, 299);
   EXPECT_EQ(boss.state, 100);
   EXPECT_EQ(boss.hittable, 0);
@@ -685,7 +684,7 @@ TEST_F(Stage4BossTest, TheLastFormsCutinBringsTheFigure) {
   EXPECT_EQ(boss.hittable, 1);
   EXPECT_EQ(boss.armoured, 1);
   EXPECT_FLOAT_EQ(boss.speed, 0.0f);
-  EXPECT_FLOAT_EQ(boss.pos.x, at.x);   // it never moved
+  EXPECT_FLOAT_EQ(boss.pos.x, at.x);  // it never moved
   EXPECT_FLOAT_EQ(boss.pos.y, at.y);
 }
 
@@ -717,7 +716,7 @@ TEST_F(Stage4BossTest, TheLastFormHoversFromSideToSide) {
 
 TEST_F(Stage4BossTest, TheLastFormsHoversEndTheArmourAndRaiseTheLink) {
   struct Case {
-    int state;   // before the hover ends
+    int state;  // before the hover ends
     uint8_t armoured;
     int linkLevel;
   };

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#include "stage4_fixture.h"
 #include "app/config.h"
 #include "app/sound.h"
 #include "play/effects.h"
@@ -13,6 +12,7 @@
 #include "play/enemy_types.h"
 #include "play/screen_fx.h"
 #include "play/stars.h"
+#include "stage4_fixture.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ class Stage4DestroyTest : public Stage4StartedTest {
 
   void SetUp() override {
     Stage4StartedTest::SetUp();
-    gConfig.motionBlur = 1;   // the flash shows only with the blur on
+    gConfig.motionBlur = 1;  // the flash shows only with the blur on
     ClearTraces();
   }
   void TearDown() override {
@@ -78,12 +78,12 @@ TEST_F(Stage4DestroyTest, EachKindShowsItsBurstAndPaysItsKill) {
     const char* what;
     int code;
     int sparkles;
-    int puffType;     // 0: none
-    int ring;         // 0: none
+    int puffType;  // 0: none
+    int ring;      // 0: none
     bool linework;
     bool flashAndShake;
-    int sound;        // -1: none
-    int cooldown;     // the sound's cooldown (0: played without one)
+    int sound;     // -1: none
+    int cooldown;  // the sound's cooldown (0: played without one)
   };
   const Case kCases[] = {
       {"diving gunship", S4_DIVING_GUNSHIP, 5, EFFECT_EXPLOSION, EFFECT_RING, false, false, SE_EXPLOSION, 0},
@@ -150,7 +150,8 @@ TEST_F(Stage4DestroyTest, PuffsSpreadAroundTheEnemyAndStartInTurn) {
     float spread;
     int step;
   };
-  for (const Case& c : {Case{S4_JET, EFFECT_EXPLOSION, 30.0f, 5}, Case{S4_LASER_GUNSHIP, EFFECT_EXPLOSION_LARGE, 80.0f, 3}}) {
+  for (const Case& c :
+       {Case{S4_JET, EFFECT_EXPLOSION, 30.0f, 5}, Case{S4_LASER_GUNSHIP, EFFECT_EXPLOSION_LARGE, 80.0f, 3}}) {
     gEnemies.clear();
     ClearTraces();
     Enemy& e = Spawn(c.code, {40.0f, -100.0f});

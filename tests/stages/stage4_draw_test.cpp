@@ -7,12 +7,12 @@
 #include <cmath>
 #include <vector>
 
-#include "stage4_fixture.h"
-#include "stage_draw_helpers.h"
 #include "platform/kit_handles.h"
 #include "play/field.h"
 #include "play/pause_menu.h"
 #include "play/screen_fx.h"
+#include "stage4_fixture.h"
+#include "stage_draw_helpers.h"
 #include "support/sprite_geometry.h"
 
 namespace {
@@ -36,7 +36,6 @@ class Stage4DrawTest : public Stage4StartedTest {
 
   static float ScaleOf(const RecordedDraw& draw) { return ScaleIn(kSets, draw); }
 
-
   // The boss at the front of the field, for the trumps' strings.
   static Enemy& PlaceBoss(Point at) {
     Stage4SpawnEnemy(S4_BOSS);
@@ -44,8 +43,8 @@ class Stage4DrawTest : public Stage4StartedTest {
     return gEnemies[0];
   }
 
-  static constexpr int kSets[] = {78,  79,  80,  82,  84,  91,  101, 102, 103, 104, 105, 107, 108, 109,
-                                  110, 111, 112, 113, 114, 118, 119, 120, 121, 122};
+  static constexpr int kSets[] = {78,  79,  80,  82,  84,  91,  101, 102, 103, 104, 105, 107,
+                                  108, 109, 110, 111, 112, 113, 114, 118, 119, 120, 121, 122};
   BlankEnemyPictures pictures_;
 };
 
@@ -101,7 +100,14 @@ TEST_F(Stage4DrawTest, TheWavesAndTheMidBossShowThePicturesOfTheirStateAndFrames
       {"attacking dart, blink on", 103, 750, 100, 0, 0, 0, {{103, 3, 0}, {103, 0, 0}}},
       {"attacking dart, blink off", 103, 750, 100, 0, 2, 0, {{103, 1, 0}}},
       {"jet", 104, 600, 0, 0, 2, 0, {{104, 0, 0}, {104, 2, 0}}},
-      {"gunship", 105, 650, 100, 0, 2, 0, {{105, 1, 0}, {105, 0, 0}, {105, 3, 0}, {105, 3, 1}, {105, 3, 0}, {105, 3, 1}}},
+      {"gunship",
+       105,
+       650,
+       100,
+       0,
+       2,
+       0,
+       {{105, 1, 0}, {105, 0, 0}, {105, 3, 0}, {105, 3, 1}, {105, 3, 0}, {105, 3, 1}}},
       {"gunship gun", 106, 660, 0, 0, 0, 0, {{105, 5, 0}}},
       {"mid-boss root", 91, 800, 100, 0, 0, 0, {}},
       {"drifter", 81, 300, 0, 0, 0, 0, {}},
@@ -255,21 +261,21 @@ TEST_F(Stage4DrawTest, PiecesLandAtTheirOffsetsAndBobsInScreenPixels) {
   Enemy core = EnemyToDraw(92, 810, 0);
   std::vector<RecordedDraw> draws = DrawsOf(&core);
   ASSERT_EQ(draws.size(), 6u);
-  EXPECT_FLOAT_EQ(SpriteCentreX(draws[0]), 334.0f);   // int(10.7 - 77) = -66
-  EXPECT_FLOAT_EQ(SpriteCentreY(draws[0]), 221.0f);   // int(20.2 - 100) = -79
-  EXPECT_FLOAT_EQ(SpriteCentreX(draws[1]), 487.0f);   // int(10.7 + 77) = 87
-  EXPECT_FLOAT_EQ(SpriteCentreY(draws[5]), 670.0f);   // int(20.2 + 350) = 370
+  EXPECT_FLOAT_EQ(SpriteCentreX(draws[0]), 334.0f);  // int(10.7 - 77) = -66
+  EXPECT_FLOAT_EQ(SpriteCentreY(draws[0]), 221.0f);  // int(20.2 - 100) = -79
+  EXPECT_FLOAT_EQ(SpriteCentreX(draws[1]), 487.0f);  // int(10.7 + 77) = 87
+  EXPECT_FLOAT_EQ(SpriteCentreY(draws[5]), 670.0f);  // int(20.2 + 350) = 370
   core.scale = 0.5f;
   draws = DrawsOf(&core);
-  EXPECT_FLOAT_EQ(SpriteCentreX(draws[0]), 373.0f);   // int(10.7 - 38.5) = -27
+  EXPECT_FLOAT_EQ(SpriteCentreX(draws[0]), 373.0f);  // int(10.7 - 38.5) = -27
   EXPECT_NEAR(ScaleOf(draws[0]), 0.5f, 1e-4f);
 
-  Enemy carrier = EnemyToDraw(82, 500, 10);   // -2 sin(0.4 pi) = -1.90: the hull bobs 1 down
+  Enemy carrier = EnemyToDraw(82, 500, 10);  // -2 sin(0.4 pi) = -1.90: the hull bobs 1 down
   draws = DrawsOf(&carrier);
   ASSERT_EQ(draws.size(), 2u);
   EXPECT_FLOAT_EQ(SpriteCentreY(draws[0]), 321.0f);
   EXPECT_FLOAT_EQ(SpriteCentreY(draws[1]), 320.0f);
-  Enemy turret = EnemyToDraw(83, 510, 40);   // -3 sin(1.6 pi) = 2.85: 2 up
+  Enemy turret = EnemyToDraw(83, 510, 40);  // -3 sin(1.6 pi) = 2.85: 2 up
   EXPECT_FLOAT_EQ(SpriteCentreY(DrawsOf(&turret)[0]), 318.0f);
 
   // The rotors sit at points of the hull turned with it.
@@ -277,7 +283,7 @@ TEST_F(Stage4DrawTest, PiecesLandAtTheirOffsetsAndBobsInScreenPixels) {
   ship.angle = MATH_PI_F / 2.0f;
   draws = DrawsOf(&ship);
   ASSERT_EQ(draws.size(), 6u);
-  EXPECT_NEAR(SpriteCentreX(draws[2]), 480.0f, 1.0f);   // (52, -70) turned: (70, 52)
+  EXPECT_NEAR(SpriteCentreX(draws[2]), 480.0f, 1.0f);  // (52, -70) turned: (70, 52)
   EXPECT_NEAR(SpriteCentreY(draws[2]), 372.0f, 1.0f);
   EXPECT_NEAR(ScaleOf(draws[4]), 0.7f, 1e-3f);
   for (const RecordedDraw& draw : draws) EXPECT_NEAR(SpriteTopEdgeAngle(draw), MATH_PI_F / 2.0f, 1e-3f);
@@ -303,7 +309,7 @@ TEST_F(Stage4DrawTest, BlendsBrightnessAndScalesFollowTheRecord) {
     int stateFrame;
     int age;
     float alpha;
-    size_t draw;      // which sprite draw
+    size_t draw;  // which sprite draw
     int blendMode;
     int blendValue;
     int brightR;
@@ -392,9 +398,9 @@ TEST_F(Stage4DrawTest, ATrumpHangsOnAFlickeringStringFromTheBoss) {
     int values[10];
   };
   const Pulse kPulses[] = {
-      {8, {0, 20, 41, 62, 83, 104, 124, 145, 166, 187}},   // the brightest: 208
-      {0, {0, 14, 28, 43, 57, 72, 86, 100, 115, 129}},     // 144
-      {24, {0, 8, 16, 24, 32, 40, 48, 56, 64, 72}},        // the faintest: 80
+      {8, {0, 20, 41, 62, 83, 104, 124, 145, 166, 187}},  // the brightest: 208
+      {0, {0, 14, 28, 43, 57, 72, 86, 100, 115, 129}},    // 144
+      {24, {0, 8, 16, 24, 32, 40, 48, 56, 64, 72}},       // the faintest: 80
   };
   for (const Pulse& p : kPulses) {
     gStageFrame = p.stageFrame;

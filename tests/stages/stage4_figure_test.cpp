@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "stage4_fixture.h"
 #include "play/hit_zones.h"
 #include "play/player.h"
 #include "play/screen_fx.h"
+#include "stage4_fixture.h"
 #include "weapons/lasers.h"
 #include "weapons/missiles.h"
 
@@ -145,8 +145,8 @@ TEST_F(Stage4FigureTest, SuperAlternatesTopAndSideHammerCyclesAndNeverEntersTheO
     int next;
   };
   const Case kCases[] = {
-      {DIFFICULTY_EASY, 0, 200}, {DIFFICULTY_NORMAL, 1, 200}, {DIFFICULTY_HARD, 1, 200},
-      {DIFFICULTY_SUPER, 0, 300}, {DIFFICULTY_SUPER, 1, 400}, {DIFFICULTY_SUPER, 2, 300},
+      {DIFFICULTY_EASY, 0, 200},  {DIFFICULTY_NORMAL, 1, 200}, {DIFFICULTY_HARD, 1, 200},
+      {DIFFICULTY_SUPER, 0, 300}, {DIFFICULTY_SUPER, 1, 400},  {DIFFICULTY_SUPER, 2, 300},
   };
   for (const Case& c : kCases) {
     UseDifficulty(c.difficulty);
@@ -181,16 +181,20 @@ TEST_F(Stage4FigureTest, TheHammerPairOfEachDifficulty) {
     Hammered first;
     Hammered second;
   };
-  const float y = 200.0f;   // the heroine's height
+  const float y = 200.0f;  // the heroine's height
   const Case kCases[] = {
-      {"easy", DIFFICULTY_EASY, 0, {S4_HAMMER, {220.0f, -400.0f}, kPi / 2.0f, 0},
+      {"easy",
+       DIFFICULTY_EASY,
+       0,
+       {S4_HAMMER, {220.0f, -400.0f}, kPi / 2.0f, 0},
        {S4_HAMMER, {-220.0f, -400.0f}, kPi / 2.0f, 1}},
-      {"normal", DIFFICULTY_NORMAL, 0, {S4_SIDE_HAMMER, {400.0f, y}, kPi, 0},
-       {S4_SIDE_HAMMER, {-400.0f, y}, 0.0f, 1}},
-      {"hard even", DIFFICULTY_HARD, 2, {S4_HAMMER, {200.0f, -400.0f}, kPi / 2.0f, 0},
+      {"normal", DIFFICULTY_NORMAL, 0, {S4_SIDE_HAMMER, {400.0f, y}, kPi, 0}, {S4_SIDE_HAMMER, {-400.0f, y}, 0.0f, 1}},
+      {"hard even",
+       DIFFICULTY_HARD,
+       2,
+       {S4_HAMMER, {200.0f, -400.0f}, kPi / 2.0f, 0},
        {S4_HAMMER, {-200.0f, -400.0f}, kPi / 2.0f, 1}},
-      {"hard odd", DIFFICULTY_HARD, 3, {S4_SIDE_HAMMER, {400.0f, y}, kPi, 0},
-       {S4_SIDE_HAMMER, {-400.0f, y}, 0.0f, 1}},
+      {"hard odd", DIFFICULTY_HARD, 3, {S4_SIDE_HAMMER, {400.0f, y}, kPi, 0}, {S4_SIDE_HAMMER, {-400.0f, y}, 0.0f, 1}},
   };
   for (const Case& c : kCases) {
     UseDifficulty(c.difficulty);
@@ -479,8 +483,8 @@ TEST_F(Stage4FigureTest, ASideHammerStrikesPastItsLineFromEitherSide) {
     uint8_t side;
     Point at;
     float heading;
-    float strikeX;   // the strike comes once x passes this
-    float smokeX;    // its smoke lies beyond the head, on the far side
+    float strikeX;  // the strike comes once x passes this
+    float smokeX;   // its smoke lies beyond the head, on the far side
   };
   const Case kCases[] = {
       {0, {161.0f, 50.0f}, kPi, 160.0f, -1.0f},

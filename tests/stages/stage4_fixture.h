@@ -8,31 +8,31 @@
 #include <set>
 #include <vector>
 
-#include "stage1_fixture.h"
 #include "app/sound.h"
 #include "presentation/backgrounds.h"
+#include "stage1_fixture.h"
 #include "stages/stage4.h"
 #include "stages/stage_tables.h"
 #include "weapons/bullet_patterns.h"
 
 struct Stage4Run {
-  std::vector<int> sections;             // in the order entered
-  std::vector<uint64_t> stepHashes;      // run state after every game step
-  std::set<int> bossCodes;               // the boss forms seen
-  std::set<int> codesSeen;               // every enemy code seen on the field
-  std::vector<int> cameraPhases;         // the background's camera phases, in the order set
-  std::vector<int> backgroundCues;       // the background's sway cue, in the order set
-  std::vector<int> music;                // the music requested, in the order asked
-  int fightRestarts = 0;                 // the boss fight's section entered anew while under way
+  std::vector<int> sections;         // in the order entered
+  std::vector<uint64_t> stepHashes;  // run state after every game step
+  std::set<int> bossCodes;           // the boss forms seen
+  std::set<int> codesSeen;           // every enemy code seen on the field
+  std::vector<int> cameraPhases;     // the background's camera phases, in the order set
+  std::vector<int> backgroundCues;   // the background's sway cue, in the order set
+  std::vector<int> music;            // the music requested, in the order asked
+  int fightRestarts = 0;             // the boss fight's section entered anew while under way
   int lastSectionFrame = 0;
-  std::map<int, int> lastFrameIn;        // the last section frame seen in each section
-  bool sawLastFormTalk = false;          // the last form held the fight for its talk
+  std::map<int, int> lastFrameIn;  // the last section frame seen in each section
+  bool sawLastFormTalk = false;    // the last form held the fight for its talk
   float leastCameraX = 0.0f;
   float mostCameraX = 0.0f;
   size_t mostBullets = 0;
   int endReason = END_NONE;
   int frames = 0;
-  bool exited = false;                   // the stage ended and the scene moved on
+  bool exited = false;  // the stage ended and the scene moved on
 };
 
 class Stage4Test : public Stage1Test {

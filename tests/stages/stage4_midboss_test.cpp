@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "stage4_fixture.h"
 #include "app/sound.h"
 #include "play/effects.h"
 #include "play/enemy_bullets.h"
 #include "play/run_state.h"
 #include "play/screen_fx.h"
 #include "presentation/cutins.h"
+#include "stage4_fixture.h"
 #include "stages/enemy_state.h"
 
 namespace {
@@ -116,7 +116,7 @@ TEST_F(Stage4MidBossTest, TheRootSinksIntoViewAndWakesEachSideWithItsSection) {
   for (int row : right) EXPECT_EQ(Part(row).state, 0) << row;
   for (int row : core) EXPECT_EQ(Part(row).state, 0) << row;
 
-  root.stateFrame = 1;   // clear of the darts
+  root.stateFrame = 1;  // clear of the darts
   gStageSection = 8;
   Step(root);
   EXPECT_EQ(root.state, 200);
@@ -144,7 +144,7 @@ TEST_F(Stage4MidBossTest, EachPhaseGlidesToAPointOfItsOwnBox) {
   struct Case {
     int state;
     int section;
-    float x0, y0;   // the target with both draws 0
+    float x0, y0;  // the target with both draws 0
   };
   const Case cases[] = {{100, 7, 0.0f, -100.0f}, {200, 8, 100.0f, -100.0f}, {300, 9, 50.0f, -150.0f}};
   for (const Case& c : cases) {
@@ -189,7 +189,7 @@ TEST_F(Stage4MidBossTest, TheRootLaunchesDartsOnTheFramesOfItsPhaseAndDifficulty
       {DIFFICULTY_NORMAL, 100, 230, 300, {{240, 0}, {255, 0}, {270, 0}, {285, 0}, {300, 0}}},
       {DIFFICULTY_EASY, 100, 230, 300, {{240, 0}, {260, 0}, {280, 0}, {300, 0}}},
       {DIFFICULTY_NORMAL, 200, 630, 700, {{645, 1}, {660, 1}, {675, 1}, {690, 1}}},
-      {DIFFICULTY_SUPER, 300, 1040, 1100, {}},   // not before frame 1200
+      {DIFFICULTY_SUPER, 300, 1040, 1100, {}},  // not before frame 1200
       {DIFFICULTY_SUPER, 300, 1440, 1480, {{1456, 0}, {1464, 1}, {1472, 0}, {1480, 1}}},
       {DIFFICULTY_HARD, 300, 1440, 1480, {{1450, 1}, {1460, 0}, {1470, 1}, {1480, 0}}},
       {DIFFICULTY_NORMAL, 300, 1490, 1520, {{1500, 0}, {1510, 1}, {1520, 0}}},
@@ -272,7 +272,7 @@ TEST_F(Stage4MidBossTest, TheRootSinksAwayWithTheWholeGroupAndEndsTheFight) {
   UpdateEnemies();
   EXPECT_FLOAT_EQ(root.speed, 0.01f);
   EXPECT_FLOAT_EQ(root.pos.y, 590.01f);
-  EXPECT_EQ(gSeCooldown[SE_S4_HELICOPTER], 0);   // the rotor is quiet now
+  EXPECT_EQ(gSeCooldown[SE_S4_HELICOPTER], 0);  // the rotor is quiet now
   int frames = 1;
   while (!gEnemies.empty() && frames < 100) {
     EXPECT_EQ(gBossKilled, 0);
@@ -281,7 +281,7 @@ TEST_F(Stage4MidBossTest, TheRootSinksAwayWithTheWholeGroupAndEndsTheFight) {
     ++frames;
   }
   EXPECT_TRUE(gEnemies.empty());
-  EXPECT_EQ(frames, 45);   // 0.01 + 0.02 + ... passes 10 pixels on the 45th frame
+  EXPECT_EQ(frames, 45);  // 0.01 + 0.02 + ... passes 10 pixels on the 45th frame
   EXPECT_EQ(gBossKilled, 1);
   EXPECT_EQ(EffectsOf(EFFECT_WHITE_OUT), 1);
   EXPECT_EQ(gSeReady[SE_BANG], 0);
@@ -293,7 +293,7 @@ TEST_F(Stage4MidBossTest, TheRootSinksAwayWithTheWholeGroupAndEndsTheFight) {
 TEST_F(Stage4MidBossTest, AGunIsHittableArmouredFromFrame200AndFansByDifficulty) {
   struct Case {
     int difficulty;
-    std::vector<int> fireFrames;   // within frames 90..130
+    std::vector<int> fireFrames;  // within frames 90..130
     int volleys;
   };
   const Case cases[] = {
@@ -333,13 +333,13 @@ TEST_F(Stage4MidBossTest, AGunIsHittableArmouredFromFrame200AndFansByDifficulty)
 TEST_F(Stage4MidBossTest, TheRightInnerGunSpinsAgainstTheOtherThree) {
   Group();
   UseDifficulty(DIFFICULTY_NORMAL);
-  const int rows[] = {S4_ROW_MIDBOSS_LEFT_OUTER_GUN, S4_ROW_MIDBOSS_LEFT_INNER_GUN,
-                      S4_ROW_MIDBOSS_RIGHT_OUTER_GUN, S4_ROW_MIDBOSS_RIGHT_INNER_GUN};
+  const int rows[] = {S4_ROW_MIDBOSS_LEFT_OUTER_GUN, S4_ROW_MIDBOSS_LEFT_INNER_GUN, S4_ROW_MIDBOSS_RIGHT_OUTER_GUN,
+                      S4_ROW_MIDBOSS_RIGHT_INNER_GUN};
   for (int row : rows) {
     gEnemyBullets.Clear();
     Enemy& gun = Part(row);
     gun.state = 100;
-    gun.stateFrame = 110;   // 2 pi * 50 / 60 one way or the other
+    gun.stateFrame = 110;  // 2 pi * 50 / 60 one way or the other
     Step(gun);
     ASSERT_EQ(gEnemyBullets.Count(), 3u) << row;
     const float turn = MATH_TWO_PI_F * 50.0f / 60.0f;
@@ -370,7 +370,7 @@ TEST_F(Stage4MidBossTest, APodOpensOnlyOnceBothItsGunsAreWrecked) {
     EXPECT_EQ(pod.state, 100) << c.pod;
     // The other side's guns do not count.
     const int otherInner = c.inner == S4_ROW_MIDBOSS_LEFT_INNER_GUN ? S4_ROW_MIDBOSS_RIGHT_INNER_GUN
-                                                                     : S4_ROW_MIDBOSS_LEFT_INNER_GUN;
+                                                                    : S4_ROW_MIDBOSS_LEFT_INNER_GUN;
     Part(otherInner).state = S4_WRECKED;
     Step(pod);
     EXPECT_EQ(pod.state, 100) << c.pod;
@@ -428,13 +428,13 @@ TEST_F(Stage4MidBossTest, TheCoresSpinningFansComeByDifficultyFromFrame1500) {
   struct Case {
     int difficulty;
     int frame;
-    int volleys;   // pattern 810 bullets fired on that frame
+    int volleys;  // pattern 810 bullets fired on that frame
   };
   const Case cases[] = {
-      {DIFFICULTY_SUPER, 1490, 0},   {DIFFICULTY_SUPER, 1500, 4},  {DIFFICULTY_SUPER, 1890, 4},
-      {DIFFICULTY_SUPER, 1910, 0},   {DIFFICULTY_HARD, 1504, 5},   {DIFFICULTY_HARD, 1800, 5},
-      {DIFFICULTY_HARD, 1808, 0},    {DIFFICULTY_HARD, 1510, 0},   {DIFFICULTY_NORMAL, 1510, 4},
-      {DIFFICULTY_NORMAL, 1810, 0},  {DIFFICULTY_EASY, 1510, 4},   {DIFFICULTY_EASY, 1515, 0},
+      {DIFFICULTY_SUPER, 1490, 0},  {DIFFICULTY_SUPER, 1500, 4}, {DIFFICULTY_SUPER, 1890, 4},
+      {DIFFICULTY_SUPER, 1910, 0},  {DIFFICULTY_HARD, 1504, 5},  {DIFFICULTY_HARD, 1800, 5},
+      {DIFFICULTY_HARD, 1808, 0},   {DIFFICULTY_HARD, 1510, 0},  {DIFFICULTY_NORMAL, 1510, 4},
+      {DIFFICULTY_NORMAL, 1810, 0}, {DIFFICULTY_EASY, 1510, 4},  {DIFFICULTY_EASY, 1515, 0},
   };
   for (const Case& c : cases) {
     gEnemies.clear();
@@ -459,8 +459,8 @@ TEST_F(Stage4MidBossTest, TheCoresFanReversesEvery500FramesAndRaisesTheLinkLevel
     int frame;
     float angle;
   } cases[] = {
-      {1540, MATH_TWO_PI_F * 340.0f / 400.0f},   // 1540 div 500 = 3: one way
-      {2040, -MATH_TWO_PI_F * 40.0f / 400.0f},   // 4: the other
+      {1540, MATH_TWO_PI_F * 340.0f / 400.0f},  // 1540 div 500 = 3: one way
+      {2040, -MATH_TWO_PI_F * 40.0f / 400.0f},  // 4: the other
   };
   for (const auto& c : cases) {
     gEnemyBullets.Clear();
@@ -486,7 +486,7 @@ TEST_F(Stage4MidBossTest, WrecksTrailSmokeAroundThemselves) {
   struct Case {
     int row;
     int period;
-    float minX, maxX, minY, maxY;   // the smoke's offsets from the wreck
+    float minX, maxX, minY, maxY;  // the smoke's offsets from the wreck
   };
   const Case cases[] = {
       {S4_ROW_MIDBOSS_CORE, 5, -40.0f, 200.0f, -50.0f, 50.0f},

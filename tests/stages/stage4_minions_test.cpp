@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "stage4_fixture.h"
 #include "play/hit_zones.h"
 #include "play/player.h"
 #include "play/stars.h"
+#include "stage4_fixture.h"
 #include "weapons/lasers.h"
 
 namespace {
@@ -235,7 +235,7 @@ TEST_F(Stage4MinionsTest, ABigDiceEatsOnlyDiceBulletsAndOnlyOnEveryThirdFrame) {
 TEST_F(Stage4MinionsTest, ABigDiceLeavesAnAfterImageMoreOftenOnNormal) {
   struct Case {
     int difficulty;
-    int images;   // ages 1..60
+    int images;  // ages 1..60
   };
   const Case kCases[] = {{DIFFICULTY_EASY, 10}, {DIFFICULTY_NORMAL, 14}, {DIFFICULTY_SUPER, 10}};
   for (const Case& c : kCases) {
@@ -300,8 +300,10 @@ TEST_F(Stage4MinionsTest, ADartFiresAlongItsHeadingOnlyOnceItHasSlowed) {
     int period;
     float below;
   };
-  const Case kCases[] = {
-      {DIFFICULTY_EASY, 4, 4.0f}, {DIFFICULTY_NORMAL, 3, 5.0f}, {DIFFICULTY_HARD, 3, 5.0f}, {DIFFICULTY_SUPER, 2, 5.0f}};
+  const Case kCases[] = {{DIFFICULTY_EASY, 4, 4.0f},
+                         {DIFFICULTY_NORMAL, 3, 5.0f},
+                         {DIFFICULTY_HARD, 3, 5.0f},
+                         {DIFFICULTY_SUPER, 2, 5.0f}};
   for (const Case& c : kCases) {
     UseDifficulty(c.difficulty);
     gEnemies.clear();
@@ -447,7 +449,7 @@ TEST_F(Stage4MinionsTest, ARouletteThrowsBallsByDifficultyThenRisesAway) {
     gEnemies.clear();
     Enemy& roulette = Spawn(S4_ROULETTE, {0.0f, -100.0f});
     roulette.state = 100;
-    roulette.stateFrame = 1;   // a state set with frame 0 is first seen with frame 1
+    roulette.stateFrame = 1;  // a state set with frame 0 is first seen with frame 1
     const int id = roulette.id;
     int thrown = 0;
     int lastFrame = -1;
@@ -571,7 +573,7 @@ TEST_F(Stage4MinionsTest, ATrumpsSpiralTurnsOppositeWaysBySide) {
     ASSERT_GT(gEnemyBullets.Count(), 0u);
     const float straight = gEnemyBullets[0].moveAngle;
     gEnemyBullets.Clear();
-    trump.stateFrame = 12;   // a fire frame on Normal, 12 of the spiral's 50
+    trump.stateFrame = 12;  // a fire frame on Normal, 12 of the spiral's 50
     UpdateTrump(&trump);
     ASSERT_GT(gEnemyBullets.Count(), 0u);
     float d = gEnemyBullets[0].moveAngle - straight;
@@ -606,8 +608,7 @@ TEST_F(Stage4MinionsTest, ARecalledTrumpFiresByItsOwnRowAndBecomesAStarAtFrameFo
     int difficulty;
     int period;
   };
-  const Case kCases[] = {
-      {DIFFICULTY_EASY, 5}, {DIFFICULTY_NORMAL, 3}, {DIFFICULTY_HARD, 3}, {DIFFICULTY_SUPER, 2}};
+  const Case kCases[] = {{DIFFICULTY_EASY, 5}, {DIFFICULTY_NORMAL, 3}, {DIFFICULTY_HARD, 3}, {DIFFICULTY_SUPER, 2}};
   for (const Case& c : kCases) {
     UseDifficulty(c.difficulty);
     gEnemies.clear();

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <vector>
 
-#include "stage4_fixture.h"
 #include "platform/kit.h"
 #include "play/effects.h"
 #include "play/hit_zones.h"
 #include "play/screen_fx.h"
+#include "stage4_fixture.h"
 #include "weapons/lasers.h"
 #include "weapons/missiles.h"
 
@@ -122,8 +122,8 @@ TEST_F(Stage4OrdinaryTest, TheDiversFireAimedVolleysAndArmMissilesOnTheFramesOfT
   struct Case {
     int code;
     int difficulty;
-    std::vector<int> volleys;    // frames 0..219
-    std::vector<int> missiles;   // frames 0..399
+    std::vector<int> volleys;   // frames 0..219
+    std::vector<int> missiles;  // frames 0..399
     size_t perLaunch;
   };
   const Case kCases[] = {
@@ -181,7 +181,8 @@ TEST_F(Stage4OrdinaryTest, TheVolleyIsAimedAndTheMissilesFanOutFromTheHeadingInO
     std::vector<float> angles;
     for (const Missile& m : gMissiles) angles.push_back(m.moveAngle);
     ASSERT_EQ(angles.size(), c.offsets.size()) << c.code;
-    for (size_t k = 0; k < angles.size(); ++k) EXPECT_NEAR(angles[k], c.heading + c.offsets[k], 1e-6f) << c.code << " #" << k;
+    for (size_t k = 0; k < angles.size(); ++k)
+      EXPECT_NEAR(angles[k], c.heading + c.offsets[k], 1e-6f) << c.code << " #" << k;
     gEnemyBullets.Clear();
     e.stateFrame = 0;
     const Point at = e.pos;
@@ -207,7 +208,7 @@ TEST_F(Stage4OrdinaryTest, ADivingGunshipDropsHoversThenDivesTowardTheMiddleByAR
     SeedRandom(3);
     const float turn = static_cast<float>(RandomInt(30)) / 30.0f * 0.5f;
     SeedRandom(3);
-    Step();   // frame 100
+    Step();  // frame 100
     EXPECT_FLOAT_EQ(e.speed, 3.0f);
     EXPECT_FLOAT_EQ(e.baseAngle, x > 0.0f ? kDown + turn : kDown - turn) << "turned toward the middle";
     EXPECT_NEAR(e.pos.x, x + 3.0f * std::cos(e.baseAngle), 1e-4f) << "and moves on the same frame";
@@ -236,7 +237,7 @@ TEST_F(Stage4OrdinaryTest, EachDiverLeavesOnlyWhereItsCodeSays) {
 
   // A side crosser comes in from off the field and may leave only from frame 100.
   Enemy& crosser = Spawn(S4_SIDE_CROSSER, {-305.0f, 260.0f});
-  crosser.speed = -1.5f;   // backing off the field
+  crosser.speed = -1.5f;  // backing off the field
   const int crosserId = crosser.id;
   for (int i = 0; i < 100; ++i) Step();
   EXPECT_TRUE(Alive(crosserId));
@@ -256,7 +257,7 @@ TEST_F(Stage4OrdinaryTest, DiversThatLeaveHoldTheirFireButTheSideCrosserStillFir
     e.code = c.code;
     e.speed = 4.0f;
     e.baseAngle = kDown;
-    e.stateFrame = 200;   // a volley frame past 100
+    e.stateFrame = 200;  // a volley frame past 100
     const int id = e.id;
     Step();
     EXPECT_FALSE(Alive(id)) << c.code;
@@ -278,7 +279,7 @@ TEST_F(Stage4OrdinaryTest, TheLaserGunshipDescendsOpensItsBeamsSweepsAndSinksAwa
     EXPECT_FLOAT_EQ(e.pos.y, -350.0f + 101 * 2.0f);
     EXPECT_TRUE(gLasers.empty());
     EXPECT_EQ(e.armoured, 1);
-    Step();   // state 200, frame 1
+    Step();  // state 200, frame 1
     EXPECT_EQ(e.armoured, 0);
     struct Beam {
       float dx, dy, turn;
@@ -313,7 +314,7 @@ TEST_F(Stage4OrdinaryTest, TheLaserGunshipsSweepTurnsHalfARadianAVolleyOnTheFram
   struct Case {
     int difficulty;
     std::vector<int> frames;
-    std::vector<float> angles;   // of the first and last volley
+    std::vector<float> angles;  // of the first and last volley
   };
   const Case kCases[] = {
       {DIFFICULTY_SUPER, Join(Every(1, 30, 1), Every(150, 180, 1)), {-0.25f, 14.25f}},
@@ -378,7 +379,7 @@ TEST_F(Stage4OrdinaryTest, ASwooperFiresAimedVolleysFromItsFirstPeriodOn) {
   for (const Case& c : kCases) {
     Restart(c.difficulty);
     Enemy& e = Spawn(S4_SWOOPER, {0.0f, 0.0f});
-    e.speed = 5.0f;   // it climbs back to about where it started
+    e.speed = 5.0f;  // it climbs back to about where it started
     EXPECT_EQ(FramesOf(Volleys(e, 400, 200)), c.frames) << c.difficulty;
   }
 }
@@ -401,7 +402,7 @@ TEST_F(Stage4OrdinaryTest, TheCarrierBecomesATargetOnlyWhenItsTurretIsWreckedArm
   EXPECT_EQ(carrier.stateFrame, 1) << "its frames start again";
   for (int i = 0; i < 49; ++i) Step();
   EXPECT_EQ(carrier.armoured, 1);
-  Step();   // frame 50
+  Step();  // frame 50
   EXPECT_EQ(carrier.armoured, 0);
   EXPECT_TRUE(Alive(id));
 }
@@ -421,7 +422,7 @@ TEST_F(Stage4OrdinaryTest, ACarrierOffTheFieldStaysUntilFrame300) {
 TEST_F(Stage4OrdinaryTest, TheCarrierFiresTwoMirroredStreamsFromItsSidesByDifficulty) {
   struct Case {
     int difficulty;
-    std::vector<int> frames;   // of 0..299
+    std::vector<int> frames;  // of 0..299
   };
   const Case kCases[] = {
       {DIFFICULTY_SUPER, Every(52, 248, 4)},
@@ -471,16 +472,17 @@ TEST_F(Stage4OrdinaryTest, TheTurretPointsToTheMiddleTurnsToTheHeroineAndLaunche
     Enemy& turret = WithId(carrier.childIds[0]);
     for (int i = 0; i < 5; ++i) Step();
     const float before = turret.angle;
-    Step();   // frame 5
+    Step();  // frame 5
     const float middle = y > 0.0f ? -kDown : kDown;
     const float toHeroine = std::atan2(gPlayer.y - turret.pos.y, gPlayer.x - turret.pos.x);
     const float diff = toHeroine - middle;
-    EXPECT_NEAR(turret.angle, middle + (diff > 0 ? 0.01f : -0.01f), 1e-5f) << "set, then turned 0.01 (was " << before << ")";
+    EXPECT_NEAR(turret.angle, middle + (diff > 0 ? 0.01f : -0.01f), 1e-5f)
+        << "set, then turned 0.01 (was " << before << ")";
     for (int i = 6; i < 260; ++i) Step();
     EXPECT_TRUE(gMissiles.empty()) << "no launch before frame 260";
     const int smokeBefore = EffectsOf(EFFECT_SMOKE_SMALL);
     const float angle = turret.angle;
-    Step();   // frame 260
+    Step();  // frame 260
     ASSERT_EQ(gMissiles.size(), 1u);
     const Missile& m = gMissiles.front();
     EXPECT_EQ(m.patternId, 500);
@@ -506,7 +508,7 @@ TEST_F(Stage4OrdinaryTest, AWreckedTurretSmokesEveryTenFramesAtARandomOffsetXDra
   const float dy = static_cast<float>(RandomInt(60) - 30);
   SeedRandom(11);
   const Point at = turret.pos;
-  Step();   // frame 10
+  Step();  // frame 10
   ASSERT_EQ(EffectsOf(EFFECT_SMOKE_SMALL), before + 1);
   const Effect& puff = gEffects[gEffects.Count() - 1];
   EXPECT_FLOAT_EQ(puff.pos.x, at.x + dx);
@@ -521,7 +523,7 @@ TEST_F(Stage4OrdinaryTest, AWreckedTurretSmokesEveryTenFramesAtARandomOffsetXDra
 TEST_F(Stage4OrdinaryTest, AJetFiresItsFanFrom50To399ByDifficulty) {
   struct Case {
     int difficulty;
-    std::vector<int> frames;   // of 0..99
+    std::vector<int> frames;  // of 0..99
     int fan;
     float step;
   };
@@ -592,7 +594,7 @@ TEST_F(Stage4OrdinaryTest, AJetSlowsTurnsToTheHeroineSurgesBacksOutAndLeavesAt50
   const Point start = jet.pos;
   Step();
   EXPECT_FLOAT_EQ(jet.speed, 12.0f * 0.95f);
-  const float w = 0.0f;   // age 0: no surge yet
+  const float w = 0.0f;  // age 0: no surge yet
   const float c = std::cos(MATH_PI_F / 4.0f);
   EXPECT_NEAR(jet.pos.x, start.x + (jet.speed + 2 * w) * c, 1e-4f);
   const float toHeroine = std::atan2(gPlayer.y - start.y, gPlayer.x - start.x);
@@ -639,16 +641,16 @@ TEST_F(Stage4OrdinaryTest, TheGunshipHoldsItsGunsThenTurnsHittableAndFiresItsRot
   ship.pos = {0.0f, -100.0f};
   ship.stateFrame = 7;
   gEnemyBullets.Clear();
-  Step();   // frame 7
+  Step();  // frame 7
   EXPECT_EQ(ship.state, 200);
   EXPECT_EQ(ship.hittable, 1);
   EXPECT_EQ(ship.stateFrame, 8) << "its frames run on";
   Step();
-  Step();   // frame 9
+  Step();  // frame 9
   EXPECT_EQ(BulletsOf(650), 0) << "the rotating fire waits for frame 10";
   const int age = ship.age;
   const Point at = ship.pos;
-  Step();   // frame 10
+  Step();  // frame 10
   ASSERT_EQ(BulletsOf(650), 4 * size);
   const float phi = MATH_TWO_PI_F * static_cast<float>(age % 200) / 200.0f;
   const float muzzles[4][2] = {{52.0f, -70.0f}, {52.0f, 70.0f}, {-92.0f, -36.0f}, {-92.0f, 36.0f}};
@@ -746,7 +748,7 @@ TEST_F(Stage4OrdinaryTest, AFallingBombSmokesSlowsAndBurstsAtFrame200WithoutRewa
   EXPECT_TRUE(Alive(id));
   EXPECT_FALSE(gScreenShake.active);
   const int stars = static_cast<int>(gStars.Count());
-  Step();   // frame 200
+  Step();  // frame 200
   EXPECT_FALSE(Alive(id));
   EXPECT_EQ(EffectsOf(EFFECT_BOMBER), 1);
   EXPECT_EQ(EffectsOf(EFFECT_RING_LARGE), 1);

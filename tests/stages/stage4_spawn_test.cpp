@@ -4,9 +4,9 @@
 // mounts and pivots), and that an unknown code builds nothing.
 #include <vector>
 
-#include "stage4_fixture.h"
 #include "play/enemy_parts.h"
 #include "play/enemy_types.h"
+#include "stage4_fixture.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ TEST_F(Stage4SpawnTest, EachSingleCodeBuildsOneRecordAsItsRowSays) {
   };
   for (const Case& c : kCases) {
     gEnemies.clear();
-    AppendEnemy(MakeEnemyRecord(NextEnemyId(), 78, 100, 1));   // something already there
+    AppendEnemy(MakeEnemyRecord(NextEnemyId(), 78, 100, 1));  // something already there
     const int firstId = gEnemyIdCounter + 1;
     const int index = Stage4SpawnEnemy(c.code);
     ASSERT_EQ(gEnemies.size(), 2u) << c.code;
@@ -167,7 +167,7 @@ TEST_F(Stage4SpawnTest, TheMidBossBuildsTenLinkedRecordsWithTheCoreAsTheBossId) 
     int row;
     int valuesRow;
     int id;
-    int parent;   // 0: none; else the id
+    int parent;  // 0: none; else the id
     Point mount;
     std::vector<int> children;
   };

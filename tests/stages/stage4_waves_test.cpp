@@ -106,12 +106,18 @@ TEST_F(Stage4WavesTest, EachSectionMovesOnAtItsFrameOrOnceTheFieldIsEmpty) {
     int expected;
   };
   const Case kCases[] = {
-      {SECTION_INTRO, 199, false, SECTION_INTRO}, {SECTION_INTRO, 200, false, 2},
-      {2, 2399, false, 2},                        {2, 2400, true, 2},
-      {2, 2400, false, 3},                        {2, 5000, false, 3},
-      {3, 3999, true, 3},                         {3, 4000, true, 6},
-      {6, 1199, true, 6},                         {6, 1200, true, 7},
-      {11, 0, true, 11},                          {11, 0, false, SECTION_BOSS_TALK},
+      {SECTION_INTRO, 199, false, SECTION_INTRO},
+      {SECTION_INTRO, 200, false, 2},
+      {2, 2399, false, 2},
+      {2, 2400, true, 2},
+      {2, 2400, false, 3},
+      {2, 5000, false, 3},
+      {3, 3999, true, 3},
+      {3, 4000, true, 6},
+      {6, 1199, true, 6},
+      {6, 1200, true, 7},
+      {11, 0, true, 11},
+      {11, 0, false, SECTION_BOSS_TALK},
       {SECTION_BOSS_TALK, 250, false, SECTION_BOSS_TALK},
       {SECTION_BOSS_TALK, 251, false, SECTION_BOSS_FIGHT},
       {SECTION_BOSS_TALK_2, 0, false, SECTION_BOSS_FIGHT},
@@ -164,11 +170,11 @@ TEST_F(Stage4WavesTest, TheEndOfTheSecondWavesStopsTheChainTimer) {
 TEST_F(Stage4WavesTest, AnEmptyFieldLateInTheSecondWavesJumpsToTheRainOfDivers) {
   struct Case {
     int frame;
-    int expectedFrame;   // the section frame after the call, before the scene's count
+    int expectedFrame;  // the section frame after the call, before the scene's count
     int divers;
   };
-  const Case kCases[] = {{2399, 2399, 0}, {2400, 2400, 0}, {2401, 3500, 1}, {2650, 3500, 1}, {2899, 3500, 1},
-                         {2900, 2900, 0}};
+  const Case kCases[] = {{2399, 2399, 0}, {2400, 2400, 0}, {2401, 3500, 1},
+                         {2650, 3500, 1}, {2899, 3500, 1}, {2900, 2900, 0}};
   for (const Case& c : kCases) {
     gEnemies.clear();
     EnterSection(3, c.frame);
@@ -205,19 +211,45 @@ TEST_F(Stage4WavesTest, TheWaveListsOfEverySectionByFrameAndDifficulty) {
     int count;
   };
   const Event kEvents[] = {
-      {2, 100, S4_DIVING_GUNSHIP, 1},  {2, 300, S4_DIVING_GUNSHIP, 2},   {2, 400, S4_DIVING_GUNSHIP, 2},
-      {2, 450, S4_DIVING_GUNSHIP, 1},  {2, 700, S4_LASER_GUNSHIP, 1},   {2, 900, S4_LASER_GUNSHIP, 1},
-      {2, 2300, S4_LASER_GUNSHIP, 2},  {2, 1000, S4_SWOOPER, 1},        {2, 1270, S4_SWOOPER, 1},
-      {2, 1200, S4_SWOOPER, 1},        {2, 2000, S4_SWOOPER, 1},        {2, 2470, S4_SWOOPER, 1},
-      {2, 1500, S4_SIDE_CROSSER, 1},   {2, 1780, S4_SIDE_CROSSER, 1},   {2, 1820, S4_SIDE_CROSSER, 0},
-      {2, 2080, S4_SIDE_CROSSER, 1},   {3, 100, S4_STRAIGHT_DIVER, 1},  {3, 505, S4_STRAIGHT_DIVER, 1},
-      {3, 300, S4_STRAIGHT_DIVER, 1},  {3, 705, S4_STRAIGHT_DIVER, 1},  {3, 750, S4_CARRIER, 1},
-      {3, 750, S4_TURRET, 1},          {3, 2000, S4_CARRIER, 1},        {3, 2000, S4_SIDE_CROSSER, 2},
-      {3, 700, S4_SWOOPER, 1},         {3, 1220, S4_SWOOPER, 1},        {3, 2440, S4_SIDE_CROSSER, 1},
-      {3, 3500, S4_STRAIGHT_DIVER, 1}, {3, 3980, S4_STRAIGHT_DIVER, 1}, {6, 150, S4_FLY_OVER, 1},
-      {6, 600, S4_MIDBOSS, 1},         {6, 600, S4_MIDBOSS_CORE, 1},    {7, 200, S4_GUNSHIP, 1},
-      {7, 200, S4_GUNSHIP_GUN, 3},     {7, 1000, S4_JET, 1},            {8, 1200, S4_JET, 1},
-      {9, 1000, S4_JET, 2},            {9, 1300, S4_JET, 2},            {9, 1500, S4_GUNSHIP, 2},
+      {2, 100, S4_DIVING_GUNSHIP, 1},
+      {2, 300, S4_DIVING_GUNSHIP, 2},
+      {2, 400, S4_DIVING_GUNSHIP, 2},
+      {2, 450, S4_DIVING_GUNSHIP, 1},
+      {2, 700, S4_LASER_GUNSHIP, 1},
+      {2, 900, S4_LASER_GUNSHIP, 1},
+      {2, 2300, S4_LASER_GUNSHIP, 2},
+      {2, 1000, S4_SWOOPER, 1},
+      {2, 1270, S4_SWOOPER, 1},
+      {2, 1200, S4_SWOOPER, 1},
+      {2, 2000, S4_SWOOPER, 1},
+      {2, 2470, S4_SWOOPER, 1},
+      {2, 1500, S4_SIDE_CROSSER, 1},
+      {2, 1780, S4_SIDE_CROSSER, 1},
+      {2, 1820, S4_SIDE_CROSSER, 0},
+      {2, 2080, S4_SIDE_CROSSER, 1},
+      {3, 100, S4_STRAIGHT_DIVER, 1},
+      {3, 505, S4_STRAIGHT_DIVER, 1},
+      {3, 300, S4_STRAIGHT_DIVER, 1},
+      {3, 705, S4_STRAIGHT_DIVER, 1},
+      {3, 750, S4_CARRIER, 1},
+      {3, 750, S4_TURRET, 1},
+      {3, 2000, S4_CARRIER, 1},
+      {3, 2000, S4_SIDE_CROSSER, 2},
+      {3, 700, S4_SWOOPER, 1},
+      {3, 1220, S4_SWOOPER, 1},
+      {3, 2440, S4_SIDE_CROSSER, 1},
+      {3, 3500, S4_STRAIGHT_DIVER, 1},
+      {3, 3980, S4_STRAIGHT_DIVER, 1},
+      {6, 150, S4_FLY_OVER, 1},
+      {6, 600, S4_MIDBOSS, 1},
+      {6, 600, S4_MIDBOSS_CORE, 1},
+      {7, 200, S4_GUNSHIP, 1},
+      {7, 200, S4_GUNSHIP_GUN, 3},
+      {7, 1000, S4_JET, 1},
+      {8, 1200, S4_JET, 1},
+      {9, 1000, S4_JET, 2},
+      {9, 1300, S4_JET, 2},
+      {9, 1500, S4_GUNSHIP, 2},
   };
   struct Section {
     int section;
@@ -226,8 +258,7 @@ TEST_F(Stage4WavesTest, TheWaveListsOfEverySectionByFrameAndDifficulty) {
   };
   const Section kSections[] = {
       {2, 2500, {{S4_DIVING_GUNSHIP, 14}, {S4_LASER_GUNSHIP, 4}, {S4_SWOOPER, 40}, {S4_SIDE_CROSSER, 16}}},
-      {3, 4000,
-       {{S4_STRAIGHT_DIVER, 45}, {S4_CARRIER, 4}, {S4_TURRET, 4}, {S4_SWOOPER, 20}, {S4_SIDE_CROSSER, 24}}},
+      {3, 4000, {{S4_STRAIGHT_DIVER, 45}, {S4_CARRIER, 4}, {S4_TURRET, 4}, {S4_SWOOPER, 20}, {S4_SIDE_CROSSER, 24}}},
       {6, 1200, {{S4_FLY_OVER, 1}, {S4_MIDBOSS, 1}}},
       {7, 2100, {{S4_GUNSHIP, 4}, {S4_GUNSHIP_GUN, 12}, {S4_JET, 3}}},
       {8, 2100, {{S4_GUNSHIP, 4}, {S4_GUNSHIP_GUN, 12}, {S4_JET, 3}}},
@@ -256,7 +287,7 @@ TEST_F(Stage4WavesTest, TheWaveListsOfEverySectionByFrameAndDifficulty) {
       for (int code : {S4_MIDBOSS_CORE, S4_MIDBOSS_LEFT_POD, S4_MIDBOSS_RIGHT_POD, S4_MIDBOSS_LOWER_LEFT,
                        S4_MIDBOSS_LOWER_RIGHT, S4_MIDBOSS_LEFT_OUTER_GUN, S4_MIDBOSS_RIGHT_OUTER_GUN,
                        S4_MIDBOSS_LEFT_INNER_GUN, S4_MIDBOSS_RIGHT_INNER_GUN}) {
-        totals.erase(code);   // the rest of the mid-boss group
+        totals.erase(code);  // the rest of the mid-boss group
       }
       EXPECT_EQ(totals, section.totals) << "section " << section.section << " difficulty " << difficulty;
       for (const Event& e : kEvents) {
@@ -287,8 +318,8 @@ TEST_F(Stage4WavesTest, EverySpawnIsPlacedAndSetGoingAsItsRowSays) {
   struct Expected {
     int section;
     int frame;
-    int code;       // the stored code
-    int nth;        // among that frame's records of the code
+    int code;  // the stored code
+    int nth;   // among that frame's records of the code
     Point at;
     float speed;
     float aux;
@@ -369,7 +400,7 @@ TEST_F(Stage4WavesTest, EverySpawnIsPlacedAndSetGoingAsItsRowSays) {
 // Each bomb draws its x, then the frame its fall starts on; the burst sound
 // is held back for 20 frames.
 TEST_F(Stage4WavesTest, FallingBombsDrawTheirPlaceAndStartFrameInOrder) {
-  gSeHandles[SE_S4_BURST] = 1000 + SE_S4_BURST;   // a stand-in: a played sound shows as a cooldown
+  gSeHandles[SE_S4_BURST] = 1000 + SE_S4_BURST;  // a stand-in: a played sound shows as a cooldown
   for (int section : {6, 9}) {
     const int frame = section == 6 ? 150 : 600;
     for (int seed : {1, 2, 3}) {
@@ -508,9 +539,9 @@ TEST_F(Stage4WavesTest, TheCameraPansLeftRightAndBackToTheCentre) {
     float to;
   };
   const Case kCases[] = {
-      {7, 0.0f, 499, -249.5f},   {7, 0.0f, 500, -250.0f},   {7, 0.0f, 900, -250.0f},  {7, -249.8f, 1, -250.0f},
-      {8, -250.0f, 1000, 250.0f}, {8, 0.0f, 1, 0.5f},       {8, 249.8f, 1, 250.0f},   {8, 260.0f, 1, 260.0f},
-      {9, 250.0f, 499, 0.5f},    {9, 250.0f, 500, 0.0f},    {9, -0.3f, 1, 0.0f},      {9, 0.0f, 100, 0.0f},
+      {7, 0.0f, 499, -249.5f},    {7, 0.0f, 500, -250.0f}, {7, 0.0f, 900, -250.0f}, {7, -249.8f, 1, -250.0f},
+      {8, -250.0f, 1000, 250.0f}, {8, 0.0f, 1, 0.5f},      {8, 249.8f, 1, 250.0f},  {8, 260.0f, 1, 260.0f},
+      {9, 250.0f, 499, 0.5f},     {9, 250.0f, 500, 0.0f},  {9, -0.3f, 1, 0.0f},     {9, 0.0f, 100, 0.0f},
   };
   for (const Case& c : kCases) {
     gEnemies.clear();
@@ -525,7 +556,7 @@ TEST_F(Stage4WavesTest, TheCameraPansLeftRightAndBackToTheCentre) {
 TEST_F(Stage4WavesTest, ThePhasesStartTheChainTimerAndLetTheHeroineBeHit) {
   struct Case {
     int section;
-    int hittableFrame;   // -1: the section never switches it on
+    int hittableFrame;  // -1: the section never switches it on
     int chainFrame;
   };
   for (const Case& c : {Case{7, -1, 500}, Case{8, 100, 500}, Case{9, 500, 1200}}) {
@@ -604,7 +635,7 @@ TEST_F(Stage4WavesTest, APhaseThatTimesOutIdlesItsPartsAndPaysNothing) {
     EnterSection(c.section, 3999);
     Tick(1);
     ASSERT_EQ(gStageSection, c.section);
-    gBossFormBroken = 1;   // too late: the time-out clears it first
+    gBossFormBroken = 1;  // too late: the time-out clears it first
     Stage4Timeline();
     EXPECT_EQ(gStageSection, c.section + 1);
     EXPECT_EQ(gSectionFrame, 0);
@@ -899,9 +930,7 @@ void DoTheFieldsWork() {
     case 9:
       if (t == 1400) gBossKilled = 1;
       break;
-    case 11:
-      gEnemies.clear();
-      break;
+    case 11: gEnemies.clear(); break;
     case SECTION_BOSS_FIGHT:
       if (t == 100 || t == 200) {
         if (Enemy* boss = FindEnemyById(ENEMY_ID_BOSS)) Stage4DestroyEnemy(boss, DESTROY_KILLED);
@@ -915,8 +944,7 @@ void DoTheFieldsWork() {
         }
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -925,13 +953,12 @@ TEST_F(Stage4HeldStillTest, WithTheFieldsWorkDoneByHandTheSceneRunsTheWholeTimel
       [](int frame) { return gStageSection == SECTION_RESULT ? PassResult(frame) : Hunter(frame); }, true, 40000,
       nullptr, DoTheFieldsWork);
   ASSERT_TRUE(run.exited) << "stopped in section " << gStageSection << " frame " << gSectionFrame;
-  EXPECT_EQ(run.sections, (std::vector<int>{SECTION_INTRO, 2, 3, 6, 7, 8, 9, 11, SECTION_BOSS_TALK,
-                                            SECTION_BOSS_FIGHT, SECTION_BOSS_DOWN, SECTION_CLEAR_TALK,
-                                            SECTION_RESULT, SECTION_NONE}));
+  EXPECT_EQ(run.sections, (std::vector<int>{SECTION_INTRO, 2, 3, 6, 7, 8, 9, 11, SECTION_BOSS_TALK, SECTION_BOSS_FIGHT,
+                                            SECTION_BOSS_DOWN, SECTION_CLEAR_TALK, SECTION_RESULT, SECTION_NONE}));
   EXPECT_EQ(run.cameraPhases, (std::vector<int>{100, 200, 300}));
   EXPECT_EQ(run.backgroundCues, (std::vector<int>{0, 1, 0}));
-  EXPECT_EQ(run.music, (std::vector<int>{BGM_STAGE4, BGM_NONE, BGM_STAGE4_EVENT, BGM_NONE, BGM_BOSS4, BGM_NONE,
-                                         BGM_STAGE_CLEAR}));
+  EXPECT_EQ(run.music,
+            (std::vector<int>{BGM_STAGE4, BGM_NONE, BGM_STAGE4_EVENT, BGM_NONE, BGM_BOSS4, BGM_NONE, BGM_STAGE_CLEAR}));
   EXPECT_FLOAT_EQ(run.leastCameraX, -250.0f);
   EXPECT_FLOAT_EQ(run.mostCameraX, 250.0f);
   EXPECT_EQ(run.bossCodes, (std::set<int>{S4_BOSS, S4_BOSS_SECOND, S4_BOSS_THIRD}));

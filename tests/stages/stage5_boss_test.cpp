@@ -6,12 +6,12 @@
 #include <set>
 #include <vector>
 
-#include "stage5_fixture.h"
 #include "play/enemy_bullets.h"
 #include "play/hit_zones.h"
 #include "play/player.h"
 #include "play/run_state.h"
 #include "presentation/conversation.h"
+#include "stage5_fixture.h"
 #include "weapons/lasers.h"
 
 namespace {
@@ -27,9 +27,7 @@ class Stage5BossTest : public Stage5StartedTest {
     gConversationActive = 0;
     gBossClearRequest = 0;
   }
-  void TearDown() override {
-    Stage5StartedTest::TearDown();
-  }
+  void TearDown() override { Stage5StartedTest::TearDown(); }
 
   static Enemy& Boss(int code, int state, int frame, Point at) {
     Stage5SpawnEnemy(S5_BOSS);
@@ -248,7 +246,7 @@ TEST_F(Stage5BossTest, AStakeFallsInStandsFiresByDifficultyAndFallsOut) {
       {DIFFICULTY_EASY, {50}, 0},
       {DIFFICULTY_NORMAL, {40, 60}, 0},
       {DIFFICULTY_HARD, {36, 48, 60, 72}, 0},
-      {DIFFICULTY_SUPER, {30, 40, 50}, 7},   // frames 0, 20, .. 100 falling in, and the switch to standing
+      {DIFFICULTY_SUPER, {30, 40, 50}, 7},  // frames 0, 20, .. 100 falling in, and the switch to standing
   };
   for (const Case& c : kCases) {
     gEnemies.clear();
@@ -508,8 +506,8 @@ TEST_F(Stage5BossTest, AnOrbiterSpiralsOutFiresTowardTheBossAndGoesWithIt) {
     int ringPeriod;
     int aimedPeriod;
   };
-  const Case kCases[] = {{DIFFICULTY_EASY, 15, 0}, {DIFFICULTY_NORMAL, 15, 150}, {DIFFICULTY_HARD, 12, 100},
-                         {DIFFICULTY_SUPER, 15, 100}};
+  const Case kCases[] = {
+      {DIFFICULTY_EASY, 15, 0}, {DIFFICULTY_NORMAL, 15, 150}, {DIFFICULTY_HARD, 12, 100}, {DIFFICULTY_SUPER, 15, 100}};
   for (const Case& c : kCases) {
     gEnemies.clear();
     gEnemyBullets.Clear();
@@ -544,7 +542,7 @@ TEST_F(Stage5BossTest, AnOrbiterSpiralsOutFiresTowardTheBossAndGoesWithIt) {
     EXPECT_EQ(fired, expected) << c.difficulty;
     EXPECT_TRUE(HasZone(orbiter.id));
     const int id = orbiter.id;
-    gEnemies.erase(gEnemies.begin());   // the boss is gone
+    gEnemies.erase(gEnemies.begin());  // the boss is gone
     Step();
     EXPECT_EQ(FindEnemyById(id), nullptr);
   }
@@ -600,8 +598,8 @@ TEST_F(Stage5BossTest, AProjectileTurnsBackFiresSpinningVolleysAndFades) {
     int period;
     int backFrame;
   };
-  const Case kCases[] = {{DIFFICULTY_EASY, 25, 0}, {DIFFICULTY_NORMAL, 25, 200}, {DIFFICULTY_HARD, 20, 150},
-                         {DIFFICULTY_SUPER, 25, 150}};
+  const Case kCases[] = {
+      {DIFFICULTY_EASY, 25, 0}, {DIFFICULTY_NORMAL, 25, 200}, {DIFFICULTY_HARD, 20, 150}, {DIFFICULTY_SUPER, 25, 150}};
   for (const Case& c : kCases) {
     gEnemies.clear();
     gEnemyBullets.Clear();

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "stage5_fixture.h"
 #include "play/enemy_bullets.h"
 #include "play/field.h"
 #include "play/hit_zones.h"
+#include "stage5_fixture.h"
 #include "weapons/bullet_patterns.h"
 #include "weapons/missiles.h"
 
@@ -93,7 +93,7 @@ TEST_F(Stage5BumperTest, BumperDriftsTurnsAndMirrorsAtTheSideWalls) {
     Clean();
     Enemy& e = Bumper({c.x, 0.0f}, c.heading);
     e.side = c.side;
-    e.angle = c.side ? MATH_PI_F - 0.001f : -MATH_PI_F + 0.001f;   // about to pass ±pi
+    e.angle = c.side ? MATH_PI_F - 0.001f : -MATH_PI_F + 0.001f;  // about to pass ±pi
     UpdateEnemies();
     EXPECT_FLOAT_EQ(e.pos.x, c.wallX);
     EXPECT_FLOAT_EQ(e.baseAngle, -MATH_PI_F - c.heading);
@@ -173,7 +173,7 @@ TEST_F(Stage5BumperTest, OverlappingBumpersBounceApartAndFireOnlyWhenHeadOn) {
     Clean();
     const int handle = gSeHandles[SE_S5_ROCK];
     const uint8_t volume = gConfig.seVolume;
-    gSeHandles[SE_S5_ROCK] = 1049;   // a stand-in that plays nothing
+    gSeHandles[SE_S5_ROCK] = 1049;  // a stand-in that plays nothing
     gSeReady[SE_S5_ROCK] = 1;
     gSeCooldown[SE_S5_ROCK] = 0;
     gConfig.seVolume = 10;
@@ -313,12 +313,12 @@ TEST_F(Stage5BumperTest, SegmentsFireSidewaysVolleysByDifficultyWhileTheHeadClim
 TEST_F(Stage5BumperTest, TailDropsFlamesDrawingXThenYAndOpensAt600) {
   const Ship ship = PlaceShip({0.0f, 500.0f});
   Enemy& tail = Of(ship.tail);
-  UpdateEnemies();   // frame 0 of the tail: its first flame
+  UpdateEnemies();  // frame 0 of the tail: its first flame
   ASSERT_EQ(gMissiles.size(), 1u);
   SeedRandom(11);
-  UpdateEnemies();   // frame 1: none
+  UpdateEnemies();  // frame 1: none
   EXPECT_EQ(gMissiles.size(), 1u);
-  UpdateEnemies();   // frame 2
+  UpdateEnemies();  // frame 2
   ASSERT_EQ(gMissiles.size(), 2u);
   SeedRandom(11);
   const float dx = static_cast<float>(RandomInt(120) - 60);
@@ -382,13 +382,14 @@ TEST_F(Stage5BumperTest, LeavingHeadFiresByDifficulty) {
     bool spiral;
     int dropEvery;
   };
-  const Case kCases[DIFFICULTY_COUNT] = {{100, 4, false, 0}, {100, 5, false, 0}, {50, 5, true, 100}, {100, 5, true, 70}};
+  const Case kCases[DIFFICULTY_COUNT] = {
+      {100, 4, false, 0}, {100, 5, false, 0}, {50, 5, true, 100}, {100, 5, true, 70}};
   for (int d = 0; d < DIFFICULTY_COUNT; ++d) {
     OnDifficulty(d);
-    const Ship ship = PlaceShip({0.0f, 2000.0f});   // far below: it stays until checked
+    const Ship ship = PlaceShip({0.0f, 2000.0f});  // far below: it stays until checked
     Enemy& head = Of(ship.head);
     head.state = 200;
-    head.speed = -40.0f;   // sinking: it stays on the field the whole time
+    head.speed = -40.0f;  // sinking: it stays on the field the whole time
     std::vector<int> volley, spiral, drops;
     for (int i = 0; i < 700; ++i) {
       const int frame = head.stateFrame;
@@ -418,7 +419,7 @@ TEST_F(Stage5BumperTest, HeadOutstayingItsTimeFliesOffAndLeavesItsPiecesBehindBu
   Enemy& head = Of(ship.head);
   head.stateFrame = 3299;
   Of(ship.tail).state = S5_SHIP_WRECK;   // a wreck keeps falling on its own
-  Of(ship.tail).pos = {0.0f, -5000.0f};   // high enough to outlast the head
+  Of(ship.tail).pos = {0.0f, -5000.0f};  // high enough to outlast the head
   UpdateEnemies();
   EXPECT_EQ(head.state, 100);
   UpdateEnemies();
@@ -440,14 +441,14 @@ TEST_F(Stage5BumperTest, HeadOutstayingItsTimeFliesOffAndLeavesItsPiecesBehindBu
 
 TEST_F(Stage5BumperTest, WreckFallsTurningSmokesEveryFifthFrameAndGoesBelowTheField) {
   const Ship ship = PlaceShip({0.0f, -500.0f});
-  EraseEnemyAt(FindEnemyIndexById(ship.tail));   // its flames would draw first
+  EraseEnemyAt(FindEnemyIndexById(ship.tail));  // its flames would draw first
   Enemy& wreck = Of(ship.second);
   wreck.state = S5_SHIP_WRECK;
   wreck.linkId = 0;
   wreck.pos = {10.0f, 0.0f};
   wreck.angle = 0.0f;
   SeedRandom(5);
-  UpdateEnemies();   // frame 0: smoke
+  UpdateEnemies();  // frame 0: smoke
   EXPECT_FLOAT_EQ(wreck.angle, 0.01f);
   EXPECT_FLOAT_EQ(wreck.pos.y, 0.1f);
   ASSERT_EQ(EffectsOf(EFFECT_SMOKE_MEDIUM), 1);
@@ -494,7 +495,7 @@ TEST_F(Stage5BumperTest, OnlySuperHeadFiresWhileClimbingAndOnlyAboveTheMiddle) {
   // Below the field's middle it holds fire.
   const Ship low = PlaceShip({0.0f, 100.0f});
   Enemy& head = Of(low.head);
-  head.subState = -10;   // its line far below: it does not climb
+  head.subState = -10;  // its line far below: it does not climb
   head.stateFrame = 400;
   for (int i = 0; i < 60; ++i) UpdateEnemies();
   EXPECT_EQ(BulletsOf(710, head.id), 0);
@@ -502,9 +503,9 @@ TEST_F(Stage5BumperTest, OnlySuperHeadFiresWhileClimbingAndOnlyAboveTheMiddle) {
 
 TEST_F(Stage5BumperTest, BurningPiecesDropFlamesBelowThemDrawingXThenY) {
   struct Case {
-    int piece;   // 0 head, 1 first segment, 2 tail
+    int piece;  // 0 head, 1 first segment, 2 tail
     int state;
-    int frame;   // an even frame on which it drops one
+    int frame;  // an even frame on which it drops one
     int reach, depth;
     float below;
   };
@@ -532,7 +533,7 @@ TEST_F(Stage5BumperTest, BurningPiecesDropFlamesBelowThemDrawingXThenY) {
     SeedRandom(23);
     const float dx = static_cast<float>(RandomInt(2 * c.reach) - c.reach);
     const float dy = static_cast<float>(RandomInt(c.depth)) + c.below;
-    const Point at = e.pos;   // each moves before it drops
+    const Point at = e.pos;  // each moves before it drops
     EXPECT_FLOAT_EQ(gMissiles.back().pos.x, at.x + dx) << c.piece;
     EXPECT_NEAR(gMissiles.back().pos.y, at.y + dy, 1e-3) << c.piece;
     EXPECT_EQ(gMissiles.back().ownerId, e.id);
@@ -546,7 +547,7 @@ TEST_F(Stage5BumperTest, BurningSegmentAndTailDropRingsOnHardAndSuperOnly) {
   for (int d = 0; d < DIFFICULTY_COUNT; ++d) {
     OnDifficulty(d);
     const Ship ship = PlaceShip({0.0f, -300.0f});
-    Of(ship.head).speed = -100.0f;   // no sideways volleys; it sinks out of the way
+    Of(ship.head).speed = -100.0f;  // no sideways volleys; it sinks out of the way
     Of(ship.head).state = 1;
     Of(ship.second).state = 200;
     std::vector<int> segment, tail;

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <vector>
 
-#include "stage5_fixture.h"
 #include "play/enemy_bullets.h"
 #include "play/enemy_types.h"
 #include "play/hit_zones.h"
 #include "play/run_state.h"
 #include "play/screen_fx.h"
 #include "play/stars.h"
+#include "stage5_fixture.h"
 #include "weapons/bullet_patterns.h"
 
 namespace {
@@ -21,13 +21,11 @@ class Stage5DestroyTest : public Stage5StartedTest {
   void SetUp() override {
     Stage5StartedTest::SetUp();
     gEnemies.clear();
-    gConfig.motionBlur = 1;   // the flash shows only with the blur on
+    gConfig.motionBlur = 1;  // the flash shows only with the blur on
     ArmSounds();
     Quiet();
   }
-  void TearDown() override {
-    Stage5StartedTest::TearDown();
-  }
+  void TearDown() override { Stage5StartedTest::TearDown(); }
 
   // Nothing shown, sounded or paid yet.
   void Quiet() {
@@ -58,9 +56,7 @@ class Stage5DestroyTest : public Stage5StartedTest {
     return gEnemies[static_cast<size_t>(AppendEnemy(e))];
   }
 
-  static void FireAt(Enemy* owner, Point at) {
-    Stage5FireBulletPattern(100, &at, MATH_PI_F / 2.0f, 0.0f, owner);
-  }
+  static void FireAt(Enemy* owner, Point at) { Stage5FireBulletPattern(100, &at, MATH_PI_F / 2.0f, 0.0f, owner); }
 };
 
 TEST_F(Stage5DestroyTest, EachKindShowsItsBurstSoundsAndPaysItsKill) {
@@ -69,14 +65,14 @@ TEST_F(Stage5DestroyTest, EachKindShowsItsBurstSoundsAndPaysItsKill) {
     int row;
     int code;
     int sparkles;
-    int ring;            // 0: none
-    int burstType;       // 0: none
+    int ring;       // 0: none
+    int burstType;  // 0: none
     int bursts;
     bool linework;
     bool flash;
     bool shake;
-    int sound;           // -1: none
-    int cooldown;        // the sound's cooldown after it (0: played without one)
+    int sound;     // -1: none
+    int cooldown;  // the sound's cooldown after it (0: played without one)
     bool paid;
   };
   const Case kCases[] = {

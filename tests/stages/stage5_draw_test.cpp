@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "stage5_fixture.h"
-#include "stage_draw_helpers.h"
 #include "platform/kit_handles.h"
 #include "play/field.h"
 #include "play/pause_menu.h"
 #include "play/run_state.h"
 #include "play/screen_fx.h"
 #include "presentation/backgrounds.h"
+#include "stage5_fixture.h"
+#include "stage_draw_helpers.h"
 #include "support/sprite_geometry.h"
 
 namespace {
@@ -52,9 +52,8 @@ class Stage5DrawTest : public Stage5StartedTest {
     EXPECT_EQ(draw.state.brightB, b) << what;
   }
 
-
-  static constexpr int kSets[] = {123, 124, 125, 126, 127, 128, 129, 134, 136, 137, 138, 139, 140, 141,
-                                  144, 145, 146, 147, 148, 149, 150, 151, 152, 153};
+  static constexpr int kSets[] = {123, 124, 125, 126, 127, 128, 129, 134, 136, 137, 138, 139,
+                                  140, 141, 144, 145, 146, 147, 148, 149, 150, 151, 152, 153};
   BlankEnemyPictures pictures_;
 };
 
@@ -90,13 +89,37 @@ TEST_F(Stage5DrawTest, EachKindShowsThePicturesOfItsStateAndFrames) {
       {"side gun", 137, 410, 0, 0, 47, 0, 0, 1.0f, {{136, 6, 0}}},
       {"ship head climbing", 138, 710, 100, 0, 0, 0, 0, 1.0f, {{138, 0, 0}, {138, 1, 0}}},
       {"ship head, booster sliding", 138, 710, 200, 100, 0, 0, 0, 1.0f, {{140, 0, 0}, {138, 0, 0}, {138, 1, 0}}},
-      {"ship head breaking off", 138, 710, 200, 300, 3, 0, 0, 1.0f,
+      {"ship head breaking off",
+       138,
+       710,
+       200,
+       300,
+       3,
+       0,
+       0,
+       1.0f,
        {{140, 2, 0}, {140, 2, 0}, {140, 2, 0}, {140, 0, 0}, {138, 0, 0}, {138, 4, 0}}},
-      {"ship head, nose lighting", 138, 710, 200, 275, 3, 0, 0, 1.0f,
+      {"ship head, nose lighting",
+       138,
+       710,
+       200,
+       275,
+       3,
+       0,
+       0,
+       1.0f,
        {{140, 2, 0}, {140, 2, 0}, {140, 2, 0}, {140, 0, 0}, {138, 0, 0}, {138, 3, 0}}},
       {"ship segment", 139, 720, 100, 0, 100, 0, 0, 1.0f, {{139, 3, 0}}},
       {"ship segment, late lights", 139, 720, 100, 0, 280, 0, 0, 1.0f, {{139, 5, 0}}},
-      {"ship segment breaking off", 139, 720, 200, 200, 1, 0, 0, 1.0f,
+      {"ship segment breaking off",
+       139,
+       720,
+       200,
+       200,
+       1,
+       0,
+       0,
+       1.0f,
        {{140, 1, 0}, {140, 1, 0}, {140, 1, 0}, {140, 0, 0}, {139, 0, 0}}},
       {"ship segment wreck", 139, 720, 900, 500, 260, 0, 0, 1.0f, {{139, 4, 0}}},
       {"ship tail", 140, 730, 100, 0, 2, 0, 0, 1.0f, {{140, 2, 0}, {140, 2, 0}, {140, 2, 0}, {140, 0, 0}}},
@@ -214,7 +237,7 @@ TEST_F(Stage5DrawTest, TheTailsFlamesBurnBelowItAdditively) {
 TEST_F(Stage5DrawTest, TheBoosterSlidesOutFromUnderTheHead) {
   Enemy head = EnemyToDraw(138, 710, 0);
   head.state = 200;
-  head.stateFrame = 101;   // 50 px down
+  head.stateFrame = 101;  // 50 px down
   std::vector<RecordedDraw> draws = DrawsOf(&head);
   ASSERT_EQ(draws.size(), 3u);
   EXPECT_FLOAT_EQ(SpriteCentreY(draws[0]), 370.0f);
@@ -237,9 +260,9 @@ TEST_F(Stage5DrawTest, BlendsScalesAndBrightnessFollowTheRecord) {
     int age;
     float alpha;
     float scale;
-    std::vector<int> blends;       // mode * 1000 + value, per draw
-    std::vector<float> scales;     // per draw
-    int brightness;                // of the first draw
+    std::vector<int> blends;    // mode * 1000 + value, per draw
+    std::vector<float> scales;  // per draw
+    int brightness;             // of the first draw
   };
   const std::vector<Case> kCases = {
       {"carrier satellite", 126, 350, 100, 0, 0.4f, 1.0f, {1102}, {1.0f}, 255},
@@ -289,9 +312,9 @@ TEST_F(Stage5DrawTest, PicturesTurnByTheRecordsAngleWhereTheyShould) {
   Enemy launcher = EnemyToDraw(149, 2350, 0);
   launcher.angle = 0.3f;
   for (const RecordedDraw& draw : DrawsOf(&launcher)) EXPECT_NEAR(SpriteTopEdgeAngle(draw), 0.0f, 1e-3f);
-  Enemy carrier = EnemyToDraw(125, 300, 25);   // 0.1 sin(pi/2)
+  Enemy carrier = EnemyToDraw(125, 300, 25);  // 0.1 sin(pi/2)
   EXPECT_NEAR(SpriteTopEdgeAngle(DrawsOf(&carrier).back()), 0.1f, 1e-3f);
-  Enemy head = EnemyToDraw(127, 905, 10);      // shaken by 0.75 * param * sin(pi/2)
+  Enemy head = EnemyToDraw(127, 905, 10);  // shaken by 0.75 * param * sin(pi/2)
   head.state = 230;
   head.auxValue = 0.4f;
   head.angle = 1.0f;

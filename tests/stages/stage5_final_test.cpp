@@ -208,14 +208,14 @@ TEST_F(Stage5FinalTest, TheRainStartsLaterAndStaysSlowerOnEasierDifficulties) {
   struct Case {
     int difficulty;
     int moves;
-    int interval;   // 0: no rain yet
+    int interval;  // 0: no rain yet
     int shots;
   };
   const Case kCases[] = {
-      {DIFFICULTY_SUPER, 1, 0, 0},  {DIFFICULTY_SUPER, 2, 10, 2},  {DIFFICULTY_SUPER, 21, 1, 2},
-      {DIFFICULTY_HARD, 3, 0, 0},   {DIFFICULTY_HARD, 4, 10, 1},   {DIFFICULTY_HARD, 30, 1, 1},
-      {DIFFICULTY_NORMAL, 4, 0, 0}, {DIFFICULTY_NORMAL, 5, 10, 1}, {DIFFICULTY_NORMAL, 7, 9, 1},
-      {DIFFICULTY_NORMAL, 40, 2, 1}, {DIFFICULTY_EASY, 5, 10, 1},  {DIFFICULTY_EASY, 8, 9, 1},
+      {DIFFICULTY_SUPER, 1, 0, 0},   {DIFFICULTY_SUPER, 2, 10, 2},  {DIFFICULTY_SUPER, 21, 1, 2},
+      {DIFFICULTY_HARD, 3, 0, 0},    {DIFFICULTY_HARD, 4, 10, 1},   {DIFFICULTY_HARD, 30, 1, 1},
+      {DIFFICULTY_NORMAL, 4, 0, 0},  {DIFFICULTY_NORMAL, 5, 10, 1}, {DIFFICULTY_NORMAL, 7, 9, 1},
+      {DIFFICULTY_NORMAL, 40, 2, 1}, {DIFFICULTY_EASY, 5, 10, 1},   {DIFFICULTY_EASY, 8, 9, 1},
       {DIFFICULTY_EASY, 40, 3, 1},
   };
   for (const Case& c : kCases) {
@@ -329,10 +329,14 @@ TEST_F(Stage5FinalTest, EachMoveGoesToItsPlaceFacingByDifficultyAndEndsThere) {
   };
   const float kHalf = MATH_PI_F / 2.0f;
   const Case kCases[] = {
-      {DIFFICULTY_NORMAL, 0, {-160, -150}, kHalf - 0.5f, 200}, {DIFFICULTY_EASY, 1, {160, -150}, kHalf + 0.5f, 190},
-      {DIFFICULTY_HARD, 4, {-160, -150}, kHalf - 0.75f, 160},  {DIFFICULTY_SUPER, 5, {160, -150}, kHalf + 0.95f, 150},
-      {DIFFICULTY_SUPER, 6, {0, -50}, kHalf, 140},             {DIFFICULTY_HARD, 7, {0, -200}, kHalf, 130},
-      {DIFFICULTY_NORMAL, 15, {0, -200}, kHalf, 50},           {DIFFICULTY_NORMAL, 40, {-160, -150}, kHalf - 0.5f, 50},
+      {DIFFICULTY_NORMAL, 0, {-160, -150}, kHalf - 0.5f, 200},
+      {DIFFICULTY_EASY, 1, {160, -150}, kHalf + 0.5f, 190},
+      {DIFFICULTY_HARD, 4, {-160, -150}, kHalf - 0.75f, 160},
+      {DIFFICULTY_SUPER, 5, {160, -150}, kHalf + 0.95f, 150},
+      {DIFFICULTY_SUPER, 6, {0, -50}, kHalf, 140},
+      {DIFFICULTY_HARD, 7, {0, -200}, kHalf, 130},
+      {DIFFICULTY_NORMAL, 15, {0, -200}, kHalf, 50},
+      {DIFFICULTY_NORMAL, 40, {-160, -150}, kHalf - 0.5f, 50},
   };
   for (const Case& c : kCases) {
     gDifficulty = c.difficulty;
@@ -345,7 +349,7 @@ TEST_F(Stage5FinalTest, EachMoveGoesToItsPlaceFacingByDifficultyAndEndsThere) {
     Stage5UpdateFinalBoss(&boss);
     EXPECT_EQ(boss.state, 200);
     EXPECT_EQ(boss.stateFrame, 200 - c.frames) << c.moves;
-    boss.stateFrame += 1;   // as the enemy loop counts the frame
+    boss.stateFrame += 1;  // as the enemy loop counts the frame
     EXPECT_EQ(boss.subState, c.moves + 1);
     EXPECT_EQ(boss.hittable, 1);
     EXPECT_FLOAT_EQ(boss.angle, c.facing) << c.difficulty << " " << c.moves;
@@ -414,7 +418,7 @@ TEST_F(Stage5FinalTest, ACarrierZigzagsAndDropsAMineAtEveryTurn) {
   struct Case {
     uint8_t side;
     int stateFrame;
-    float sign;   // of the turn added to the heading
+    float sign;  // of the turn added to the heading
   };
   const Case kCases[] = {{1, 9, 1.0f}, {0, 9, -1.0f}, {1, 29, -1.0f}, {0, 29, 1.0f}, {1, 49, 1.0f}};
   for (const Case& c : kCases) {
@@ -464,7 +468,7 @@ TEST_F(Stage5FinalTest, AMineGrowsHarmlessHarmsFor200FramesThenFadesAway) {
   dropped.scale = 0.0f;
   dropped.angle = 0.4f;
   const int id = dropped.id;
-  std::vector<int> zoneFrames;   // the steps on which it pushed its zone
+  std::vector<int> zoneFrames;  // the steps on which it pushed its zone
   int removedAt = -1;
   for (int step = 1; step <= 300 && removedAt < 0; ++step) {
     Step();

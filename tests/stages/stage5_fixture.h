@@ -8,29 +8,29 @@
 #include <set>
 #include <vector>
 
-#include "stage1_fixture.h"
 #include "app/sound.h"
 #include "play/enemy_bullets.h"
 #include "play/formations.h"
 #include "play/hit_zones.h"
 #include "presentation/backgrounds.h"
 #include "presentation/cutins.h"
+#include "stage1_fixture.h"
 #include "stages/stage5.h"
 #include "stages/stage_tables.h"
 
 struct Stage5Run {
-  std::vector<int> sections;             // in the order entered
-  std::vector<int> cutins;               // in the order started
-  std::set<int> midBossCodes;            // the mid-boss head's forms seen
-  std::set<int> bossCodes;               // the boss forms seen
-  std::set<int> codesSeen;               // every enemy code seen on the field
-  std::set<int> backgroundPhases;        // every stage-5 background phase seen
+  std::vector<int> sections;       // in the order entered
+  std::vector<int> cutins;         // in the order started
+  std::set<int> midBossCodes;      // the mid-boss head's forms seen
+  std::set<int> bossCodes;         // the boss forms seen
+  std::set<int> codesSeen;         // every enemy code seen on the field
+  std::set<int> backgroundPhases;  // every stage-5 background phase seen
   bool flewFinalFormation = false;
   bool sawEnding = false;
   size_t mostBullets = 0;
   int endReason = END_NONE;
   int frames = 0;
-  bool exited = false;                   // the stage ended and the scene moved on
+  bool exited = false;  // the stage ended and the scene moved on
 };
 
 class Stage5Test : public Stage1Test {
@@ -57,7 +57,8 @@ class Stage5Test : public Stage1Test {
   static Stage5Run PlayStage5(const Script& script, bool invincible, int maxFrames = 80000) {
     Stage5Run run;
     bool cutinWasActive[CUTIN_COUNT] = {};
-    run.frames = PlayScene(script, invincible, maxFrames, [&] { ObserveStage5(&run, cutinWasActive); }, &run.exited);
+    run.frames = PlayScene(
+        script, invincible, maxFrames, [&] { ObserveStage5(&run, cutinWasActive); }, &run.exited);
     return run;
   }
 

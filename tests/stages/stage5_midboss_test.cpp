@@ -6,11 +6,11 @@
 #include <set>
 #include <vector>
 
-#include "stage5_fixture.h"
 #include "play/enemy_bullets.h"
 #include "play/hit_zones.h"
 #include "play/player.h"
 #include "play/run_state.h"
+#include "stage5_fixture.h"
 #include "weapons/bullet_trails.h"
 
 namespace {
@@ -24,9 +24,7 @@ class Stage5MidBossTest : public Stage5StartedTest {
     gEnemyBullets.Clear();
     gEffects.Clear();
   }
-  void TearDown() override {
-    Stage5StartedTest::TearDown();
-  }
+  void TearDown() override { Stage5StartedTest::TearDown(); }
 
   // The head as the timeline brings it in: small, unseen and not hittable.
   static Enemy& HeadAsSpawned() {
@@ -45,7 +43,6 @@ class Stage5MidBossTest : public Stage5StartedTest {
     head.hittable = 1;
     return head;
   }
-
 };
 
 // ---- the first form ------------------------------------------------------------------
@@ -317,9 +314,8 @@ TEST_F(Stage5MidBossTest, AfterACrashTheNextRushComesFromAnotherSide) {
     std::set<int> next;
   };
   const Case kCases[] = {
-      {DIFFICULTY_NORMAL, 200, {110, 120}}, {DIFFICULTY_NORMAL, 210, {120, 130}},
-      {DIFFICULTY_SUPER, 220, {130, 110}},  {DIFFICULTY_HARD, 230, {110, 120}},
-      {DIFFICULTY_EASY, 200, {130}},        {DIFFICULTY_EASY, 230, {120}},
+      {DIFFICULTY_NORMAL, 200, {110, 120}}, {DIFFICULTY_NORMAL, 210, {120, 130}}, {DIFFICULTY_SUPER, 220, {130, 110}},
+      {DIFFICULTY_HARD, 230, {110, 120}},   {DIFFICULTY_EASY, 200, {130}},        {DIFFICULTY_EASY, 230, {120}},
       {DIFFICULTY_EASY, 220, {130}},
   };
   for (const Case& c : kCases) {
@@ -350,7 +346,7 @@ TEST_F(Stage5MidBossTest, TheRagingHeadFiresRingsAndFightersByDifficulty) {
   struct Case {
     int difficulty;
     std::vector<int> ringFrames;
-    int bulletsPerRing;   // 0: only checked to be the same each time
+    int bulletsPerRing;  // 0: only checked to be the same each time
     std::vector<int> fighterFrames;
   };
   const Case kCases[] = {

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "stage5_fixture.h"
 #include "play/enemy_bullets.h"
 #include "play/field.h"
+#include "stage5_fixture.h"
 #include "weapons/bullet_patterns.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/lasers.h"
@@ -158,13 +158,13 @@ TEST_F(Stage5OrdinaryTest, GunnerPairsAroundTheAimByDifficulty) {
   };
   for (int d = 0; d < DIFFICULTY_COUNT; ++d) {
     OnDifficulty(d);
-    gPlayer.x = 120.0f;   // off to one side, so that the two halves of a pair differ
+    gPlayer.x = 120.0f;  // off to one side, so that the two halves of a pair differ
     const int id = Incoming(S5_GUNNER).id;
     std::vector<Shot> shots;
     for (int i = 0; i < 1000 && FindEnemyById(id) != nullptr; ++i) {
       std::vector<Shot> one = Run(id, 1);
       if (one.empty()) continue;
-      const Enemy* e = FindEnemyById(id);   // no sway: it fired from where it is now
+      const Enemy* e = FindEnemyById(id);  // no sway: it fired from where it is now
       ASSERT_NE(e, nullptr);
       ASSERT_LT(shots.size(), kWant[d].size()) << "difficulty " << d;
       const Want& w = kWant[d][shots.size()];
@@ -184,7 +184,7 @@ TEST_F(Stage5OrdinaryTest, FighterSlowsInWaitsSwaysBySideAndBacksAwayUntilRemove
     const int id = e.id;
     e.auxValue = 2.0f;
     e.side = side;
-    e.age = 25;   // the sway's peak
+    e.age = 25;  // the sway's peak
     UpdateEnemies();
     EXPECT_FLOAT_EQ(e.speed, 4.0f * 0.95f);
     EXPECT_FLOAT_EQ(e.pos.y, -200.0f + 4.0f * 0.95f);
@@ -348,7 +348,7 @@ TEST_F(Stage5OrdinaryTest, MidBossSatelliteOrbitsFadesInAndSpiralsOut) {
     Clean();
     const Enemy& owner = PlaceOwner({0.0f, -100.0f}, side);
     Enemy& s = PlaceSatellite(S5_ROW_GUNNER, S5_SATELLITE, owner.id, 60.0f, 0.5f);
-    s.age = 75;   // the orbit step's peak
+    s.age = 75;  // the orbit step's peak
     const int id = s.id;
     UpdateEnemies();
     const float heading = side != 0 ? 0.55f : 0.45f;
@@ -431,7 +431,8 @@ TEST_F(Stage5OrdinaryTest, CarrierSinksSwaysShedsArmourAndLeavesWithItsSatellite
   std::vector<int> satellites;
   for (int j = 0; j < 8; ++j) {
     satellites.push_back(PlaceSatellite(S5_ROW_CARRIER_SATELLITE, S5_CARRIER_SATELLITE, id, 100.0f,
-                                        MATH_TWO_PI_F * static_cast<float>(j) / 8.0f).id);
+                                        MATH_TWO_PI_F * static_cast<float>(j) / 8.0f)
+                             .id);
   }
   Enemy other = MakeEnemyRecord(NextEnemyId(), S5_ROW_FIGHTER, 0, 1);
   other.linkId = 777;
@@ -491,7 +492,7 @@ TEST_F(Stage5OrdinaryTest, CarrierSatelliteFadesInAndFiresInItsWindowByDifficult
   for (int d = 0; d < DIFFICULTY_COUNT; ++d) {
     OnDifficulty(d);
     Enemy& carrier = Spawn(S5_CARRIER, {0.0f, -100.0f});
-    carrier.state = 1;   // held still
+    carrier.state = 1;  // held still
     carrier.side = 1;
     Enemy& s = PlaceSatellite(S5_ROW_CARRIER_SATELLITE, S5_CARRIER_SATELLITE, carrier.id, 100.0f, 0.0f);
     std::vector<int> frames;
@@ -572,7 +573,7 @@ TEST_F(Stage5OrdinaryTest, SideGunFiresSevenFasterShotsEachCycleAndIsHittableFro
   for (int d = 0; d < DIFFICULTY_COUNT; ++d) {
     OnDifficulty(d);
     Enemy& craft = Spawn(S5_HEAVY_CRAFT, {0.0f, -100.0f});
-    craft.code = 0;   // held still
+    craft.code = 0;  // held still
     Enemy& gun = gEnemies[1];
     ASSERT_EQ(gun.code, S5_SIDE_GUN);
     std::vector<int> frames;

@@ -7,8 +7,8 @@
 // all clear's ending and the menu.
 #include <cstring>
 
-#include "stage5_fixture.h"
 #include "records/save_files.h"
+#include "stage5_fixture.h"
 
 namespace {
 
@@ -37,9 +37,9 @@ TEST_P(Stage5RunTest, TheStagePlaysFromItsIntroThroughEveryBossFormToTheEnding) 
   gConfig.skipDialogue = 1;
   SetUpLiveRun(5, STYLE_ORTHODOX, GetParam());
   const Stage5Run run = PlayStage5(Hunter, true);
-  EXPECT_EQ(run.sections, (std::vector<int>{SECTION_INTRO, 2, 3, 4, 7, 9, SECTION_BOSS_TALK, SECTION_BOSS_FIGHT,
-                                            SECTION_BOSS_TALK_2, SECTION_SUB_BOSS, SECTION_BOSS_DOWN,
-                                            SECTION_LAST_TALK, SECTION_RESULT, SECTION_NONE}));
+  EXPECT_EQ(run.sections,
+            (std::vector<int>{SECTION_INTRO, 2, 3, 4, 7, 9, SECTION_BOSS_TALK, SECTION_BOSS_FIGHT, SECTION_BOSS_TALK_2,
+                              SECTION_SUB_BOSS, SECTION_BOSS_DOWN, SECTION_LAST_TALK, SECTION_RESULT, SECTION_NONE}));
   EXPECT_EQ(run.midBossCodes, (std::set<int>{S5_MID_BOSS, S5_MID_BOSS_RAGING}));
   EXPECT_EQ(run.bossCodes, (std::set<int>{S5_BOSS, S5_BOSS_FIRST, S5_BOSS_SECOND, S5_BOSS_THIRD, S5_BOSS_FINAL}));
   EXPECT_EQ(run.cutins, (std::vector<int>{CUTIN_FINAL_FIRST, CUTIN_FINAL_SECOND, CUTIN_FINAL_THIRD}))
@@ -48,10 +48,33 @@ TEST_P(Stage5RunTest, TheStagePlaysFromItsIntroThroughEveryBossFormToTheEnding) 
   for (int phase : {100, 200, 300, 400}) {
     EXPECT_EQ(run.backgroundPhases.count(phase), 1u) << "background phase " << phase;
   }
-  for (int code : {S5_FIGHTER, S5_ORBITING_FIGHTER, S5_GUNNER, S5_ORBITING_GUNNER, S5_CARRIER, S5_CARRIER_SATELLITE,
-                   S5_HEAVY_CRAFT, S5_SIDE_GUN, S5_SHIP_HEAD, S5_SHIP_SEGMENT, S5_SHIP_TAIL, S5_SATELLITE,
-                   S5_MID_BOSS_SEGMENT, S5_MID_BOSS_TIP, S5_HOMING_FIGHTER, S5_BUMPER, S5_BUMPER + 1, S5_BUMPER + 2, S5_BUMPER_LAST,
-                   S5_LAUNCHER, S5_STAKE, S5_BLOCK, S5_BLOCK_FIRING, S5_SWEEPER, S5_ORBITER, S5_PROJECTILE, S5_MINE_CARRIER,
+  for (int code : {S5_FIGHTER,
+                   S5_ORBITING_FIGHTER,
+                   S5_GUNNER,
+                   S5_ORBITING_GUNNER,
+                   S5_CARRIER,
+                   S5_CARRIER_SATELLITE,
+                   S5_HEAVY_CRAFT,
+                   S5_SIDE_GUN,
+                   S5_SHIP_HEAD,
+                   S5_SHIP_SEGMENT,
+                   S5_SHIP_TAIL,
+                   S5_SATELLITE,
+                   S5_MID_BOSS_SEGMENT,
+                   S5_MID_BOSS_TIP,
+                   S5_HOMING_FIGHTER,
+                   S5_BUMPER,
+                   S5_BUMPER + 1,
+                   S5_BUMPER + 2,
+                   S5_BUMPER_LAST,
+                   S5_LAUNCHER,
+                   S5_STAKE,
+                   S5_BLOCK,
+                   S5_BLOCK_FIRING,
+                   S5_SWEEPER,
+                   S5_ORBITER,
+                   S5_PROJECTILE,
+                   S5_MINE_CARRIER,
                    S5_MINE}) {
     EXPECT_EQ(run.codesSeen.count(code), 1u) << "code " << code << " appeared";
   }

@@ -106,7 +106,7 @@ TEST_F(Stage5WavesTest, TheIntroShowsTheFinalStageWordAndWaitsForAnEmptyField) {
 TEST_F(Stage5WavesTest, EachWaveSectionEndsOnTheFirstEmptyFrameFromItsLastWaveOn) {
   struct Case {
     int section;
-    int firstFrame;   // the first frame it may end on
+    int firstFrame;  // the first frame it may end on
     int next;
   };
   for (const Case& c : {Case{2, 3000, 3}, Case{3, 600, 4}, Case{4, 3200, 7}}) {
@@ -142,9 +142,9 @@ TEST_F(Stage5WavesTest, TheMixedWavesEndWithTheWarningAndTheChainTimerStopped) {
 // and the three craft come in the same step.
 TEST_F(Stage5WavesTest, TheSecondCraftGroupComesAtOnceWhenTheFirstIsGone) {
   struct Case {
-    int frame;        // ticked to on an empty field
-    int expected;     // the section frame after it
-    int craft;        // heavy craft then on the field
+    int frame;     // ticked to on an empty field
+    int expected;  // the section frame after it
+    int craft;     // heavy craft then on the field
   };
   for (const Case& c : {Case{199, 199, 0}, Case{200, 500, 3}, Case{400, 500, 3}, Case{401, 401, 0}}) {
     gEnemies.clear();
@@ -170,27 +170,65 @@ TEST_F(Stage5WavesTest, TheWavesAreTheSameOnEveryDifficulty) {
     int count;
   };
   const Event kEvents[] = {
-      {2, 100, S5_FIGHTER, 1},           {2, 680, S5_FIGHTER, 1},           {2, 700, S5_FIGHTER, 0},
-      {2, 300, S5_CARRIER, 1},           {2, 300, S5_CARRIER_SATELLITE, 8}, {2, 600, S5_SHIP_HEAD, 1},
-      {2, 600, S5_SHIP_SEGMENT, 2},      {2, 600, S5_SHIP_TAIL, 1},         {2, 1200, S5_ORBITING_FIGHTER, 1},
-      {2, 1580, S5_ORBITING_FIGHTER, 1}, {2, 1600, S5_ORBITING_FIGHTER, 0}, {2, 1900, S5_ORBITING_FIGHTER, 1},
-      {2, 2280, S5_ORBITING_FIGHTER, 1}, {2, 1500, S5_CARRIER, 1},          {2, 2400, S5_CARRIER, 1},
-      {2, 3000, S5_GUNNER, 1},           {2, 3725, S5_GUNNER, 1},           {2, 3750, S5_GUNNER, 0},
-      {3, 100, S5_HEAVY_CRAFT, 2},       {3, 100, S5_SIDE_GUN, 4},          {3, 500, S5_HEAVY_CRAFT, 3},
-      {4, 100, S5_FIGHTER, 1},           {4, 100, S5_SHIP_HEAD, 1},         {4, 600, S5_ORBITING_GUNNER, 1},
-      {4, 980, S5_ORBITING_GUNNER, 1},   {4, 1000, S5_HEAVY_CRAFT, 2},      {4, 1400, S5_ORBITING_FIGHTER, 1},
-      {4, 1700, S5_HEAVY_CRAFT, 1},      {4, 1700, S5_ORBITING_FIGHTER, 1}, {4, 1800, S5_HEAVY_CRAFT, 1},
-      {4, 2000, S5_ORBITING_FIGHTER, 1}, {4, 2380, S5_ORBITING_FIGHTER, 1}, {4, 2400, S5_HEAVY_CRAFT, 2},
-      {4, 2700, S5_GUNNER, 1},           {4, 3425, S5_GUNNER, 1},           {9, 100, S5_SHIP_HEAD, 2},
-      {9, 280, S5_BUMPER, 0},            {9, 300, S5_BUMPER, 1},            {9, 320, S5_BUMPER + 1, 1},
-      {9, 340, S5_BUMPER + 2, 1},        {9, 360, S5_BUMPER_LAST, 1},       {9, 3280, S5_BUMPER + 1, 1},
+      {2, 100, S5_FIGHTER, 1},
+      {2, 680, S5_FIGHTER, 1},
+      {2, 700, S5_FIGHTER, 0},
+      {2, 300, S5_CARRIER, 1},
+      {2, 300, S5_CARRIER_SATELLITE, 8},
+      {2, 600, S5_SHIP_HEAD, 1},
+      {2, 600, S5_SHIP_SEGMENT, 2},
+      {2, 600, S5_SHIP_TAIL, 1},
+      {2, 1200, S5_ORBITING_FIGHTER, 1},
+      {2, 1580, S5_ORBITING_FIGHTER, 1},
+      {2, 1600, S5_ORBITING_FIGHTER, 0},
+      {2, 1900, S5_ORBITING_FIGHTER, 1},
+      {2, 2280, S5_ORBITING_FIGHTER, 1},
+      {2, 1500, S5_CARRIER, 1},
+      {2, 2400, S5_CARRIER, 1},
+      {2, 3000, S5_GUNNER, 1},
+      {2, 3725, S5_GUNNER, 1},
+      {2, 3750, S5_GUNNER, 0},
+      {3, 100, S5_HEAVY_CRAFT, 2},
+      {3, 100, S5_SIDE_GUN, 4},
+      {3, 500, S5_HEAVY_CRAFT, 3},
+      {4, 100, S5_FIGHTER, 1},
+      {4, 100, S5_SHIP_HEAD, 1},
+      {4, 600, S5_ORBITING_GUNNER, 1},
+      {4, 980, S5_ORBITING_GUNNER, 1},
+      {4, 1000, S5_HEAVY_CRAFT, 2},
+      {4, 1400, S5_ORBITING_FIGHTER, 1},
+      {4, 1700, S5_HEAVY_CRAFT, 1},
+      {4, 1700, S5_ORBITING_FIGHTER, 1},
+      {4, 1800, S5_HEAVY_CRAFT, 1},
+      {4, 2000, S5_ORBITING_FIGHTER, 1},
+      {4, 2380, S5_ORBITING_FIGHTER, 1},
+      {4, 2400, S5_HEAVY_CRAFT, 2},
+      {4, 2700, S5_GUNNER, 1},
+      {4, 3425, S5_GUNNER, 1},
+      {9, 100, S5_SHIP_HEAD, 2},
+      {9, 280, S5_BUMPER, 0},
+      {9, 300, S5_BUMPER, 1},
+      {9, 320, S5_BUMPER + 1, 1},
+      {9, 340, S5_BUMPER + 2, 1},
+      {9, 360, S5_BUMPER_LAST, 1},
+      {9, 3280, S5_BUMPER + 1, 1},
   };
   const std::map<int, std::map<int, int>> kTotals = {
-      {2, {{S5_FIGHTER, 30}, {S5_ORBITING_FIGHTER, 40}, {S5_CARRIER, 6}, {S5_CARRIER_SATELLITE, 48},
-           {S5_SHIP_HEAD, 1}, {S5_GUNNER, 30}}},
+      {2,
+       {{S5_FIGHTER, 30},
+        {S5_ORBITING_FIGHTER, 40},
+        {S5_CARRIER, 6},
+        {S5_CARRIER_SATELLITE, 48},
+        {S5_SHIP_HEAD, 1},
+        {S5_GUNNER, 30}}},
       {3, {{S5_HEAVY_CRAFT, 5}, {S5_SIDE_GUN, 10}}},
-      {4, {{S5_FIGHTER, 30}, {S5_SHIP_HEAD, 1}, {S5_ORBITING_GUNNER, 20}, {S5_HEAVY_CRAFT, 6},
-           {S5_ORBITING_FIGHTER, 40}, {S5_GUNNER, 30}}},
+      {4,
+       {{S5_FIGHTER, 30},
+        {S5_SHIP_HEAD, 1},
+        {S5_ORBITING_GUNNER, 20},
+        {S5_HEAVY_CRAFT, 6},
+        {S5_ORBITING_FIGHTER, 40},
+        {S5_GUNNER, 30}}},
       {9, {{S5_SHIP_HEAD, 2}, {S5_BUMPER, 38}, {S5_BUMPER + 1, 38}, {S5_BUMPER + 2, 37}, {S5_BUMPER_LAST, 37}}},
   };
   const std::map<int, int> kEnds = {{2, 3800}, {3, 600}, {4, 3500}, {9, 3400}};
@@ -259,8 +297,8 @@ TEST_F(Stage5WavesTest, ScatteredFightersAndGunnersDrawTheirPlaceAndSpeedInOrder
     int code;
     bool even;
   };
-  const Case kCases[] = {{2, 100, S5_FIGHTER, true},  {2, 120, S5_FIGHTER, false}, {4, 140, S5_FIGHTER, true},
-                         {2, 3000, S5_GUNNER, true},  {2, 3025, S5_GUNNER, false}, {4, 2725, S5_GUNNER, false}};
+  const Case kCases[] = {{2, 100, S5_FIGHTER, true}, {2, 120, S5_FIGHTER, false}, {4, 140, S5_FIGHTER, true},
+                         {2, 3000, S5_GUNNER, true}, {2, 3025, S5_GUNNER, false}, {4, 2725, S5_GUNNER, false}};
   for (const Case& c : kCases) {
     for (int seed : {1, 2, 3}) {
       gEnemies.clear();
@@ -333,9 +371,9 @@ TEST_F(Stage5WavesTest, ACarrierComesArmouredWithEightSatellitesOnItsRing) {
     float sway;
     uint8_t side;
   };
-  const Case kCases[] = {{300, {120, -350}, 10, 2, 0},   {500, {-120, -350}, 10, -2, 0},
-                         {800, {-50, -350}, 9, 2, 0},    {1500, {-160, -350}, 10, 2, 1},
-                         {2300, {120, -350}, 9, 2, 0},   {2400, {-120, -350}, 9, -2, 1}};
+  const Case kCases[] = {{300, {120, -350}, 10, 2, 0}, {500, {-120, -350}, 10, -2, 0},
+                         {800, {-50, -350}, 9, 2, 0},  {1500, {-160, -350}, 10, 2, 1},
+                         {2300, {120, -350}, 9, 2, 0}, {2400, {-120, -350}, 9, -2, 1}};
   for (const Case& c : kCases) {
     gEnemies.clear();
     EnterSection(2, c.frame - 1);
@@ -533,8 +571,8 @@ TEST_F(Stage5WavesTest, TheBumpersEndAt4000OrFrom3500OnAnEmptyField) {
     bool busy;
     bool ends;
   };
-  for (const Case& c : {Case{3499, false, false}, Case{3500, true, false}, Case{3500, false, true},
-                        Case{4000, true, true}}) {
+  for (const Case& c :
+       {Case{3499, false, false}, Case{3500, true, false}, Case{3500, false, true}, Case{4000, true, true}}) {
     gEnemies.clear();
     if (c.busy) KeepFieldBusy();
     EnterSection(9, c.frame - 1);
@@ -570,7 +608,7 @@ TEST_F(Stage5WavesTest, TheBossComesAtFrame250AndTheFightStartsAfterTheTalk) {
   gCombatEnabled = gPauseEnabled = gFireEnabled = 1;
   Tick(249);
   EXPECT_EQ(FindEnemyById(ENEMY_ID_BOSS), nullptr);
-  gConversationActive = 1;   // the pre-boss talk
+  gConversationActive = 1;  // the pre-boss talk
   Tick(1);
   ASSERT_EQ(gEnemies[0].id, ENEMY_ID_BOSS) << "the boss goes to the front";
   EXPECT_EQ(gEnemies[0].code, S5_BOSS);
@@ -760,7 +798,7 @@ TEST_F(Stage5WavesTest, AGameOverTalliesAfter200FramesAndEmptiesTheField) {
 
 // The last talk over, the result passed: a live all clear runs the ending.
 TEST_F(Stage5WavesTest, ALiveAllClearGoesOnFromTheResultIntoTheEnding) {
-  const SystemData savedSystemData = gSystemData;   // the clear may unlock Maniac
+  const SystemData savedSystemData = gSystemData;  // the clear may unlock Maniac
   gSceneIndex = SCENE_GAME;
   gSceneInitRequest = 0;
   SetStageSection(SECTION_BOSS_DOWN);
@@ -785,12 +823,13 @@ TEST_F(Stage5Test, TheSceneStartsTheStageAndRunsItsFirstWavesHeadless) {
   std::vector<int> sections;
   std::set<int> codes;
   bool exited = false;
-  PlayScene(Hunter, true, 2500,
-            [&] {
-              if (sections.empty() || sections.back() != gStageSection) sections.push_back(gStageSection);
-              for (const Enemy& e : gEnemies) codes.insert(e.code);
-            },
-            &exited);
+  PlayScene(
+      Hunter, true, 2500,
+      [&] {
+        if (sections.empty() || sections.back() != gStageSection) sections.push_back(gStageSection);
+        for (const Enemy& e : gEnemies) codes.insert(e.code);
+      },
+      &exited);
   EXPECT_FALSE(exited);
   EXPECT_GT(gStageFrame, 2000);
   EXPECT_EQ(sections, (std::vector<int>{SECTION_INTRO, 2}));

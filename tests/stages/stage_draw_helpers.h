@@ -3,11 +3,11 @@
 // names the set, picture and mirroring it showed.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <ostream>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/backend.h"
 #include "platform/kit.h"

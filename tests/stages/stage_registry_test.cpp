@@ -28,8 +28,7 @@ TEST(StageRegistryTest, EachIndexHoldsItsOwnStagesFunctionsAndMusic) {
   const Expected kStages[] = {
       {0, TestStageTimeline, BGM_NONE, TestStageUpdateEnemy, TestStageDestroyMissile, TestStageUpdateLaser,
        NoBackgroundStep},
-      {1, Stage1Timeline, BGM_STAGE1, Stage1UpdateEnemy, Stage1DestroyMissile, TestStageUpdateLaser,
-       NoBackgroundStep},
+      {1, Stage1Timeline, BGM_STAGE1, Stage1UpdateEnemy, Stage1DestroyMissile, TestStageUpdateLaser, NoBackgroundStep},
       {2, Stage2Timeline, BGM_STAGE2, Stage2UpdateEnemy, Stage2DestroyMissile, Stage2UpdateLaser,
        Stage2UpdateBackground},
       {3, Stage3Timeline, BGM_STAGE3, Stage3UpdateEnemy, Stage3DestroyMissile, Stage3UpdateLaser,

@@ -10,12 +10,12 @@ namespace {
 
 // What one played stage left behind.
 struct StageRun {
-  std::vector<int> sections;        // in the order entered
-  std::vector<uint64_t> stepHashes; // run state after every game step, by stage frame
+  std::vector<int> sections;         // in the order entered
+  std::vector<uint64_t> stepHashes;  // run state after every game step, by stage frame
   int endReason = END_NONE;
   int fadeFieldOnly = -1;
   int framesPlayed = 0;
-  int resultFrame = -1;             // stage frame at which the result screen opened
+  int resultFrame = -1;  // stage frame at which the result screen opened
   int livesAtExit = 0;
   int rbitsAtExit = 0;
   int extendAtExit = 0;
@@ -33,7 +33,7 @@ class TestStageRun : public PlayCoreTest {
     for (int frame = 0; frame < maxFrames; ++frame) {
       HoldKeys(script(frame));
       RunInGameScene();
-      if (gSceneInitRequest == 1) break;   // stage exit switched the scene
+      if (gSceneInitRequest == 1) break;  // stage exit switched the scene
       if (run.sections.empty() || run.sections.back() != gStageSection) run.sections.push_back(gStageSection);
       if (gStageFrame != lastStep) {
         lastStep = gStageFrame;
@@ -62,8 +62,8 @@ class TestStageRun : public PlayCoreTest {
 
 TEST_F(TestStageRun, AClearedTestStageEndsAsAStageClearAndCarriesTheHeroineOver) {
   const StageRun run = Play(Shooter);
-  EXPECT_EQ(run.sections, (std::vector<int>{SECTION_INTRO, 2, SECTION_BOSS_TALK, SECTION_BOSS_FIGHT,
-                                            SECTION_BOSS_DOWN, SECTION_RESULT, SECTION_NONE}));
+  EXPECT_EQ(run.sections, (std::vector<int>{SECTION_INTRO, 2, SECTION_BOSS_TALK, SECTION_BOSS_FIGHT, SECTION_BOSS_DOWN,
+                                            SECTION_RESULT, SECTION_NONE}));
   EXPECT_EQ(run.endReason, END_STAGE_CLEAR);
   EXPECT_EQ(run.fadeFieldOnly, 1) << "a stage clear fades only the field";
   ASSERT_EQ(gSceneIndex, SCENE_GAME);
@@ -114,12 +114,13 @@ ActionMask Weaver(int frame, int* pausedAt) {
     return ACTION_BIT_PAUSE;
   }
   if (gPlayer.hyperGauge >= 240.0f && !gPlayer.hyper && frame % 2 == 0) return ACTION_BIT_HYPER;
-  if (gPlayer.hyper || gStageFrame > 1600) return ACTION_BIT_SHOT | ((frame / 30) % 2 ? ACTION_BIT_LEFT : ACTION_BIT_RIGHT);
+  if (gPlayer.hyper || gStageFrame > 1600)
+    return ACTION_BIT_SHOT | ((frame / 30) % 2 ? ACTION_BIT_LEFT : ACTION_BIT_RIGHT);
   return (frame / 45) % 2 ? ACTION_BIT_LEFT : ACTION_BIT_RIGHT;
 }
 
 TEST_F(TestStageRun, AReplayOfTheRecordedWordsRepeatsEveryStepAndAPauseShiftsNothing) {
-  gStartSettings.startLives = 9;   // enough to live until the gauge is full
+  gStartSettings.startLives = 9;  // enough to live until the gauge is full
   SetUpLiveRun(0, STYLE_ORTHODOX, DIFFICULTY_EASY);
   int pausedAt = -1;
   const StageRun live = Play([&pausedAt](int frame) { return Weaver(frame, &pausedAt); });
@@ -134,7 +135,7 @@ TEST_F(TestStageRun, AReplayOfTheRecordedWordsRepeatsEveryStepAndAPauseShiftsNot
   gSceneInitRequest = 1;
   const StageRun replay = Play([](int frame) {
     if (gStageSection == SECTION_RESULT) return ActionMask(frame % 4 < 2 ? ACTION_BIT_ACCEPT : 0);
-    return ActionMask(ACTION_BIT_DOWN);   // ignored: play input comes from the replay
+    return ActionMask(ACTION_BIT_DOWN);  // ignored: play input comes from the replay
   });
   EXPECT_EQ(replay.resultFrame, live.resultFrame);
   const size_t compared = static_cast<size_t>(live.resultFrame);

@@ -47,7 +47,7 @@ TEST_F(TimelineTest, ClearingEnemiesErasesAllButTheBossRecordsWhateverTheDestroy
   AppendEnemy(MakeEnemyRecord(101, 11, 1, 1));
   AppendEnemy(MakeEnemyRecord(ENEMY_ID_BOSS, 5, 2, 1));
   AppendEnemy(MakeEnemyRecord(102, 11, 7, 1));
-  AppendEnemy(MakeEnemyRecord(ENEMY_ID_BOSS, 3, 4, 1));   // a boss part with the boss id
+  AppendEnemy(MakeEnemyRecord(ENEMY_ID_BOSS, 3, 4, 1));  // a boss part with the boss id
   AppendEnemy(MakeEnemyRecord(103, 11, 5, 1));
   ClearField(CLEAR_ENEMIES);
   std::vector<int> codes;
@@ -124,7 +124,7 @@ TEST_F(TimelineTest, TheBossBonusPaysByBreakOrKillAndHyper) {
       {1, 0, 1, true, 100000, 0, {-35.0f, 35.0f}},
       {0, 1, 0, true, 150000, 1, {0.0f}},
       {0, 1, 1, true, 300000, 0, {-35.0f, 35.0f}},
-      {1, 1, 0, true, 150000, 1, {0.0f}},   // a kill wins over a break
+      {1, 1, 0, true, 150000, 1, {0.0f}},  // a kill wins over a break
   };
   for (const BonusCase& c : cases) {
     gWordLetters.clear();
@@ -267,7 +267,7 @@ TEST_F(TimelineTest, TheArmsEnemyCirclesFiresItsLaserAndItsArmsFire) {
   EXPECT_EQ(gLasers.front().code, 10);
   EXPECT_EQ(gLasers.front().ownerId, gEnemies[first].id);
   EXPECT_EQ(gEnemyBullets.Count(), 6u) << "both arms at state frames 3, 7 and 11";
-  EXPECT_NEAR(gEnemies[first].pos.x, 12.0f, 0.1f);   // about one pixel a frame, turning slowly
+  EXPECT_NEAR(gEnemies[first].pos.x, 12.0f, 0.1f);  // about one pixel a frame, turning slowly
 }
 
 TEST_F(TimelineTest, TheChickFacesTheHeroineWhenShesFarToOneSide) {

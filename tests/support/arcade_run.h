@@ -6,12 +6,12 @@
 #pragma once
 
 #include "app/fade.h"
+#include "app/run_settings.h"
 #include "app/scene.h"
 #include "play/formations.h"
 #include "play/ingame_scene.h"
 #include "play/player.h"
 #include "play/run_state.h"
-#include "app/run_settings.h"
 
 inline void StartLiveArcadeRun(int stage, int style, int difficulty) {
   gRunSettings = RunSettings{};

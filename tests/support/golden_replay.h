@@ -49,8 +49,8 @@ constexpr int kFrameLimit = 60000;
 // The state of the run when the replay's last word has been played.
 struct Outcome {
   int32_t stage = 0;
-  int32_t steps = 0;            // game steps played, one per recorded word
-  uint64_t hash = 0;            // HashRunState after the last of them
+  int32_t steps = 0;  // game steps played, one per recorded word
+  uint64_t hash = 0;  // HashRunState after the last of them
   int32_t stageScore = 0;
   uint32_t totalScore = 0;
 };

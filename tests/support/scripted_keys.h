@@ -14,11 +14,13 @@
 
 // The action word's bit of each action, in action order.
 inline uint16_t ActionBitOf(int action) {
-  static const uint16_t kBits[ACTION_COUNT] = {
-      ACTION_BIT_UP,     ACTION_BIT_DOWN,  ACTION_BIT_LEFT,  ACTION_BIT_RIGHT,
-      ACTION_BIT_ACCEPT, ACTION_BIT_CANCEL, ACTION_BIT_SHOT, ACTION_BIT_HYPER,
-      ACTION_BIT_SLOW,   ACTION_BIT_FORMATION_CYCLE, ACTION_BIT_FORMATION_A,
-      ACTION_BIT_FORMATION_B, ACTION_BIT_FORMATION_C, ACTION_BIT_PAUSE};
+  static const uint16_t kBits[ACTION_COUNT] = {ACTION_BIT_UP,          ACTION_BIT_DOWN,
+                                               ACTION_BIT_LEFT,        ACTION_BIT_RIGHT,
+                                               ACTION_BIT_ACCEPT,      ACTION_BIT_CANCEL,
+                                               ACTION_BIT_SHOT,        ACTION_BIT_HYPER,
+                                               ACTION_BIT_SLOW,        ACTION_BIT_FORMATION_CYCLE,
+                                               ACTION_BIT_FORMATION_A, ACTION_BIT_FORMATION_B,
+                                               ACTION_BIT_FORMATION_C, ACTION_BIT_PAUSE};
   return kBits[action];
 }
 

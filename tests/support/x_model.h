@@ -3,6 +3,8 @@
 // the binary token form.
 #pragma once
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -10,13 +12,11 @@
 #include <string>
 #include <vector>
 
-#include <zlib.h>
-
 struct XCard {
-  float x, y, z;           // centre
+  float x, y, z;  // centre
   float halfWidth, halfHeight;
-  float r, g, b, a;        // material colour
-  std::string texture;     // file name beside the model, or empty
+  float r, g, b, a;     // material colour
+  std::string texture;  // file name beside the model, or empty
 };
 
 namespace xmodel_detail {
@@ -71,7 +71,8 @@ inline std::string CardsModelText(const std::vector<XCard>& cards) {
   x += " }\n MeshTextureCoords {\n " + std::to_string(n * 4) + ";\n";
   for (size_t i = 0; i < n; ++i) {
     std::vector<Corner> k = CornersOf(cards[i]);
-    for (int j = 0; j < 4; ++j) x += " " + Num(k[j].u) + ";" + Num(k[j].v) + ";" + (i + 1 == n && j == 3 ? ";\n" : ",\n");
+    for (int j = 0; j < 4; ++j)
+      x += " " + Num(k[j].u) + ";" + Num(k[j].v) + ";" + (i + 1 == n && j == 3 ? ";\n" : ",\n");
   }
   x += " }\n MeshMaterialList {\n " + std::to_string(n) + ";\n " + std::to_string(n * 2) + ";\n";
   for (size_t f = 0; f < n * 2; ++f) x += " " + std::to_string(f / 2) + (f + 1 == n * 2 ? ";\n" : ",\n");
@@ -139,7 +140,8 @@ inline std::vector<uint8_t> CardsModelBinary(const std::vector<XCard>& cards) {
   }
   w.Floats(positions);
   std::vector<uint32_t> faces = {n * 2};
-  for (uint32_t i = 0; i < n; ++i) faces.insert(faces.end(), {3, i * 4, i * 4 + 1, i * 4 + 2, 3, i * 4, i * 4 + 2, i * 4 + 3});
+  for (uint32_t i = 0; i < n; ++i)
+    faces.insert(faces.end(), {3, i * 4, i * 4 + 1, i * 4 + 2, 3, i * 4, i * 4 + 2, i * 4 + 3});
   w.Ints(faces);
   w.Name("MeshTextureCoords");
   w.Open();

@@ -65,10 +65,10 @@ TEST_F(BulletTrailTest, EachKindPushesZonesOnItsPointsByDifficulty) {
     int step;
     float radius;
   };
-  const Case kCases[] = {{100, DIFFICULTY_EASY, 6, 2, 10},  {100, DIFFICULTY_NORMAL, 6, 2, 10},
-                         {100, DIFFICULTY_HARD, 7, 3, 10},  {100, DIFFICULTY_SUPER, 9, 3, 10},
-                         {900, DIFFICULTY_EASY, 8, 5, 12},  {900, DIFFICULTY_NORMAL, 10, 5, 12},
-                         {900, DIFFICULTY_HARD, 8, 5, 12},  {900, DIFFICULTY_SUPER, 10, 5, 10}};
+  const Case kCases[] = {{100, DIFFICULTY_EASY, 6, 2, 10}, {100, DIFFICULTY_NORMAL, 6, 2, 10},
+                         {100, DIFFICULTY_HARD, 7, 3, 10}, {100, DIFFICULTY_SUPER, 9, 3, 10},
+                         {900, DIFFICULTY_EASY, 8, 5, 12}, {900, DIFFICULTY_NORMAL, 10, 5, 12},
+                         {900, DIFFICULTY_HARD, 8, 5, 12}, {900, DIFFICULTY_SUPER, 10, 5, 10}};
   for (const Case& c : kCases) {
     gDifficulty = c.difficulty;
     gBulletTrails.clear();
@@ -113,7 +113,7 @@ TEST_F(BulletTrailTest, ATrailSlowsHomesAcceleratesAndEndsAtAgeThreeHundred) {
 TEST_F(BulletTrailTest, TheHeadTurnsTowardTheHeroineByAtMostItsStep) {
   gDifficulty = DIFFICULTY_HARD;
   gPlayer.x = 200.0f;
-  gPlayer.y = -300.0f;   // straight to the right of the spawn
+  gPlayer.y = -300.0f;  // straight to the right of the spawn
   BulletTrail& snake = Spawn(100, {0.0f, -300.0f}, MATH_PI_F / 2.0f);
   BulletTrail& rainbow = Spawn(900, {0.0f, -300.0f}, MATH_PI_F / 2.0f);
   Step();
@@ -135,7 +135,7 @@ TEST_F(BulletTrailTest, AHeadThatPassesTheSideEdgeNeverTurnsAgain) {
   EXPECT_GT(Head(t).x, 250.0f);
   EXPECT_FLOAT_EQ(t.turnRate, 0.0f);
   const float heading = t.heading;
-  t.points[t.headIndex].x = 0.0f;   // back over the field: still no turn
+  t.points[t.headIndex].x = 0.0f;  // back over the field: still no turn
   Step(30);
   EXPECT_FLOAT_EQ(t.heading, heading);
 }
@@ -146,7 +146,7 @@ TEST_F(BulletTrailTest, CancelsTestTheHeadAndClearsGoByOwner) {
   caught.points[(caught.headIndex + 10) % BULLET_TRAIL_POINTS] = {200.0f, 200.0f, 0.0f};
   BulletTrail& tailOnly = Spawn(100, {100.0f, 100.0f}, 0.0f, 6);
   tailOnly.points[(tailOnly.headIndex + 10) % BULLET_TRAIL_POINTS] = {0.0f, 0.0f, 0.0f};
-  Spawn(500, {0.0f, 0.0f}, 0.0f, 7);   // inactive: skipped
+  Spawn(500, {0.0f, 0.0f}, 0.0f, 7);  // inactive: skipped
   CancelBulletTrailsInCircle({0.0f, 0.0f}, 30.0f);
   ASSERT_EQ(gBulletTrails.size(), 2u);
   EXPECT_EQ(gBulletTrails.front().ownerId, 6);

@@ -109,7 +109,7 @@ TEST_F(LaserTest, StageTwosBeamSparksOnEvenFramesWhileItBurns) {
   Fire(2, 2200, {0.0f, 0.0f}, MATH_PI_F / 2.0f, owner);
   Step(50);
   EXPECT_EQ(CountEffects(EFFECT_EMIT), 0);
-  Step(8);   // ages 50..57: (age / 2) mod 2 = 0 at 52, 53, 56 and 57
+  Step(8);  // ages 50..57: (age / 2) mod 2 = 0 at 52, 53, 56 and 57
   EXPECT_EQ(CountEffects(EFFECT_EMIT), 4);
   EXPECT_EQ(gHitZones.Count(), 30u);
 }
@@ -156,7 +156,7 @@ TEST_F(LaserTest, StageThreesBeamKnocksDebrisLooseEveryTenthFrame) {
   Fire(3, 2000, {0.0f, -300.0f}, MATH_PI_F / 2.0f, owner);
   Step(50);
   EXPECT_EQ(gScreenShake.active, 0);
-  Step();   // age 50
+  Step();  // age 50
   EXPECT_EQ(gScreenShake.active, 1);
   EXPECT_EQ(gScreenShake.amplitude, 5);
   // Age 60, an even frame: a spark (its angle, then the glow's own two
@@ -242,7 +242,7 @@ TEST_F(LaserTest, StageFoursBeamsWarnThenBurnFixedOrHeldInFrontOfTheirOwner) {
     Fire(4, c.code, {0.0f, -250.0f}, MATH_PI_F / 2.0f, owner);
     Step(50);
     EXPECT_EQ(gHitZones.Count(), 0u) << c.code;
-    Step(4);   // ages 50..53: sparks at 52 and 53
+    Step(4);  // ages 50..53: sparks at 52 and 53
     std::vector<HitZone> zones = Zones();
     ASSERT_EQ(zones.size(), 30u) << c.code;
     EXPECT_EQ(Sparks().size(), 2u) << c.code;
@@ -489,7 +489,7 @@ TEST_F(LaserTest, StageFivesSwingingBeamColoursPickSparksAndPictures) {
     for (int code : {2300 + n, 2400 + n}) {
       gLasers.clear();
       gEffects.Clear();
-      Fire(5, code, {0.0f, 0.0f}, 0.0f, owner).age = 28;   // shown after the update at age 29
+      Fire(5, code, {0.0f, 0.0f}, 0.0f, owner).age = 28;  // shown after the update at age 29
       Step();
       ASSERT_EQ(Sparks().size(), 1u) << code;
       EXPECT_EQ(Sparks()[0].variant, kVariants[n]) << code;

@@ -1,9 +1,8 @@
 // The missile pool: the type rows, the spawners and flights of every stage,
 // the kill reward with its boss link damage, the field clear, the per-stage
 // picture sets and the drawing.
-#include <cmath>
-
 #include <algorithm>
+#include <cmath>
 
 #include "app/sound.h"
 #include "play/collisions.h"
@@ -92,10 +91,10 @@ TEST_F(MissileTest, TheTypeRowsHoldHitPointsStarsAndCircleShapes) {
     float playerRadius;
     float shotRadius;
   };
-  const Row kRows[] = {{1, 50, 1, 10, 10},  {2, 25, 1, 10, 10},   {3, 40, 1, 10, 10}, {4, 25, 1, 10, 10},
-                       {5, 40, 3, 10, 10},  {6, 30, 1, 10, 10},   {7, 20, 1, 8, 10},  {8, 40, 5, 16, 20},
-                       {9, 40, 1, 10, 16},  {10, 25, 1, 10, 10},  {11, 25, 1, 10, 10}, {12, 9999, 0, 0, 0},
-                       {13, 70, 1, 12, 20}, {14, 20, 1, 8, 10},   {15, 150, 3, 10, 10}};
+  const Row kRows[] = {{1, 50, 1, 10, 10},  {2, 25, 1, 10, 10},  {3, 40, 1, 10, 10},  {4, 25, 1, 10, 10},
+                       {5, 40, 3, 10, 10},  {6, 30, 1, 10, 10},  {7, 20, 1, 8, 10},   {8, 40, 5, 16, 20},
+                       {9, 40, 1, 10, 16},  {10, 25, 1, 10, 10}, {11, 25, 1, 10, 10}, {12, 9999, 0, 0, 0},
+                       {13, 70, 1, 12, 20}, {14, 20, 1, 8, 10},  {15, 150, 3, 10, 10}};
   for (const Row& r : kRows) {
     const MissileType& t = gMissileTypes[r.type];
     EXPECT_EQ(t.hp, r.hp) << r.type;
@@ -285,7 +284,7 @@ TEST_F(MissileTest, AKillDuringABossLinkTakesTheTypesFullHitPointsTimesTheFactor
   EXPECT_EQ(gEnemies[0].hp, 5000 - 30);
   m.type = 2;
   gLinkDamageFactor = 0.5f;
-  m.hp = 1;   // what the shots dealt does not count
+  m.hp = 1;  // what the shots dealt does not count
   RewardMissileKill(0, &m);
   EXPECT_EQ(gEnemies[0].hp, 4970 - 12) << "25 x 0.5 truncated";
   gBossLinkActive = 0;
@@ -359,7 +358,7 @@ TEST_F(MissileTest, FeathersFlapInTwoFramesAndTheAppleBlinksAHaloAsItGrows) {
   EXPECT_FLOAT_EQ(SpriteCentreY(draws[0]), 320.0f);
 
   Missile& apple = Spawn(2, 200, {0.0f, 0.0f}, 0.0f, feather.ownerId);
-  apple.age = 24;   // (24 / 2) mod 2 = 0: the halo shows; picture (24 / 10) mod 8 = 2
+  apple.age = 24;  // (24 / 2) mod 2 = 0: the halo shows; picture (24 / 10) mod 8 = 2
   draws = Sprites(RecordDraws([] { Stage2DrawMissile(&gMissiles.back()); }));
   ASSERT_EQ(draws.size(), 2u);
   EXPECT_EQ(draws[0].sprite.texture, TextureOf(gMissileImages[5][8]));
@@ -455,7 +454,7 @@ TEST_F(MissileTest, RocketsBlowUpAtTheBlastLinesWithoutPaying) {
                          {310, {-249.95f, 0.0f}, MATH_PI_F, EFFECT_BLAST},
                          {310, {0.0f, 299.95f}, MATH_PI_F / 2.0f, EFFECT_BLAST}};
   const int owner = AddOwner({});
-  gCameraX = 200.0f;   // keeps x 250 on the field
+  gCameraX = 200.0f;  // keeps x 250 on the field
   for (const Case& c : kCases) {
     gMissiles.clear();
     gEffects.Clear();
@@ -484,7 +483,7 @@ TEST_F(MissileTest, RocketsBlowUpAtTheBlastLinesWithoutPaying) {
 TEST_F(MissileTest, RocketsSpeedUpAlongTheirLaunchAngleAndOnlyTheSmallOneSmokes) {
   const int owner = AddOwner({});
   Missile& rocket = Spawn(3, 300, {0.0f, -300.0f}, MATH_PI_F / 2.0f, owner);
-  Update(9);   // ages 0..8 puff at 0, 4 and 8
+  Update(9);  // ages 0..8 puff at 0, 4 and 8
   EXPECT_NEAR(rocket.speed, 2.9f, 1e-5f);
   const std::vector<Effect> puffs = EffectsOf(EFFECT_SMOKE_SMALL);
   ASSERT_EQ(puffs.size(), 3u);
@@ -537,10 +536,16 @@ TEST_F(MissileTest, ShotDownMissilesOfLaterStagesLeaveTheirOwnRemains) {
     int stage;
     int pattern;
     int rings;
-    int blast;   // 0: none
+    int blast;  // 0: none
   };
-  const Case kCases[] = {{3, 200, 1, 0},  {3, 2000, 1, 0}, {3, 600, 1, 0},           {3, 310, 1, EFFECT_BLAST},
-                         {4, 100, 1, 0},  {4, 500, 0, 0},  {4, 2000, 1, EFFECT_BLAST_4}, {5, 700, 1, 0}};
+  const Case kCases[] = {{3, 200, 1, 0},
+                         {3, 2000, 1, 0},
+                         {3, 600, 1, 0},
+                         {3, 310, 1, EFFECT_BLAST},
+                         {4, 100, 1, 0},
+                         {4, 500, 0, 0},
+                         {4, 2000, 1, EFFECT_BLAST_4},
+                         {5, 700, 1, 0}};
   const int owner = AddOwner({});
   for (const Case& c : kCases) {
     gMissiles.clear();
@@ -578,12 +583,12 @@ TEST_F(MissileTest, ManyBlastsInOneFrameStartTheBombSoundOnce) {
 // frames, then speeds up to 5 and leaves tiny smoke 16 px behind.
 TEST_F(MissileTest, TheHomingFeatherTurnsForTwoHundredFramesThenFliesStraight) {
   gPlayer.x = 0.0f;
-  gPlayer.y = -340.0f;   // behind it: it keeps turning
+  gPlayer.y = -340.0f;  // behind it: it keeps turning
   Missile& feather = Spawn(3, 600, {0.0f, -340.0f}, 0.0f, AddOwner({}));
   float largestTurn = 0.0f;
   for (int i = 0; i < 200; ++i) {
     const float before = feather.moveAngle;
-    feather.pos = {0.0f, 0.0f};   // hold it on the field
+    feather.pos = {0.0f, 0.0f};  // hold it on the field
     UpdateMissiles();
     largestTurn = std::max(largestTurn, std::fabs(feather.moveAngle - before));
     if (i == 29) {
@@ -718,22 +723,22 @@ TEST_F(MissileTest, TheHomingMissileStaysOffTheFieldUntilItsSecondPhaseThenBlows
   EXPECT_FLOAT_EQ(m.alpha, 0.05f);
   EXPECT_FLOAT_EQ(m.speed, 7.6f);
   EXPECT_NEAR(m.moveAngle, 0.0f, 1e-6f) << "step 0.1 - 7.6 x 0.025 is below zero";
-  m.pos = {400.0f, 0.0f};   // off the field in phase 0
+  m.pos = {400.0f, 0.0f};  // off the field in phase 0
   Update(49);
   ASSERT_EQ(gMissiles.size(), 1u) << "never removed while fading in";
   EXPECT_FLOAT_EQ(m.alpha, 1.0f);
   EXPECT_EQ(m.phase, 0);
   EXPECT_EQ(m.phaseFrames, 50);
   m.pos = {0.0f, 0.0f};
-  UpdateMissiles();   // phase frames 50: not yet
+  UpdateMissiles();  // phase frames 50: not yet
   EXPECT_EQ(m.phase, 0);
   const float speed = m.speed;
-  UpdateMissiles();   // 51: switches
+  UpdateMissiles();  // 51: switches
   EXPECT_EQ(m.phase, 100);
   EXPECT_EQ(m.phaseFrames, 1);
   EXPECT_FLOAT_EQ(m.speed, speed * 0.95f);
   const float before = m.moveAngle;
-  UpdateMissiles();   // the second phase: step 0.15 - 1 / 200
+  UpdateMissiles();  // the second phase: step 0.15 - 1 / 200
   EXPECT_NEAR(std::fabs(m.moveAngle - before), 0.145f, 1e-5f);
   EXPECT_FLOAT_EQ(m.speed, speed * 0.95f + 0.1f);
   m.pos = {0.0f, 299.9f};
@@ -756,16 +761,16 @@ TEST_F(MissileTest, LaterStagesDrawTheirTypesFrameByFrame) {
     bool turned;
   };
   const Case kCases[] = {
-      {3, 200, 4, {{6, 1}, {6, 0}}, 0.5f, true},     // knife, even frame: the glint first
+      {3, 200, 4, {{6, 1}, {6, 0}}, 0.5f, true},  // knife, even frame: the glint first
       {3, 200, 2, {{6, 0}}, 0.5f, true},
-      {3, 300, 12, {{8, 3}, {8, 2}}, 1.0f, true},    // rocket: frame (age / 6) mod 3
+      {3, 300, 12, {{8, 3}, {8, 2}}, 1.0f, true},  // rocket: frame (age / 6) mod 3
       {3, 300, 6, {{8, 1}}, 1.0f, true},
-      {3, 310, 48, {{9, 4}, {9, 3}}, 1.0f, false},   // large rocket: frame min(age / 12, 3), upright
+      {3, 310, 48, {{9, 4}, {9, 3}}, 1.0f, false},  // large rocket: frame min(age / 12, 3), upright
       {3, 310, 14, {{9, 1}}, 1.0f, false},
       {3, 600, 5, {{10, 1}}, 1.0f, true},            // feather: two frames
       {4, 100, 8, {{11, 4}, {11, 2}}, 0.85f, true},  // arm: frame (age / 4) mod 4
       {4, 100, 6, {{11, 1}}, 0.85f, true},
-      {4, 500, 4, {}, 1.0f, true},                   // the carrier is never drawn
+      {4, 500, 4, {}, 1.0f, true},  // the carrier is never drawn
   };
   GiveBlankPictures(&gMissileImages, 9);
   const int owner = AddOwner({});
@@ -796,7 +801,7 @@ TEST_F(MissileTest, FlamesDrawTheFlameEffectsPicturesFadingToRed) {
   for (const auto& [stage, pattern] : {std::pair{3, 2000}, std::pair{5, 700}}) {
     gMissiles.clear();
     Missile& flame = Spawn(stage, pattern, {0.0f, 0.0f}, 0.0f, AddOwner({}));
-    flame.age = 40;   // picture min(40 / 6, 5) = 5
+    flame.age = 40;  // picture min(40 / 6, 5) = 5
     flame.alpha = 0.5f;
     flame.scale = 1.4f;
     const std::vector<RecordedDraw> draws = DrawLast();
@@ -843,8 +848,7 @@ TEST_F(MissileTest, TheHomingMissileDrawsAnExhaustBehindAndItsBodyByItsAlpha) {
     ASSERT_EQ(draws.size(), c.pictures.size()) << c.age;
     for (size_t i = 0; i < draws.size(); ++i) {
       const auto [vector, picture] = c.pictures[i];
-      EXPECT_EQ(draws[i].sprite.texture, MissileTexture(vector, picture))
-          << c.age << " draw " << i;
+      EXPECT_EQ(draws[i].sprite.texture, MissileTexture(vector, picture)) << c.age << " draw " << i;
       EXPECT_EQ(draws[i].state.blendMode, c.blends[i].first) << c.age << " draw " << i;
       EXPECT_EQ(draws[i].state.blendValue, c.blends[i].second) << c.age << " draw " << i;
     }

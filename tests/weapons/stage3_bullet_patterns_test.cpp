@@ -75,7 +75,7 @@ TEST_F(Stage3PatternTest, ParityRingsColourEachBulletByItsRingIndex) {
   for (int i = 0; i < 10; ++i) {
     EXPECT_EQ(ring[static_cast<size_t>(i)].color, (i - 5) % 2 != 0 ? COLOR_Y : COLOR_B) << i;
   }
-  const int fast[4] = {COLOR_B, COLOR_Y, COLOR_B, COLOR_Y};   // i = -2, -1, 0, 1
+  const int fast[4] = {COLOR_B, COLOR_Y, COLOR_B, COLOR_Y};  // i = -2, -1, 0, 1
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(ring[static_cast<size_t>(10 + i)].color, fast[i]) << i;
     EXPECT_FLOAT_EQ(ring[static_cast<size_t>(10 + i)].speed, 8.0f);
@@ -197,8 +197,8 @@ TEST_F(Stage3PatternTest, TheReturningShotFliesBackAndIsGoneAfterItsHundredAndFi
     int difficulty;
     float share;
   };
-  for (const Share& c : {Share{DIFFICULTY_EASY, 0.5f}, Share{DIFFICULTY_NORMAL, 0.75f},
-                         Share{DIFFICULTY_HARD, 1.0f}, Share{DIFFICULTY_SUPER, 1.0f}}) {
+  for (const Share& c : {Share{DIFFICULTY_EASY, 0.5f}, Share{DIFFICULTY_NORMAL, 0.75f}, Share{DIFFICULTY_HARD, 1.0f},
+                         Share{DIFFICULTY_SUPER, 1.0f}}) {
     gDifficulty = c.difficulty;
     EnemyBullet now;
     ASSERT_TRUE(Run(Bullet(1105, 5.0f), 50, &now));

@@ -142,7 +142,7 @@ TEST_F(Stage4PatternTest, TheWaitingAlmondTurnsByOneRandomStepAtAgeHundredThenAc
   const int firstDraw = RandomInt(20);
   const int secondDraw = RandomInt(20);
   SeedRandom(33);
-  UpdateBullets();   // age 100: both turn, in pool order
+  UpdateBullets();  // age 100: both turn, in pool order
   ASSERT_EQ(gEnemyBullets.Count(), 2u);
   const float turns[2] = {static_cast<float>(firstDraw) / 10.0f - 1.0f, static_cast<float>(secondDraw) / 10.0f - 1.0f};
   const float bases[2] = {kTheta, -kTheta};

@@ -177,7 +177,7 @@ TEST_F(Stage5PatternTest, TheRingFallsFasterWithAgeOnHardAndSuperOnly) {
     gEnemyBullets.Clear();
     gEnemyBullets.PushBack(still);
     for (int i = 0; i < 11; ++i) UpdateBullets();
-    const float fall = difficulty >= DIFFICULTY_HARD ? 55.0f / 50.0f : 0.0f;   // ages 0..10
+    const float fall = difficulty >= DIFFICULTY_HARD ? 55.0f / 50.0f : 0.0f;  // ages 0..10
     EXPECT_NEAR(gEnemyBullets[0].pos.y, fall, 1e-5f) << difficulty;
   }
   gDifficulty = DIFFICULTY_HARD;
@@ -209,13 +209,13 @@ TEST_F(Stage5PatternTest, WaitingShotsAccelerateUpToTheirDifficultysCap) {
     int difficulty;
     int firstAge;
     float rise;
-    float cap;   // 0 for none
+    float cap;  // 0 for none
   };
   const Launch kLaunches[] = {
-      {2200, DIFFICULTY_EASY, 101, 0.01f, 4.0f},   {2200, DIFFICULTY_NORMAL, 101, 0.01f, 6.0f},
-      {2200, DIFFICULTY_HARD, 101, 0.01f, 0.0f},   {2200, DIFFICULTY_SUPER, 101, 0.01f, 0.0f},
-      {2210, DIFFICULTY_EASY, 51, 0.015f, 0.0f},   {2210, DIFFICULTY_NORMAL, 51, 0.015f, 8.0f},
-      {2210, DIFFICULTY_HARD, 51, 0.015f, 0.0f},   {2210, DIFFICULTY_SUPER, 51, 0.015f, 0.0f},
+      {2200, DIFFICULTY_EASY, 101, 0.01f, 4.0f}, {2200, DIFFICULTY_NORMAL, 101, 0.01f, 6.0f},
+      {2200, DIFFICULTY_HARD, 101, 0.01f, 0.0f}, {2200, DIFFICULTY_SUPER, 101, 0.01f, 0.0f},
+      {2210, DIFFICULTY_EASY, 51, 0.015f, 0.0f}, {2210, DIFFICULTY_NORMAL, 51, 0.015f, 8.0f},
+      {2210, DIFFICULTY_HARD, 51, 0.015f, 0.0f}, {2210, DIFFICULTY_SUPER, 51, 0.015f, 0.0f},
   };
   for (const Launch& l : kLaunches) {
     gDifficulty = l.difficulty;
@@ -244,10 +244,14 @@ TEST_F(Stage5PatternTest, BendingRingsTurnOppositeWaysLessAndLess) {
     float rise;
   };
   const BendCase kBends[] = {
-      {2300, 60, 0.9f * 0.025f, 0.025f},   {2301, 60, -0.9f * 0.025f, 0.025f},
-      {2300, 149, 0.01f * 0.025f, 0.025f}, {2300, 150, 0.0f, 0.025f},
-      {2300, 50, 0.0f, 0.0f},              {2500, 60, 2.4f * 0.01f, 0.01f},
-      {2501, 60, -2.4f * 0.01f, 0.01f},    {2501, 300, 0.0f, 0.01f},
+      {2300, 60, 0.9f * 0.025f, 0.025f},
+      {2301, 60, -0.9f * 0.025f, 0.025f},
+      {2300, 149, 0.01f * 0.025f, 0.025f},
+      {2300, 150, 0.0f, 0.025f},
+      {2300, 50, 0.0f, 0.0f},
+      {2500, 60, 2.4f * 0.01f, 0.01f},
+      {2501, 60, -2.4f * 0.01f, 0.01f},
+      {2501, 300, 0.0f, 0.01f},
   };
   for (const BendCase& c : kBends) {
     const EnemyBullet b = Step(Bullet(c.storedId, 2.0f, 0.5f, c.age));

@@ -13,9 +13,7 @@
 
 class WeaponsTest : public PlayCoreTest {
  protected:
-  void SetUp() override {
-    PlayCoreTest::SetUp();
-  }
+  void SetUp() override { PlayCoreTest::SetUp(); }
   void TearDown() override {
     PlayCoreTest::TearDown();
     gStageIndex = 0;
@@ -56,7 +54,8 @@ class WeaponsTest : public PlayCoreTest {
   static void ExpectVectorSizes(const Arrays& arrays, const VectorSizes& expected, int stage) {
     std::vector<size_t> wanted(arrays.size(), 0);
     for (const auto& v : expected) wanted[static_cast<size_t>(v.first)] = v.second;
-    for (size_t i = 0; i < arrays.size(); ++i) EXPECT_EQ(arrays[i].size(), wanted[i]) << "stage " << stage << " vector " << i;
+    for (size_t i = 0; i < arrays.size(); ++i)
+      EXPECT_EQ(arrays[i].size(), wanted[i]) << "stage " << stage << " vector " << i;
   }
 
   static int CountEffects(int type) {

@@ -23,8 +23,8 @@ struct GeneratorSlot {
 };
 
 inline const GeneratorSlot kGenerators[] = {
-    {"pic", GeneratePicture},   {"se", GenerateSoundEffect}, {"bgm", GenerateMusic},
-    {"model", GenerateModel},   {"conv", GenerateScript},
+    {"pic", GeneratePicture}, {"se", GenerateSoundEffect}, {"bgm", GenerateMusic},
+    {"model", GenerateModel}, {"conv", GenerateScript},
 };
 
 // Shared by the generators: a deterministic number from a text, so that a

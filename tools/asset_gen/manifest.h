@@ -19,9 +19,9 @@ struct ManifestRow {
 
 struct AssetEntry {
   int line = 0;
-  std::string kind;                // pic, se, bgm, model, conv
-  std::string path;                // as the game forms it: .\model\MENU\logo.bmp, conv\shop00.txt
-  std::vector<std::string> args;   // the fields after the path
+  std::string kind;               // pic, se, bgm, model, conv
+  std::string path;               // as the game forms it: .\model\MENU\logo.bmp, conv\shop00.txt
+  std::vector<std::string> args;  // the fields after the path
   std::vector<ManifestRow> details;
 };
 

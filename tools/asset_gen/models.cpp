@@ -40,8 +40,8 @@ struct Material {
 };
 
 struct PartSpec {
-  V3 origin;   // base centre (sphere: centre)
-  V3 size;     // width (x), height (y), depth (z)
+  V3 origin;  // base centre (sphere: centre)
+  V3 size;    // width (x), height (y), depth (z)
   int material = 0;
   int facing = 1;  // 1 outward, -1 inward (seen from inside)
 };
@@ -84,9 +84,8 @@ void ShapeCard(Mesh& mesh, const PartSpec& p) {
 void ShapeBox(Mesh& mesh, const PartSpec& p) {
   V3 o = p.origin;
   float hx = p.size.x / 2, hz = p.size.z / 2, y0 = o.y, y1 = o.y + p.size.y;
-  V3 c[8] = {{o.x - hx, y0, o.z - hz}, {o.x + hx, y0, o.z - hz}, {o.x + hx, y0, o.z + hz},
-             {o.x - hx, y0, o.z + hz}, {o.x - hx, y1, o.z - hz}, {o.x + hx, y1, o.z - hz},
-             {o.x + hx, y1, o.z + hz}, {o.x - hx, y1, o.z + hz}};
+  V3 c[8] = {{o.x - hx, y0, o.z - hz}, {o.x + hx, y0, o.z - hz}, {o.x + hx, y0, o.z + hz}, {o.x - hx, y0, o.z + hz},
+             {o.x - hx, y1, o.z - hz}, {o.x + hx, y1, o.z - hz}, {o.x + hx, y1, o.z + hz}, {o.x - hx, y1, o.z + hz}};
   auto face = [&](int a, int b, int cc, int d, V3 n) {
     AddQuad(mesh, At(c[a], 0, 1), At(c[b], 1, 1), At(c[cc], 1, 0), At(c[d], 0, 0), n, p);
   };
@@ -167,8 +166,8 @@ struct ShapeSlot {
 };
 
 const ShapeSlot kShapes[] = {
-    {"plane", ShapePlane}, {"card", ShapeCard},       {"box", ShapeBox},   {"cylinder", ShapeCylinder},
-    {"cone", ShapeCone},   {"beam", ShapeBeam},       {"sphere", ShapeSphere},
+    {"plane", ShapePlane}, {"card", ShapeCard}, {"box", ShapeBox},       {"cylinder", ShapeCylinder},
+    {"cone", ShapeCone},   {"beam", ShapeBeam}, {"sphere", ShapeSphere},
 };
 
 std::string Number(float v) {
@@ -199,8 +198,8 @@ std::string WriteXText(const Mesh& mesh, const std::vector<Material>& materials)
   }
   x += "  " + std::to_string(mesh.size()) + ";\n";
   for (size_t f = 0; f < mesh.size(); ++f) {
-    x += "  3;" + std::to_string(f * 3) + "," + std::to_string(f * 3 + 1) + "," + std::to_string(f * 3 + 2) +
-         ";" + separator(f, mesh.size());
+    x += "  3;" + std::to_string(f * 3) + "," + std::to_string(f * 3 + 1) + "," + std::to_string(f * 3 + 2) + ";" +
+         separator(f, mesh.size());
   }
   x += "\n  MeshNormals {\n   " + std::to_string(mesh.size()) + ";\n";
   for (size_t f = 0; f < mesh.size(); ++f) {
@@ -217,8 +216,8 @@ std::string WriteXText(const Mesh& mesh, const std::vector<Material>& materials)
     const Corner& c = mesh[i / 3].corners[i % 3];
     x += "   " + Number(c.u) + ";" + Number(c.v) + ";" + separator(i, corners);
   }
-  x += "  }\n\n  MeshMaterialList {\n   " + std::to_string(materials.size()) + ";\n   " +
-       std::to_string(mesh.size()) + ";\n";
+  x += "  }\n\n  MeshMaterialList {\n   " + std::to_string(materials.size()) + ";\n   " + std::to_string(mesh.size()) +
+       ";\n";
   for (size_t f = 0; f < mesh.size(); ++f) {
     x += "   " + std::to_string(mesh[f].material) + separator(f, mesh.size());
   }

@@ -76,8 +76,8 @@ TextFit FitText(const std::vector<std::string>& lines, int w, int h, int maxGlyp
   return fit;
 }
 
-void DrawTextLines(Raster& raster, int x, int y, int w, int h, const std::string& label, Rgb colour,
-                   int maxGlyphHeight, Align align) {
+void DrawTextLines(Raster& raster, int x, int y, int w, int h, const std::string& label, Rgb colour, int maxGlyphHeight,
+                   Align align) {
   if (label.empty() || label == "-") return;
   std::vector<std::string> lines = SplitBars(label);
   const TextFit fit = FitText(lines, w, h, maxGlyphHeight);
@@ -96,8 +96,7 @@ void DrawTextLines(Raster& raster, int x, int y, int w, int h, const std::string
 }
 
 // A label of one or more lines, centred in its box.
-void DrawLabel(Raster& raster, int x, int y, int w, int h, const std::string& label, Rgb colour,
-               int maxScale) {
+void DrawLabel(Raster& raster, int x, int y, int w, int h, const std::string& label, Rgb colour, int maxScale) {
   DrawTextLines(raster, x, y, w, h, label, colour, 7 * maxScale, Align::Centre);
 }
 
@@ -144,14 +143,12 @@ void DrawFrameTick(Raster& raster, const PictureSpec& pic) {
   float r = std::min(cx, cy);
   float angle = -kPi / 2 + pic.frame * kPi / 4;
   float size = std::max(1.5f, r * 0.16f);
-  FillEllipse(raster, cx + std::cos(angle) * r * 0.55f, cy + std::sin(angle) * r * 0.55f, size, size,
-              kWhite);
+  FillEllipse(raster, cx + std::cos(angle) * r * 0.55f, cy + std::sin(angle) * r * 0.55f, size, size, kWhite);
 }
 
 void DrawSpriteLabel(Raster& raster, const PictureSpec& pic) {
   int w = pic.width * 7 / 10, h = pic.height / 2;
-  DrawLabel(raster, (pic.width - w) / 2, (pic.height - h) / 2, w, h, pic.label,
-            TextColourOn(pic.colour), 3);
+  DrawLabel(raster, (pic.width - w) / 2, (pic.height - h) / 2, w, h, pic.label, TextColourOn(pic.colour), 3);
 }
 
 void FinishSprite(Raster& raster, const PictureSpec& pic) {
@@ -163,8 +160,7 @@ bool LookDisc(Raster& raster, const PictureSpec& pic, std::string&) {
   float cx = pic.width / 2.0f, cy = pic.height / 2.0f;
   FillEllipse(raster, cx, cy, cx - 0.5f, cy - 0.5f, AvoidKey(Shade(pic.colour, 0.45f)));
   FillEllipse(raster, cx, cy, cx - 2.5f, cy - 2.5f, pic.colour);
-  FillEllipse(raster, cx - cx * 0.3f, cy - cy * 0.3f, cx * 0.25f, cy * 0.25f,
-              Mix(pic.colour, kWhite, 0.5f));
+  FillEllipse(raster, cx - cx * 0.3f, cy - cy * 0.3f, cx * 0.25f, cy * 0.25f, Mix(pic.colour, kWhite, 0.5f));
   FinishSprite(raster, pic);
   return true;
 }
@@ -233,8 +229,14 @@ bool LookBolt(Raster& raster, const PictureSpec& pic, std::string&) {
 bool LookHeroine(Raster& raster, const PictureSpec& pic, std::string&) {
   float w = pic.width, h = pic.height;
   FillOutlinedPolygon(raster,
-                      {{w / 2, 0}, {w * 0.62f, h * 0.45f}, {w, h * 0.8f}, {w * 0.6f, h * 0.72f},
-                       {w / 2, h}, {w * 0.4f, h * 0.72f}, {0, h * 0.8f}, {w * 0.38f, h * 0.45f}},
+                      {{w / 2, 0},
+                       {w * 0.62f, h * 0.45f},
+                       {w, h * 0.8f},
+                       {w * 0.6f, h * 0.72f},
+                       {w / 2, h},
+                       {w * 0.4f, h * 0.72f},
+                       {0, h * 0.8f},
+                       {w * 0.38f, h * 0.45f}},
                       pic);
   FillEllipse(raster, w / 2, h * 0.55f, w * 0.09f, h * 0.09f, kWhite);
   FinishSprite(raster, pic);
@@ -289,8 +291,8 @@ bool LookFigure(Raster& raster, const PictureSpec& pic, std::string&) {
   FillEllipse(raster, w / 2, h * 0.72f, w * 0.42f - 2, h * 0.3f - 2, pic.colour);
   FillEllipse(raster, w / 2, h * 0.27f, w * 0.26f, h * 0.2f, outline);
   FillEllipse(raster, w / 2, h * 0.27f, w * 0.26f - 2, h * 0.2f - 2, Mix(pic.colour, kWhite, 0.45f));
-  DrawLabel(raster, int(w * 0.12f), int(h * 0.62f), int(w * 0.76f), int(h * 0.2f), pic.label,
-            TextColourOn(pic.colour), 6);
+  DrawLabel(raster, int(w * 0.12f), int(h * 0.62f), int(w * 0.76f), int(h * 0.2f), pic.label, TextColourOn(pic.colour),
+            6);
   DrawFrameTick(raster, pic);
   return true;
 }
@@ -348,8 +350,7 @@ bool LookCharset(Raster& raster, const PictureSpec& pic, std::string& error) {
     return false;
   }
   if (read < 4) columns = pic.width / pitchX;
-  if (columns < 1 || (columns - 1) * pitchX + drawn > pic.width ||
-      (95 + columns - 1) / columns * pitchY > pic.height) {
+  if (columns < 1 || (columns - 1) * pitchX + drawn > pic.width || (95 + columns - 1) / columns * pitchY > pic.height) {
     error = "charset picture too small for 95 characters";
     return false;
   }
@@ -366,8 +367,7 @@ bool LookCharset(Raster& raster, const PictureSpec& pic, std::string& error) {
 
 // Speech balloons: the upper half has its tail pointing down, the lower half
 // (used when the balloon is turned) pointing up.
-void DrawBalloonHalf(Raster& raster, int top, bool tailUp, Rgb border, Rgb fill, bool jagged,
-                     bool thought) {
+void DrawBalloonHalf(Raster& raster, int top, bool tailUp, Rgb border, Rgb fill, bool jagged, bool thought) {
   const float cx = 264, cy = top + 128, rx = 168, ry = 88;
   if (jagged) {
     std::vector<Vec2> points;
@@ -391,8 +391,10 @@ void DrawBalloonHalf(Raster& raster, int top, bool tailUp, Rgb border, Rgb fill,
     return;
   }
   FillPolygon(raster, {{196, baseY}, {236, baseY}, {176, tipY}}, border);
-  FillPolygon(raster, {{200, baseY - (tailUp ? -4.0f : 4.0f)}, {232, baseY - (tailUp ? -4.0f : 4.0f)},
-                       {181, tipY + (tailUp ? 5.0f : -5.0f)}},
+  FillPolygon(raster,
+              {{200, baseY - (tailUp ? -4.0f : 4.0f)},
+               {232, baseY - (tailUp ? -4.0f : 4.0f)},
+               {181, tipY + (tailUp ? 5.0f : -5.0f)}},
               fill);
 }
 
@@ -441,9 +443,8 @@ enum class Ground { Card, Clear, Icons };
 bool DrawCell(Raster& raster, const CellSpec& cell, int hue, Ground ground, int line, std::string& error) {
   const int x = cell.x, y = cell.y, w = cell.w, h = cell.h;
   if (x < 0 || y < 0 || w < 1 || h < 1 || x + w > raster.width || y + h > raster.height) {
-    error = "line " + std::to_string(line) + ": cell (" + std::to_string(x) + ", " +
-            std::to_string(y) + ") " + std::to_string(w) + " x " + std::to_string(h) +
-            " does not fit the picture";
+    error = "line " + std::to_string(line) + ": cell (" + std::to_string(x) + ", " + std::to_string(y) + ") " +
+            std::to_string(w) + " x " + std::to_string(h) + " does not fit the picture";
     return false;
   }
   std::string label = cell.label;
@@ -492,8 +493,7 @@ std::string GridLabel(const std::vector<std::string>& labels, int index) {
 bool DrawGrid(Raster& raster, const ManifestRow& row, int hueBase, Ground ground, std::string& error) {
   int x, y, pitchX, pitchY, columns, rows;
   if (!FieldInt(row.fields, 1, x) || !FieldInt(row.fields, 2, y) || !FieldInt(row.fields, 3, pitchX) ||
-      !FieldInt(row.fields, 4, pitchY) || !FieldInt(row.fields, 5, columns) ||
-      !FieldInt(row.fields, 6, rows)) {
+      !FieldInt(row.fields, 4, pitchY) || !FieldInt(row.fields, 5, columns) || !FieldInt(row.fields, 6, rows)) {
     error = "line " + std::to_string(row.line) + ": grid needs x y pitchX pitchY columns rows";
     return false;
   }
@@ -541,13 +541,26 @@ struct LookSlot {
 };
 
 const LookSlot kLooks[] = {
-    {"disc", LookDisc},       {"ring", LookRing},         {"box", LookBox},
-    {"diamond", LookDiamond}, {"tri", LookTriangle},      {"tridown", LookTriangleDown},
-    {"star", LookStar},       {"bolt", LookBolt},         {"heroine", LookHeroine},
-    {"glow", LookGlow},       {"glyph", LookGlyph},       {"panel", LookPanel},
-    {"figure", LookFigure},   {"tile", LookTile},         {"sheet", LookSheet},
-    {"balloon", LookBalloon}, {"balloon_shout", LookBalloonShout},
-    {"balloon_think", LookBalloonThink}, {"dots", LookDots}, {"windows", LookWindows},
+    {"disc", LookDisc},
+    {"ring", LookRing},
+    {"box", LookBox},
+    {"diamond", LookDiamond},
+    {"tri", LookTriangle},
+    {"tridown", LookTriangleDown},
+    {"star", LookStar},
+    {"bolt", LookBolt},
+    {"heroine", LookHeroine},
+    {"glow", LookGlow},
+    {"glyph", LookGlyph},
+    {"panel", LookPanel},
+    {"figure", LookFigure},
+    {"tile", LookTile},
+    {"sheet", LookSheet},
+    {"balloon", LookBalloon},
+    {"balloon_shout", LookBalloonShout},
+    {"balloon_think", LookBalloonThink},
+    {"dots", LookDots},
+    {"windows", LookWindows},
     {"charset", LookCharset},
 };
 
@@ -564,8 +577,8 @@ bool GeneratePicture(const AssetEntry& entry, Bytes& out, std::string& error) {
   PictureSpec pic;
   pic.entry = &entry;
   LookFn look = FindLook(FieldOr(entry.args, 2, ""));
-  if (!FieldInt(entry.args, 0, pic.width) || !FieldInt(entry.args, 1, pic.height) ||
-      pic.width < 1 || pic.height < 1 || pic.width > 4096 || pic.height > 4096 || !look) {
+  if (!FieldInt(entry.args, 0, pic.width) || !FieldInt(entry.args, 1, pic.height) || pic.width < 1 || pic.height < 1 ||
+      pic.width > 4096 || pic.height > 4096 || !look) {
     error = "pic needs: width height look [colour] [label]; look one of the known names";
     return false;
   }

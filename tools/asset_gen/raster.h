@@ -48,8 +48,8 @@ void DrawText(Raster& raster, int x, int y, int scale, const std::string& text, 
 // Largest scale at which the text fits the box (0 when it does not fit at
 // scale 1); the text is centred in the box.
 int FitTextScale(const std::string& text, int w, int h);
-void DrawTextCentred(Raster& raster, int x, int y, int w, int h, const std::string& text,
-                     Rgb colour, int maxScale = 64);
+void DrawTextCentred(Raster& raster, int x, int y, int w, int h, const std::string& text, Rgb colour,
+                     int maxScale = 64);
 // One glyph stretched over a whole box, for letter and digit sprites.
 void DrawGlyphStretched(Raster& raster, int x, int y, int w, int h, char c, Rgb colour);
 

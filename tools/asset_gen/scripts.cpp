@@ -21,8 +21,7 @@ struct Line {
   std::string text;
 };
 
-const std::map<std::string, std::string> kBalloonTypes = {
-    {"normal", "通常"}, {"shout", "怒声"}, {"think", "思案"}};
+const std::map<std::string, std::string> kBalloonTypes = {{"normal", "通常"}, {"shout", "怒声"}, {"think", "思案"}};
 
 void AppendUtf16(Bytes& out, char32_t c) {
   auto unit = [&out](uint32_t u) {
@@ -62,8 +61,7 @@ struct ScriptWriter {
   void Key(const char* key, const std::string& value) { Line(std::string(key) + "\t= " + value); }
 };
 
-void WriteStand(ScriptWriter& w, const CastMember& who, const char* action, bool speaking,
-                bool firstAppearance) {
+void WriteStand(ScriptWriter& w, const CastMember& who, const char* action, bool speaking, bool firstAppearance) {
   w.Line("<stand>");
   w.Key("uid", std::to_string(who.uid));
   if (action) w.Key("action", action);

@@ -162,8 +162,7 @@ struct VoiceSlot {
 };
 
 const VoiceSlot kVoices[] = {
-    {"tone", VoiceTone}, {"square", VoiceSquare}, {"saw", VoiceSaw},
-    {"arp", VoiceArpeggio}, {"noise", VoiceNoise},
+    {"tone", VoiceTone}, {"square", VoiceSquare}, {"saw", VoiceSaw}, {"arp", VoiceArpeggio}, {"noise", VoiceNoise},
 };
 
 VoiceFn FindVoice(const std::string& name) {
@@ -177,12 +176,12 @@ VoiceFn FindVoice(const std::string& name) {
 
 struct Mood {
   const char* name;
-  int root;         // MIDI note of the key
+  int root;  // MIDI note of the key
   int bpm;
-  int scale[5];     // pentatonic steps above the root
-  int chords[4];    // chord roots (scale steps) of the four-bar progression
-  bool jingle;      // a short phrase that rings out, then silence
-  int direction;    // jingles: +1 rises, -1 falls
+  int scale[5];   // pentatonic steps above the root
+  int chords[4];  // chord roots (scale steps) of the four-bar progression
+  bool jingle;    // a short phrase that rings out, then silence
+  int direction;  // jingles: +1 rises, -1 falls
 };
 
 const Mood kMoods[] = {

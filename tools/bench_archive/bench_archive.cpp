@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "archive/archive_manager.h"
+#include "archive/archive_test_support.h"  // tests/archive
 #include "archive/block_decoder.h"
 #include "archive/block_encoder.h"
 #include "archive/file_access_table.h"
-#include "archive/archive_test_support.h"  // tests/archive
 #include "platform/file_access.h"
 
 namespace {

@@ -17,14 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "app/run_settings.h"
-#include "archive/archive_manager.h"
 #include "app/config.h"
 #include "app/fade.h"
 #include "app/input.h"
+#include "app/run_settings.h"
 #include "app/scene.h"
 #include "app/sound.h"
 #include "app/startup.h"
+#include "archive/archive_manager.h"
 #include "archive/file_access_table.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit.h"
@@ -36,16 +36,16 @@
 #include "play/enemy_bullets.h"
 #include "play/formations.h"
 #include "play/ingame_scene.h"
-#include "play/player.h"
 #include "play/play_tables.h"
+#include "play/player.h"
 #include "play/run_state.h"
 #include "play/shots.h"
 #include "play/stage_definition.h"
 #include "play/stars.h"
 #include "presentation/backgrounds.h"
 #include "presentation/conversation.h"
-#include "stages/timeline.h"
 #include "scripted_run.h"
+#include "stages/timeline.h"
 
 namespace {
 

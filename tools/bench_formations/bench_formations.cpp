@@ -62,8 +62,12 @@ void BM_HeroineStepWithTwelveRbits(benchmark::State& state) {
   }
   state.SetItemsProcessed(steps);
 }
-BENCHMARK(BM_HeroineStepWithTwelveRbits)->Arg(FORMATION_FRONT)->Arg(FORMATION_CHAINSAW)->Arg(FORMATION_HALO)
-    ->Arg(FORMATION_CATAPULT)->Arg(FORMATION_FINAL);
+BENCHMARK(BM_HeroineStepWithTwelveRbits)
+    ->Arg(FORMATION_FRONT)
+    ->Arg(FORMATION_CHAINSAW)
+    ->Arg(FORMATION_HALO)
+    ->Arg(FORMATION_CATAPULT)
+    ->Arg(FORMATION_FINAL);
 
 void BM_DrawTwelveRbitsInTheHyper(benchmark::State& state) {
   SetUpPlay();
@@ -96,7 +100,7 @@ void BM_HudFrame(benchmark::State& state) {
     gEnemies.push_back(e);
   }
   gPauseMenu.open = 1;
-  gPauseMenu.state = PAUSE_CLOSING;   // no announce bar: its texts are not loaded here
+  gPauseMenu.state = PAUSE_CLOSING;  // no announce bar: its texts are not loaded here
   gPauseMenu.alpha = 1.0f;
   for (auto _ : state) {
     DrawEnemyGauges();

@@ -119,8 +119,12 @@ FrameCost TimedFrame() {
   const double wall1 = Seconds(CLOCK_MONOTONIC);
   const double thread1 = Seconds(CLOCK_THREAD_CPUTIME_ID), process1 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
   const Counters after = ReadCounters();
-  return {(thread1 - thread0) * 1e3, (process1 - process0) * 1e3, (wall1 - wall0) * 1e3,
-          after.draws - before.draws, after.uploads - before.uploads, after.textureBytes - before.textureBytes,
+  return {(thread1 - thread0) * 1e3,
+          (process1 - process0) * 1e3,
+          (wall1 - wall0) * 1e3,
+          after.draws - before.draws,
+          after.uploads - before.uploads,
+          after.textureBytes - before.textureBytes,
           after.vertexBytes - before.vertexBytes};
 }
 
@@ -135,7 +139,8 @@ void SaveWindow(const std::string& path) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return;
   std::fprintf(file, "P6\n%d %d\n255\n", SCREEN_WIDTH, SCREEN_HEIGHT);
-  for (int y = SCREEN_HEIGHT - 1; y >= 0; --y) std::fwrite(&rows[size_t(y) * SCREEN_WIDTH * 3], 1, SCREEN_WIDTH * 3, file);
+  for (int y = SCREEN_HEIGHT - 1; y >= 0; --y)
+    std::fwrite(&rows[size_t(y) * SCREEN_WIDTH * 3], 1, SCREEN_WIDTH * 3, file);
   std::fclose(file);
 }
 
@@ -145,8 +150,8 @@ void Screenshot(const char* scene) {
   std::string name = scene;
   std::replace(name.begin(), name.end(), ' ', '_');
   const std::string path = gShotFolder + "/" + name + ".bmp";
-  SaveDrawScreen(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, std::wstring(path.begin(), path.end()).c_str(), SAVE_TYPE_BMP,
-                 0, 0, 0);
+  SaveDrawScreen(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, std::wstring(path.begin(), path.end()).c_str(), SAVE_TYPE_BMP, 0, 0,
+                 0);
   SaveWindow(gShotFolder + "/" + name + "_window.ppm");
 }
 
@@ -200,8 +205,8 @@ void Report(const char* scene, const std::vector<FrameCost>& frames) {
   }
   const double n = static_cast<double>(frames.size());
   std::printf("%-18s %6.2f %6.2f %7.2f %6.2f %6.2f %7.2f %7.2f %7.1f %7.2f %8.1f %8.1f %6.1f\n", scene, thread[0],
-              thread[1], thread[2], process[0], process[1], process[2], wall[0], draws / n, uploads / n,
-              tex / n / 1024, vert / n / 1024, StatusMegabytes("VmRSS:"));
+              thread[1], thread[2], process[0], process[1], process[2], wall[0], draws / n, uploads / n, tex / n / 1024,
+              vert / n / 1024, StatusMegabytes("VmRSS:"));
   std::fflush(stdout);
 }
 
@@ -246,9 +251,7 @@ void MenuScenes() {
   MeasureScene(gMenu.state == MENU_KEY_CONFIG ? "key configuration" : "key configuration?");
 }
 
-bool StagePlaying() {
-  return gSceneIndex == SCENE_GAME && gStageSection != SECTION_RESULT && !gEndingActive;
-}
+bool StagePlaying() { return gSceneIndex == SCENE_GAME && gStageSection != SECTION_RESULT && !gEndingActive; }
 
 // Steps the scripted stage without drawing until `until` holds or the stage ends.
 int PlayDrawless(int frame, const std::function<bool()>& until) {
@@ -332,7 +335,9 @@ void StageScenes(int stage) {
 // Start-up as the game does it, from main to the first presented frame.
 bool StartUp(const char* home) {
   const double t0 = Seconds(CLOCK_MONOTONIC);
-  auto mark = [t0](const char* step) { std::printf("  %-38s %7.1f ms\n", step, (Seconds(CLOCK_MONOTONIC) - t0) * 1e3); };
+  auto mark = [t0](const char* step) {
+    std::printf("  %-38s %7.1f ms\n", step, (Seconds(CLOCK_MONOTONIC) - t0) * 1e3);
+  };
   std::printf("start-up (from main):\n");
   setenv("HOME", home, 1);
   unsetenv("XDG_CONFIG_HOME");

@@ -22,8 +22,7 @@ class DrawlessRender : public RenderBackend {
     return real_->ReadTargetPixels(x1, y1, x2, y2, out);
   }
   void Present() override {}
-  int CreateFont(const std::wstring& face, int size, int thickness, int fontType, int edgeSize,
-                 bool italic) override {
+  int CreateFont(const std::wstring& face, int size, int thickness, int fontType, int edgeSize, bool italic) override {
     return real_->CreateFont(face, size, thickness, fontType, edgeSize, italic);
   }
   void DestroyFont(int id) override { real_->DestroyFont(id); }

@@ -17,16 +17,16 @@
 #include "app/start_settings.h"
 #include "app/startup.h"
 #include "archive/file_access_table.h"
+#include "platform/backend.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/kit.h"
 #include "platform/media/media.h"
 #include "platform/paths.h"
 #include "platform/text_codec.h"
-#include "platform/backend.h"
-#include "platform/headless/headless_backend.h"
 #include "play/enemies.h"
 #include "play/enemy_bullets.h"
-#include "play/ingame_scene.h"
 #include "play/formations.h"
+#include "play/ingame_scene.h"
 #include "play/play_tables.h"
 #include "play/player.h"
 #include "play/run_state.h"
@@ -157,7 +157,7 @@ void FillWithPartEnemies(int groups) {
   for (int i = 0; i < groups; ++i) {
     const int first = TestStageSpawnEnemy(100);
     gEnemies[first].pos = {static_cast<float>(i % 10) * 40.0f - 200.0f, -200.0f};
-    gEnemies[first].code = 0;   // no laser: only the framework is measured
+    gEnemies[first].code = 0;  // no laser: only the framework is measured
   }
 }
 

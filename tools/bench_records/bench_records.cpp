@@ -87,7 +87,7 @@ void BM_ListHundredReplays(benchmark::State& state) {
   ReplayHeader header = LongRun(&lists);
   for (int slot = 2; slot <= 5; ++slot) header.wordCounts[slot] = 0;
   wchar_t path[REPLAY_PATH_CAPACITY];
-  static bool written = false;   // the framework may call this more than once
+  static bool written = false;  // the framework may call this more than once
   for (int n = 0; n < 100 && !written; ++n) {
     if (FindFreeReplayName(path) >= 0) WriteReplayRecord(path, &header, lists);
   }

@@ -81,13 +81,15 @@ void DrawFrame(int count, int blendMode, int filter, int frame) {
 
 void BM_AlphaSprites(benchmark::State& state) {
   int frame = 0;
-  for (auto _ : state) DrawFrame(static_cast<int>(state.range(0)), BLEND_ALPHA, static_cast<int>(state.range(1)), frame++);
+  for (auto _ : state)
+    DrawFrame(static_cast<int>(state.range(0)), BLEND_ALPHA, static_cast<int>(state.range(1)), frame++);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void BM_AdditiveSprites(benchmark::State& state) {
   int frame = 0;
-  for (auto _ : state) DrawFrame(static_cast<int>(state.range(0)), BLEND_ADD, static_cast<int>(state.range(1)), frame++);
+  for (auto _ : state)
+    DrawFrame(static_cast<int>(state.range(0)), BLEND_ADD, static_cast<int>(state.range(1)), frame++);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -111,7 +113,10 @@ void BM_KitRotatedSprites(benchmark::State& state) {
 
 // Arguments: sprite count, filter (1 bilinear as the game sets it, 0 nearest).
 BENCHMARK(BM_AlphaSprites)->Args({5000, FILTER_BILINEAR})->Args({5000, FILTER_NEAREST})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AdditiveSprites)->Args({2000, FILTER_BILINEAR})->Args({2000, FILTER_NEAREST})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdditiveSprites)
+    ->Args({2000, FILTER_BILINEAR})
+    ->Args({2000, FILTER_NEAREST})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KitRotatedSprites)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -58,8 +58,11 @@ namespace {
 // with the intro (state 0); stage 4's entry (1000) is not a form. Stage 5's
 // final form fights in a section of its own.
 constexpr int kMaxForms = 4;
-constexpr int kForms[5][kMaxForms] = {
-    {1000, 1100, 1500, 0}, {1100, 1200, 1300, 0}, {1010, 1000, 1030, 0}, {1300, 1100, 1200, 1500}, {1100, 1200, 1400, 1900}};
+constexpr int kForms[5][kMaxForms] = {{1000, 1100, 1500, 0},
+                                      {1100, 1200, 1300, 0},
+                                      {1010, 1000, 1030, 0},
+                                      {1300, 1100, 1200, 1500},
+                                      {1100, 1200, 1400, 1900}};
 
 int FormCount(int stage) {
   int n = 0;
@@ -143,7 +146,7 @@ void Hunt(int frame) {
 }
 
 int FormIndex(int stage, const Enemy& boss) {
-  if (stage == 3 && boss.code == 1000 && boss.state == 0) return -1;   // still coming down
+  if (stage == 3 && boss.code == 1000 && boss.state == 0) return -1;  // still coming down
   for (int i = 0; i < FormCount(stage); ++i) {
     if (kForms[stage - 1][i] == boss.code) return i;
   }

@@ -11,7 +11,7 @@
 #include "app/input.h"
 #include "app/run_settings.h"
 #include "field_snapshot.h"
-#include "play/play_tables.h"
+#include "platform/kit.h"
 #include "play/collisions.h"
 #include "play/effects.h"
 #include "play/enemies.h"
@@ -20,13 +20,13 @@
 #include "play/formations.h"
 #include "play/hit_zones.h"
 #include "play/ingame_scene.h"
+#include "play/play_tables.h"
 #include "play/player.h"
 #include "play/popups.h"
 #include "play/run_state.h"
 #include "play/shots.h"
 #include "play/stage_definition.h"
 #include "play/stars.h"
-#include "platform/kit.h"
 #include "stages/stage_tables.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/lasers.h"
@@ -113,7 +113,7 @@ void LoadStars(Lcg* rng) {
 // A mix of the common effects, the blasts among them pushing hit zones.
 void LoadEffects(Lcg* rng) {
   const int types[] = {EFFECT_EXPLOSION, EFFECT_SMOKE, EFFECT_SPARKLE_FIRST, EFFECT_SHOT_HIT, EFFECT_RING,
-                       EFFECT_LINEWORK, EFFECT_FLAME, EFFECT_BLAST, EFFECT_EMIT, EFFECT_SPHERE};
+                       EFFECT_LINEWORK,  EFFECT_FLAME, EFFECT_BLAST,         EFFECT_EMIT,     EFFECT_SPHERE};
   for (int i = 0; i < kEffects; ++i) {
     const Point at = {rng->Next(-240, 240), rng->Next(-300, -60)};
     SpawnEffect(types[i % 10], i % 5, rng->Next(-3.1f, 3.1f), &at, 0, i % 3);

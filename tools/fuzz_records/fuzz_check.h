@@ -4,11 +4,10 @@
 
 #include <cstdio>
 
-#define FUZZ_CHECK(condition)                                              \
-  do {                                                                     \
-    if (!(condition)) {                                                    \
-      std::fprintf(stderr, "check failed: %s (%s:%d)\n", #condition,       \
-                   __FILE__, __LINE__);                                    \
-      __builtin_trap();                                                    \
-    }                                                                      \
+#define FUZZ_CHECK(condition)                                                             \
+  do {                                                                                    \
+    if (!(condition)) {                                                                   \
+      std::fprintf(stderr, "check failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__); \
+      __builtin_trap();                                                                   \
+    }                                                                                     \
   } while (0)

@@ -3,7 +3,6 @@
 // the game can use.
 #include <cstdint>
 #include <cstring>
-
 #include <string>
 
 #include "app/config.h"
@@ -42,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EncodeConfig(config, bytes);
   std::memcpy(bytes, data, size < sizeof(bytes) ? size : sizeof(bytes));
   DecodeConfig(bytes, &config);
-  if (config.version < CONFIG_VERSION) return 0;   // defaults take over
+  if (config.version < CONFIG_VERSION) return 0;  // defaults take over
   SanitizeConfig(&config);
   for (int32_t key : config.keys) FUZZ_CHECK(key >= 0 && key < 256);
   FUZZ_CHECK(config.bgmVolume <= 10 && config.seVolume <= 10);

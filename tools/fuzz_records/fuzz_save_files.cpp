@@ -12,9 +12,7 @@
 
 namespace {
 
-void CheckStageStart(const StageStartState& state) {
-  FUZZ_CHECK(IsStageStartInRange(state));
-}
+void CheckStageStart(const StageStartState& state) { FUZZ_CHECK(IsStageStartInRange(state)); }
 
 void CheckSlot(const SettingSlot& slot) {
   FUZZ_CHECK(slot.used <= 1);

@@ -44,7 +44,7 @@ struct StagePlan {
   int style;
   int lives;
   uint32_t seed;
-  int pauseFrame;     // the pause key goes down here and again 30 frames later
+  int pauseFrame;  // the pause key goes down here and again 30 frames later
   int stepLimit;
 };
 
@@ -174,9 +174,11 @@ bool RecordStage(const StagePlan& plan, const std::string& folder) {
   const std::string text = golden::FormatOutcome(played);
   if (!WriteBytes(folder + "/" + golden::OutcomeFileName(plan.stage), text.data(), text.size())) return false;
   std::printf("stage %d: %d steps, score %d, %d misses, %d hypers, %d formation changes, %d paused frames, %s\n",
-              plan.stage, played.steps, played.stageScore, coverage.misses, coverage.hypers,
-              coverage.formationChanges, coverage.pausedFrames,
-              coverage.endReason == END_GAME_OVER ? "game over" : coverage.endReason == END_NONE ? "cut off" : "cleared");
+              plan.stage, played.steps, played.stageScore, coverage.misses, coverage.hypers, coverage.formationChanges,
+              coverage.pausedFrames,
+              coverage.endReason == END_GAME_OVER ? "game over"
+              : coverage.endReason == END_NONE    ? "cut off"
+                                                  : "cleared");
   if (coverage.misses == 0 || coverage.hypers == 0 || coverage.formationChanges == 0 || coverage.pausedFrames == 0) {
     std::printf("stage %d: note: the script no longer shows a miss, a hyper, a formation change and a pause\n",
                 plan.stage);

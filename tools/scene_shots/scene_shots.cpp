@@ -8,11 +8,11 @@
 // The folder defaults to "scene_shots"; the game data is this build's
 // stand-in archives (build/game). Saves go to a temporary home folder.
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
 
 #include "app/config.h"
 #include "app/display.h"

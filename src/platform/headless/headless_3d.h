@@ -9,9 +9,9 @@
 
 struct RecordedDraw3D {
   enum class Kind { Model, Triangles } kind = Kind::Model;
-  ModelDraw model;                     // Model: the whole draw description
-  std::vector<KitVertex3D> vertices;   // Triangles: the corners
-  int texture = -1;                    // Triangles: backend texture id
+  ModelDraw model;                    // Model: the whole draw description
+  std::vector<KitVertex3D> vertices;  // Triangles: the corners
+  int texture = -1;                   // Triangles: backend texture id
   bool colorKey = true;
   bool lit = false;
   Kit3DState state;

@@ -88,8 +88,8 @@ int HeadlessRender::CreateFont(const std::wstring&, int size, int, int, int, boo
   return id;
 }
 
-void HeadlessRender::DrawText(int font, int x, int y, const std::wstring& text, uint32_t color,
-                              uint32_t, const KitDrawState& state) {
+void HeadlessRender::DrawText(int font, int x, int y, const std::wstring& text, uint32_t color, uint32_t,
+                              const KitDrawState& state) {
   if (!recording_) return;
   RecordedDraw draw;
   draw.kind = RecordedDraw::Kind::Text;
@@ -118,8 +118,7 @@ int HeadlessAudio::CreateSound(const std::vector<uint8_t>& fileBytes, int buffer
   bool wav = fileBytes.size() >= 12 && std::memcmp(fileBytes.data(), "RIFF", 4) == 0 &&
              std::memcmp(fileBytes.data() + 8, "WAVE", 4) == 0;
   bool mp3 = fileBytes.size() >= 3 &&
-             (std::memcmp(fileBytes.data(), "ID3", 3) == 0 ||
-              (fileBytes[0] == 0xFF && (fileBytes[1] & 0xE0) == 0xE0));
+             (std::memcmp(fileBytes.data(), "ID3", 3) == 0 || (fileBytes[0] == 0xFF && (fileBytes[1] & 0xE0) == 0xE0));
   if (!wav && !mp3) return -1;
   int id = nextId_++;
   sounds_[id].bufferCount = bufferCount < 1 ? 1 : bufferCount;

@@ -73,7 +73,7 @@ class HeadlessAudio : public AudioBackend {
     bool loop = false;
     int volume = 255;
     int loopStart = -1;
-    int playCount = 0;   // how many times Play started it
+    int playCount = 0;  // how many times Play started it
   };
   bool Start() override { return true; }
   void Stop() override {}
@@ -97,13 +97,19 @@ class HeadlessAudio : public AudioBackend {
 
 class HeadlessSystem : public SystemBackend {
  public:
-  bool Start(const std::wstring& title, const ImagePixels*) override { title_ = title; return true; }
+  bool Start(const std::wstring& title, const ImagePixels*) override {
+    title_ = title;
+    return true;
+  }
   void Stop() override {}
   bool WantsSingleInstance() override { return wantsSingleInstance_; }
   // No display: the message is only kept for tests to read.
   void ShowErrorMessage(const std::wstring&, const std::wstring& text) override { messages_.push_back(text); }
   int SetScreenMode(int width, int height, int colorBits, int refreshRate) override;
-  int ChangeWindowMode(int windowFlag) override { windowed_ = windowFlag != 0; return 0; }
+  int ChangeWindowMode(int windowFlag) override {
+    windowed_ = windowFlag != 0;
+    return 0;
+  }
   void SetTitle(const std::wstring& title) override { title_ = title; }
   bool PumpEvents() override;
   bool IsActive() override { return active_; }
@@ -111,15 +117,28 @@ class HeadlessSystem : public SystemBackend {
   int ReadXInput(int padNumber, XInputPadState* state) override;
   bool ReadDirectPad(int pad, PadDigitalState* state) override;
   bool EnumerateDisplayModes(int index, KitDisplayMode* mode) override;
-  void GetDesktopSize(int* width, int* height) override { *width = desktopW_; *height = desktopH_; }
+  void GetDesktopSize(int* width, int* height) override {
+    *width = desktopW_;
+    *height = desktopH_;
+  }
   int Milliseconds() override { return clockMs_; }
-  void Wait(int milliseconds) override { if (milliseconds > 0) clockMs_ += milliseconds; }
+  void Wait(int milliseconds) override {
+    if (milliseconds > 0) clockMs_ += milliseconds;
+  }
 
   // Test controls.
-  void SetKey(int keyCode, bool down) { if (keyCode >= 0 && keyCode < KEY_CODE_COUNT) keys_[keyCode] = down; }
+  void SetKey(int keyCode, bool down) {
+    if (keyCode >= 0 && keyCode < KEY_CODE_COUNT) keys_[keyCode] = down;
+  }
   void ReleaseAllKeys();
-  void SetXInputPad(bool present, const XInputPadState& state) { xinputPresent_ = present; xinput_ = state; }
-  void SetDirectPad(bool present, const PadDigitalState& state) { directPresent_ = present; direct_ = state; }
+  void SetXInputPad(bool present, const XInputPadState& state) {
+    xinputPresent_ = present;
+    xinput_ = state;
+  }
+  void SetDirectPad(bool present, const PadDigitalState& state) {
+    directPresent_ = present;
+    direct_ = state;
+  }
   void SetActive(bool active) { active_ = active; }
   // Plays a desktop start, where a second instance is refused.
   void SetWantsSingleInstance(bool wants) { wantsSingleInstance_ = wants; }
@@ -133,7 +152,10 @@ class HeadlessSystem : public SystemBackend {
   }
   void AdvanceClock(int milliseconds) { clockMs_ += milliseconds; }
   void SetDisplayModes(const std::vector<KitDisplayMode>& modes) { modes_ = modes; }
-  void SetDesktopSize(int width, int height) { desktopW_ = width; desktopH_ = height; }
+  void SetDesktopSize(int width, int height) {
+    desktopW_ = width;
+    desktopH_ = height;
+  }
   const std::wstring& Title() const { return title_; }
   bool Windowed() const { return windowed_; }
   int ScreenWidth() const { return screenW_; }
@@ -155,8 +177,8 @@ class HeadlessSystem : public SystemBackend {
   int screenW_ = 800, screenH_ = 600;
   std::wstring title_;
   std::vector<std::pair<int, std::function<void(HeadlessSystem&)>>> scheduled_;
-  std::vector<KitDisplayMode> modes_ = {{800, 600, 32, 60}, {1024, 768, 32, 60}, {1280, 720, 32, 60},
-                                        {1920, 1080, 32, 60}};
+  std::vector<KitDisplayMode> modes_ = {
+      {800, 600, 32, 60}, {1024, 768, 32, 60}, {1280, 720, 32, 60}, {1920, 1080, 32, 60}};
 };
 
 // The headless backends the kit uses by default; tests reach them here.

@@ -1,13 +1,13 @@
 // Model files read by the model importer, reached through ImportModelFile.
 #include "platform/model_import.h"
 
-#include <assimp/IOStream.hpp>
-#include <assimp/IOSystem.hpp>
-#include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
 #include <algorithm>
+#include <assimp/IOStream.hpp>
+#include <assimp/IOSystem.hpp>
+#include <assimp/Importer.hpp>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -15,9 +15,9 @@
 
 #include "platform/file_access.h"
 #include "platform/media/media.h"
-#include "platform/text_codec.h"
 #include "platform/media/x_compressed.h"
 #include "platform/media/x_mesh_check.h"
+#include "platform/text_codec.h"
 
 namespace {
 
@@ -92,7 +92,8 @@ bool TextCountsFit(const std::vector<uint8_t>& bytes) {
     } else if (std::isdigit(c) && !isWordChar(bytes[i - 1])) {
       size_t end = i;
       uint64_t value = 0;
-      while (end < bytes.size() && std::isdigit(bytes[end]) && value <= bound) value = value * 10 + (bytes[end++] - '0');
+      while (end < bytes.size() && std::isdigit(bytes[end]) && value <= bound)
+        value = value * 10 + (bytes[end++] - '0');
       if (end < bytes.size() && isWordChar(bytes[end]) && !std::isdigit(bytes[end])) {
         i = end;  // part of a name or a real number
         continue;
@@ -116,7 +117,7 @@ bool BinaryCountsFit(const std::vector<uint8_t>& bytes, size_t floatSize) {
     const unsigned kind = bytes[at] | bytes[at + 1] << 8;
     at += 2;
     if (kind == 1 || kind == 2 || kind == 6 || kind == 7) {  // name, string, integer list, real list
-      if (at + 4 > bytes.size()) return true;  // cut short: the importer refuses it cheaply
+      if (at + 4 > bytes.size()) return true;                // cut short: the importer refuses it cheaply
       const uint64_t count = dword(at);
       at += 4;
       if (kind == 6) {
@@ -326,8 +327,8 @@ bool ImportModelWithImporter(const std::wstring& gamePath, ImportedModel* out) {
   if (!bytes || !DeclaredCountsFit(*bytes)) return false;
   // The importer turns the file's left-handed world right-handed; converting
   // back gives the positions, winding and texture coordinates the file holds.
-  const unsigned flags =
-      aiProcess_Triangulate | aiProcess_PreTransformVertices | aiProcess_ConvertToLeftHanded | aiProcess_SortByPType;
+  const unsigned flags = aiProcess_Triangulate | aiProcess_PreTransformVertices | aiProcess_ConvertToLeftHanded |
+                         aiProcess_SortByPType;
   // The file is read as it stands and its faces checked before the steps
   // above run: they stop the program on a damaged face.
   const aiScene* scene = importer.ReadFile(name, 0);

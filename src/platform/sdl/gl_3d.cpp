@@ -172,12 +172,12 @@ bool Gl3DRender::CreateProgram() {
     return false;
   }
   auto at = [this](const char* name) { return gGl.GetUniformLocation(program_, name); };
-  u_ = Uniforms{at("uWorld"), at("uView"), at("uProjection"), at("uNormalMatrix"), at("uCameraPos"),
-                at("uLit"), at("uLightDir"), at("uLightDiffuse"), at("uLightSpecular"), at("uLightAmbient"),
-                at("uVertexColor"), at("uMatDiffuse"), at("uMatAmbient"), at("uMatSpecular"), at("uMatEmissive"),
-                at("uMatPower"), at("uTexU"), at("uTexV"), at("uFogOn"), at("uFogRange"), at("uFogColor"),
-                at("uTextured"), at("uKeyOff"), at("uKeyColor"), at("uBrightness"), at("uOpacity"),
-                at("uAdditive")};
+  u_ = Uniforms{at("uWorld"),       at("uView"),       at("uProjection"),   at("uNormalMatrix"),  at("uCameraPos"),
+                at("uLit"),         at("uLightDir"),   at("uLightDiffuse"), at("uLightSpecular"), at("uLightAmbient"),
+                at("uVertexColor"), at("uMatDiffuse"), at("uMatAmbient"),   at("uMatSpecular"),   at("uMatEmissive"),
+                at("uMatPower"),    at("uTexU"),       at("uTexV"),         at("uFogOn"),         at("uFogRange"),
+                at("uFogColor"),    at("uTextured"),   at("uKeyOff"),       at("uKeyColor"),      at("uBrightness"),
+                at("uOpacity"),     at("uAdditive")};
   gGl.UseProgram(program_);
   gGl.Uniform1i(at("uTexture"), 0);
   return true;
@@ -227,8 +227,8 @@ int Gl3DRender::CreateModel(const ModelGeometry& geometry) {
   gGl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ModelVertex)), vertices.data(),
                  GL_STATIC_DRAW);
   gGl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, model.indexBuffer);
-  gGl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
+  gGl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
   const GLsizei stride = sizeof(ModelVertex);
   gGl.EnableVertexAttribArray(0);
   gGl.EnableVertexAttribArray(1);

@@ -54,10 +54,10 @@ class Gl3DRender : public Render3DBackend {
   };
   // The material colours and the sampled texture of one draw call.
   struct Surface {
-    const ModelMaterial* colors = nullptr;   // null: vertex colours, no specular
+    const ModelMaterial* colors = nullptr;  // null: vertex colours, no specular
     int texture = -1;
     bool colorKey = true;
-    const float* texTransform = nullptr;     // null: none
+    const float* texTransform = nullptr;  // null: none
     int blendMode = MATERIAL_BLEND_ALPHA;
     float opacity = 1;
   };
@@ -66,8 +66,8 @@ class Gl3DRender : public Render3DBackend {
   bool CreateProgram();
   // Binds the current target and sets what every 3D draw shares; false when
   // there is nothing to draw into.
-  bool BeginPass(const Kit3DState& state, const Kit3DView& view, const KitDrawState& drawState,
-                 const Matrix4& world, bool lit);
+  bool BeginPass(const Kit3DState& state, const Kit3DView& view, const KitDrawState& drawState, const Matrix4& world,
+                 bool lit);
   void ApplyDepth(const Kit3DState& state, bool modelTest, bool modelWrite);
   void ApplySurface(const Surface& surface, int addressMode);
 
@@ -75,7 +75,7 @@ class Gl3DRender : public Render3DBackend {
   bool started_ = false;
   GLuint program_ = 0;
   Uniforms u_;
-  GLuint samplers_[3] = {0, 0, 0};     // wrap, mirror, clamp
+  GLuint samplers_[3] = {0, 0, 0};  // wrap, mirror, clamp
   GLuint streamVao_ = 0, streamBuffer_ = 0;
   std::vector<Model> models_;
   std::vector<int> freeModels_;

@@ -8,11 +8,11 @@ GlApi gGl;
 
 bool LoadGlApi(const char** missing) {
   GlApi api;
-#define SKYVELLE_GL_LOAD(type, name)                                              \
-  api.name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));            \
-  if (!api.name) {                                                                 \
-    if (missing) *missing = "gl" #name;                                            \
-    return false;                                                                  \
+#define SKYVELLE_GL_LOAD(type, name)                                    \
+  api.name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name)); \
+  if (!api.name) {                                                      \
+    if (missing) *missing = "gl" #name;                                 \
+    return false;                                                       \
   }
   SKYVELLE_GL_FUNCTIONS(SKYVELLE_GL_LOAD)
 #undef SKYVELLE_GL_LOAD

@@ -115,8 +115,7 @@ bool WindowTakesCopies() {
 
 bool GlRender::BatchKey::operator==(const BatchKey& o) const {
   return texture == o.texture && additive == o.additive && opaque == o.opaque && replaces == o.replaces &&
-         clipOn == o.clipOn &&
-         filter == o.filter &&
+         clipOn == o.clipOn && filter == o.filter &&
          (!clipOn || (clipX == o.clipX && clipY == o.clipY && clipW == o.clipW && clipH == o.clipH));
 }
 
@@ -170,7 +169,8 @@ bool GlRender::Start(int width, int height) {
   gGl.EnableVertexAttribArray(2);
   gGl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
   gGl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
-  gGl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+  gGl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, r)));
   gGl.GenSamplers(2, samplers_);
   for (int i = 0; i < 2; ++i) {
     const GLint filter = i == FILTER_BILINEAR ? GL_LINEAR : GL_NEAREST;
@@ -811,8 +811,8 @@ bool GlRender::CopyWholeTargetToWindow(const SpriteDraw& sprite, const BatchKey&
   const bool placed = sprite.cornerX[0] == 0 && sprite.cornerX[1] == w && sprite.cornerX[2] == w &&
                       sprite.cornerX[3] == 0 && sprite.cornerY[0] == 0 && sprite.cornerY[1] == 0 &&
                       sprite.cornerY[2] == h && sprite.cornerY[3] == h;
-  const bool unclipped = !key.clipOn || (key.clipX == 0 && key.clipY == 0 && key.clipW >= back->width &&
-                                         key.clipH >= back->height);
+  const bool unclipped = !key.clipOn ||
+                         (key.clipX == 0 && key.clipY == 0 && key.clipW >= back->width && key.clipH >= back->height);
   if (!plain || !whole || !placed || !unclipped) return false;
   // Whatever waits to be drawn on the window lies under the copy.
   DropPending();
@@ -935,8 +935,7 @@ void GlRender::Present() {
 
 // ---- text ---------------------------------------------------------------------------
 
-int GlRender::CreateFont(const std::wstring& face, int size, int thickness, int fontType, int edgeSize,
-                         bool italic) {
+int GlRender::CreateFont(const std::wstring& face, int size, int thickness, int fontType, int edgeSize, bool italic) {
   return fonts_->Create(face, size, thickness, fontType, edgeSize, italic);
 }
 

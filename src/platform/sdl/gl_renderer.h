@@ -76,8 +76,7 @@ class GlRender : public RenderBackend {
   void CopyTargetToTexture(int x1, int y1, int x2, int y2, int texture) override;
   bool ReadTargetPixels(int x1, int y1, int x2, int y2, ImagePixels* out) override;
   void Present() override;
-  int CreateFont(const std::wstring& face, int size, int thickness, int fontType, int edgeSize,
-                 bool italic) override;
+  int CreateFont(const std::wstring& face, int size, int thickness, int fontType, int edgeSize, bool italic) override;
   void DestroyFont(int id) override;
   void DrawText(int font, int x, int y, const std::wstring& text, uint32_t color, uint32_t edgeColor,
                 const KitDrawState& state) override;
@@ -108,13 +107,13 @@ class GlRender : public RenderBackend {
   struct Texture {
     bool live = false;
     bool target = false;
-    bool internal = false;   // owned by the backend (text cache, white texel)
+    bool internal = false;  // owned by the backend (text cache, white texel)
     int width = 0, height = 0;
     GLuint texture = 0, framebuffer = 0, depth = 0;
     float keyR = 0, keyG = 0, keyB = 0;  // the colour keyed texels had
-    bool opaque = false;     // a picture whose every texel is opaque
-    bool depthAttached = false;  // a target's depth is attached only for 3D passes
-    bool depthStale = false;     // cleared while detached: to clear when attached
+    bool opaque = false;                 // a picture whose every texel is opaque
+    bool depthAttached = false;          // a target's depth is attached only for 3D passes
+    bool depthStale = false;             // cleared while detached: to clear when attached
   };
   struct Vertex {
     float x, y, u, v;
@@ -124,8 +123,8 @@ class GlRender : public RenderBackend {
   struct BatchKey {
     int texture = -1;
     bool additive = false;
-    bool opaque = false;     // colour key off: keyed texels show the key colour
-    bool replaces = false;   // opaque and without blending: the blend would keep nothing of the target
+    bool opaque = false;    // colour key off: keyed texels show the key colour
+    bool replaces = false;  // opaque and without blending: the blend would keep nothing of the target
     bool clipOn = false;
     int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
     int filter = FILTER_NEAREST;
@@ -141,7 +140,7 @@ class GlRender : public RenderBackend {
   struct Program {
     GLuint id = 0;
     GLint transform = -1, keyColor = -1;
-    float sentTransform[3] = {0, 0, 0};   // the uniforms' values, valid while the state is known
+    float sentTransform[3] = {0, 0, 0};  // the uniforms' values, valid while the state is known
     float sentKey[3] = {-1, -1, -1};
   };
   // The GL state the 2D batches last set, to skip what did not change.
@@ -152,7 +151,7 @@ class GlRender : public RenderBackend {
     int program = -1;
     GLuint texture = 0;
     int filter = -1;
-    int blend = -1;          // 0 none, 1 alpha, 2 additive
+    int blend = -1;  // 0 none, 1 alpha, 2 additive
     bool scissor = false;
     int scissorX = 0, scissorY = 0, scissorW = 0, scissorH = 0;
   };
@@ -192,26 +191,25 @@ class GlRender : public RenderBackend {
   // Copies a whole target into the window when drawing it there would give
   // the same pixels (see above); false when it would not.
   bool CopyWholeTargetToWindow(const SpriteDraw& sprite, const BatchKey& key, const uint8_t rgba[4]);
-  int TextTexture(int font, const std::wstring& text, uint32_t color, uint32_t edgeColor, int* offsetX,
-                  int* offsetY);
+  int TextTexture(int font, const std::wstring& text, uint32_t color, uint32_t edgeColor, int* offsetX, int* offsetY);
   void TrimTextCache();
 
   void* context_ = nullptr;  // SDL_GLContext
   bool started_ = false;
   std::vector<Texture> textures_;
   std::vector<int> freeSlots_;
-  int backBuffer_ = -1;      // slot of the back buffer's framebuffer
-  int whiteTexel_ = -1;      // slot of the 1x1 white texture shapes use
+  int backBuffer_ = -1;  // slot of the back buffer's framebuffer
+  int whiteTexel_ = -1;  // slot of the 1x1 white texture shapes use
   int target_ = KIT_BACK_BUFFER;
-  Program programs_[2];      // colour key on, colour key off
+  Program programs_[2];  // colour key on, colour key off
   float transformX_ = 1, transformY_ = 1, transformOffsetY_ = -1;
-  int boundHeight_ = 0;        // the bound target's height, for turning clips over
+  int boundHeight_ = 0;  // the bound target's height, for turning clips over
   bool boundIsWindow_ = false;
-  bool backInWindow_ = false;  // the back buffer's picture is the window's
+  bool backInWindow_ = false;       // the back buffer's picture is the window's
   bool windowTakesCopies_ = false;  // 8-bit colour, no alpha: a copy sets what a draw would
   SentState sent_;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
-  size_t streamOffset_ = 0;    // where the next batch's vertices go in vbo_
+  size_t streamOffset_ = 0;  // where the next batch's vertices go in vbo_
   GLuint samplers_[2] = {0, 0};
   // Batches waiting to be drawn, in drawing order; the vectors are kept
   // (cleared) between frames.
@@ -225,7 +223,7 @@ class GlRender : public RenderBackend {
   // Per grid cell, 1 + the last waiting batch with a quad over it (0: none).
   std::vector<uint16_t> cells_;
   int cellColumns_ = 0, cellRows_ = 0;
-  std::vector<Vertex> staging_;    // every batch's vertices, in one upload
+  std::vector<Vertex> staging_;  // every batch's vertices, in one upload
   std::vector<ShapeQuad> shapeQuads_;
   long drawCalls_ = 0;
   long textureUploads_ = 0;
@@ -234,7 +232,7 @@ class GlRender : public RenderBackend {
 
   std::unique_ptr<FontLibrary> fonts_;
   std::unordered_map<std::string, CachedText> textCache_;
-  std::list<std::string> textLru_;   // most recently used first
-  std::string textKey_;              // the key of the text being drawn
+  std::list<std::string> textLru_;  // most recently used first
+  std::string textKey_;             // the key of the text being drawn
   size_t textCacheBytes_ = 0;
 };

@@ -30,6 +30,7 @@ class SdlAudio : public AudioBackend {
    public:
     explicit Guard(SdlAudio& audio);
     ~Guard();
+
    private:
     SdlAudio& audio_;
   };

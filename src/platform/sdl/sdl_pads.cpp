@@ -19,11 +19,17 @@ uint8_t Trigger(Sint16 axis) { return static_cast<uint8_t>(std::max(0, static_ca
 
 // The order a controller's buttons have when the same pad answers as a
 // DirectInput device.
-const SDL_GameControllerButton kDirectButtonOrder[] = {
-    SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_B,          SDL_CONTROLLER_BUTTON_X,
-    SDL_CONTROLLER_BUTTON_Y,         SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-    SDL_CONTROLLER_BUTTON_BACK,      SDL_CONTROLLER_BUTTON_START,      SDL_CONTROLLER_BUTTON_LEFTSTICK,
-    SDL_CONTROLLER_BUTTON_RIGHTSTICK, SDL_CONTROLLER_BUTTON_GUIDE};
+const SDL_GameControllerButton kDirectButtonOrder[] = {SDL_CONTROLLER_BUTTON_A,
+                                                       SDL_CONTROLLER_BUTTON_B,
+                                                       SDL_CONTROLLER_BUTTON_X,
+                                                       SDL_CONTROLLER_BUTTON_Y,
+                                                       SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+                                                       SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+                                                       SDL_CONTROLLER_BUTTON_BACK,
+                                                       SDL_CONTROLLER_BUTTON_START,
+                                                       SDL_CONTROLLER_BUTTON_LEFTSTICK,
+                                                       SDL_CONTROLLER_BUTTON_RIGHTSTICK,
+                                                       SDL_CONTROLLER_BUTTON_GUIDE};
 
 int StickDirections(int x, int y) {
   int bits = 0;
@@ -81,13 +87,22 @@ int PadSet::ReadXInput(int padNumber, XInputPadState* state) const {
     if (!pad.controller || ++seen != padNumber) continue;
     SDL_GameController* c = pad.controller;
     *state = XInputPadState();
-    const SDL_GameControllerButton order[16] = {
-        SDL_CONTROLLER_BUTTON_DPAD_UP,      SDL_CONTROLLER_BUTTON_DPAD_DOWN,     SDL_CONTROLLER_BUTTON_DPAD_LEFT,
-        SDL_CONTROLLER_BUTTON_DPAD_RIGHT,   SDL_CONTROLLER_BUTTON_START,         SDL_CONTROLLER_BUTTON_BACK,
-        SDL_CONTROLLER_BUTTON_LEFTSTICK,    SDL_CONTROLLER_BUTTON_RIGHTSTICK,    SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
-        SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_INVALID,      SDL_CONTROLLER_BUTTON_INVALID,
-        SDL_CONTROLLER_BUTTON_A,            SDL_CONTROLLER_BUTTON_B,             SDL_CONTROLLER_BUTTON_X,
-        SDL_CONTROLLER_BUTTON_Y};
+    const SDL_GameControllerButton order[16] = {SDL_CONTROLLER_BUTTON_DPAD_UP,
+                                                SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                                                SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+                                                SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+                                                SDL_CONTROLLER_BUTTON_START,
+                                                SDL_CONTROLLER_BUTTON_BACK,
+                                                SDL_CONTROLLER_BUTTON_LEFTSTICK,
+                                                SDL_CONTROLLER_BUTTON_RIGHTSTICK,
+                                                SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+                                                SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+                                                SDL_CONTROLLER_BUTTON_INVALID,
+                                                SDL_CONTROLLER_BUTTON_INVALID,
+                                                SDL_CONTROLLER_BUTTON_A,
+                                                SDL_CONTROLLER_BUTTON_B,
+                                                SDL_CONTROLLER_BUTTON_X,
+                                                SDL_CONTROLLER_BUTTON_Y};
     for (int i = 0; i < 16; ++i) {
       state->buttons[i] = order[i] != SDL_CONTROLLER_BUTTON_INVALID && SDL_GameControllerGetButton(c, order[i]) ? 1 : 0;
     }

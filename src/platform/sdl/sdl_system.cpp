@@ -37,8 +37,9 @@ bool SdlSystem::Start(const std::wstring& title, const ImagePixels* icon) {
     return false;
   }
   if (icon && icon->width > 0 && icon->height > 0) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t*>(icon->rgba.data()), icon->width, icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon->rgba.data()), icon->width,
+                                                              icon->height, 32, icon->width * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
     if (surface) {
       SDL_SetWindowIcon(screen.window, surface);
       SDL_FreeSurface(surface);
@@ -120,20 +121,15 @@ bool SdlSystem::PumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
-      case SDL_QUIT:
-        closed_ = true;
-        break;
+      case SDL_QUIT: closed_ = true; break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) active_ = true;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) active_ = false;
         break;
       case SDL_JOYDEVICEADDED:
-      case SDL_JOYDEVICEREMOVED:
-        pads_.HandleEvent(event);
-        break;
-      default:
-        break;
+      case SDL_JOYDEVICEREMOVED: pads_.HandleEvent(event); break;
+      default: break;
     }
   }
   return closed_;
@@ -155,9 +151,7 @@ int SdlSystem::ReadXInput(int padNumber, XInputPadState* state) {
   return started_ ? pads_.ReadXInput(padNumber, state) : -1;
 }
 
-bool SdlSystem::ReadDirectPad(int pad, PadDigitalState* state) {
-  return started_ && pads_.ReadDirect(pad, state);
-}
+bool SdlSystem::ReadDirectPad(int pad, PadDigitalState* state) { return started_ && pads_.ReadDirect(pad, state); }
 
 bool SdlSystem::EnumerateDisplayModes(int index, KitDisplayMode* mode) {
   if (!modesRead_ && EnsureVideo()) {

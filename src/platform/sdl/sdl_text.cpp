@@ -81,7 +81,8 @@ std::vector<uint8_t> Coverage(SDL_Surface* surface) {
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!argb) return cover;
   for (int y = 0; y < argb->h; ++y) {
-    const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+    const uint32_t* row =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
     for (int x = 0; x < argb->w; ++x) cover[size_t(y) * argb->w + x] = static_cast<uint8_t>(row[x] >> 24);
   }
   SDL_FreeSurface(argb);
@@ -95,8 +96,8 @@ struct Mask {
 
 bool RenderMask(TTF_Font* font, const std::string& utf8, bool smooth, Mask* out) {
   const SDL_Color white = {255, 255, 255, 255};
-  SDL_Surface* surface =
-      smooth ? TTF_RenderUTF8_Blended(font, utf8.c_str(), white) : TTF_RenderUTF8_Solid(font, utf8.c_str(), white);
+  SDL_Surface* surface = smooth ? TTF_RenderUTF8_Blended(font, utf8.c_str(), white)
+                                : TTF_RenderUTF8_Solid(font, utf8.c_str(), white);
   if (!surface) return false;
   out->width = surface->w;
   out->height = surface->h;
@@ -223,7 +224,8 @@ bool FontLibrary::Render(int id, const std::wstring& text, uint32_t color, uint3
     for (int x = 0; x < out->width; ++x) {
       const int bx = x - e, by = y - e;
       float b = 0, ed = 0;
-      if (bx >= 0 && by >= 0 && bx < body.width && by < body.height) b = body.cover[size_t(by) * body.width + bx] / 255.0f;
+      if (bx >= 0 && by >= 0 && bx < body.width && by < body.height)
+        b = body.cover[size_t(by) * body.width + bx] / 255.0f;
       if (edged && x < edge.width && y < edge.height) ed = edge.cover[size_t(y) * edge.width + x] / 255.0f;
       // The body lies over its edge; colours are stored premultiplied.
       const float edgeShare = ed * (1.0f - b);

@@ -27,8 +27,8 @@ class FontLibrary {
   // where the picture's top-left corner goes relative to the draw position
   // (negative when an edge reaches out of the text box). False for empty
   // text or an unknown font.
-  bool Render(int id, const std::wstring& text, uint32_t color, uint32_t edgeColor, ImagePixels* out,
-              int* offsetX, int* offsetY);
+  bool Render(int id, const std::wstring& text, uint32_t color, uint32_t edgeColor, ImagePixels* out, int* offsetX,
+              int* offsetY);
   int Width(int id, const std::wstring& text);
 
   // The font file standing in for a face (for tests and the log).
@@ -37,7 +37,7 @@ class FontLibrary {
  private:
   struct Font {
     _TTF_Font* body = nullptr;
-    _TTF_Font* edge = nullptr;   // the outline font of edged types, else null
+    _TTF_Font* edge = nullptr;  // the outline font of edged types, else null
     int edgeSize = 0;
     bool smooth = false;
   };

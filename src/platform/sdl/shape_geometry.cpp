@@ -81,14 +81,10 @@ void ShapeToQuads(const ShapeDraw& shape, std::vector<ShapeQuad>* out) {
       AddRectOutline(std::min(shape.x1, shape.x2), std::min(shape.y1, shape.y2), std::max(shape.x1, shape.x2),
                      std::max(shape.y1, shape.y2), out);
       break;
-    case ShapeKind::FilledCircle:
-      AddCircle(shape.x1, shape.y1, shape.x2, 1, true, out);
-      break;
+    case ShapeKind::FilledCircle: AddCircle(shape.x1, shape.y1, shape.x2, 1, true, out); break;
     case ShapeKind::CircleOutline:
       AddCircle(shape.x1, shape.y1, shape.x2, std::max(1, shape.thickness), false, out);
       break;
-    case ShapeKind::Line:
-      AddLine(shape.x1, shape.y1, shape.x2, shape.y2, std::max(1, shape.thickness), out);
-      break;
+    case ShapeKind::Line: AddLine(shape.x1, shape.y1, shape.x2, shape.y2, std::max(1, shape.thickness), out); break;
   }
 }

@@ -10,7 +10,8 @@
 namespace {
 
 uint32_t Le32(const uint8_t* p) {
-  return p[0] | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+  return p[0] | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
 }
 
 // Appends what the converter has ready to `samples`.
@@ -30,13 +31,14 @@ bool ConvertToMixFormat(SDL_AudioFormat format, int channels, int rate, const ui
                         PcmSound* out) {
   const size_t frameBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(format) / 8) * static_cast<size_t>(channels);
   if (channels <= 0 || rate <= 0 || frameBytes == 0 || bytes < frameBytes || bytes > 0x7FFFFFFF) return false;
-  SDL_AudioStream* stream =
-      SDL_NewAudioStream(format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS, 2, SoundMixer::kMixRate);
+  SDL_AudioStream* stream = SDL_NewAudioStream(format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS, 2,
+                                               SoundMixer::kMixRate);
   if (!stream) return false;
   // SDL's resampler keeps its last block back even when flushed: silence
   // after the sound pushes it out, and the result is cut to the true length.
   const size_t frames = bytes / frameBytes;
-  const size_t wanted = static_cast<size_t>(static_cast<uint64_t>(frames) * SoundMixer::kMixRate / static_cast<uint64_t>(rate));
+  const size_t wanted =
+      static_cast<size_t>(static_cast<uint64_t>(frames) * SoundMixer::kMixRate / static_cast<uint64_t>(rate));
   if (wanted > kMaxSoundSeconds * SoundMixer::kMixRate) {
     SDL_FreeAudioStream(stream);
     return false;
@@ -90,7 +92,8 @@ bool WavChunksFit(const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 bool LooksLikeWav(const std::vector<uint8_t>& bytes) {
-  return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
+  return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+         std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
 }
 
 mpg123_handle* NewMp3Decoder() {
@@ -105,7 +108,8 @@ mpg123_handle* NewMp3Decoder() {
   const long* rates = nullptr;
   size_t rateCount = 0;
   mpg123_rates(&rates, &rateCount);
-  for (size_t i = 0; i < rateCount; ++i) mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+  for (size_t i = 0; i < rateCount; ++i)
+    mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
   if (mpg123_open_feed(handle) != MPG123_OK) {
     mpg123_delete(handle);
     return nullptr;

@@ -15,7 +15,7 @@
 // kMixRate frames a second.
 struct PcmSound {
   std::vector<int16_t> samples;
-  int sourceRate = 44100;   // the file's own rate, which loop points count in
+  int sourceRate = 44100;  // the file's own rate, which loop points count in
   size_t Frames() const { return samples.size() / 2; }
 };
 
@@ -48,8 +48,8 @@ class SoundMixer {
   struct Voice {
     bool playing = false;
     bool loop = false;
-    size_t position = 0;       // in frames
-    uint64_t startOrder = 0;   // which voice started longest ago
+    size_t position = 0;      // in frames
+    uint64_t startOrder = 0;  // which voice started longest ago
   };
   // Either decoded whole (pcm) or as it plays (stream).
   struct Sound {

@@ -1,4 +1,5 @@
 #include "high/service.h"
+
 #include "low/base.h"
 
 int Service() { return Base(); }

@@ -1,4 +1,5 @@
 #include "low/base.h"
+
 #include "high/service.h"
 
 int Base() { return Service(); }
