@@ -23,7 +23,6 @@
 #include "play/enemy_bullets.h"
 #include "play/enemy_parts.h"
 #include "play/formations.h"
-#include "play/play_tables.h"
 #include "play/player.h"
 #include "play/shots.h"
 #include "presentation/backgrounds.h"
@@ -109,7 +108,6 @@ void BuildTables() {
   gScreenshot.fileCounter = FindFirstFreeScreenshotNumber();
   gFade.active = 0;
   InitAnnounce();
-  BuildStageTables();
 }
 
 // Every scene draws into the 800 by 600 render target; every picture loaded

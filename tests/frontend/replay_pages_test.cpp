@@ -12,7 +12,6 @@
 #include "menu_fixture.h"
 #include "play/ingame_scene.h"
 #include "play/pause_menu.h"
-#include "play/play_tables.h"
 #include "play/run_hash.h"
 #include "play/shots.h"
 #include "stages/timeline.h"
@@ -335,7 +334,6 @@ class ReplayPlaybackTest : public ReplayPagesTest {
     SetDefaultKeyBindings(gConfig.keys);
     gConfig.motionBlur = 0;
     InitInput();
-    BuildPlayTables();
     ResetSceneState();
   }
   void TearDown() override {

@@ -30,7 +30,6 @@
 #include "platform/text_codec.h"
 #include "play/ingame_scene.h"
 #include "play/pause_menu.h"
-#include "play/play_tables.h"
 #include "play/player.h"
 #include "play/run_hash.h"
 #include "play/run_state.h"
@@ -147,7 +146,6 @@ inline void PrepareHeadlessGame() {
   SetDefaultConfig(&gConfig);
   SetDefaultKeyBindings(gConfig.keys);
   InitInput();
-  BuildPlayTables();
   gStartSettings = {0, 6, 2, 1};
   gSceneIndex = SCENE_MENU;
   gPrevSceneIndex = SCENE_MENU;

@@ -36,7 +36,6 @@
 #include "play/enemy_bullets.h"
 #include "play/formations.h"
 #include "play/ingame_scene.h"
-#include "play/play_tables.h"
 #include "play/player.h"
 #include "play/run_state.h"
 #include "play/shots.h"
@@ -175,7 +174,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no OpenGL 3.3 context or no game folder (%s)\n", SKYVELLE_GAME_DIR);
     return 1;
   }
-  BuildPlayTables();
   std::printf("renderer: Mesa offscreen, 800x600 target, field clip 150..650\n");
   BackgroundAlone(0, 0, "test stage background alone");
   BackgroundAlone(1, 0, "stage 1 background alone");

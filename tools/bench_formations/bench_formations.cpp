@@ -14,7 +14,6 @@
 #include "play/formations.h"
 #include "play/hud.h"
 #include "play/pause_menu.h"
-#include "play/play_tables.h"
 #include "play/player.h"
 #include "play/run_state.h"
 #include "play/shots.h"
@@ -25,7 +24,6 @@ void SetUpPlay() {
   InstallHeadlessBackends();
   SetDefaultConfig(&gConfig);
   InitInput();
-  BuildPlayTables();
   ResetRunStateForStage();
   gPlayer = Player{};
   gPlayer.state = PLAYER_ACTIVE;

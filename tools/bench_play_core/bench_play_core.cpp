@@ -27,7 +27,6 @@
 #include "play/enemy_bullets.h"
 #include "play/formations.h"
 #include "play/ingame_scene.h"
-#include "play/play_tables.h"
 #include "play/player.h"
 #include "play/run_state.h"
 #include "presentation/conversation.h"
@@ -44,7 +43,6 @@ void SetUpPlay() {
   SetDefaultConfig(&gConfig);
   SetDefaultKeyBindings(gConfig.keys);
   InitInput();
-  BuildPlayTables();
   gStartSettings = {0, 6, 2, 1};
 }
 

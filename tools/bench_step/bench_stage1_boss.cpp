@@ -34,7 +34,6 @@
 #include "play/formations.h"
 #include "play/hit_zones.h"
 #include "play/ingame_scene.h"
-#include "play/play_tables.h"
 #include "play/player.h"
 #include "play/popups.h"
 #include "play/run_state.h"
@@ -123,7 +122,6 @@ void StartStageOnSuper(int stage) {
   SetDefaultKeyBindings(gConfig.keys);
   gConfig.skipDialogue = 1;
   InitInput();
-  BuildPlayTables();
   gStartSettings = {0, 6, 2, 1};
   StartLiveArcadeRun(stage, STYLE_ORTHODOX, DIFFICULTY_SUPER);
   EnterGameScene();

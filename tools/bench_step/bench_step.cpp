@@ -20,7 +20,6 @@
 #include "play/formations.h"
 #include "play/hit_zones.h"
 #include "play/ingame_scene.h"
-#include "play/play_tables.h"
 #include "play/player.h"
 #include "play/popups.h"
 #include "play/run_state.h"
@@ -142,7 +141,6 @@ void GivePicturesToThePools() {
 
 const FieldSnapshot& HeavyField() {
   static const FieldSnapshot snapshot = [] {
-    BuildPlayTables();
     StartTestStage();
     Lcg rng;
     LoadEnemies();

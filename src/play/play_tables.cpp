@@ -1,5 +1,0 @@
-#include "play/play_tables.h"
-
-void BuildStageTables() {}
-
-void BuildPlayTables() { BuildStageTables(); }
