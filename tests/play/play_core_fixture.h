@@ -59,7 +59,7 @@ class PlayCoreTest : public ::testing::Test {
     gConfig.motionBlur = 0;
     gConfig.skipDialogue = 0;
     InitInput();
-    gStartSettings = {0, 6, 2, 1};
+    ResetStartSettings();
     // The records as a first start without save files has them: a run's
     // tally places it and unlocks trophies from the same rows every time.
     SetSystemDataDefaults(&gSystemData);

@@ -8,15 +8,9 @@
 
 namespace {
 
-class PoolHashTest : public PoolsTest {
- protected:
-  void SetUp() override {
-    PoolsTest::SetUp();
-    // The whole hash reads the generator as the last step left it: noted
-    // here, it is the seeded one and not what an earlier test's step left.
-    NoteGameStepRandomState();
-  }
-};
+// The pools fixture seeds the generator and notes it as the state the last
+// step left, so the whole hash never reads what an earlier test's step left.
+class PoolHashTest : public PoolsTest {};
 
 uint64_t PoolHash() {
   RunHasher hasher;

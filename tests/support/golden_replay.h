@@ -146,7 +146,7 @@ inline void PrepareHeadlessGame() {
   SetDefaultConfig(&gConfig);
   SetDefaultKeyBindings(gConfig.keys);
   InitInput();
-  gStartSettings = {0, 6, 2, 1};
+  ResetStartSettings();
   gSceneIndex = SCENE_MENU;
   gPrevSceneIndex = SCENE_MENU;
   gFade = Fade{};

@@ -44,7 +44,7 @@ void StartScriptedRun(int stage) {
   SetDefaultKeyBindings(gConfig.keys);
   gConfig.darkenBackground = 1;
   InitInput();
-  gStartSettings = {0, 6, 2, 1};
+  ResetStartSettings();
   StartLiveArcadeRun(stage, STYLE_ORTHODOX, DIFFICULTY_SUPER);
   EnterGameScene();
 }

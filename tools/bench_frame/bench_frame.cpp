@@ -344,7 +344,7 @@ bool StartUp(const char* home) {
   CreateSaveFolders(GetDocumentsFolder());
   const std::string game = SKYVELLE_GAME_DIR;
   if (!SetWorkingFolder(std::wstring(game.begin(), game.end()))) return false;
-  gStartSettings = {0, 6, 2, 1};
+  ResetStartSettings();
   LoadOrCreateConfig();
   ResetSceneState();
   SetScreenMode(SCREEN_WIDTH, SCREEN_HEIGHT, 32, 60);

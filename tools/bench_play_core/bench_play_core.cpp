@@ -43,7 +43,7 @@ void SetUpPlay() {
   SetDefaultConfig(&gConfig);
   SetDefaultKeyBindings(gConfig.keys);
   InitInput();
-  gStartSettings = {0, 6, 2, 1};
+  ResetStartSettings();
 }
 
 // Shot held; during the result screen the shot (and accept) key taps.

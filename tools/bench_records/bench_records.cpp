@@ -23,7 +23,7 @@ struct Setting {
     InstallHeadlessBackends();
     gSaveDir = folder.WidePath();
     mkdir((folder.Path() + "/replay").c_str(), 0755);
-    gStartSettings = StartSettings{0, 6, 2, 1};
+    ResetStartSettings();
   }
   TempFolder folder;
 };

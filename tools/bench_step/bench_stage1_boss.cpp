@@ -122,7 +122,7 @@ void StartStageOnSuper(int stage) {
   SetDefaultKeyBindings(gConfig.keys);
   gConfig.skipDialogue = 1;
   InitInput();
-  gStartSettings = {0, 6, 2, 1};
+  ResetStartSettings();
   StartLiveArcadeRun(stage, STYLE_ORTHODOX, DIFFICULTY_SUPER);
   EnterGameScene();
 }
