@@ -162,7 +162,9 @@ class EnemyContainer {
 extern EnemyContainer gEnemies;
 
 // The kinds of function a stage gives for its enemies (play/stage_definition.h).
-using EnemySpawnFunction = int (*)(int code);        // index of the first new record
+using EnemySpawnFunction = int (*)(int code);  // index of the first new record
+// What a spawn function returns for a code it does not know: no valid index.
+constexpr int ENEMY_SPAWN_NONE = -1;
 using EnemyUpdateFunction = bool (*)(Enemy* enemy);  // false removes the record
 using EnemyDrawFunction = void (*)(Enemy* enemy);
 using EnemyDestroyFunction = bool (*)(Enemy* enemy, DestroyCause cause);  // true erases

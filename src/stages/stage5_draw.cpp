@@ -11,9 +11,8 @@
 #include "play/field.h"
 #include "play/picture_lists.h"
 #include "play/run_state.h"
-#include "presentation/backgrounds.h"
+#include "presentation/background_stage5.h"
 #include "stages/stage5.h"
-#include "stages/stage_tables.h"
 
 namespace {
 
