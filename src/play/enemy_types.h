@@ -22,6 +22,10 @@ struct EnemyType {
 // for a type no stage holds.
 const EnemyType& EnemyTypeRow(int type);
 
+// One past the highest type row any stage holds: the number of enemy
+// picture sets.
+int EnemyTypeCount();
+
 // The table read by row number: gEnemyTypes[type] is EnemyTypeRow(type).
 struct EnemyTypeTable {
   const EnemyType& operator[](int type) const { return EnemyTypeRow(type); }

@@ -110,6 +110,17 @@ int StageDefinitionCount();
 // The record of the stage being played (gStageIndex), or null.
 const StageDefinition* CurrentStageDefinition();
 
+// One past the highest row number of such a table that any stage holds.
+template <typename Row>
+int StageRowsEnd(int32_t StageDefinition::*first, RowList<Row> StageDefinition::*rows) {
+  int end = 0;
+  for (int stageIndex = 0; stageIndex < StageDefinitionCount(); ++stageIndex) {
+    const StageDefinition* stage = FindStageDefinition(stageIndex);
+    if (stage != nullptr && stage->*first + (stage->*rows).count > end) end = stage->*first + (stage->*rows).count;
+  }
+  return end;
+}
+
 // The row `type` of a table numbered across the stages, each record holding
 // its own rows from `first` on; null for a row no stage holds. The playing
 // stage is asked first: nearly every lookup is one of its own rows.

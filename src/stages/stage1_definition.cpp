@@ -82,13 +82,13 @@ StageDefinition gStage1Definition = {
     Stage1UpdateEnemy,
     Stage1DrawEnemy,
     Stage1DestroyEnemy,
-    8,
+    8,  // its first enemy type row
     kStage1EnemyTypes,
     Stage1SpawnMissile,
     Stage1UpdateMissile,
     Stage1DrawMissile,
     Stage1DestroyMissile,
-    2,
+    2,  // its first missile type row
     kStage1MissileTypes,
     SpawnLaser,
     TestStageUpdateLaser,

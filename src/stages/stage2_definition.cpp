@@ -77,13 +77,13 @@ StageDefinition gStage2Definition = {
     Stage2UpdateEnemy,
     Stage2DrawEnemy,
     Stage2DestroyEnemy,
-    29,
+    29,  // its first enemy type row
     kStage2EnemyTypes,
     Stage2SpawnMissile,
     Stage2UpdateMissile,
     Stage2DrawMissile,
     Stage2DestroyMissile,
-    4,
+    4,  // its first missile type row
     kStage2MissileTypes,
     SpawnLaser,
     Stage2UpdateLaser,

@@ -111,13 +111,13 @@ StageDefinition gStage3Definition = {
     Stage3UpdateEnemy,
     Stage3DrawEnemy,
     Stage3DestroyEnemy,
-    48,
+    48,  // its first enemy type row
     kStage3EnemyTypes,
     Stage3SpawnMissile,
     Stage3UpdateMissile,
     Stage3DrawMissile,
     Stage3DestroyMissile,
-    6,
+    6,  // its first missile type row
     kStage3MissileTypes,
     SpawnLaser,
     Stage3UpdateLaser,

@@ -116,13 +116,13 @@ StageDefinition gStage4Definition = {
     Stage4UpdateEnemy,
     Stage4DrawEnemy,
     Stage4DestroyEnemy,
-    78,
+    78,  // its first enemy type row
     kStage4EnemyTypes,
     Stage4SpawnMissile,
     Stage4UpdateMissile,
     Stage4DrawMissile,
     Stage4DestroyMissile,
-    11,
+    11,  // its first missile type row
     kStage4MissileTypes,
     SpawnLaser,
     Stage4UpdateLaser,

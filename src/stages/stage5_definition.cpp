@@ -107,13 +107,13 @@ StageDefinition gStage5Definition = {
     Stage5UpdateEnemy,
     Stage5DrawEnemy,
     Stage5DestroyEnemy,
-    123,
+    123,  // its first enemy type row
     kStage5EnemyTypes,
     Stage5SpawnMissile,
     Stage5UpdateMissile,
     Stage5DrawMissile,
     Stage5DestroyMissile,
-    14,
+    14,  // its first missile type row
     kStage5MissileTypes,
     SpawnLaser,
     Stage5UpdateLaser,

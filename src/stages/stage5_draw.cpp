@@ -241,7 +241,7 @@ void DrawRow(const Enemy* e, int x, int y) {
 }  // namespace
 
 void DrawStage5Picture(int set, int picture, int x, int y, double scale, double angle, int mirror) {
-  if (set < 0 || set >= ENEMY_TYPE_COUNT) return;
+  if (set < 0 || set >= static_cast<int>(gEnemyImages.size())) return;
   DrawImageRotated(x, y, scale, angle, PictureAt(gEnemyImages[static_cast<size_t>(set)], picture), 1, mirror);
 }
 

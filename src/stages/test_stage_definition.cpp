@@ -55,13 +55,13 @@ StageDefinition gTestStageDefinition = {
     TestStageUpdateEnemy,
     TestStageDrawEnemy,
     TestStageDestroyEnemy,
-    0,
+    0,  // its first enemy type row
     kTestStageEnemyTypes,
     TestStageSpawnMissile,
     TestStageUpdateMissile,
     TestStageDrawMissile,
     TestStageDestroyMissile,
-    1,
+    1,  // its first missile type row
     kTestStageMissileTypes,
     SpawnLaser,
     TestStageUpdateLaser,

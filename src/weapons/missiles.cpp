@@ -11,7 +11,11 @@
 #include "play/stars.h"
 
 std::list<Missile> gMissiles;
-MissileImageSet gMissileImages;
+MissileImageSet gMissileImages(static_cast<size_t>(MissileTypeCount()));
+
+int MissileTypeCount() {
+  return StageRowsEnd(&StageDefinition::firstMissileType, &StageDefinition::missileTypes);
+}
 
 const MissileType& MissileTypeRow(int type) {
   static const MissileType kNone = {};

@@ -5,7 +5,6 @@
 // a boss is linked, damages the boss.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <list>
 #include <vector>
@@ -15,7 +14,7 @@
 struct Enemy;
 
 struct Missile {
-  int32_t type;  // 1..15: row of gMissileTypes and picture vector
+  int32_t type;  // row of gMissileTypes and picture vector (1..15 in stages 0-5)
   int32_t patternId;
   int32_t phase;
   int32_t ownerId;
@@ -44,9 +43,9 @@ struct MissileType {
 };
 
 // The missile types are numbered across every stage; each stage's record
-// holds its own rows (play/stage_definition.h), and row 0 is no stage's. The
-// count is the number of picture vectors: every type's number stays below it.
-constexpr int MISSILE_TYPE_COUNT = 16;
+// holds its own rows (play/stage_definition.h), and row 0 is no stage's.
+// One past the highest type any stage holds: the number of picture vectors.
+int MissileTypeCount();
 
 // The row of a type, found through the stage registry, or an all-zero row
 // for a type no stage holds.
@@ -60,10 +59,10 @@ inline constexpr MissileTypeTable gMissileTypes{};
 
 extern std::list<Missile> gMissiles;
 
-using MissileImageSet = std::array<std::vector<int>, MISSILE_TYPE_COUNT>;
+using MissileImageSet = std::vector<std::vector<int>>;  // MissileTypeCount() vectors
 extern MissileImageSet gMissileImages;
 
-// Empties the 16 vectors, then loads the pictures of that stage only.
+// Empties every vector, then loads the pictures of that stage only.
 void LoadMissileImages(MissileImageSet* images, int stage);
 void FreeMissileImages(MissileImageSet* images);
 // Once per game step: each missile through the stage's update; true ages it, false erases it.

@@ -115,9 +115,15 @@ TEST(StageRegistryTest, StagesHoldSeparateRangesOfTheTypeTables) {
     enemies.push_back({stage, d.firstEnemyType, d.enemyTypes.count});
     missiles.push_back({stage, d.firstMissileType, d.missileTypes.count});
   }
-  ExpectRangesApartInside(enemies, 0, ENEMY_TYPE_COUNT, "enemy types");
+  ExpectRangesApartInside(enemies, 0, EnemyTypeCount(), "enemy types");
   // Missile row 0 is no stage's: a zero-filled missile names no type.
-  ExpectRangesApartInside(missiles, 1, MISSILE_TYPE_COUNT, "missile types");
+  ExpectRangesApartInside(missiles, 1, MissileTypeCount(), "missile types");
+  // Stored numbers never move: stages 0-5 hold enemy types 0-154 and missile
+  // types 1-15, and a picture set stands ready for every one.
+  EXPECT_EQ(EnemyTypeCount(), 155);
+  EXPECT_EQ(MissileTypeCount(), 16);
+  EXPECT_EQ(gEnemyImages.size(), static_cast<size_t>(EnemyTypeCount()));
+  EXPECT_EQ(gMissileImages.size(), static_cast<size_t>(MissileTypeCount()));
 }
 
 // The lookup reaches every stage's rows whichever stage plays, and a number
@@ -135,11 +141,11 @@ TEST(StageRegistryTest, TypeLookupsFindEveryStagesRowsFromAnyStage) {
         EXPECT_EQ(&MissileTypeRow(d.firstMissileType + i), &d.missileTypes.rows[i]) << "playing " << playing;
       }
     }
-    for (int type : {-1, ENEMY_TYPE_COUNT, 100000}) {
+    for (int type : {-1, EnemyTypeCount(), 100000}) {
       EXPECT_EQ(EnemyTypeRow(type).hp, 0) << type;
       EXPECT_EQ(EnemyTypeRow(type).shape.radius, 0.0f) << type;
     }
-    for (int type : {-1, 0, MISSILE_TYPE_COUNT}) EXPECT_EQ(MissileTypeRow(type).hp, 0) << type;
+    for (int type : {-1, 0, MissileTypeCount()}) EXPECT_EQ(MissileTypeRow(type).hp, 0) << type;
     EXPECT_EQ(gBulletBehaviourTable[-1], nullptr);
     EXPECT_EQ(gBulletBehaviourTable[StageDefinitionCount()], nullptr);
   }
@@ -160,8 +166,8 @@ TEST(StageRegistryTest, EveryStageLoadsPicturesIntoItsSetsAndEffectsIntoStageSlo
     const StageDefinition& d = *FindStageDefinition(stage);
     EXPECT_FALSE(d.enemyPictures.empty()) << "stage " << stage;
     EXPECT_FALSE(d.missilePictures.empty()) << "stage " << stage;
-    EXPECT_TRUE(RunsFitArrays(d.enemyPictures, ENEMY_TYPE_COUNT)) << "stage " << stage;
-    EXPECT_TRUE(RunsFitArrays(d.missilePictures, MISSILE_TYPE_COUNT)) << "stage " << stage;
+    EXPECT_TRUE(RunsFitArrays(d.enemyPictures, EnemyTypeCount())) << "stage " << stage;
+    EXPECT_TRUE(RunsFitArrays(d.missilePictures, MissileTypeCount())) << "stage " << stage;
     EXPECT_TRUE(RunsFitArrays(d.laserPictures, LASER_IMAGE_SETS)) << "stage " << stage;
     EXPECT_EQ(d.soundEffects.empty(), stage == 0) << "the test stage alone has no effects of its own";
     for (const SeFile& effect : d.soundEffects) {
