@@ -13,9 +13,7 @@
 std::list<Missile> gMissiles;
 MissileImageSet gMissileImages(static_cast<size_t>(MissileTypeCount()));
 
-int MissileTypeCount() {
-  return StageRowsEnd(&StageDefinition::firstMissileType, &StageDefinition::missileTypes);
-}
+int MissileTypeCount() { return StageRowsEnd(&StageDefinition::firstMissileType, &StageDefinition::missileTypes); }
 
 const MissileType& MissileTypeRow(int type) {
   static const MissileType kNone = {};
