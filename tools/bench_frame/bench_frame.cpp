@@ -14,13 +14,14 @@
 // there runs on backends that keep the pictures but draw nothing, so only the
 // timed frames are drawn. Every run plays the same frames.
 //
-//   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=0 ./bench_frame [--frames N] [--shots DIR] [--sound]
+//   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=0 ./bench_frame [--frames N] [--shots DIR] [--sound] [--start-only]
 // --shots saves the render target of each scene's first timed frame as BMP.
 // --sound keeps the real sound backend (SDL's dummy driver unless
 // SDL_AUDIODRIVER says otherwise), so the resident memory counts the decoded
 // sound effects and music as the game holds them; the sound then runs on the
 // wall clock, so the frames played may differ from run to run.
-// The start-up (from main to the first presented frame) is timed step by step.
+// The start-up (from main to the first presented frame) is timed step by step;
+// --start-only ends the run there, for comparing start-ups run after run.
 #include <time.h>
 
 #include <algorithm>
@@ -69,6 +70,7 @@ constexpr int KEY_ACCEPT = 44;
 int gMeasuredFrames = 120;
 std::string gShotFolder;
 bool gRealSound = false;
+bool gStartOnly = false;
 FpsCounter gFps;
 FpsTextPlace gFpsText;
 
@@ -367,6 +369,16 @@ bool StartUp(const char* home) {
   return true;
 }
 
+void MeasureScenes() {
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  std::printf("renderer: SDL offscreen, 800x600, LP_NUM_THREADS=%s, %d timed frames per scene\n",
+              threads ? threads : "(default)", gMeasuredFrames);
+  PrintHeader();
+  MenuScenes();
+  for (int stage = 1; stage <= 5; ++stage) StageScenes(stage);
+  std::printf("peak resident memory: %.1f MB\n", StatusMegabytes("VmHWM:"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -374,6 +386,7 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) gMeasuredFrames = std::max(1, std::atoi(argv[++i]));
     if (!std::strcmp(argv[i], "--shots") && i + 1 < argc) gShotFolder = argv[++i];
     if (!std::strcmp(argv[i], "--sound")) gRealSound = true;
+    if (!std::strcmp(argv[i], "--start-only")) gStartOnly = true;
   }
   if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -384,13 +397,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no OpenGL 3.3 context or no game folder (%s)\n", SKYVELLE_GAME_DIR);
     return 1;
   }
-  const char* threads = std::getenv("LP_NUM_THREADS");
-  std::printf("renderer: SDL offscreen, 800x600, LP_NUM_THREADS=%s, %d timed frames per scene\n",
-              threads ? threads : "(default)", gMeasuredFrames);
-  PrintHeader();
-  MenuScenes();
-  for (int stage = 1; stage <= 5; ++stage) StageScenes(stage);
-  std::printf("peak resident memory: %.1f MB\n", StatusMegabytes("VmHWM:"));
+  if (!gStartOnly) MeasureScenes();
   ShutdownKit();
   std::system((std::string("rm -rf '") + home + "'").c_str());
   return 0;
