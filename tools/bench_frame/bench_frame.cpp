@@ -22,6 +22,7 @@
 // wall clock, so the frames played may differ from run to run.
 // The start-up (from main to the first presented frame) is timed step by step;
 // --start-only ends the run there, for comparing start-ups run after run.
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -334,13 +335,24 @@ void StageScenes(int stage) {
   LeaveStage();
 }
 
+long MinorFaults() {
+  rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
 // Start-up as the game does it, from main to the first presented frame.
+// Per step, from main: the wall time, the game thread's CPU time and the
+// page faults of the process (on a shared machine the CPU time and the faults
+// move less than the wall time).
 bool StartUp(const char* home) {
-  const double t0 = Seconds(CLOCK_MONOTONIC);
-  auto mark = [t0](const char* step) {
-    std::printf("  %-38s %7.1f ms\n", step, (Seconds(CLOCK_MONOTONIC) - t0) * 1e3);
+  const double t0 = Seconds(CLOCK_MONOTONIC), cpu0 = Seconds(CLOCK_THREAD_CPUTIME_ID);
+  const long faults0 = MinorFaults();
+  auto mark = [t0, cpu0, faults0](const char* step) {
+    std::printf("  %-38s %7.1f ms %7.1f ms %7ld\n", step, (Seconds(CLOCK_MONOTONIC) - t0) * 1e3,
+                (Seconds(CLOCK_THREAD_CPUTIME_ID) - cpu0) * 1e3, MinorFaults() - faults0);
   };
-  std::printf("start-up (from main):\n");
+  std::printf("start-up (from main):%26s %10s %10s\n", "wall", "thread CPU", "faults");
   setenv("HOME", home, 1);
   unsetenv("XDG_CONFIG_HOME");
   CreateSaveFolders(GetDocumentsFolder());
