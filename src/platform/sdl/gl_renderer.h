@@ -4,8 +4,9 @@
 // depth buffer, the back buffer included: it has the size given to
 // SetScreenMode and is fitted into the window only by Present (but see the
 // window below). The depth is attached only while a 3D pass draws, since a
-// software rasterizer draws 2D much faster into a framebuffer without one;
-// a clear while it is detached is made up when it is attached. All targets
+// software rasterizer draws 2D much faster into a framebuffer without one,
+// and made at the first such pass; a clear while it is detached (or before
+// it exists) is made up when it is attached. All targets
 // store their rows top down (screen row 0 is texture row 0), so a target is
 // sampled exactly like a picture loaded from a file, and ReadTargetPixels
 // needs no flip. A 3D pass drawing into a target must therefore flip y in its
@@ -109,6 +110,7 @@ class GlRender : public RenderBackend {
     bool target = false;
     bool internal = false;  // owned by the backend (text cache, white texel)
     int width = 0, height = 0;
+    // A target's depth is 0 until its first 3D pass.
     GLuint texture = 0, framebuffer = 0, depth = 0;
     float keyR = 0, keyG = 0, keyB = 0;  // the colour keyed texels had
     bool opaque = false;                 // a picture whose every texel is opaque
@@ -159,7 +161,8 @@ class GlRender : public RenderBackend {
   int NewTextureSlot();
   // A live slot holding a picture of premultiplied texels.
   int NewPicture(int width, int height, const uint8_t* premultiplied, bool internal);
-  // A target slot (texture, depth, framebuffer), cleared; -1 on failure.
+  // A target slot (texture and framebuffer; the depth comes with the first
+  // 3D pass), cleared; -1 on failure.
   int NewTarget(int width, int height, bool internal);
   bool AttachFramebuffer(Texture& slot);
   void AttachDepth(Texture& slot);
@@ -210,6 +213,7 @@ class GlRender : public RenderBackend {
   SentState sent_;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   size_t streamOffset_ = 0;  // where the next batch's vertices go in vbo_
+  size_t streamBytes_ = 0;   // the size of vbo_'s current store
   GLuint samplers_[2] = {0, 0};
   // Batches waiting to be drawn, in drawing order; the vectors are kept
   // (cleared) between frames.
