@@ -15,7 +15,8 @@
 // timed frames are drawn. Every run plays the same frames.
 //
 //   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=0 ./bench_frame [--frames N] [--shots DIR] [--sound] [--start-only]
-// --shots saves the render target of each scene's first timed frame as BMP.
+// --shots saves the render target of each scene's first timed frame as BMP
+// (and of the start-up's first frame).
 // --sound keeps the real sound backend (SDL's dummy driver unless
 // SDL_AUDIODRIVER says otherwise), so the resident memory counts the decoded
 // sound effects and music as the game holds them; the sound then runs on the
@@ -378,6 +379,7 @@ bool StartUp(const char* home) {
   gFpsText = ChooseFpsTextPlace();
   Frame();
   mark("first frame presented");
+  Screenshot("first frame");
   return true;
 }
 
