@@ -372,6 +372,13 @@ int GlRender::NewTarget(int width, int height, bool internal) {
   return -1;
 }
 
+void GlRender::StoreBackBuffer(Texture& slot) {
+  slot.texture = UploadTexture(slot.width, slot.height, nullptr);
+  AttachFramebuffer(slot);
+  // Whatever was known to be bound (a flush may be under way) is not any more.
+  sent_ = SentState();
+}
+
 void GlRender::ClearBoundTarget() {
   ForgetState();
   gGl.Disable(GL_SCISSOR_TEST);
@@ -412,7 +419,9 @@ void GlRender::DestroyTexture(int id) {
   freeSlots_.push_back(id);
 }
 
-// The back buffer follows the screen mode: a size change makes a new one.
+// The back buffer follows the screen mode: a size change makes a new one. Its
+// texture and framebuffer wait until it is drawn outside the window
+// (StoreBackBuffer): while the window has its size, most runs never need them.
 void GlRender::EnsureBackBuffer() {
   const SdlWindowState& screen = SdlWindow();
   Texture* current = Find(backBuffer_);
@@ -421,7 +430,12 @@ void GlRender::EnsureBackBuffer() {
     ReleaseSlot(*current);
     freeSlots_.push_back(backBuffer_);
   }
-  backBuffer_ = NewTarget(std::max(1, screen.screenWidth), std::max(1, screen.screenHeight), true);
+  backBuffer_ = NewTextureSlot();
+  Texture& slot = textures_[backBuffer_];
+  slot = Texture();
+  slot.live = slot.target = slot.internal = true;
+  slot.width = std::max(1, screen.screenWidth);
+  slot.height = std::max(1, screen.screenHeight);
 }
 
 void GlRender::BindTarget(int id) {
@@ -429,6 +443,7 @@ void GlRender::BindTarget(int id) {
   Texture* slot = Find(id == KIT_BACK_BUFFER ? backBuffer_ : id);
   if (!slot || !slot->target) return;
   boundIsWindow_ = id == KIT_BACK_BUFFER && backInWindow_;
+  if (!boundIsWindow_ && !slot->framebuffer) StoreBackBuffer(*slot);
   const GLuint framebuffer = boundIsWindow_ ? 0 : slot->framebuffer;
   if (!sent_.known || sent_.framebuffer != framebuffer) gGl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   if (!sent_.known || sent_.viewportW != slot->width || sent_.viewportH != slot->height) {
@@ -459,6 +474,7 @@ void GlRender::BackBufferToFramebuffer() {
   FlushBatch();
   Texture* back = Find(backBuffer_);
   if (!back) return;
+  if (!back->framebuffer) StoreBackBuffer(*back);
   ForgetState();
   gGl.Disable(GL_SCISSOR_TEST);
   gGl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -908,6 +924,7 @@ void GlRender::PresentToWindow() {
   SdlWindowState& screen = SdlWindow();
   Texture* back = Find(backBuffer_);
   if (!back || !screen.window) return;
+  if (!back->framebuffer) StoreBackBuffer(*back);
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(screen.window, &dw, &dh);
   gGl.Disable(GL_SCISSOR_TEST);

@@ -40,7 +40,8 @@
 // over in the transform and the clip), and the present only swaps. Anything
 // that needs the back buffer as a texture or with depth (a copy, a read-back,
 // a 3D pass) first moves its picture into the back buffer's framebuffer,
-// which then serves until the next present. A target of the window's size
+// which then serves until the next present; the back buffer's texture and
+// framebuffer are made only then. A target of the window's size
 // drawn over the whole of that window at 1:1, unblended, at full brightness
 // and without the colour key (the game's present of its own 800 x 600
 // picture) is copied there instead of drawn: the same pixels, without
@@ -164,6 +165,8 @@ class GlRender : public RenderBackend {
   // A target slot (texture and framebuffer; the depth comes with the first
   // 3D pass), cleared; -1 on failure.
   int NewTarget(int width, int height, bool internal);
+  // Gives the back buffer's slot its texture and framebuffer, cleared.
+  void StoreBackBuffer(Texture& slot);
   bool AttachFramebuffer(Texture& slot);
   void AttachDepth(Texture& slot);
   void DetachDepth(Texture& slot);
