@@ -1,0 +1,382 @@
+// The kit's 3D layer on the headless backend: .x models read as the file
+// gives them (text and binary, textures beside them, damaged files refused),
+// the settings a model carries into its draws, the camera's matrices, and
+// handles released with DeleteHandle and at shutdown.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archive/archive_routing_fixture.h"
+#include "assets/asset_manifest.h"
+#include "kit3d_fixture.h"
+#include "platform/backend3d.h"
+#include "platform/headless/headless_3d.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/kit.h"
+#include "platform/kit3d.h"
+#include "platform/kit_handles.h"
+#include "platform/model_import.h"
+#include "support/bmp_writer.h"
+#include "support/temp_folder.h"
+#include "support/x_model.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+const std::vector<XCard> kTwoCards = {{0, 0, 10, 1, 2, 1, 0, 0, 1, ""},
+                                      {3, -1, 20, 2, 1, 0, 0.5f, 1, 0.25f, "stripes.bmp"}};
+
+class Kit3DTest : public Kit3DFixture {
+ protected:
+  int LoadCards(const std::vector<XCard>& cards) {
+    return LoadModelFile(WriteText("cards.x", CardsModelText(cards)).c_str());
+  }
+};
+
+std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+// `text` with the first `from` replaced by `to`.
+std::vector<uint8_t> Replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return Bytes(text);
+}
+
+// Where a point of the model lands in the world for the last draw.
+std::vector<float> WorldPoint(const RecordedDraw3D& draw, float x, float y, float z) {
+  const float in[3] = {x, y, z};
+  float out[4];
+  TransformPoint(draw.model.world, in, out);
+  return {out[0], out[1], out[2]};
+}
+
+// ---- reading models ------------------------------------------------------------
+
+TEST_F(Kit3DTest, TextAndBinaryFilesReadAsTheFileGivesThem) {
+  const std::string text = CardsModelText(kTwoCards);
+  const std::vector<uint8_t> binary = CardsModelBinary(kTwoCards);
+  const std::vector<std::wstring> paths = {WriteText("text.x", text), Write("binary.x", binary),
+                                           Write("text_compressed.x", CompressedModel(Bytes(text))),
+                                           Write("binary_compressed.x", CompressedModel(binary))};
+  for (const std::wstring& path : paths) {
+    SCOPED_TRACE(std::string(path.begin(), path.end()));
+    ImportedModel model;
+    ASSERT_TRUE(ImportModelFile(path, &model));
+    ASSERT_EQ(model.geometry.materials.size(), 2u);
+    EXPECT_FLOAT_EQ(model.geometry.materials[1].diffuse.g, 0.5f);
+    EXPECT_FLOAT_EQ(model.geometry.materials[1].diffuse.a, 0.25f);
+    EXPECT_EQ(model.geometry.materials[0].texture, -1);
+    EXPECT_EQ(model.geometry.materials[1].texture, 0);
+    EXPECT_EQ(model.textureFiles, std::vector<std::wstring>{L"stripes.bmp"});
+    ASSERT_EQ(model.geometry.meshes.size(), 2u);
+    for (const ModelMesh& mesh : model.geometry.meshes) {
+      const XCard& card = kTwoCards[static_cast<size_t>(mesh.material)];
+      ASSERT_EQ(mesh.indices.size(), 6u);
+      // The first triangle keeps its corners and their order: top-left,
+      // top-right, bottom-right, clockwise as the camera sees it.
+      const ModelVertex& a = mesh.vertices[mesh.indices[0]];
+      const ModelVertex& b = mesh.vertices[mesh.indices[1]];
+      const ModelVertex& c = mesh.vertices[mesh.indices[2]];
+      ExpectNear({a.x, a.y, a.z, a.u, a.v}, {card.x - card.halfWidth, card.y + card.halfHeight, card.z, 0, 0});
+      ExpectNear({b.x, b.y, b.z, b.u, b.v}, {card.x + card.halfWidth, card.y + card.halfHeight, card.z, 1, 0});
+      ExpectNear({c.x, c.y, c.z, c.u, c.v}, {card.x + card.halfWidth, card.y - card.halfHeight, card.z, 1, 1});
+      ExpectNear({a.nx, a.ny, a.nz}, {0, 0, -1});
+    }
+  }
+}
+
+TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
+  const std::string good = CardsModelText(kTwoCards);
+  const std::vector<uint8_t> binary = CardsModelBinary(kTwoCards);
+  const std::vector<uint8_t> binaryFacesWithoutVertices = [] {
+    XBinaryWriter w;
+    w.Name("Mesh");
+    w.Open();
+    w.Ints({0, 9, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    w.Close();
+    return w.bytes;
+  }();
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  const std::vector<Case> cases = {
+      {"empty", {}},
+      {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 17)},
+      {"text cut in the vertices", std::vector<uint8_t>(good.begin(), good.begin() + good.find("MeshNormals") / 2)},
+      {"binary cut short", std::vector<uint8_t>(binary.begin(), binary.begin() + binary.size() / 3)},
+      {"not a model", std::vector<uint8_t>(300, 0xAB)},
+      {"binary with a huge count",
+       [] {
+         XBinaryWriter w;
+         w.Name("Mesh");
+         w.Open();
+         w.Ints({99999999});
+         w.Floats({0, 0, 0});
+         w.Close();
+         return w.bytes;
+       }()},
+      {"a text file with NUL bytes before a material reference",
+       [&good] {
+         std::string text = good;
+         text.insert(text.rfind('{'), std::string(19, '\0'));
+         return std::vector<uint8_t>(text.begin(), text.end());
+       }()},
+      {"a material list that holds no material",
+       [&good] {
+         std::string text = good;
+         const size_t list = text.find("MeshMaterialList");
+         const size_t first = text.find(" { M", list);
+         text.erase(first, text.find(" }\n}", first) - first);
+         return std::vector<uint8_t>(text.begin(), text.end());
+       }()},
+      {"an unknown block in place of the material",
+       [&good] {
+         std::string text = good;
+         const size_t list = text.find("MeshMaterialList");
+         const size_t first = text.find(" { M", list);
+         text.replace(first, text.find(" }\n}", first) - first, " foo { M0 }\n");
+         return std::vector<uint8_t>(text.begin(), text.end());
+       }()},
+      {"a face without corners",
+       [&good] {
+         std::string text = good;
+         const size_t last = text.find(";;\n MeshNormals");
+         const size_t face = text.rfind(" 3;", last);
+         text.replace(face, last + 2 - face, " 0;;");
+         return std::vector<uint8_t>(text.begin(), text.end());
+       }()},
+      {"huge counts",
+       std::vector<uint8_t>{'x',  'o', 'f', ' ', '0', '3', '0', '3', 't', 'x', 't', ' ', '0', '0', '3', '2',
+                            '\n', 'M', 'e', 's', 'h', '{', '9', '9', '9', '9', '9', '9', '9', '9', ';', '}'}},
+      // Faces naming vertices, normals or bones naming what the mesh does not
+      // declare make the importer read or write outside its lists.
+      {"no vertices but a face naming one (found by fuzzing)",
+       Bytes("xof 0303txt 0032\nMesh{0,9;1;0;0;0;0;0;0;0;0;0;}")},
+      {"a face naming the vertex after the last", Replaced(good, "4,6,7;;", "4,6,8;;")},
+      {"a negative count", Replaced(good, "MeshNormals {\n 1;", "MeshNormals {\n -1;")},
+      {"a normal face with fewer corners than its face", Replaced(good, "3;0,0,0;;", "2;0,0;;")},
+      {"a normal face naming a normal after the last", Replaced(good, "3;0,0,0;;", "3;0,0,1;;")},
+      {"a bone weighing a vertex the mesh does not declare",
+       Replaced(good, " MeshMaterialList",
+                " SkinWeights { \"Bone\"; 1; 99999; 1.0; 1.0;0.0;0.0;0.0;0.0;1.0;0.0;0.0;"
+                "0.0;0.0;1.0;0.0;0.0;0.0;0.0;1.0;; }\n MeshMaterialList")},
+      {"more faces declared than written", Replaced(good, ";;\n 4;\n", ";;\n 5;\n")},
+      {"a binary mesh without vertices but a face naming one", binaryFacesWithoutVertices},
+      {"a compressed mesh without vertices but a face naming one", CompressedModel(binaryFacesWithoutVertices)},
+      // The importer sets aside a block's room for each block before it unpacks one.
+      {"a compressed file of many empty blocks",
+       [] {
+         std::vector<uint8_t> bytes = Bytes("xof 0303tzip0032");
+         bytes.resize(22 + 4 * 20000);
+         for (size_t at = 22; at < bytes.size(); at += 4) bytes[at + 2] = 'C', bytes[at + 3] = 'K';
+         return bytes;
+       }()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LoadModelFile(Write("bad.x", c.bytes).c_str()), -1);
+  }
+  EXPECT_EQ(LoadModelFile((folder_.WidePath() + L"/missing.x").c_str()), -1);
+  EXPECT_EQ(LoadModelFile(nullptr), -1);
+  EXPECT_EQ(Headless3D().LiveModels(), 0);
+}
+
+TEST_F(Kit3DTest, TexturesAreReadFromTheModelsFolderAndReleasedWithIt) {
+  Write("stripes.bmp", MakeBmp(4, 4, 24, 0x00FF00, 0x00FF00));
+  const int before = Headless().LiveTextures();
+  const int model = LoadCards(kTwoCards);
+  ASSERT_NE(model, -1);
+  EXPECT_EQ(Headless().LiveTextures(), before + 1);
+  EXPECT_EQ(GetModelMaterialCount(model), 2);
+  DrawModel(model);
+  const RecordedDraw3D& draw = LastDraw();
+  ASSERT_EQ(draw.model.materials.size(), 2u);
+  EXPECT_EQ(draw.model.materials[0].texture, -1);
+  EXPECT_GE(draw.model.materials[1].texture, 0);
+  EXPECT_EQ(DeleteHandle(model), 0);
+  EXPECT_EQ(Headless3D().LiveModels(), 0);
+  EXPECT_EQ(Headless().LiveTextures(), before);
+  EXPECT_EQ(DeleteHandle(model), -1) << "a released handle is gone";
+  EXPECT_EQ(DrawModel(model), -1);
+}
+
+TEST_F(Kit3DTest, AModelWhoseTextureIsMissingStillLoadsAndDrawsUntextured) {
+  const int model = LoadCards(kTwoCards);
+  ASSERT_NE(model, -1);
+  DrawModel(model);
+  EXPECT_EQ(LastDraw().model.materials[1].texture, -1);
+}
+
+// ---- the settings a model carries ---------------------------------------------------
+
+TEST_F(Kit3DTest, ScaleThenTurnThenMovePlaceTheModel) {
+  const int model = LoadCards(kTwoCards);
+  SetModelScale(model, 2, 3, 4);
+  SetModelRotation(model, 0, kPi / 2, 0);  // +z turns to +x
+  SetModelPosition(model, 10, 20, 30);
+  DrawModel(model);
+  ExpectNear(WorldPoint(LastDraw(), 0, 0, 1), {14, 20, 30});
+  ExpectNear(WorldPoint(LastDraw(), 1, 0, 0), {10, 20, 28});
+  ExpectNear(WorldPoint(LastDraw(), 0, 1, 0), {10, 23, 30});
+  // Turns about x, then y, then z.
+  SetModelScale(model, 1, 1, 1);
+  SetModelPosition(model, 0, 0, 0);
+  SetModelRotation(model, kPi / 2, kPi / 2, 0);
+  DrawModel(model);
+  ExpectNear(WorldPoint(LastDraw(), 0, 1, 0), {1, 0, 0});  // y to z by x, then z to x by y
+}
+
+TEST_F(Kit3DTest, AxesPointTheModelsZAlongADirectionAndItsYTowardAnother) {
+  const int model = LoadCards(kTwoCards);
+  SetModelAxes(model, 0, 0, 5, 0, 3, 0, 0);  // the unturned orientation
+  DrawModel(model);
+  ExpectNear(WorldPoint(LastDraw(), 1, 2, 3), {1, 2, 3});
+  SetModelAxes(model, 1, 0, 0, 0, 1, 1, 0);  // z along +x; y as near +y+z as square to it allows
+  DrawModel(model);
+  ExpectNear(WorldPoint(LastDraw(), 0, 0, 1), {1, 0, 0});
+  ExpectNear(WorldPoint(LastDraw(), 0, 1, 0), {0, 0.70710678f, 0.70710678f});
+  SetModelAxes(model, 0, 0, 1, 0, 1, 0, kPi / 2);  // twisted a quarter about its z
+  DrawModel(model);
+  ExpectNear(WorldPoint(LastDraw(), 1, 0, 0), {0, 1, 0});
+  SetModelRotation(model, 0, 0, 0);  // a rotation replaces the axes
+  DrawModel(model);
+  ExpectNear(WorldPoint(LastDraw(), 1, 0, 0), {1, 0, 0});
+}
+
+TEST_F(Kit3DTest, MaterialsAndSwitchesReachTheDraw) {
+  const int model = LoadCards(kTwoCards);
+  EXPECT_EQ(SetModelMaterialBlendMode(model, 0, MATERIAL_BLEND_ADD), 0);
+  EXPECT_EQ(SetModelMaterialBlendMode(model, 2, MATERIAL_BLEND_ADD), -1) << "no material 2";
+  EXPECT_EQ(SetModelMaterialColors(model, 1, {1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}), 0);
+  EXPECT_EQ(SetModelMaterialColors(model, -1, {1, 1, 1, 1}, {1, 1, 1, 1}), -1);
+  SetModelDepthTest(model, 0);
+  SetModelOpacity(model, 0.75f);
+  EXPECT_EQ(SetModelTextureTransform(model, 0, 0, -0.5f, 1, 1, 0), 0);
+  EXPECT_EQ(SetModelTextureTransform(model, 1, 0, 0, 1, 1, 0), -1) << "the model has one texture";
+  SetBlendMode(BLEND_ALPHA, 128);
+  DrawModel(model);
+  const ModelDraw& draw = LastDraw().model;
+  EXPECT_EQ(draw.materials[0].blendMode, MATERIAL_BLEND_ADD);
+  EXPECT_EQ(draw.materials[1].blendMode, MATERIAL_BLEND_ALPHA) << "a normal material follows the global blend";
+  EXPECT_FLOAT_EQ(draw.materials[1].colors.diffuse.g, 1);
+  EXPECT_FLOAT_EQ(draw.materials[1].colors.ambient.r, 0.5f);
+  EXPECT_FLOAT_EQ(draw.opacity, 0.75f * 128 / 255);
+  EXPECT_FALSE(draw.depthTest);
+  EXPECT_TRUE(draw.depthWrite);
+  EXPECT_FLOAT_EQ(draw.materials[1].texTransform[5], -0.5f);
+  SetBlendMode(BLEND_ADD, 255);
+  DrawModel(model);
+  EXPECT_EQ(LastDraw().model.materials[1].blendMode, MATERIAL_BLEND_ADD);
+  SetBlendMode(BLEND_NONE, 255);
+  const size_t drawn = Headless3D().Recorded().size();
+  SetModelOpacity(model, 0);
+  DrawModel(model);
+  EXPECT_EQ(Headless3D().Recorded().size(), drawn) << "an invisible model is not drawn";
+}
+
+// ---- camera and free drawing ------------------------------------------------------------
+
+// Where a world point lands on the 800x600 picture for the current camera.
+std::vector<float> ScreenPoint(const Kit3DView& view, float x, float y, float z) {
+  const float in[3] = {x, y, z};
+  float seen[4], clip[4];
+  TransformPoint(view.view, in, seen);
+  TransformPoint(view.projection, seen, clip);
+  return {400 + clip[0] / clip[3] * 400, 300 - clip[1] / clip[3] * 300, clip[2] / clip[3]};
+}
+
+TEST_F(Kit3DTest, TheCameraPoseLooksDownWithPitchAndRightWithYaw) {
+  const int model = LoadCards(kTwoCards);
+  SetPerspectiveFov(kPi / 4);
+  SetCameraClipRange(1, 1000);
+  struct Case {
+    float pose[6];
+    float point[3];
+    std::vector<float> screen;
+  };
+  const float down = std::atan(0.5f);
+  for (const Case& c : {Case{{0, 0, 0, 0, 0, 0}, {0, 0, 10}, {400, 300}},
+                        Case{{0, 10, -20, down, 0, 0}, {0, 0, 0}, {400, 300}},           // pitch above 0 looks down
+                        Case{{0, 0, 0, 0, kPi / 2, 0}, {10, 0, 0}, {400, 300}},          // yaw turns to +x
+                        Case{{0, 0, 0, 0, 0, kPi / 2}, {0, 1, 10}, {400 + 72.4f, 300}},  // roll turns the picture
+                        Case{{5, 0, 0, 0, 0, 0}, {5, 1, 10}, {400, 300 - 72.4f}}}) {
+    SetCameraPose(c.pose[0], c.pose[1], c.pose[2], c.pose[3], c.pose[4], c.pose[5]);
+    DrawModel(model);
+    std::vector<float> at = ScreenPoint(LastDraw().view, c.point[0], c.point[1], c.point[2]);
+    at.resize(2);
+    ExpectNear(at, c.screen, 0.1f);
+  }
+  // Depth runs from 0 at the near plane to 1 at the far one.
+  SetCameraPose(0, 0, 0, 0, 0, 0);
+  DrawModel(model);
+  EXPECT_NEAR(ScreenPoint(LastDraw().view, 0, 0, 1)[2], 0, 1e-5f);
+  EXPECT_NEAR(ScreenPoint(LastDraw().view, 0, 0, 1000)[2], 1, 1e-5f);
+  EXPECT_EQ(SetCameraClipRange(10, 5), -1) << "an empty range is refused";
+  EXPECT_EQ(SetPerspectiveFov(0), -1);
+}
+
+TEST_F(Kit3DTest, ShutdownReleasesEveryModel) {
+  ASSERT_EQ(InitializeKit(), 0);
+  const int model = LoadCards(kTwoCards);
+  ASSERT_NE(model, -1);
+  SetFogEnabled(1);
+  ShutdownKit();
+  EXPECT_EQ(Headless3D().LiveModels(), 0);
+  EXPECT_EQ(DrawModel(model), -1);
+  EXPECT_FALSE(CurrentKit3DState().fogOn) << "the 3D state starts afresh";
+}
+
+// ---- through the archives ------------------------------------------------------------------
+
+class Kit3DArchiveTest : public ArchiveRoutingTest {
+ protected:
+  void SetUp() override {
+    ArchiveRoutingTest::SetUp();
+    InstallHeadlessBackends();
+    scope_.reset();
+    scope_ = std::make_unique<archive_test::WorkingFolderScope>(GameDir());
+    StartArchiveAccess();
+  }
+  void TearDown() override {
+    StopArchiveAccess();
+    InstallHeadlessBackends();
+    ArchiveRoutingTest::TearDown();
+  }
+};
+
+TEST_F(Kit3DArchiveTest, StandInModelsAndTheirTexturesComeOutOfTheArchive) {
+  const int before = Headless().LiveTextures();
+  const int water = LoadModelFile(L".\\model\\3D\\water.x");
+  ASSERT_NE(water, -1);
+  EXPECT_EQ(Headless().LiveTextures(), before + 1) << "water_surface.bmp read beside the model";
+  const int forest = LoadModelFile(L".\\MODEL\\3d\\Forest.X");
+  EXPECT_NE(forest, -1) << "names match without regard to case, as in the archive";
+  EXPECT_EQ(GetModelMaterialCount(forest), 4);
+  DeleteHandle(water);
+  DeleteHandle(forest);
+}
+
+TEST_F(Kit3DArchiveTest, EveryStandInModelLoads) {
+  std::vector<AssetEntry> files;
+  std::string error;
+  ASSERT_TRUE(LoadManifest(files, error)) << error;
+  int models = 0;
+  for (const AssetEntry& file : files) {
+    if (file.kind != "model") continue;
+    const int handle = LoadModelFile(Utf8ToWide(file.path).c_str());
+    EXPECT_NE(handle, -1) << file.path;
+    EXPECT_EQ(GetModelMaterialCount(handle), static_cast<int>(file.details.size())) << "one material per part";
+    DeleteHandle(handle);
+    ++models;
+  }
+  EXPECT_GT(models, 30);
+  EXPECT_EQ(Headless3D().LiveModels(), 0);
+}
+
+}  // namespace
