@@ -51,6 +51,37 @@ TEST_F(SpriteRenderTest, BilinearScalingShowsNoKeyColourFringe) {
   EXPECT_GT(reddish, 20) << "edges are smoothed";
 }
 
+// Texels differing from their neighbours in every channel, none the key.
+Rgb Noise(int x, int y) { return {(x * 97 + y * 31) % 200 + 40, (x * 13 + y * 71) % 200 + 20, (x * y * 7) % 180 + 60}; }
+
+TEST_F(SpriteRenderTest, BilinearAtThePicturesOwnSizeOnWholePixelsGivesItsTexels) {
+  // 38 x 24: turned about a whole-pixel centre its corners fall on whole
+  // pixels; about a half-pixel centre they fall between them.
+  const int image = MakeImage(38, 24, Noise);
+  SetFilterMode(FILTER_BILINEAR);
+  DrawImage(10, 10, image, 1);
+  DrawImagePart(60, 10, 5, 3, 20, 12, image, 1);
+  DrawImageMirrored(100, 10, image, 1);
+  DrawImageRotatedF(169.0f, 22.0f, 1.0, 0.0, image, 1);
+  DrawImageRotatedF(219.5f, 22.0f, 1.0, 0.0, image, 1);  // half a pixel off
+  DrawImageStretched(260, 10, 336, 58, image, 1);        // twice the size
+  Read();
+  int exact = 0, smoothed = 0, stretchedOff = 0;
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 0; x < 38; ++x) {
+      const Rgb texel = Noise(x, y);
+      exact += NearColor(At(10 + x, 10 + y), texel, 0) + NearColor(At(100 + 37 - x, 10 + y), texel, 0) +
+               NearColor(At(150 + x, 10 + y), texel, 0);
+      if (x >= 5 && x < 25 && y >= 3 && y < 15) exact += NearColor(At(60 + x - 5, 10 + y - 3), texel, 0);
+      if (x > 0 && x < 37) smoothed += !NearColor(At(200 + x, 10 + y), Noise(x, y), 2);
+      if (x > 0 && y > 0) stretchedOff += !NearColor(At(260 + 2 * x, 10 + 2 * y), texel, 2);
+    }
+  }
+  EXPECT_EQ(exact, 3 * 38 * 24 + 20 * 12) << "every texel lands unchanged on its pixel";
+  EXPECT_GT(smoothed, 36 * 24 / 2) << "half a pixel off, neighbouring texels mix";
+  EXPECT_GT(stretchedOff, 37 * 23 / 2) << "stretched, neighbouring texels mix";
+}
+
 TEST_F(SpriteRenderTest, BlendModesMixAsTheKitDefines) {
   const Rgb background = {100, 100, 100};
   const Rgb source = {200, 50, 0};

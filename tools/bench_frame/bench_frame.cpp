@@ -15,6 +15,9 @@
 // timed frames are drawn. Every run plays the same frames.
 //
 //   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=0 ./bench_frame [--frames N] [--shots DIR] [--sound]
+//                                                            [--menus | --stage N]
+// --menus times only the title and menu pages, --stage N only stage N's
+// scenes (for a profile of one kind of frame).
 // --shots saves the render target of each scene's first timed frame as BMP.
 // --sound keeps the real sound backend (SDL's dummy driver unless
 // SDL_AUDIODRIVER says otherwise), so the resident memory counts the decoded
@@ -370,10 +373,13 @@ bool StartUp(const char* home) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  int onlyStage = -1;  // 0: the menu pages only; 1-5: that stage only
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) gMeasuredFrames = std::max(1, std::atoi(argv[++i]));
     if (!std::strcmp(argv[i], "--shots") && i + 1 < argc) gShotFolder = argv[++i];
     if (!std::strcmp(argv[i], "--sound")) gRealSound = true;
+    if (!std::strcmp(argv[i], "--menus")) onlyStage = 0;
+    if (!std::strcmp(argv[i], "--stage") && i + 1 < argc) onlyStage = std::atoi(argv[++i]);
   }
   if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -388,8 +394,10 @@ int main(int argc, char** argv) {
   std::printf("renderer: SDL offscreen, 800x600, LP_NUM_THREADS=%s, %d timed frames per scene\n",
               threads ? threads : "(default)", gMeasuredFrames);
   PrintHeader();
-  MenuScenes();
-  for (int stage = 1; stage <= 5; ++stage) StageScenes(stage);
+  if (onlyStage <= 0) MenuScenes();
+  for (int stage = 1; stage <= 5; ++stage) {
+    if (onlyStage < 0 || onlyStage == stage) StageScenes(stage);
+  }
   std::printf("peak resident memory: %.1f MB\n", StatusMegabytes("VmHWM:"));
   ShutdownKit();
   std::system((std::string("rm -rf '") + home + "'").c_str());

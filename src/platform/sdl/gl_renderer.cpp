@@ -777,13 +777,29 @@ void DrawColor(const KitDrawState& state, uint32_t color, uint8_t rgba[4]) {
   for (int c = 0; c < 3; ++c) rgba[c] = ToByte((channels[c] * factor + 255 * 255 / 2) / (255 * 255));
   rgba[3] = static_cast<uint8_t>(factor);
 }
+
+bool Whole(float value) { return value == std::floor(value); }
+
+// A sprite drawn upright at its own size on whole pixels: every pixel's
+// centre falls on a texel's centre, where bilinear filtering gives that
+// texel alone, as nearest sampling does at a fraction of a software
+// rasterizer's cost.
+bool TexelsOnPixels(const SpriteDraw& sprite) {
+  const float* x = sprite.cornerX;
+  const float* y = sprite.cornerY;
+  const bool upright = x[0] == x[3] && x[1] == x[2] && y[0] == y[1] && y[2] == y[3];
+  return upright && std::fabs(x[1] - x[0]) == sprite.srcW && std::fabs(y[2] - y[1]) == sprite.srcH && Whole(x[0]) &&
+         Whole(x[1]) && Whole(y[0]) && Whole(y[2]) && Whole(sprite.srcX) && Whole(sprite.srcY) && Whole(sprite.srcW) &&
+         Whole(sprite.srcH);
+}
 }  // namespace
 
 void GlRender::DrawSprite(const SpriteDraw& sprite, const KitDrawState& state) {
   if (!started_) return;
   Texture* slot = Find(sprite.texture);
   if (!slot || sprite.texture == (target_ == KIT_BACK_BUFFER ? backBuffer_ : target_)) return;
-  const BatchKey key = KeyFor(sprite.texture, !sprite.useColorKey, state);
+  BatchKey key = KeyFor(sprite.texture, !sprite.useColorKey, state);
+  if (TexelsOnPixels(sprite)) key.filter = FILTER_NEAREST;
   const float iw = 1.0f / slot->width, ih = 1.0f / slot->height;
   const float u0 = sprite.srcX * iw, u1 = (sprite.srcX + sprite.srcW) * iw;
   const float v0 = sprite.srcY * ih, v1 = (sprite.srcY + sprite.srcH) * ih;
@@ -833,7 +849,9 @@ void GlRender::DrawShape(const ShapeDraw& shape, const KitDrawState& state) {
   quads.clear();
   ShapeToQuads(shape, &quads);
   if (quads.empty()) return;
-  const BatchKey key = KeyFor(whiteTexel_, false, state);
+  BatchKey key = KeyFor(whiteTexel_, false, state);
+  // One texel, sampled at its centre: any filter gives it.
+  key.filter = FILTER_NEAREST;
   uint8_t rgba[4];
   DrawColor(state, shape.color, rgba);
   const float u[4] = {0.5f, 0.5f, 0.5f, 0.5f};

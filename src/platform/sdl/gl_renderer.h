@@ -27,6 +27,10 @@
 // waiting batches are sent before a target switch, a copy, a read-back, a
 // present or a 3D pass (FlushBatch). Where the shader writes alpha 1 at full
 // opacity, large quads draw without blending, which gives the same colour.
+// A picture drawn upright at its own size on whole pixels samples its texels
+// nearest even where bilinear filtering is asked for: each pixel's centre
+// lies on a texel's, where the two agree, and a software rasterizer filters
+// at several times the cost. Shapes (one white texel) always sample nearest.
 // Draws that cannot show are not sent: a blended quad with nothing to add,
 // and the waiting batches when a clear or an unclipped, unblended quad over
 // the whole target comes before they are drawn.
