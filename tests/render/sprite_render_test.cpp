@@ -82,6 +82,59 @@ TEST_F(SpriteRenderTest, BilinearAtThePicturesOwnSizeOnWholePixelsGivesItsTexels
   EXPECT_GT(stretchedOff, 37 * 23 / 2) << "stretched, neighbouring texels mix";
 }
 
+// 96 x 96 in 32-texel squares that are by turns all keyed, all opaque and
+// keyed in a scatter.
+Rgb Patchwork(int x, int y) {
+  const int square = (x / 32 + y / 32) % 3;
+  const bool keyed = square == 0 || (square == 2 && (x + 2 * y) % 5 == 0);
+  return keyed ? kKey : Noise(x, y);
+}
+
+TEST_F(SpriteRenderTest, PicturesWithKeyedAndOpaqueSquaresDrawExactlyWhateverTheBlendOrPart) {
+  const int image = MakeImage(96, 96, Patchwork);
+  const int keyedOnly = MakeSolid(64, 64, kKey);
+  Fill(kBlue);
+  SetFilterMode(FILTER_BILINEAR);
+  DrawImage(10, 10, image, 1);
+  DrawImagePart(130, 10, 7, 5, 83, 70, image, 1);
+  DrawImageMirrored(230, 10, image, 1);
+  SetBlendMode(BLEND_ALPHA, 128);
+  DrawImage(10, 130, image, 1);
+  SetBlendMode(BLEND_ADD, 255);
+  DrawImage(130, 130, image, 1);
+  SetBlendMode(BLEND_NONE, 255);
+  DrawImage(350, 10, keyedOnly, 1);
+  DrawImage(350, 130, keyedOnly, 0);
+  Read();
+  auto over = [](Rgb texel, int alpha) {
+    auto mix = [alpha](int source, int target) { return (source * alpha + target * (255 - alpha) + 127) / 255; };
+    return Rgb{mix(texel.r, kBlue.r), mix(texel.g, kBlue.g), mix(texel.b, kBlue.b)};
+  };
+  int wrong = 0;
+  auto expect = [&](int x, int y, Rgb color, int tolerance) {
+    if (!NearColor(At(x, y), color, tolerance) && ++wrong <= 5) {
+      ADD_FAILURE() << "at (" << x << ", " << y << "): " << At(x, y) << " instead of " << color;
+    }
+  };
+  for (int y = 0; y < 96; ++y) {
+    for (int x = 0; x < 96; ++x) {
+      const Rgb texel = Patchwork(x, y);
+      const bool keyed = NearColor(texel, kKey, 0);
+      expect(10 + x, 10 + y, keyed ? kBlue : texel, 0);
+      if (x >= 7 && x < 90 && y >= 5 && y < 75) expect(130 + x - 7, 10 + y - 5, keyed ? kBlue : texel, 0);
+      expect(230 + 95 - x, 10 + y, keyed ? kBlue : texel, 0);
+      expect(10 + x, 130 + y, keyed ? kBlue : over(texel, 128), 2);
+      expect(130 + x, 130 + y, keyed ? kBlue : Rgb{texel.r, texel.g, 255}, 0);
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  ExpectPixels({{137, 10, kBlue},    // the part's first keyed square
+                {129, 40, kBlue},    // left of the part
+                {213, 40, kBlue},    // right of it
+                {351, 11, kBlue},    // keyed everywhere: nothing drawn
+                {351, 131, kKey}});  // the key off: its colour shows
+}
+
 TEST_F(SpriteRenderTest, BlendModesMixAsTheKitDefines) {
   const Rgb background = {100, 100, 100};
   const Rgb source = {200, 50, 0};
@@ -291,6 +344,9 @@ TEST_F(SpriteRenderTest, SpritesOfOneTextureAndStateShareADrawCall) {
   for (int i = 0; i < 10; ++i) DrawImage(i * 10, 300, i % 2 ? a : b, 1);
   SetBlendMode(BLEND_ADD, 255);
   DrawImage(0, 400, a, 1);
+  SetClipRect(0, 0, 100, 500);
+  DrawImage(0, 400, a, 1);
+  // Outside the clip: nothing to draw, no call.
   SetClipRect(0, 0, 100, 100);
   DrawImage(0, 400, a, 1);
   render->FlushBatch();
