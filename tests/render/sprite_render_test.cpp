@@ -344,9 +344,6 @@ TEST_F(SpriteRenderTest, SpritesOfOneTextureAndStateShareADrawCall) {
   for (int i = 0; i < 10; ++i) DrawImage(i * 10, 300, i % 2 ? a : b, 1);
   SetBlendMode(BLEND_ADD, 255);
   DrawImage(0, 400, a, 1);
-  SetClipRect(0, 0, 100, 500);
-  DrawImage(0, 400, a, 1);
-  // Outside the clip: nothing to draw, no call.
   SetClipRect(0, 0, 100, 100);
   DrawImage(0, 400, a, 1);
   render->FlushBatch();

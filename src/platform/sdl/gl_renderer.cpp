@@ -85,17 +85,16 @@ GLuint UploadTexture(int width, int height, const uint8_t* texels) {
 
 uint8_t ToByte(int value) { return static_cast<uint8_t>(value < 0 ? 0 : (value > 255 ? 255 : value)); }
 
-// Premultiplied copy; the key colour is what the keyed texels held,
-// `opaque` whether every texel is and `clear` whether none is visible.
-std::vector<uint8_t> Premultiply(const ImagePixels& pixels, float key[3], bool* opaque, bool* clear) {
+// Premultiplied copy; the key colour is what the keyed texels held, and
+// `opaque` whether every texel is.
+std::vector<uint8_t> Premultiply(const ImagePixels& pixels, float key[3], bool* opaque) {
   std::vector<uint8_t> out(pixels.rgba.size());
   bool keyFound = false;
   key[0] = key[1] = key[2] = 0;
-  *opaque = *clear = true;
+  *opaque = true;
   for (size_t i = 0; i + 3 < pixels.rgba.size(); i += 4) {
     const unsigned a = pixels.rgba[i + 3];
     if (a != 255) *opaque = false;
-    if (a != 0) *clear = false;
     if (a == 0 && !keyFound) {
       keyFound = true;
       for (int c = 0; c < 3; ++c) key[c] = pixels.rgba[i + c] / 255.0f;
@@ -318,13 +317,12 @@ int GlRender::CreateTexture(const ImagePixels& pixels) {
     return -1;
   }
   float key[3];
-  bool opaque = false, clear = false;
-  std::vector<uint8_t> texels = Premultiply(pixels, key, &opaque, &clear);
+  bool opaque = false;
+  std::vector<uint8_t> texels = Premultiply(pixels, key, &opaque);
   const int id = NewPicture(pixels.width, pixels.height, texels.data(), false);
   Texture& slot = textures_[id];
   slot.opaque = opaque;
   if (!opaque) slot.tiles = ClassifyTiles(texels.data(), pixels.width, pixels.height, &slot.tileColumns);
-  slot.clear = clear;
   slot.keyR = key[0];
   slot.keyG = key[1];
   slot.keyB = key[2];
@@ -604,26 +602,11 @@ void GlRender::DropPending() {
   pendingQuads_ = 0;
 }
 
-bool GlRender::OutsideDrawnArea(const BatchKey& key, float minX, float minY, float maxX, float maxY) const {
-  const int id = target_ == KIT_BACK_BUFFER ? backBuffer_ : target_;
-  if (id <= 0 || id >= static_cast<int>(textures_.size())) return false;
-  float left = 0, top = 0, right = float(textures_[id].width), bottom = float(textures_[id].height);
-  if (key.clipOn) {
-    left = std::max(left, float(key.clipX));
-    top = std::max(top, float(key.clipY));
-    right = std::min(right, float(key.clipX + key.clipW));
-    bottom = std::min(bottom, float(key.clipY + key.clipH));
-  }
-  // A pixel is drawn when its centre lies inside; NaNs compare false and stay.
-  return maxX <= left || minX >= right || maxY <= top || minY >= bottom;
-}
-
 void GlRender::AddQuad(const BatchKey& drawKey, const float cx[4], const float cy[4], const float u[4],
                        const float v[4], const uint8_t rgba[4]) {
   if (LeavesTarget(drawKey.replaces, drawKey.additive, rgba)) return;
   const float minX = std::min({cx[0], cx[1], cx[2], cx[3]}), maxX = std::max({cx[0], cx[1], cx[2], cx[3]});
   const float minY = std::min({cy[0], cy[1], cy[2], cy[3]}), maxY = std::max({cy[0], cy[1], cy[2], cy[3]});
-  if (OutsideDrawnArea(drawKey, minX, minY, maxX, maxY)) return;
   if (drawKey.replaces && pendingCount_ > 0) {
     // A quad that replaces every pixel of the target hides whatever waits
     // to be drawn under it.
@@ -856,8 +839,6 @@ void GlRender::DrawSprite(const SpriteDraw& sprite, const KitDrawState& state) {
   Texture* slot = Find(sprite.texture);
   if (!slot || sprite.texture == (target_ == KIT_BACK_BUFFER ? backBuffer_ : target_)) return;
   BatchKey key = KeyFor(sprite.texture, !sprite.useColorKey, state);
-  // With the key on, transparent texels add nothing whatever the blend.
-  if (slot->clear && !key.opaque) return;
   const bool texelOnPixel = TexelsOnPixels(sprite);
   if (texelOnPixel) key.filter = FILTER_NEAREST;
   const float iw = 1.0f / slot->width, ih = 1.0f / slot->height;

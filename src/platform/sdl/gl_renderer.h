@@ -36,8 +36,6 @@
 // without blending where the draw is at full opacity. Nearest sampling at
 // texel centres reads the same texel whichever quad a pixel belongs to, and
 // quads meeting on whole pixels share none, so the picture is unchanged.
-// A keyed draw of a picture without a visible texel, and a quad outside the
-// target or its clip, is not sent at all.
 // Draws that cannot show are not sent: a blended quad with nothing to add,
 // and the waiting batches when a clear or an unclipped, unblended quad over
 // the whole target comes before they are drawn.
@@ -123,7 +121,6 @@ class GlRender : public RenderBackend {
     GLuint texture = 0, framebuffer = 0, depth = 0;
     float keyR = 0, keyG = 0, keyB = 0;  // the colour keyed texels had
     bool opaque = false;                 // a picture whose every texel is opaque
-    bool clear = false;                  // a picture whose every texel is transparent
     // What each kTileSize square of a picture's texels holds (TileKind), row
     // by row; empty where splitting its draws would gain nothing.
     std::vector<uint8_t> tiles;
@@ -194,9 +191,6 @@ class GlRender : public RenderBackend {
   void ForgetState() { sent_.known = false; }
   BatchKey KeyFor(int texture, bool opaque, const KitDrawState& state) const;
   // Queues one quad under `key` (see the batching above).
-  // Whether a quad with this bounding box misses every pixel of the target
-  // inside the key's clip.
-  bool OutsideDrawnArea(const BatchKey& key, float minX, float minY, float maxX, float maxY) const;
   // Draws a picture placed texel on pixel tile by tile: transparent tiles
   // are left out and opaque ones replace the target where the draw is at
   // full opacity (see above). False, drawing nothing, where too few tiles
