@@ -51,6 +51,90 @@ TEST_F(SpriteRenderTest, BilinearScalingShowsNoKeyColourFringe) {
   EXPECT_GT(reddish, 20) << "edges are smoothed";
 }
 
+// Texels differing from their neighbours in every channel, none the key.
+Rgb Noise(int x, int y) { return {(x * 97 + y * 31) % 200 + 40, (x * 13 + y * 71) % 200 + 20, (x * y * 7) % 180 + 60}; }
+
+TEST_F(SpriteRenderTest, BilinearAtThePicturesOwnSizeOnWholePixelsGivesItsTexels) {
+  // 38 x 24: turned about a whole-pixel centre its corners fall on whole
+  // pixels; about a half-pixel centre they fall between them.
+  const int image = MakeImage(38, 24, Noise);
+  SetFilterMode(FILTER_BILINEAR);
+  DrawImage(10, 10, image, 1);
+  DrawImagePart(60, 10, 5, 3, 20, 12, image, 1);
+  DrawImageMirrored(100, 10, image, 1);
+  DrawImageRotatedF(169.0f, 22.0f, 1.0, 0.0, image, 1);
+  DrawImageRotatedF(219.5f, 22.0f, 1.0, 0.0, image, 1);  // half a pixel off
+  DrawImageStretched(260, 10, 336, 58, image, 1);        // twice the size
+  Read();
+  int exact = 0, smoothed = 0, stretchedOff = 0;
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 0; x < 38; ++x) {
+      const Rgb texel = Noise(x, y);
+      exact += NearColor(At(10 + x, 10 + y), texel, 0) + NearColor(At(100 + 37 - x, 10 + y), texel, 0) +
+               NearColor(At(150 + x, 10 + y), texel, 0);
+      if (x >= 5 && x < 25 && y >= 3 && y < 15) exact += NearColor(At(60 + x - 5, 10 + y - 3), texel, 0);
+      if (x > 0 && x < 37) smoothed += !NearColor(At(200 + x, 10 + y), Noise(x, y), 2);
+      if (x > 0 && y > 0) stretchedOff += !NearColor(At(260 + 2 * x, 10 + 2 * y), texel, 2);
+    }
+  }
+  EXPECT_EQ(exact, 3 * 38 * 24 + 20 * 12) << "every texel lands unchanged on its pixel";
+  EXPECT_GT(smoothed, 36 * 24 / 2) << "half a pixel off, neighbouring texels mix";
+  EXPECT_GT(stretchedOff, 37 * 23 / 2) << "stretched, neighbouring texels mix";
+}
+
+// 96 x 96 in 32-texel squares that are by turns all keyed, all opaque and
+// keyed in a scatter.
+Rgb Patchwork(int x, int y) {
+  const int square = (x / 32 + y / 32) % 3;
+  const bool keyed = square == 0 || (square == 2 && (x + 2 * y) % 5 == 0);
+  return keyed ? kKey : Noise(x, y);
+}
+
+TEST_F(SpriteRenderTest, PicturesWithKeyedAndOpaqueSquaresDrawExactlyWhateverTheBlendOrPart) {
+  const int image = MakeImage(96, 96, Patchwork);
+  const int keyedOnly = MakeSolid(64, 64, kKey);
+  Fill(kBlue);
+  SetFilterMode(FILTER_BILINEAR);
+  DrawImage(10, 10, image, 1);
+  DrawImagePart(130, 10, 7, 5, 83, 70, image, 1);
+  DrawImageMirrored(230, 10, image, 1);
+  SetBlendMode(BLEND_ALPHA, 128);
+  DrawImage(10, 130, image, 1);
+  SetBlendMode(BLEND_ADD, 255);
+  DrawImage(130, 130, image, 1);
+  SetBlendMode(BLEND_NONE, 255);
+  DrawImage(350, 10, keyedOnly, 1);
+  DrawImage(350, 130, keyedOnly, 0);
+  Read();
+  auto over = [](Rgb texel, int alpha) {
+    auto mix = [alpha](int source, int target) { return (source * alpha + target * (255 - alpha) + 127) / 255; };
+    return Rgb{mix(texel.r, kBlue.r), mix(texel.g, kBlue.g), mix(texel.b, kBlue.b)};
+  };
+  int wrong = 0;
+  auto expect = [&](int x, int y, Rgb color, int tolerance) {
+    if (!NearColor(At(x, y), color, tolerance) && ++wrong <= 5) {
+      ADD_FAILURE() << "at (" << x << ", " << y << "): " << At(x, y) << " instead of " << color;
+    }
+  };
+  for (int y = 0; y < 96; ++y) {
+    for (int x = 0; x < 96; ++x) {
+      const Rgb texel = Patchwork(x, y);
+      const bool keyed = NearColor(texel, kKey, 0);
+      expect(10 + x, 10 + y, keyed ? kBlue : texel, 0);
+      if (x >= 7 && x < 90 && y >= 5 && y < 75) expect(130 + x - 7, 10 + y - 5, keyed ? kBlue : texel, 0);
+      expect(230 + 95 - x, 10 + y, keyed ? kBlue : texel, 0);
+      expect(10 + x, 130 + y, keyed ? kBlue : over(texel, 128), 2);
+      expect(130 + x, 130 + y, keyed ? kBlue : Rgb{texel.r, texel.g, 255}, 0);
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  ExpectPixels({{137, 10, kBlue},    // the part's first keyed square
+                {129, 40, kBlue},    // left of the part
+                {213, 40, kBlue},    // right of it
+                {351, 11, kBlue},    // keyed everywhere: nothing drawn
+                {351, 131, kKey}});  // the key off: its colour shows
+}
+
 TEST_F(SpriteRenderTest, BlendModesMixAsTheKitDefines) {
   const Rgb background = {100, 100, 100};
   const Rgb source = {200, 50, 0};

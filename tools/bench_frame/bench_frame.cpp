@@ -15,6 +15,9 @@
 // timed frames are drawn. Every run plays the same frames.
 //
 //   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=0 ./bench_frame [--frames N] [--shots DIR] [--sound] [--start-only]
+//                                                            [--menus | --stage N]
+// --menus times only the title and menu pages, --stage N only stage N's
+// scenes (for a profile of one kind of frame).
 // --shots saves the render target of each scene's first timed frame as BMP
 // (and of the start-up's first frame).
 // --sound keeps the real sound backend (SDL's dummy driver unless
@@ -383,23 +386,29 @@ bool StartUp(const char* home) {
   return true;
 }
 
-void MeasureScenes() {
+// onlyStage: -1 every scene, 0 the menu pages only, 1-5 that stage only.
+void MeasureScenes(int onlyStage) {
   const char* threads = std::getenv("LP_NUM_THREADS");
   std::printf("renderer: SDL offscreen, 800x600, LP_NUM_THREADS=%s, %d timed frames per scene\n",
               threads ? threads : "(default)", gMeasuredFrames);
   PrintHeader();
-  MenuScenes();
-  for (int stage = 1; stage <= 5; ++stage) StageScenes(stage);
+  if (onlyStage <= 0) MenuScenes();
+  for (int stage = 1; stage <= 5; ++stage) {
+    if (onlyStage < 0 || onlyStage == stage) StageScenes(stage);
+  }
   std::printf("peak resident memory: %.1f MB\n", StatusMegabytes("VmHWM:"));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  int onlyStage = -1;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) gMeasuredFrames = std::max(1, std::atoi(argv[++i]));
     if (!std::strcmp(argv[i], "--shots") && i + 1 < argc) gShotFolder = argv[++i];
     if (!std::strcmp(argv[i], "--sound")) gRealSound = true;
+    if (!std::strcmp(argv[i], "--menus")) onlyStage = 0;
+    if (!std::strcmp(argv[i], "--stage") && i + 1 < argc) onlyStage = std::atoi(argv[++i]);
     if (!std::strcmp(argv[i], "--start-only")) gStartOnly = true;
   }
   if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -411,7 +420,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no OpenGL 3.3 context or no game folder (%s)\n", SKYVELLE_GAME_DIR);
     return 1;
   }
-  if (!gStartOnly) MeasureScenes();
+  if (!gStartOnly) MeasureScenes(onlyStage);
   ShutdownKit();
   std::system((std::string("rm -rf '") + home + "'").c_str());
   return 0;

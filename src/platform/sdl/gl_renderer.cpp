@@ -60,6 +60,11 @@ constexpr int kCellSize = 16;
 // Quads smaller than this (in square pixels) blend even where they could
 // replace: the blend costs them less than the extra draw call would.
 constexpr float kMinReplacingArea = 64 * 64;
+// Pictures are split into tiles of this many texels square for drawing
+// texel on pixel; smaller pictures are drawn whole.
+constexpr int kTileSize = 32;
+constexpr int kMinTiledSize = 2 * kTileSize;
+enum TileKind : uint8_t { TILE_CLEAR, TILE_SOLID, TILE_MIXED };
 // The stream buffer holds several frames' batches before it is orphaned. It
 // starts small (the rasterizer clears a new store, which costs the start-up
 // for every byte) and doubles at each renewal up to the largest size.
@@ -101,6 +106,33 @@ std::vector<uint8_t> Premultiply(const ImagePixels& pixels, float key[3], bool* 
     out[i + 3] = static_cast<uint8_t>(a);
   }
   return out;
+}
+
+// The kind of each tile of a picture's texels (rows of `columns`), or
+// nothing where every tile is mixed or the picture is small.
+std::vector<uint8_t> ClassifyTiles(const uint8_t* rgba, int width, int height, int* columns) {
+  *columns = (width + kTileSize - 1) / kTileSize;
+  const int rows = (height + kTileSize - 1) / kTileSize;
+  if (width < kMinTiledSize || height < kMinTiledSize) return {};
+  std::vector<uint8_t> tiles(size_t(*columns) * rows, TILE_MIXED);
+  bool useful = false;
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < *columns; ++column) {
+      bool anyVisible = false, allOpaque = true;
+      for (int y = row * kTileSize; y < std::min(height, (row + 1) * kTileSize); ++y) {
+        for (int x = column * kTileSize; x < std::min(width, (column + 1) * kTileSize); ++x) {
+          const uint8_t a = rgba[(size_t(y) * width + x) * 4 + 3];
+          anyVisible |= a != 0;
+          allOpaque &= a == 255;
+        }
+      }
+      const uint8_t kind = !anyVisible ? TILE_CLEAR : (allOpaque ? TILE_SOLID : TILE_MIXED);
+      tiles[size_t(row) * *columns + column] = kind;
+      useful |= kind != TILE_MIXED;
+    }
+  }
+  if (!useful) tiles.clear();
+  return tiles;
 }
 
 // A window of 8 bits per colour and no alpha: a copy of a target's texels
@@ -293,10 +325,12 @@ int GlRender::CreateTexture(const ImagePixels& pixels) {
   bool opaque = false;
   std::vector<uint8_t> texels = Premultiply(pixels, key, &opaque);
   const int id = NewPicture(pixels.width, pixels.height, texels.data(), false);
-  textures_[id].opaque = opaque;
-  textures_[id].keyR = key[0];
-  textures_[id].keyG = key[1];
-  textures_[id].keyB = key[2];
+  Texture& slot = textures_[id];
+  slot.opaque = opaque;
+  if (!opaque) slot.tiles = ClassifyTiles(texels.data(), pixels.width, pixels.height, &slot.tileColumns);
+  slot.keyR = key[0];
+  slot.keyG = key[1];
+  slot.keyB = key[2];
   return id;
 }
 
@@ -508,6 +542,13 @@ void GlRender::Clear() {
 
 // ---- batching -------------------------------------------------------------------
 
+namespace {
+// Drawn without blending, an opaque texel gives the colour the blend would.
+bool FullOpacity(const KitDrawState& state) {
+  return state.blendMode == BLEND_NONE || (state.blendMode == BLEND_ALPHA && state.blendValue >= 255);
+}
+}  // namespace
+
 GlRender::BatchKey GlRender::KeyFor(int texture, bool opaque, const KitDrawState& state) const {
   BatchKey key;
   key.texture = texture;
@@ -517,8 +558,7 @@ GlRender::BatchKey GlRender::KeyFor(int texture, bool opaque, const KitDrawState
   // any transparent texel, at full opacity) the blend would give the colour
   // drawn, at the cost of reading the target: it is left off.
   const Texture* slot = texture > 0 && texture < static_cast<int>(textures_.size()) ? &textures_[texture] : nullptr;
-  const bool full = state.blendMode == BLEND_NONE || (state.blendMode == BLEND_ALPHA && state.blendValue >= 255);
-  key.replaces = full && (opaque || (slot && slot->opaque));
+  key.replaces = FullOpacity(state) && (opaque || (slot && slot->opaque));
   key.filter = state.filterMode == FILTER_BILINEAR ? FILTER_BILINEAR : FILTER_NEAREST;
   key.clipOn = state.clipOn;
   if (state.clipOn) {
@@ -588,6 +628,8 @@ void GlRender::DropPending() {
 void GlRender::AddQuad(const BatchKey& drawKey, const float cx[4], const float cy[4], const float u[4],
                        const float v[4], const uint8_t rgba[4]) {
   if (LeavesTarget(drawKey.replaces, drawKey.additive, rgba)) return;
+  const float minX = std::min({cx[0], cx[1], cx[2], cx[3]}), maxX = std::max({cx[0], cx[1], cx[2], cx[3]});
+  const float minY = std::min({cy[0], cy[1], cy[2], cy[3]}), maxY = std::max({cy[0], cy[1], cy[2], cy[3]});
   if (drawKey.replaces && pendingCount_ > 0) {
     // A quad that replaces every pixel of the target hides whatever waits
     // to be drawn under it.
@@ -606,8 +648,6 @@ void GlRender::AddQuad(const BatchKey& drawKey, const float cx[4], const float c
     cellRows_ = std::max(1, (height + kCellSize - 1) / kCellSize);
     cells_.assign(size_t(cellColumns_) * cellRows_, 0);
   }
-  const float minX = std::min({cx[0], cx[1], cx[2], cx[3]}), maxX = std::max({cx[0], cx[1], cx[2], cx[3]});
-  const float minY = std::min({cy[0], cy[1], cy[2], cy[3]}), maxY = std::max({cy[0], cy[1], cy[2], cy[3]});
   // Cells from the one left of the box to the one right of it; NaNs and
   // far-off corners end up on the grid's edges.
   auto cell = [](float value, int count) {
@@ -801,13 +841,30 @@ void DrawColor(const KitDrawState& state, uint32_t color, uint8_t rgba[4]) {
   for (int c = 0; c < 3; ++c) rgba[c] = ToByte((channels[c] * factor + 255 * 255 / 2) / (255 * 255));
   rgba[3] = static_cast<uint8_t>(factor);
 }
+
+bool Whole(float value) { return value == std::floor(value); }
+
+// A sprite drawn upright at its own size on whole pixels: every pixel's
+// centre falls on a texel's centre, where bilinear filtering gives that
+// texel alone, as nearest sampling does at a fraction of a software
+// rasterizer's cost.
+bool TexelsOnPixels(const SpriteDraw& sprite) {
+  const float* x = sprite.cornerX;
+  const float* y = sprite.cornerY;
+  const bool upright = x[0] == x[3] && x[1] == x[2] && y[0] == y[1] && y[2] == y[3];
+  return upright && std::fabs(x[1] - x[0]) == std::fabs(sprite.srcW) &&
+         std::fabs(y[2] - y[1]) == std::fabs(sprite.srcH) && Whole(x[0]) && Whole(x[1]) && Whole(y[0]) && Whole(y[2]) &&
+         Whole(sprite.srcX) && Whole(sprite.srcY) && Whole(sprite.srcW) && Whole(sprite.srcH);
+}
 }  // namespace
 
 void GlRender::DrawSprite(const SpriteDraw& sprite, const KitDrawState& state) {
   if (!started_) return;
   Texture* slot = Find(sprite.texture);
   if (!slot || sprite.texture == (target_ == KIT_BACK_BUFFER ? backBuffer_ : target_)) return;
-  const BatchKey key = KeyFor(sprite.texture, !sprite.useColorKey, state);
+  BatchKey key = KeyFor(sprite.texture, !sprite.useColorKey, state);
+  const bool texelOnPixel = TexelsOnPixels(sprite);
+  if (texelOnPixel) key.filter = FILTER_NEAREST;
   const float iw = 1.0f / slot->width, ih = 1.0f / slot->height;
   const float u0 = sprite.srcX * iw, u1 = (sprite.srcX + sprite.srcW) * iw;
   const float v0 = sprite.srcY * ih, v1 = (sprite.srcY + sprite.srcH) * ih;
@@ -816,7 +873,72 @@ void GlRender::DrawSprite(const SpriteDraw& sprite, const KitDrawState& state) {
   uint8_t rgba[4];
   DrawColor(state, 0xFFFFFF, rgba);
   if (CopyWholeTargetToWindow(sprite, key, rgba)) return;
+  if (texelOnPixel && !key.opaque && !slot->tiles.empty() && DrawTiles(sprite, key, state, rgba)) return;
   AddQuad(key, sprite.cornerX, sprite.cornerY, u, v, rgba);
+}
+
+bool GlRender::DrawTiles(const SpriteDraw& sprite, const BatchKey& key, const KitDrawState& state,
+                         const uint8_t rgba[4]) {
+  const Texture& slot = textures_[sprite.texture];
+  // Texel coordinates map onto the screen one to one, mirrored where the
+  // source runs backwards.
+  const float stepX = (sprite.cornerX[1] - sprite.cornerX[0]) / sprite.srcW;
+  const float stepY = (sprite.cornerY[2] - sprite.cornerY[0]) / sprite.srcH;
+  auto screenX = [&](int tx) { return sprite.cornerX[0] + (tx - sprite.srcX) * stepX; };
+  auto screenY = [&](int ty) { return sprite.cornerY[0] + (ty - sprite.srcY) * stepY; };
+  const int left = int(std::min(sprite.srcX, sprite.srcX + sprite.srcW));
+  const int right = int(std::max(sprite.srcX, sprite.srcX + sprite.srcW));
+  const int top = int(std::min(sprite.srcY, sprite.srcY + sprite.srcH));
+  const int bottom = int(std::max(sprite.srcY, sprite.srcY + sprite.srcH));
+  // Outside the picture the edge texels repeat, which no tile holds.
+  if (left < 0 || top < 0 || right > slot.width || bottom > slot.height) return false;
+  const int rows = int(slot.tiles.size()) / slot.tileColumns;
+  const int row0 = std::max(0, top / kTileSize), row1 = std::min(rows, (bottom + kTileSize - 1) / kTileSize);
+  const int column0 = std::max(0, left / kTileSize);
+  const int column1 = std::min(slot.tileColumns, (right + kTileSize - 1) / kTileSize);
+  // Split only where at least half the tiles are clear or opaque: each
+  // piece of a picture may cost its own draw call where pictures overlap.
+  int mixedTiles = 0, otherTiles = 0;
+  for (int row = row0; row < row1; ++row) {
+    for (int column = column0; column < column1; ++column) {
+      ++(slot.tiles[size_t(row) * slot.tileColumns + column] == TILE_MIXED ? mixedTiles : otherTiles);
+    }
+  }
+  if (otherTiles < mixedTiles) return false;
+  const float iw = 1.0f / slot.width, ih = 1.0f / slot.height;
+  // The tiles share no pixel, so their order does not matter: the blended
+  // ones go first and the opaque ones after, each kind in one batch. At less
+  // than full opacity both blend alike and go together.
+  BatchKey solidKey = key;
+  solidKey.replaces = FullOpacity(state);
+  auto drawRuns = [&](bool mixed, bool solid, const BatchKey& runKey) {
+    auto wanted = [&](uint8_t kind) { return (kind == TILE_MIXED && mixed) || (kind == TILE_SOLID && solid); };
+    for (int row = row0; row < row1; ++row) {
+      const int y0 = std::max(top, row * kTileSize), y1 = std::min(bottom, (row + 1) * kTileSize);
+      const float cy[4] = {screenY(y0), screenY(y0), screenY(y1), screenY(y1)};
+      const float v[4] = {y0 * ih, y0 * ih, y1 * ih, y1 * ih};
+      const uint8_t* kinds = &slot.tiles[size_t(row) * slot.tileColumns];
+      // A run of wanted tiles along the row makes one quad.
+      int column = column0;
+      while (column < column1) {
+        const bool drawn = wanted(kinds[column]);
+        const int x0 = std::max(left, column * kTileSize);
+        while (column < column1 && wanted(kinds[column]) == drawn) ++column;
+        if (!drawn) continue;
+        const int x1 = std::min(right, column * kTileSize);
+        const float cx[4] = {screenX(x0), screenX(x1), screenX(x1), screenX(x0)};
+        const float u[4] = {x0 * iw, x1 * iw, x1 * iw, x0 * iw};
+        AddQuad(runKey, cx, cy, u, v, rgba);
+      }
+    }
+  };
+  if (!solidKey.replaces) {
+    drawRuns(true, true, key);
+  } else {
+    drawRuns(true, false, key);
+    drawRuns(false, true, solidKey);
+  }
+  return true;
 }
 
 bool GlRender::CopyWholeTargetToWindow(const SpriteDraw& sprite, const BatchKey& key, const uint8_t rgba[4]) {
@@ -857,7 +979,9 @@ void GlRender::DrawShape(const ShapeDraw& shape, const KitDrawState& state) {
   quads.clear();
   ShapeToQuads(shape, &quads);
   if (quads.empty()) return;
-  const BatchKey key = KeyFor(whiteTexel_, false, state);
+  BatchKey key = KeyFor(whiteTexel_, false, state);
+  // One texel, sampled at its centre: any filter gives it.
+  key.filter = FILTER_NEAREST;
   uint8_t rgba[4];
   DrawColor(state, shape.color, rgba);
   const float u[4] = {0.5f, 0.5f, 0.5f, 0.5f};

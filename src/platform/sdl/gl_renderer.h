@@ -28,6 +28,15 @@
 // waiting batches are sent before a target switch, a copy, a read-back, a
 // present or a 3D pass (FlushBatch). Where the shader writes alpha 1 at full
 // opacity, large quads draw without blending, which gives the same colour.
+// A picture drawn upright at its own size on whole pixels samples its texels
+// nearest even where bilinear filtering is asked for: each pixel's centre
+// lies on a texel's, where the two agree, and a software rasterizer filters
+// at several times the cost. Shapes (one white texel) always sample nearest.
+// Such a draw of a large picture is split along a grid of tiles: the tiles
+// without a visible texel are not drawn and the fully opaque ones are drawn
+// without blending where the draw is at full opacity. Nearest sampling at
+// texel centres reads the same texel whichever quad a pixel belongs to, and
+// quads meeting on whole pixels share none, so the picture is unchanged.
 // Draws that cannot show are not sent: a blended quad with nothing to add,
 // and the waiting batches when a clear or an unclipped, unblended quad over
 // the whole target comes before they are drawn.
@@ -115,8 +124,12 @@ class GlRender : public RenderBackend {
     GLuint texture = 0, framebuffer = 0, depth = 0;
     float keyR = 0, keyG = 0, keyB = 0;  // the colour keyed texels had
     bool opaque = false;                 // a picture whose every texel is opaque
-    bool depthAttached = false;          // a target's depth is attached only for 3D passes
-    bool depthStale = false;             // cleared while detached: to clear when attached
+    // What each kTileSize square of a picture's texels holds (TileKind), row
+    // by row; empty where splitting its draws would gain nothing.
+    std::vector<uint8_t> tiles;
+    int tileColumns = 0;
+    bool depthAttached = false;  // a target's depth is attached only for 3D passes
+    bool depthStale = false;     // cleared while detached: to clear when attached
   };
   struct Vertex {
     float x, y, u, v;
@@ -184,6 +197,11 @@ class GlRender : public RenderBackend {
   void ForgetState() { sent_.known = false; }
   BatchKey KeyFor(int texture, bool opaque, const KitDrawState& state) const;
   // Queues one quad under `key` (see the batching above).
+  // Draws a picture placed texel on pixel tile by tile: transparent tiles
+  // are left out and opaque ones replace the target where the draw is at
+  // full opacity (see above). False, drawing nothing, where too few tiles
+  // are clear or opaque for the split to pay.
+  bool DrawTiles(const SpriteDraw& sprite, const BatchKey& key, const KitDrawState& state, const uint8_t rgba[4]);
   void AddQuad(const BatchKey& key, const float cx[4], const float cy[4], const float u[4], const float v[4],
                const uint8_t rgba[4]);
   // The waiting batch the quad may join, or a new one; -1 when full.
