@@ -2,9 +2,11 @@
 // test stage). Each stage defines its record with its own files
 // (stageN_definition.cpp); a new stage is one more group of files there and
 // its line in this list.
+#include "stages/stage_registry.h"
 
-#include "play/run_state.h"
+#include "play/player.h"
 #include "play/stage_definition.h"
+#include "weapons/bullet_trails.h"
 
 extern StageDefinition gTestStageDefinition;
 extern StageDefinition gStage1Definition;
@@ -24,12 +26,7 @@ constexpr int kStageCount = static_cast<int>(sizeof(kStages) / sizeof(kStages[0]
 
 }  // namespace
 
-StageDefinition* EditStageDefinition(int stageIndex) {
-  return stageIndex >= 0 && stageIndex < kStageCount ? kStages[stageIndex] : nullptr;
+void InstallStages() {
+  InstallStageRegistry(kStages, kStageCount);
+  InstallHyperTrailCancel(CancelBulletTrailsInCircle);
 }
-
-const StageDefinition* FindStageDefinition(int stageIndex) { return EditStageDefinition(stageIndex); }
-
-int StageDefinitionCount() { return kStageCount; }
-
-const StageDefinition* CurrentStageDefinition() { return FindStageDefinition(gStageIndex); }

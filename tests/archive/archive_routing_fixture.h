@@ -13,6 +13,7 @@
 #include "archive/path_routing.h"
 #include "archive/routed_file.h"
 #include "archive_test_support.h"
+#include "platform/file_access.h"
 
 class ArchiveRoutingTest : public ::testing::Test {
  protected:
@@ -22,6 +23,7 @@ class ArchiveRoutingTest : public ::testing::Test {
     SetArchiveKey(L"vomrek");
     SetArchiveExtension(L"dat");
     InstallFileAccessTable(nullptr);
+    InstallArchiveFileReads();
     InitArchiveManager();
   }
 
@@ -41,6 +43,7 @@ class ArchiveRoutingTest : public ::testing::Test {
     EXPECT_EQ(gArchiveCount, 0);
     SetUseArchiveFiles(1);
     InstallFileAccessTable(nullptr);
+    InstallWholeFileReader(nullptr);
     scope_.reset();
   }
 

@@ -44,6 +44,7 @@
 #include "presentation/backgrounds.h"
 #include "presentation/conversation.h"
 #include "scripted_run.h"
+#include "stages/stage_registry.h"
 #include "stages/timeline.h"
 
 namespace {
@@ -80,6 +81,7 @@ bool StartKit() {
   SetScreenMode(800, 600, 32, 60);
   ChangeWindowMode(1);
   InstallArchiveAccessHooks();
+  InstallStages();
   if (InitializeKit() != 0) return false;
   // The window stays; the keys come from the script through the headless
   // input from here on.

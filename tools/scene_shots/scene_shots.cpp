@@ -115,6 +115,7 @@ bool StartGame() {
   SetUseArchiveFiles(1);
   SetArchiveKey(L"vomrek");
   SetArchiveExtension(L"dat");
+  InstallArchiveFileReads();
   if (InitializeKit() != 0) return false;
   BuildStartupTables();
   return true;
