@@ -38,6 +38,13 @@ int32_t gArchiveExtensionLength = 0;
 int32_t gArchiveKeySet = 0;
 char gArchiveKeyString[ARCHIVE_KEY_STRING_CAPACITY] = {};
 
+void ResetArchiveSettings() {
+  gArchivesDisabled = 0;
+  StoreArchiveExtension(nullptr);
+  StoreArchiveKeyString(nullptr);
+  InstallFileAccessTable(nullptr);
+}
+
 int SetUseArchiveFiles(int flag) {
   if ((flag ? 0 : 1) == gArchivesDisabled) return 0;
   bool builtIn = IsFileAccessTableBuiltIn() != 0;

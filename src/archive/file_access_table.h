@@ -56,6 +56,10 @@ extern int32_t gArchiveExtensionLength;
 extern int32_t gArchiveKeySet;
 extern char gArchiveKeyString[ARCHIVE_KEY_STRING_CAPACITY];
 
+// The settings as the program starts: archives on, no extension ("ARC"), no
+// key, and the built-in table of that setting in place of any caller's.
+void ResetArchiveSettings();
+
 // flag 1: opens go through the archives; 0: plain files only. A table
 // installed by a caller is never replaced.
 int SetUseArchiveFiles(int flag);

@@ -19,10 +19,9 @@ class ArchiveRoutingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     scope_ = std::make_unique<archive_test::WorkingFolderScope>(folder_.path());
-    SetUseArchiveFiles(1);
+    ResetArchiveSettings();
     SetArchiveKey(L"vomrek");
     SetArchiveExtension(L"dat");
-    InstallFileAccessTable(nullptr);
     InstallArchiveFileReads();
     InitArchiveManager();
   }
@@ -41,8 +40,7 @@ class ArchiveRoutingTest : public ::testing::Test {
       gRouteCacheIndex = -1;
     }
     EXPECT_EQ(gArchiveCount, 0);
-    SetUseArchiveFiles(1);
-    InstallFileAccessTable(nullptr);
+    ResetArchiveSettings();
     InstallWholeFileReader(nullptr);
     scope_.reset();
   }

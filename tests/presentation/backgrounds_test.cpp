@@ -42,7 +42,7 @@ class BackgroundTest : public ::testing::Test {
     InstallHeadlessBackends();
     previousFolder_ = GetWorkingFolder();
     ASSERT_TRUE(SetWorkingFolder(Utf8ToWide(AssetStagingDir())));
-    gConfig.darkenBackground = 0;
+    ResetConfig();
   }
 
   void TearDown() override {
@@ -51,7 +51,7 @@ class BackgroundTest : public ::testing::Test {
     Headless3D().SetRecording(false);
     SetWorkingFolder(previousFolder_);
     gStageFrame = 0;
-    gConfig.darkenBackground = 0;
+    ResetConfig();
   }
 
   // Draws stage `stage`'s background at stage frame `frame` into fresh records.

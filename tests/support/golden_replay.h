@@ -151,7 +151,7 @@ inline void PrepareHeadlessGame() {
   ResetStartSettings();
   gSceneIndex = SCENE_MENU;
   gPrevSceneIndex = SCENE_MENU;
-  gFade = Fade{};
+  ResetFade();
   gBgm.current = 0;
   gBgm.requested = 0;
   ResetPauseMenu();

@@ -180,7 +180,7 @@ std::vector<BossField> FindDensestFields(int stage) {
   gConversationActive = 0;
   gResultScreen.active = 0;
   gStageIndex = stage;
-  gFade = Fade{};
+  ResetFade();
   return densest;
 }
 

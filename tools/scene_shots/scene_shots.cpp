@@ -106,7 +106,7 @@ bool StartGame() {
   InstallSdlBackends();
   static ShotSystem system(GetSystemBackend());
   InstallBackends(nullptr, &HeadlessSound(), &system);
-  gConfig = GameConfig{};
+  ResetConfig();
   gSaveDir.clear();
   gSteam = nullptr;
   InitApplication();
