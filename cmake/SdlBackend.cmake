@@ -20,7 +20,7 @@ if(SKYVELLE_BUILD_TESTS)
   if(RENDER_TEST_SOURCES)
     find_package(GTest REQUIRED)
     include(GoogleTest)
-    add_executable(skyvelle_render_tests ${RENDER_TEST_SOURCES})
+    add_executable(skyvelle_render_tests ${RENDER_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/stages_installed.cpp)
     target_include_directories(skyvelle_render_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     # The sound tests encode their MP3 input themselves.
     find_path(RENDER_TEST_LAME_INCLUDE lame/lame.h REQUIRED)

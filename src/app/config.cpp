@@ -223,6 +223,11 @@ bool WriteConfigFile() {
   return false;
 }
 
+void ResetConfig() {
+  gConfig = GameConfig{};
+  gKeepUnreadableConfig = false;
+}
+
 bool LoadOrCreateConfig() {
   gKeepUnreadableConfig = false;
   if (ReadConfigFile()) {

@@ -43,6 +43,11 @@ struct GameConfig {
 
 extern GameConfig gConfig;
 
+// The configuration as the program holds it before start-up reads
+// "game.cfg": an empty record (every field 0, no version) and no unreadable
+// file held back from being replaced.
+void ResetConfig();
+
 // True when the defaults were used (the first run).
 bool LoadOrCreateConfig();
 // Reads "game.cfg"; true when it holds version >= 1300, and then gConfig has

@@ -8,8 +8,17 @@
 #include "platform/kit.h"
 #include "platform/kit_handles.h"
 
+namespace {
+const DisplayState kStartDisplay = {-1, SCREEN_WIDTH, SCREEN_HEIGHT, 4.0 / 3.0, 1};
+}  // namespace
+
 std::vector<DisplayMode> gDisplayModes;
-DisplayState gDisplay = {-1, SCREEN_WIDTH, SCREEN_HEIGHT, 4.0 / 3.0, 1};
+DisplayState gDisplay = kStartDisplay;
+
+void ResetDisplay() {
+  gDisplayModes.clear();
+  gDisplay = kStartDisplay;
+}
 
 namespace {
 

@@ -26,6 +26,10 @@ struct DisplayState {
 };
 extern DisplayState gDisplay;
 
+// The display state as the program starts: no render target, no modes listed
+// yet, 800 by 600 in 4:3, full screen.
+void ResetDisplay();
+
 struct ScreenshotState {
   uint8_t keyLatch;  // 1 while Print Screen is held
   int32_t pendingRequests;

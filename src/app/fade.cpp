@@ -6,6 +6,8 @@
 
 Fade gFade = {};
 
+void ResetFade() { gFade = Fade{}; }
+
 void SetFadeKind(int kind) {
   switch (kind) {
     case 0:

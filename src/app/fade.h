@@ -23,6 +23,9 @@ struct Fade {
 
 extern Fade gFade;
 
+// No fade: inactive, no type, nothing stepped.
+void ResetFade();
+
 // kind 1: FADE_OUT at the fast speed; kind 3: FADE_IN at the fast speed;
 // kinds 0 and 2: only the slow speed, the type unchanged. Other kinds do nothing.
 void SetFadeKind(int kind);

@@ -6,6 +6,8 @@
 
 PadInput gPadInput = {};
 
+void ResetPadInput() { gPadInput = PadInput{}; }
+
 namespace {
 
 constexpr std::array<int, PAD_BUTTON_MASK_COUNT> PadButtonMasks() {

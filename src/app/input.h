@@ -128,6 +128,8 @@ struct PadInput {
   int32_t lastProbeTime;  // ms of the last XInput probe
 };
 extern PadInput gPadInput;
+// The pad state as the program starts: no XInput pad found, none probed yet.
+void ResetPadInput();
 
 constexpr int XINPUT_REPROBE_MS = 3000;
 constexpr int RAW_PAD_STATE_COUNT = 22;

@@ -29,6 +29,7 @@
 #include "records/save_files.h"
 #include "records/steam_services.h"
 #include "records/trophies.h"
+#include "stages/stage_registry.h"
 
 namespace {
 
@@ -143,6 +144,7 @@ bool InitApplication() {
   ResetStartSettings();
   const bool firstRun = LoadOrCreateConfig();
   ResetSceneState();
+  InstallStages();
   return firstRun;
 }
 

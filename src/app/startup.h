@@ -26,8 +26,8 @@ FpsTextPlace ChooseFpsTextPlace();
 void PaceFrame(FpsCounter* counter);
 
 // Creates the save folders, makes the program's folder the working folder,
-// sets the run defaults, reads (or creates) the configuration and fills the
-// scene table. True on the first run (no valid configuration file).
+// sets the run defaults, reads (or creates) the configuration, fills the
+// scene table and gives the play field its stages. True on the first run (no valid configuration file).
 bool InitApplication();
 void SetWorkingDirectoryToExe();
 // Once the kit runs: builds every table and loads the common assets (sound

@@ -46,7 +46,10 @@ void StopArchiveAccess() {
   TermArchiveManager();
 }
 
-void InstallArchiveAccessHooks() { gArchiveAccessHooks = {StartArchiveAccess, StopArchiveAccess}; }
+void InstallArchiveAccessHooks() {
+  gArchiveAccessHooks = {StartArchiveAccess, StopArchiveAccess};
+  InstallArchiveFileReads();
+}
 
 int CheckArchiveFile(const wchar_t* path) {
   std::unique_ptr<ArchiveContext> context(new ArchiveContext());

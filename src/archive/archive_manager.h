@@ -14,7 +14,8 @@ void StartArchiveAccess();
 // then TermArchiveManager.
 void StopArchiveAccess();
 // Gives the kit StartArchiveAccess and StopArchiveAccess as its archive
-// steps; called before the kit starts.
+// steps, and the platform the archive reader of asset files
+// (InstallArchiveFileReads); called before the kit starts.
 void InstallArchiveAccessHooks();
 
 // 0 when the archive file at `path` opens with the key set for the game and

@@ -1,11 +1,14 @@
-// The file-access table, its two built-in sets and the archive settings.
+// The file-access table, its two built-in sets, the archive settings and
+// the whole-file reader the platform reads assets through.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "archive/archive_search.h"
 #include "archive/file_access_table.h"
 #include "archive/routed_file.h"
 #include "platform/code_page.h"
+#include "platform/file_access.h"
 
 namespace {
 
@@ -34,6 +37,13 @@ wchar_t gArchiveExtension[ARCHIVE_EXTENSION_CAPACITY] = {};
 int32_t gArchiveExtensionLength = 0;
 int32_t gArchiveKeySet = 0;
 char gArchiveKeyString[ARCHIVE_KEY_STRING_CAPACITY] = {};
+
+void ResetArchiveSettings() {
+  gArchivesDisabled = 0;
+  StoreArchiveExtension(nullptr);
+  StoreArchiveKeyString(nullptr);
+  InstallFileAccessTable(nullptr);
+}
 
 int SetUseArchiveFiles(int flag) {
   if ((flag ? 0 : 1) == gArchivesDisabled) return 0;
@@ -90,3 +100,25 @@ int StoreArchiveKeyString(const char* key) {
   gArchiveKeyString[ARCHIVE_KEY_STRING_CAPACITY - 1] = '\0';
   return 0;
 }
+
+// Goes through slot 0 / read / close of the file-access table, so assets
+// come from their archive when one serves the path.
+bool ReadWholeFileThroughTable(const std::wstring& gamePath, std::vector<uint8_t>* out) {
+  const FileAccessTable& table = gFileAccessTable;
+  RoutedHandle handle = table.open(gamePath.c_str(), 0, 0, 0);
+  if (handle == 0) return false;
+  // The size is taken first, so a read cut short (a damaged archive) is
+  // reported as a failure rather than handed on as a whole file.
+  int64_t size = -1;
+  if (table.seek(handle, 0, 2) == 0) size = table.tell(handle);
+  bool ok = size >= 0 && table.seek(handle, 0, 0) == 0;
+  if (ok) {
+    out->resize(static_cast<size_t>(size));
+    ok = size == 0 || table.read(out->data(), 1, out->size(), handle) == out->size();
+  }
+  table.close(handle);
+  if (!ok) out->clear();
+  return ok;
+}
+
+void InstallArchiveFileReads() { InstallWholeFileReader(ReadWholeFileThroughTable); }

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct FileFindInfo;
 
@@ -54,6 +56,10 @@ extern int32_t gArchiveExtensionLength;
 extern int32_t gArchiveKeySet;
 extern char gArchiveKeyString[ARCHIVE_KEY_STRING_CAPACITY];
 
+// The settings as the program starts: archives on, no extension ("ARC"), no
+// key, and the built-in table of that setting in place of any caller's.
+void ResetArchiveSettings();
+
 // flag 1: opens go through the archives; 0: plain files only. A table
 // installed by a caller is never replaced.
 int SetUseArchiveFiles(int flag);
@@ -71,3 +77,11 @@ int StoreArchiveExtension(const wchar_t* extension);
 // Null or empty clears it (archives then open with the no-key key).
 int SetArchiveKey(const wchar_t* key);
 int StoreArchiveKeyString(const char* key);
+
+// Reads a whole file through the table (slot 0, then seek, tell, read and
+// close), so an archive serves the paths it holds. False when the file
+// cannot be opened or read whole.
+bool ReadWholeFileThroughTable(const std::wstring& gamePath, std::vector<uint8_t>* out);
+// Makes ReadWholeFileThroughTable the platform's reader of asset files
+// (KitReadWholeFile); without it the platform reads plain files only.
+void InstallArchiveFileReads();

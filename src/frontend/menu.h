@@ -197,6 +197,9 @@ struct MenuRecord {
 };
 
 extern MenuRecord gMenu;
+// The menu record as the program starts, before the first visit of the menu:
+// every counter, cursor, list and alpha 0.
+void ResetMenu();
 // The menu's input states (the same record as gMenu.input).
 extern InputStates& gMenuInput;
 

@@ -17,6 +17,8 @@
 #include "records/trophies.h"
 
 MenuRecord gMenu = {};
+
+void ResetMenu() { gMenu = MenuRecord{}; }
 InputStates& gMenuInput = gMenu.input;
 
 namespace {

@@ -53,11 +53,4 @@ void FreeHudImages();
 void DrawHud();
 // The HP gauges of the enemies that show one, in container order.
 void DrawEnemyGauges();
-// The two decorated side columns with their scrolling pattern, the side
-// portraits and the logos; advances the pattern on every drawn frame.
-void DrawSideColumns();
-
-// Phase 0..1 of the side columns' scrolling pattern, kept between frames.
-extern float gSidePatternPhase;
-
 static_assert(sizeof(HudImages) % sizeof(int32_t) == 0, "HudImages holds only handles");

@@ -18,6 +18,7 @@
 #include "play/run_state.h"
 #include "play/screen_fx.h"
 #include "play/shots.h"
+#include "play/side_columns.h"
 #include "play/stage_definition.h"
 #include "play/stars.h"
 #include "presentation/conversation.h"

@@ -3,6 +3,8 @@
 // layer order, and stage exit with the switch to the next stage or the menu.
 #pragma once
 
+#include "play/player.h"
+
 // The scene function of slot SCENE_GAME.
 void RunInGameScene();
 // Puts everything that lives for one stage back to its start: the run state's
@@ -12,6 +14,10 @@ void RunInGameScene();
 // from it too. The run's own values (stage index, mode, difficulty) come
 // from PrepareRunStart, the stage's pictures and background from InitStage.
 void ResetStageState();
+// What the heroine starts the stage at this index with: the run record's
+// options and the stage's start record (all zero for an index outside the
+// record's slots), and the scores of the run's stages before it.
+PlayerStart StagePlayerStart(int stageIndex);
 // The first frame of a stage (run when the scene's init request is set):
 // ResetStageState, then the stage's loads, the fade-in and the seeded generator.
 void InitStage();

@@ -15,8 +15,6 @@
 #include "play/run_state.h"
 #include "play/shots.h"
 #include "play/stars.h"
-#include "records/replay_file.h"
-#include "weapons/bullet_trails.h"
 
 Player gPlayer;
 
@@ -35,11 +33,7 @@ float Cos(float a) { return static_cast<float>(std::cos(static_cast<double>(a)))
 
 Point PositionOf(const Player* player) { return {player->x, player->y}; }
 
-const StageStartState& StageStart(int stageIndex) {
-  static const StageStartState kNone = {};
-  if (stageIndex < 0 || stageIndex >= STAGE_SLOT_COUNT) return kNone;
-  return gReplayHeader.stages[stageIndex];
-}
+HyperTrailCancelFunction gHyperTrailCancel = nullptr;
 
 void SpawnHyperFlashEffects(const Point* position) {
   SpawnEffect(EFFECT_LINEWORK_FAST, kEffectVariant, 0.0f, position, 0, -1);
@@ -66,14 +60,6 @@ void StepTimersAndGauge(Player* p) {
   if (p->invincibility > 0) p->invincibility -= 1;
   else if (p->invincibility < 0) p->invincibility += 1;
   if (p->pickupHeat > 0) p->pickupHeat -= 1;
-}
-
-uint32_t EarlierStagesScore() {
-  uint32_t sum = 0;
-  for (int k = 1; k <= gStageIndex - 1 && k < STAGE_SLOT_COUNT; ++k) {
-    sum += static_cast<uint32_t>(gReplayHeader.stages[k].score);
-  }
-  return sum;
 }
 
 void DrainHyper(Player* p) {
@@ -188,29 +174,30 @@ void StartHyperByInput(Player* p, const InputStates& in) {
   const Point at = PositionOf(p);
   CancelBulletsInCircle(&at, p->hyperRadius);
   CancelHitZonesInCircle(&at, p->hyperRadius);
-  CancelBulletTrailsInCircle(at, p->hyperRadius);
+  if (gHyperTrailCancel != nullptr) gHyperTrailCancel(at, p->hyperRadius);
   SpawnBalloon(BALLOON_HYPER, &at, p->x > 0.0f ? 0 : 1);
   SpawnHyperFlashEffects(&at);
 }
 
 }  // namespace
 
-void InitPlayer(Player* player, int index) {
+void InstallHyperTrailCancel(HyperTrailCancelFunction cancel) { gHyperTrailCancel = cancel; }
+
+void InitPlayer(Player* player, int index, const PlayerStart& start) {
   std::memset(player, 0, sizeof(Player));
-  const StageStartState& start = StageStart(gStageIndex);
   player->index = index;
-  player->lives = start.startLives;
+  player->lives = start.lives;
   player->x = player->prevX = PLAYER_START_X;
   player->y = player->prevY = PLAYER_START_Y;
   for (TrailEntry& entry : player->trail) entry = {PLAYER_START_X, PLAYER_START_Y};
   player->state = PLAYER_ACTIVE;
-  player->changeMode = gReplayHeader.control;
-  player->style = gReplayHeader.style;
-  player->autoSlow = gReplayHeader.slow;
-  for (int slot = 0; slot < 3; ++slot) player->formationIds[slot] = gReplayHeader.formations[slot];
+  player->changeMode = start.changeMode;
+  player->style = start.style;
+  player->autoSlow = start.autoSlow;
+  for (int slot = 0; slot < 3; ++slot) player->formationIds[slot] = start.formationIds[slot];
   player->formationIds[FORMATION_SLOT_FINAL] = FORMATION_FINAL;
   player->currentFormation = player->formationIds[0];
-  player->rbitCount = start.startRbits;
+  player->rbitCount = start.rbits;
   player->formationCentreX = player->x;
   player->formationCentreY = player->y;
   player->formationAngle = -kHalfPi;
@@ -222,7 +209,8 @@ void InitPlayer(Player* player, int index) {
     unit.y = player->formationCentreY;
     unit.aimAngle = -kHalfPi;
   }
-  player->extendIndex = start.startExtendIndex;
+  player->extendIndex = start.extendIndex;
+  player->earlierStagesScore = start.earlierStagesScore;
 }
 
 void UpdatePlayer() {
@@ -230,7 +218,7 @@ void UpdatePlayer() {
   p->prevX = p->x;
   p->prevY = p->y;
   StepTimersAndGauge(p);
-  p->totalScore = static_cast<uint32_t>(p->stageScore) + EarlierStagesScore();
+  p->totalScore = static_cast<uint32_t>(p->stageScore) + p->earlierStagesScore;
   if (gStageSection != 0 && gStageSection != 20) CheckExtend(p);
   DrainHyper(p);
   p->hyperRadius = HyperRadiusFor(p->hyperGauge, p->style);

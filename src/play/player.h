@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "app/maths.h"
 #include "app/run_settings.h"
 
 // PlayerState
@@ -98,9 +99,29 @@ struct Player {
   int32_t hyperCount;
   int32_t misses;
   int32_t hyperBreaks;
+  uint32_t earlierStagesScore;  // the run's stage scores before this stage, fixed at its start
 };
 
 extern Player gPlayer;
+
+// What a stage start hands the heroine: the run's options and the start
+// record of the stage, both kept in the run record above the play field.
+struct PlayerStart {
+  int32_t lives;
+  int32_t rbits;
+  int32_t extendIndex;
+  int32_t changeMode;  // FormationChangeMode
+  int32_t style;       // PlayStyle
+  uint8_t autoSlow;
+  int32_t formationIds[3];
+  uint32_t earlierStagesScore;  // the scores of the run's stages before this one
+};
+
+// The bullet trails a hyper cancels sit above the play field; the layer that
+// has them installs their cancel here at start-up. With none installed a
+// hyper cancels the field's bullets and hit zones only.
+using HyperTrailCancelFunction = void (*)(Point centre, float radius);
+void InstallHyperTrailCancel(HyperTrailCancelFunction cancel);
 
 struct PlayStyleParams {
   float hyperDrain;        // gauge taken per frame while the hyper runs
@@ -116,7 +137,7 @@ constexpr int EXTEND_THRESHOLD_COUNT = 13;
 // In units of 10000 points of total score.
 extern const int32_t gExtendThresholds[EXTEND_THRESHOLD_COUNT];
 
-void InitPlayer(Player* player, int index);
+void InitPlayer(Player* player, int index, const PlayerStart& start);
 void UpdatePlayer();
 void ControlPlayer(Player* player, int inputIndex);
 void UpdatePlayerTrail(Player* player);

@@ -1,9 +1,10 @@
 // One stage as the play field sees it: the functions and values that make
 // it this stage. Each stage defines its record with its own files in
-// src/stages and the stage registry (stages/stage_registry.cpp) lists them
-// by stage index, 0 being the test stage; the play field, the weapons and
-// the backgrounds reach the current stage only through this lookup, so
-// they include no stage's header.
+// src/stages, and the stages layer installs the list of them, by stage index
+// (0 being the test stage), here at start-up (InstallStages in
+// stages/stage_registry.h); the play field, the weapons and the backgrounds
+// reach the current stage only through this lookup, so they include no
+// stage's header.
 #pragma once
 
 #include <cstdint>
@@ -100,7 +101,13 @@ struct StageDefinition {
   RowList<SeFile> soundEffects;
 };
 
-// The record of the stage at this index, null for an index the registry does not list.
+// Makes `stages` (count records, by stage index) the registry the lookups
+// below read. The list is not copied: it lives as long as the program. A
+// null list or a count below 1 leaves the registry empty.
+void InstallStageRegistry(StageDefinition* const* stages, int count);
+
+// The record of the stage at this index, null for an index the registry
+// does not list (every index while none is installed).
 const StageDefinition* FindStageDefinition(int stageIndex);
 // The same record to change in place: for tests that put a function of
 // their own into a stage and back. The game itself never changes a record.

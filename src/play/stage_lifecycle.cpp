@@ -126,6 +126,24 @@ int NextSceneAfterStage() {
 
 }  // namespace
 
+PlayerStart StagePlayerStart(int stageIndex) {
+  static const StageStartState kNone = {};
+  const bool listed = stageIndex >= 0 && stageIndex < STAGE_SLOT_COUNT;
+  const StageStartState& stage = listed ? gReplayHeader.stages[stageIndex] : kNone;
+  PlayerStart start = {};
+  start.lives = stage.startLives;
+  start.rbits = stage.startRbits;
+  start.extendIndex = stage.startExtendIndex;
+  start.changeMode = gReplayHeader.control;
+  start.style = gReplayHeader.style;
+  start.autoSlow = gReplayHeader.slow;
+  for (int slot = 0; slot < 3; ++slot) start.formationIds[slot] = gReplayHeader.formations[slot];
+  for (int k = 1; k <= stageIndex - 1 && k < STAGE_SLOT_COUNT; ++k) {
+    start.earlierStagesScore += static_cast<uint32_t>(gReplayHeader.stages[k].score);
+  }
+  return start;
+}
+
 void ResetStageState() {
   gFadeFieldOnly = gStageIndex != gRunSettings.startStage ? 1 : 0;
   ResetRunStateForStage();
@@ -133,7 +151,7 @@ void ResetStageState() {
   gReplaySavePending = 0;
   ResetPauseMenu();
   gResultScreen.active = 0;
-  InitPlayer(&gPlayer, 0);
+  InitPlayer(&gPlayer, 0, StagePlayerStart(gStageIndex));
   // The missiles are left as they are: the last stage's exit emptied them.
   EmptyFieldObjects(0);
   ResetScreenEffects();

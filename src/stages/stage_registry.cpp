@@ -13,8 +13,11 @@
 // picture sets grow to the highest number listed here, and the registry test
 // checks that no two stages share one.
 
-#include "play/run_state.h"
+#include "stages/stage_registry.h"
+
+#include "play/player.h"
 #include "play/stage_definition.h"
+#include "weapons/bullet_trails.h"
 
 extern StageDefinition gTestStageDefinition;
 extern StageDefinition gStage1Definition;
@@ -34,12 +37,7 @@ constexpr int kStageCount = static_cast<int>(sizeof(kStages) / sizeof(kStages[0]
 
 }  // namespace
 
-StageDefinition* EditStageDefinition(int stageIndex) {
-  return stageIndex >= 0 && stageIndex < kStageCount ? kStages[stageIndex] : nullptr;
+void InstallStages() {
+  InstallStageRegistry(kStages, kStageCount);
+  InstallHyperTrailCancel(CancelBulletTrailsInCircle);
 }
-
-const StageDefinition* FindStageDefinition(int stageIndex) { return EditStageDefinition(stageIndex); }
-
-int StageDefinitionCount() { return kStageCount; }
-
-const StageDefinition* CurrentStageDefinition() { return FindStageDefinition(gStageIndex); }

@@ -88,7 +88,7 @@ class AnnounceBarTest : public AppFixture {
   void SetUp() override {
     AppFixture::SetUp();
     SetDefaultConfig(&gConfig);
-    gPadInput = PadInput{};
+    ResetPadInput();
     gAnnounce = AnnounceState{};
     gAnnounce.font = -1;
     gAnnounce.iconImage = -1;

@@ -22,7 +22,7 @@ class AppFixture : public ::testing::Test {
     InstallHeadlessBackends();
     setenv("HOME", home_.Path().c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
-    gConfig = GameConfig{};
+    ResetConfig();
     gSaveDir.clear();
   }
 

@@ -130,7 +130,7 @@ TEST_F(ConfigFileTest, ShortEmptyOrGarbageFilesNeverCrashAndEndValid) {
   }
   for (size_t i = 0; i < files.size(); ++i) {
     WriteFileBytes(ConfigPath(), files[i]);
-    gConfig = GameConfig{};
+    ResetConfig();
     LoadOrCreateConfig();
     EXPECT_GE(gConfig.version, 1300) << "file " << i;
     EXPECT_LE(gConfig.bgmVolume, 10) << "file " << i;
@@ -191,7 +191,7 @@ TEST_F(ConfigFileTest, ACutShortFileKeepsEveryWholeFieldAndTakesDefaultsForTheRe
   for (const CutCase& c : kCutCases) {
     SCOPED_TRACE(c.length);
     WriteFileBytes(ConfigPath(), std::vector<uint8_t>(valid.begin(), valid.begin() + static_cast<long>(c.length)));
-    gConfig = GameConfig{};
+    ResetConfig();
     EXPECT_EQ(LoadOrCreateConfig(), c.firstRun);
     EXPECT_EQ(gConfig.padDirections[2], c.direction2);
     EXPECT_EQ(gConfig.padDirections[3], c.direction3);

@@ -19,7 +19,7 @@ class DisplayTest : public AppFixture {
   void SetUp() override {
     AppFixture::SetUp();
     SetDefaultConfig(&gConfig);
-    gDisplay = DisplayState{-1, 800, 600, 4.0 / 3.0, 0};
+    ResetDisplay();
   }
   static void Window(int16_t width, int16_t height) {
     gConfig.windowWidth = width;

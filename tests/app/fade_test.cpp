@@ -27,7 +27,7 @@ TEST(FadeTest, SlowFadeOutEndsOnItsEightyFirstStepAndClearsOnePassLater) {
 }
 
 TEST(FadeTest, KindsSetTypeAndSpeed) {
-  gFade = Fade{};
+  ResetFade();
   SetFadeKind(3);
   EXPECT_EQ(gFade.type, FADE_IN);
   EXPECT_FLOAT_EQ(gFade.speed, 0.05f);

@@ -10,7 +10,7 @@ class InputTest : public AppFixture {
   void SetUp() override {
     AppFixture::SetUp();
     SetDefaultConfig(&gConfig);
-    gPadInput = PadInput{};
+    ResetPadInput();
     InitInput();
   }
   static ActionMask Read() {

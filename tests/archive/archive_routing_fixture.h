@@ -13,15 +13,16 @@
 #include "archive/path_routing.h"
 #include "archive/routed_file.h"
 #include "archive_test_support.h"
+#include "platform/file_access.h"
 
 class ArchiveRoutingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     scope_ = std::make_unique<archive_test::WorkingFolderScope>(folder_.path());
-    SetUseArchiveFiles(1);
+    ResetArchiveSettings();
     SetArchiveKey(L"vomrek");
     SetArchiveExtension(L"dat");
-    InstallFileAccessTable(nullptr);
+    InstallArchiveFileReads();
     InitArchiveManager();
   }
 
@@ -39,8 +40,8 @@ class ArchiveRoutingTest : public ::testing::Test {
       gRouteCacheIndex = -1;
     }
     EXPECT_EQ(gArchiveCount, 0);
-    SetUseArchiveFiles(1);
-    InstallFileAccessTable(nullptr);
+    ResetArchiveSettings();
+    InstallWholeFileReader(nullptr);
     scope_.reset();
   }
 

@@ -111,6 +111,22 @@ TEST_F(PathRoutingTest, AMissingEntryDoesNotFallBackToThePlainFile) {
   EXPECT_EQ(gFileAccessTable.open(L".\\model\\MENU\\only_plain.bmp", 0, 0, 0), 0);
 }
 
+// A program that never installs the archive reader reads its assets as
+// plain files: an archive beside them serves nothing.
+TEST_F(PathRoutingTest, WithoutTheArchiveReaderAssetsAreReadAsPlainFiles) {
+  MakeModelSource();
+  Pack("src_model", "model.dat");
+  folder_.WriteText("model/MENU/only_plain.bmp", "plain");
+  InstallWholeFileReader(nullptr);
+  std::vector<uint8_t> bytes = {1, 2, 3};
+  EXPECT_FALSE(KitReadWholeFile(L".\\model\\MENU\\pointer.bmp", &bytes)) << "only the archive holds it";
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_EQ(ReadAll(L".\\MODEL\\menu\\Only_Plain.bmp"), std::vector<uint8_t>({'p', 'l', 'a', 'i', 'n'}));
+  EXPECT_EQ(gArchiveCount, 0) << "no archive was opened";
+  InstallArchiveFileReads();
+  EXPECT_EQ(ReadAll(L".\\model\\MENU\\pointer.bmp"), RepetitiveBytes(4000, 1));
+}
+
 TEST_F(PathRoutingTest, ArchiveNamesMatchWithoutRegardToCaseAndDefaultToArc) {
   folder_.WriteText("src/stage1.txt", "script");
   Pack("src", "CONV.DAT");

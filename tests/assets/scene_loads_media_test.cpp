@@ -68,14 +68,14 @@ class SceneLoadsTest : public ::testing::Test {
     // Start-up forms its save folders under HOME.
     setenv("HOME", home_.Path().c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
-    gConfig = GameConfig{};
+    ResetConfig();
     gSaveDir.clear();
     gSteam = nullptr;
     InitApplication();
     // Start-up made the program's folder the working folder; the stand-in
     // program's folder is the build's game folder, beside its archives.
     ASSERT_TRUE(SetWorkingFolder(Utf8ToWide(GameDir())));
-    SetUseArchiveFiles(1);
+    ResetArchiveSettings();
     SetArchiveKey(L"vomrek");
     SetArchiveExtension(L"dat");
     InstallArchiveAccessHooks();
@@ -94,7 +94,8 @@ class SceneLoadsTest : public ::testing::Test {
     FreeAllSound();
     FreeAnnounce();
     ShutdownKit();
-    gDisplay.renderTarget = -1;
+    ResetDisplay();
+    ResetArchiveSettings();
     HeadlessInput().ReleaseAllKeys();
     ClearFailedKitLoads();
     gSaveDir.clear();

@@ -29,7 +29,6 @@ class ConfigPagesTest : public MenuFixture {
     gConfig.fullScreen = 0;
     gConfig.version = CONFIG_VERSION;
     SetConfigFilePadDefaults(&gConfig);
-    gPadInput.xinputPresent = 0;
     HeadlessInput().SetDirectPad(false, PadDigitalState{});
   }
   void TearDown() override {

@@ -13,6 +13,7 @@
 
 #include "app/announce.h"
 #include "app/config.h"
+#include "app/display.h"
 #include "app/fade.h"
 #include "app/input.h"
 #include "app/run_settings.h"
@@ -85,7 +86,9 @@ class MenuFixture : public ::testing::Test {
     gSaveDir = folder_.WidePath();
     mkdir((folder_.Path() + "/replay").c_str(), 0755);
     ResetStartSettings();
-    gConfig = GameConfig{};
+    ResetConfig();
+    ResetDisplay();
+    ResetPadInput();
     SetDefaultKeyBindings(gConfig.keys);
     gConfig.seVolume = 10;
     InitInput();
@@ -94,13 +97,13 @@ class MenuFixture : public ::testing::Test {
     gSteam = nullptr;
     ResetRunRecords();
     gEndReason = END_NONE;
-    gFade = Fade{};
+    ResetFade();
     gBgm = BgmState{0, 0, 0, 0, -1};
     for (int id = 0; id < SE_COUNT; ++id) gSeHandles[id] = 1000 + id;  // any handle: plays nothing
     OpenSeGates();
     ResetAnnounce();
     LoadAnnounceTexts();
-    gMenu.input = InputStates{};
+    ResetMenu();
     gLiveTexturesBefore = Headless().LiveTextures();
   }
 

@@ -11,7 +11,6 @@ TEST_F(MenuSceneTest, EntryOpensTheTitleSilentlyBehindAFadeWithAFullBackground) 
   gSceneIndex = SCENE_MENU;
   gPrevSceneIndex = SCENE_LOGO;
   gSceneInitRequest = 1;
-  gMenu.spawnAngle = 0;
   Frame();
   EXPECT_EQ(gSceneInitRequest, 0);
   EXPECT_EQ(gMenu.state, MENU_TITLE);
@@ -248,8 +247,6 @@ TEST_F(MenuSceneTest, PanelsFadeByStateAndRowsSlideInOneAfterAnother) {
 }
 
 TEST_F(MenuSceneTest, ParticlesSpawnEveryTenFramesAndLiveThreeHundredOneFrames) {
-  gMenu.particles.clear();
-  gMenu.spawnAngle = 0;
   SeedRandom(0);
   SpawnMenuParticle();
   ASSERT_EQ(gMenu.particles.size(), 1u);

@@ -67,7 +67,7 @@ class WholeProgramMenuTest : public MenuFixture {
     // Start-up forms its own folders under HOME and works in the program's folder.
     setenv("HOME", home_.Path().c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
-    gConfig = GameConfig{};
+    ResetConfig();
     gSaveDir.clear();
   }
   void TearDown() override { MenuFixture::TearDown(); }

@@ -5,6 +5,7 @@
 
 #include "formations_fixture.h"
 #include "play/screen_fx.h"
+#include "play/side_columns.h"
 
 namespace {
 

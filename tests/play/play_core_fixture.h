@@ -53,10 +53,10 @@ class PlayCoreTest : public ::testing::Test {
   void SetUp() override {
     InstallHeadlessBackends();
     HeadlessInput().ReleaseAllKeys();
+    ResetConfig();
     SetDefaultConfig(&gConfig);
-    SetDefaultKeyBindings(gConfig.keys);
     gConfig.motionBlur = 0;
-    gConfig.skipDialogue = 0;
+    ResetPadInput();
     InitInput();
     ResetStartSettings();
     // The records as a first start without save files has them: a run's
@@ -67,7 +67,7 @@ class PlayCoreTest : public ::testing::Test {
     gSceneIndex = SCENE_GAME;
     gPrevSceneIndex = SCENE_MENU;
     gSceneInitRequest = 1;
-    gFade = Fade{};
+    ResetFade();
     ResetBgm();
     // The field as a stage exit leaves it, then as a stage start sets it.
     EmptyFieldObjects(1);

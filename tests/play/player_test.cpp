@@ -1,7 +1,9 @@
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "play_core_fixture.h"
+#include "stages/stage_registry.h"
 
 namespace {
 
@@ -211,6 +213,42 @@ TEST_F(PlayerTest, HyperStartCancelsBulletsInItsRadiusAndCallsEveryStar) {
   EXPECT_EQ(gBalloons[0].kind, BALLOON_HYPER);
 }
 
+// The bullet trails sit above the field: the hyper reaches them through the
+// cancel the stages layer installs, right after the bullets and hit zones.
+TEST_F(PlayerTest, HyperStartCancelsTheBulletTrailsThroughTheInstalledCancel) {
+  static std::vector<std::pair<Point, float>> cancels;
+  static size_t bulletsLeft;
+  static size_t balloonsBefore;
+  cancels.clear();
+  InstallHyperTrailCancel([](Point centre, float radius) {
+    cancels.push_back({centre, radius});
+    bulletsLeft = gEnemyBullets.Count();
+    balloonsBefore = gBalloons.Count();
+  });
+  EnemyBullet near = {};
+  near.type = BULLET_SMALL;
+  near.pos = {gPlayer.x, gPlayer.y - 20.0f};
+  gEnemyBullets.PushBack(near);
+  gPlayer.hyperGauge = 240.0f;
+  StepPlayer(kHyper);
+  ASSERT_EQ(cancels.size(), 1u);
+  EXPECT_FLOAT_EQ(cancels[0].first.x, gPlayer.x);
+  EXPECT_FLOAT_EQ(cancels[0].first.y, gPlayer.y);
+  EXPECT_FLOAT_EQ(cancels[0].second, gPlayer.hyperRadius);
+  EXPECT_EQ(bulletsLeft, 0u) << "the bullets go first";
+  EXPECT_EQ(balloonsBefore, 0u) << "the balloon comes after";
+  EXPECT_EQ(gBalloons.Count(), 1u);
+
+  InstallHyperTrailCancel(nullptr);  // none installed: the hyper still starts
+  gPlayer.hyper = 0;
+  gPlayer.hyperGauge = 240.0f;
+  StepPlayer(0);
+  StepPlayer(kHyper);
+  EXPECT_EQ(gPlayer.hyper, 1);
+  EXPECT_EQ(cancels.size(), 1u);
+  InstallStages();
+}
+
 TEST_F(PlayerTest, EndHyperStopsARunningHyperWithItsFlashOnly) {
   EndHyper(&gPlayer);
   EXPECT_TRUE(gEffects.Empty());
@@ -418,6 +456,7 @@ TEST_F(PlayerTest, TheTotalScoreAddsEarlierStagesButNeverTheTestStage) {
   gReplayHeader.stages[1].score = 10;
   gReplayHeader.stages[2].score = 20;
   gReplayHeader.stages[3].score = 400;
+  ResetStageState();  // the stage start takes the earlier stages' scores
   gPlayer.stageScore = 5;
   StepPlayer(0);
   EXPECT_EQ(gPlayer.totalScore, 35u);
@@ -520,7 +559,7 @@ TEST_F(PlayerTest, StageStartTakesTheRunsOptionsAndTheStagesStartRecord) {
   gReplayHeader.style = STYLE_DEFENSIVE;
   gReplayHeader.slow = 1;
   gReplayHeader.control = FORMATION_CHANGE_CYCLE;
-  InitPlayer(&gPlayer, 0);
+  InitPlayer(&gPlayer, 0, StagePlayerStart(gStageIndex));
   EXPECT_EQ(gPlayer.lives, 4);
   EXPECT_EQ(gPlayer.rbitCount, 8);
   EXPECT_EQ(gPlayer.extendIndex, 3);

@@ -28,7 +28,7 @@ class StageBackgroundTest : public ::testing::Test {
     InstallHeadlessBackends();
     previousFolder_ = GetWorkingFolder();
     ASSERT_TRUE(SetWorkingFolder(Utf8ToWide(AssetStagingDir())));
-    gConfig.darkenBackground = 0;
+    ResetConfig();
     SeedRandom(7);
     Load();
   }
@@ -41,7 +41,7 @@ class StageBackgroundTest : public ::testing::Test {
     SetWorkingFolder(previousFolder_);
     ResetStageGlobals();
     gStageFrame = 0;
-    gConfig.darkenBackground = 0;
+    ResetConfig();
   }
   virtual void ResetStageGlobals() {}
 

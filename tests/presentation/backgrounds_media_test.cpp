@@ -43,7 +43,7 @@ class BackgroundTest : public ::testing::Test {
     InstallHeadlessBackends();
     previousFolder_ = GetWorkingFolder();
     ASSERT_TRUE(SetWorkingFolder(Utf8ToWide(AssetStagingDir())));
-    gConfig.darkenBackground = 0;
+    ResetConfig();
   }
 
   void TearDown() override {
@@ -52,7 +52,7 @@ class BackgroundTest : public ::testing::Test {
     Headless3D().SetRecording(false);
     SetWorkingFolder(previousFolder_);
     gStageFrame = 0;
-    gConfig.darkenBackground = 0;
+    ResetConfig();
   }
 
   // Draws stage `stage`'s background at stage frame `frame` into fresh records.

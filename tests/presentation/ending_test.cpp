@@ -33,7 +33,7 @@ class EndingTest : public PresentationTest {
     SetDefaultConfig(&gConfig);
     ResetBgm();
     SetSystemDataDefaults(&gSystemData);
-    gFade = Fade{};
+    ResetFade();
     gPlayUiInput = InputStates{};
     WriteEndingFiles();
     LoadMusicAndAward();
@@ -45,7 +45,7 @@ class EndingTest : public PresentationTest {
     DeleteHandle(gSeHandles[SE_AWARD]);
     gSeHandles[SE_AWARD] = -1;
     gBgm = BgmState{0, 0, 0, BGM_FADE_FULL, -1};
-    gFade = Fade{};
+    ResetFade();
     gPlayUiInput = InputStates{};
     gSaveDir.clear();
     PresentationTest::TearDown();
@@ -241,7 +241,7 @@ TEST_F(EndingTest, AcceptOnTheFirstRollFrameRemovesTheCoverAndSkips) {
   for (const SkipCase& c : cases) {
     SetSystemDataDefaults(&gSystemData);
     if (c.unlock) EarnStyleClears(DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_SUPER);
-    gFade = Fade{};
+    ResetFade();
     const int playsBefore = AwardPlays();
     StartEnding();
     RunUntil(ENDING_ROLL, 1);

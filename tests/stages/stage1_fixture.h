@@ -45,7 +45,7 @@ class Stage1Test : public PlayCoreTest {
   static void StartStage1(int difficulty) {
     SetUpLiveRun(1, STYLE_ORTHODOX, difficulty);
     StartStage();
-    gFade = Fade{};
+    ResetFade();
   }
 
   // Plays from the stage's first frame until it has exited or `maxFrames`.

@@ -38,7 +38,7 @@ class Stage2Test : public Stage1Test {
   static void StartStage2(int difficulty) {
     SetUpLiveRun(2, STYLE_ORTHODOX, difficulty);
     StartStage();
-    gFade = Fade{};
+    ResetFade();
   }
 
   // Plays from the stage's first frame until it has exited or `maxFrames`.

@@ -41,7 +41,7 @@ class Stage3Test : public Stage1Test {
   static void StartStage3(int difficulty) {
     SetUpLiveRun(3, STYLE_ORTHODOX, difficulty);
     StartStage();
-    gFade = Fade{};
+    ResetFade();
   }
 
   // Plays from the stage's first frame until it has exited, `stop` holds

@@ -49,7 +49,7 @@ class Stage4Test : public Stage1Test {
   static void StartStage4(int difficulty) {
     SetUpLiveRun(4, STYLE_ORTHODOX, difficulty);
     StartStage();
-    gFade = Fade{};
+    ResetFade();
   }
 
   // Plays from the stage's first frame until it has exited, `stop` holds

@@ -48,7 +48,7 @@ class Stage5Test : public Stage1Test {
   static void StartStage5(int difficulty) {
     SetUpLiveRun(5, STYLE_ORTHODOX, difficulty);
     StartStage();
-    gFade = Fade{};
+    ResetFade();
   }
 
   // Plays through the scene from the stage's first frame until it has

@@ -20,6 +20,7 @@
 #include "stages/stage3.h"
 #include "stages/stage4.h"
 #include "stages/stage5.h"
+#include "stages/stage_registry.h"
 #include "stages/test_stage.h"
 #include "weapons/lasers.h"
 #include "weapons/missiles.h"
@@ -183,6 +184,21 @@ TEST(StageRegistryTest, NoStageIsListedOutsideZeroToFive) {
   }
   EXPECT_TRUE(IsPlayableStageIndex(0));
   EXPECT_TRUE(IsPlayableStageIndex(5));
+}
+
+// Until the stages layer installs its list, the play field finds no stage:
+// every lookup gives null rather than reading a list that is not there.
+TEST(StageRegistryTest, WithoutAnInstalledListEveryLookupFindsNothing) {
+  InstallStageRegistry(nullptr, 6);
+  EXPECT_EQ(StageDefinitionCount(), 0);
+  for (int index : {-1, 0, 1, 5}) {
+    EXPECT_EQ(FindStageDefinition(index), nullptr) << index;
+    EXPECT_EQ(EditStageDefinition(index), nullptr) << index;
+  }
+  EXPECT_EQ(CurrentStageDefinition(), nullptr);
+  InstallStages();
+  EXPECT_EQ(StageDefinitionCount(), 6);
+  EXPECT_EQ(CurrentStageDefinition(), FindStageDefinition(gStageIndex));
 }
 
 }  // namespace

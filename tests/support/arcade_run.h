@@ -32,5 +32,5 @@ inline void EnterGameScene() {
   gSceneIndex = SCENE_GAME;
   gPrevSceneIndex = SCENE_MENU;
   gSceneInitRequest = 1;
-  gFade = Fade{};
+  ResetFade();
 }

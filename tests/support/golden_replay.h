@@ -34,6 +34,7 @@
 #include "play/run_hash.h"
 #include "play/run_state.h"
 #include "records/replay_file.h"
+#include "stages/stage_registry.h"
 #include "stages/timeline.h"
 #include "support/temp_folder.h"
 
@@ -142,6 +143,7 @@ class EmptyWorkingFolder {
 // run: what the in-game scene needs and nothing of the menus.
 inline void PrepareHeadlessGame() {
   InstallHeadlessBackends();
+  InstallStages();
   HeadlessInput().ReleaseAllKeys();
   SetDefaultConfig(&gConfig);
   SetDefaultKeyBindings(gConfig.keys);
@@ -149,7 +151,7 @@ inline void PrepareHeadlessGame() {
   ResetStartSettings();
   gSceneIndex = SCENE_MENU;
   gPrevSceneIndex = SCENE_MENU;
-  gFade = Fade{};
+  ResetFade();
   gBgm.current = 0;
   gBgm.requested = 0;
   ResetPauseMenu();

@@ -33,6 +33,7 @@ struct BenchFolder {
     SetArchiveKey(L"vomrek");
     SetArchiveExtension(L"dat");
     StartArchiveAccess();
+    InstallArchiveFileReads();
   }
 };
 

@@ -43,6 +43,7 @@
 #include "play/stars.h"
 #include "presentation/conversation.h"
 #include "scripted_run.h"
+#include "stages/stage_registry.h"
 #include "stages/timeline.h"
 
 namespace {
@@ -79,6 +80,7 @@ bool StartKit() {
   SetScreenMode(800, 600, 32, 60);
   ChangeWindowMode(1);
   InstallArchiveAccessHooks();
+  InstallStages();
   if (InitializeKit() != 0) return false;
   // The window stays; the keys come from the script through the headless
   // input from here on.

@@ -17,11 +17,14 @@
 #include "play/player.h"
 #include "play/run_state.h"
 #include "play/shots.h"
+#include "play/side_columns.h"
+#include "stages/stage_registry.h"
 
 namespace {
 
 void SetUpPlay() {
   InstallHeadlessBackends();
+  InstallStages();
   SetDefaultConfig(&gConfig);
   InitInput();
   ResetRunStateForStage();

@@ -64,6 +64,7 @@
 #include "play/run_state.h"
 #include "presentation/ending.h"
 #include "scripted_run.h"
+#include "stages/stage_registry.h"
 #include "stages/timeline.h"
 
 namespace {
@@ -365,6 +366,7 @@ bool StartUp(const char* home) {
   ResetStartSettings();
   LoadOrCreateConfig();
   ResetSceneState();
+  InstallStages();
   SetScreenMode(SCREEN_WIDTH, SCREEN_HEIGHT, 32, 60);
   ChangeWindowMode(1);
   InstallArchiveAccessHooks();

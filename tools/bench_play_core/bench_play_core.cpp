@@ -32,6 +32,7 @@
 #include "presentation/conversation.h"
 #include "presentation/ending.h"
 #include "records/result_screen.h"
+#include "stages/stage_registry.h"
 #include "stages/test_stage.h"
 #include "stages/timeline.h"
 #include "support/arcade_run.h"
@@ -40,6 +41,7 @@ namespace {
 
 void SetUpPlay() {
   InstallHeadlessBackends();
+  InstallStages();
   SetDefaultConfig(&gConfig);
   SetDefaultKeyBindings(gConfig.keys);
   InitInput();
@@ -83,6 +85,7 @@ bool StartKitWithStandInData() {
   SetUseArchiveFiles(1);
   SetArchiveKey(L"vomrek");
   SetArchiveExtension(L"dat");
+  InstallArchiveFileReads();
   if (InitializeKit() != 0) return false;
   BuildStartupTables();
   started = true;

@@ -44,6 +44,7 @@
 #include "presentation/cutins.h"
 #include "presentation/ending.h"
 #include "records/result_screen.h"
+#include "stages/stage_registry.h"
 #include "stages/timeline.h"
 #include "support/arcade_run.h"
 #include "weapons/bullet_trails.h"
@@ -118,6 +119,7 @@ void Restore(const BossField& f) {
 
 void StartStageOnSuper(int stage) {
   InstallHeadlessBackends();
+  InstallStages();
   SetDefaultConfig(&gConfig);
   SetDefaultKeyBindings(gConfig.keys);
   gConfig.skipDialogue = 1;
@@ -178,7 +180,7 @@ std::vector<BossField> FindDensestFields(int stage) {
   gConversationActive = 0;
   gResultScreen.active = 0;
   gStageIndex = stage;
-  gFade = Fade{};
+  ResetFade();
   return densest;
 }
 

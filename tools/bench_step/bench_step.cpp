@@ -26,6 +26,7 @@
 #include "play/shots.h"
 #include "play/stage_definition.h"
 #include "play/stars.h"
+#include "stages/stage_registry.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/lasers.h"
 #include "weapons/missiles.h"
@@ -48,6 +49,7 @@ struct Lcg {
 };
 
 void StartTestStage() {
+  InstallStages();
   gRunSettings = RunSettings{};
   gRunSettings.mode = MODE_ARCADE;
   gRunSettings.playMode = PLAY_LIVE;

@@ -106,7 +106,7 @@ bool StartGame() {
   InstallSdlBackends();
   static ShotSystem system(GetSystemBackend());
   InstallBackends(nullptr, &HeadlessSound(), &system);
-  gConfig = GameConfig{};
+  ResetConfig();
   gSaveDir.clear();
   gSteam = nullptr;
   InitApplication();
@@ -115,6 +115,7 @@ bool StartGame() {
   SetUseArchiveFiles(1);
   SetArchiveKey(L"vomrek");
   SetArchiveExtension(L"dat");
+  InstallArchiveFileReads();
   if (InitializeKit() != 0) return false;
   BuildStartupTables();
   return true;
