@@ -9,6 +9,7 @@
 #include "app/scene.h"
 #include "app/sound.h"
 #include "platform/kit.h"
+#include "platform/kit_memory.h"
 #include "play/effects.h"
 #include "play/enemies.h"
 #include "play/enemy_bullets.h"
@@ -159,6 +160,8 @@ void InitStage() {
   gFade.speed = FADE_SPEED_SLOW;
   SeedStageRandom();
   RequestStageMusic();
+  // What the loads decoded into and read through is free again.
+  ReturnFreedMemoryToSystem();
 }
 
 void SeedStageRandom() {
@@ -177,6 +180,8 @@ void ExitStage() {
   WriteRequestedReplay();
   CarryOverToNextStage();
   if (gRunSettings.mode == MODE_CONQUEST && gConquestSavePending) StoreConquestProgress();
+  // The stage's pictures, sounds and models are gone.
+  ReturnFreedMemoryToSystem();
   const int next = NextSceneAfterStage();
   gPrevSceneIndex = SCENE_GAME;
   gSceneIndex = next;
