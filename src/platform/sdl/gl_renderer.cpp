@@ -313,27 +313,29 @@ int GlRender::NewPicture(int width, int height, const uint8_t* premultiplied, bo
 }
 
 bool GlRender::AttachFramebuffer(Texture& slot) {
-  gGl.GenRenderbuffers(1, &slot.depth);
-  gGl.BindRenderbuffer(GL_RENDERBUFFER, slot.depth);
-  gGl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, slot.width, slot.height);
   gGl.GenFramebuffers(1, &slot.framebuffer);
   gGl.BindFramebuffer(GL_FRAMEBUFFER, slot.framebuffer);
   gGl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, slot.texture, 0);
-  gGl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, slot.depth);
   bool complete = gGl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   if (complete) ClearBoundTarget();  // a new target starts black and opaque
   // Software rasterizers take a much slower path for every draw into a
   // framebuffer with depth, even with the depth test off: the depth is
-  // attached only while a 3D pass draws (AttachDepth).
-  gGl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+  // attached only while a 3D pass draws (AttachDepth), and made for the
+  // first one, so a target only ever drawn in 2D holds none.
   slot.depthAttached = false;
   slot.depthStale = false;
   return complete;
 }
 
 void GlRender::AttachDepth(Texture& slot) {
-  if (slot.depthAttached || !slot.depth) return;
+  if (slot.depthAttached || !slot.framebuffer) return;
   ForgetState();
+  if (!slot.depth) {
+    gGl.GenRenderbuffers(1, &slot.depth);
+    gGl.BindRenderbuffer(GL_RENDERBUFFER, slot.depth);
+    gGl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, slot.width, slot.height);
+    slot.depthStale = true;
+  }
   gGl.BindFramebuffer(GL_FRAMEBUFFER, slot.framebuffer);
   gGl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, slot.depth);
   slot.depthAttached = true;

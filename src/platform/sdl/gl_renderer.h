@@ -1,11 +1,12 @@
 // The picture backend on OpenGL 3.3 core.
 //
-// Every draw target is a framebuffer object with a colour texture and a
-// depth buffer, the back buffer included: it has the size given to
-// SetScreenMode and is fitted into the window only by Present (but see the
-// window below). The depth is attached only while a 3D pass draws, since a
-// software rasterizer draws 2D much faster into a framebuffer without one;
-// a clear while it is detached is made up when it is attached. All targets
+// Every draw target is a framebuffer object with a colour texture, the back
+// buffer included: it has the size given to SetScreenMode and is fitted into
+// the window only by Present (but see the window below). A target gets a
+// depth buffer when a 3D pass first draws into it, and the depth is attached
+// only while a 3D pass draws, since a software rasterizer draws 2D much
+// faster into a framebuffer without one; a clear while it is detached is
+// made up when it is attached. All targets
 // store their rows top down (screen row 0 is texture row 0), so a target is
 // sampled exactly like a picture loaded from a file, and ReadTargetPixels
 // needs no flip. A 3D pass drawing into a target must therefore flip y in its
