@@ -160,8 +160,6 @@ void InitStage() {
   gFade.speed = FADE_SPEED_SLOW;
   SeedStageRandom();
   RequestStageMusic();
-  // What the loads decoded into and read through is free again.
-  ReturnFreedMemoryToSystem();
 }
 
 void SeedStageRandom() {
