@@ -266,6 +266,24 @@ TEST_F(SpriteRenderTest, SpritesOfOneTextureAndStateShareADrawCall) {
   EXPECT_EQ(render->DrawCallCount() - before, 12);
 }
 
+TEST_F(SpriteRenderTest, BatchesOfAnySizeDrawWholeFrameAfterFrame) {
+  // 7,500 quads in one batch outgrow the vertex store the backend starts
+  // with; every frame after grows or renews it.
+  int red = MakeSolid(8, 8, kRed);
+  int green = MakeSolid(8, 8, kGreen);
+  for (int frame = 0; frame < 4; ++frame) {
+    SCOPED_TRACE(frame);
+    const int picture = frame % 2 ? green : red;
+    ClearScreen();
+    for (int y = 0; y < 600; y += 8) {
+      for (int x = 0; x < 800; x += 8) DrawImage(x, y, picture, 1);
+    }
+    Read();
+    const Rgb expected = frame % 2 ? kGreen : kRed;
+    ExpectPixels({{0, 0, expected}, {400, 300, expected}, {799, 599, expected}});
+  }
+}
+
 TEST_F(SpriteRenderTest, CopiedScreenPartsDrawBackUnchanged) {
   int image = MakeImage(20, 10, [](int x, int y) { return RedGreen(x, y, 20); });
   DrawImage(160, 5, image, 1);

@@ -32,6 +32,40 @@ TEST_F(TextRenderTest, JapaneseGothicStandsInForTheWindowsFaces) {
   EXPECT_FALSE(fonts.FileFor(L"No Such Face Anywhere").empty()) << "some font is always found";
 }
 
+TEST_F(TextRenderTest, FontconfigStartingOnItsWorkerStopsAndRestartsCleanly) {
+  {
+    FontLibrary unused;
+    ASSERT_TRUE(unused.Start());
+  }  // destroyed while the worker may still run: it is waited for
+  FontLibrary fonts;
+  ASSERT_TRUE(fonts.Start());
+  fonts.Stop();
+  ASSERT_TRUE(fonts.Start());
+  const int font = fonts.Create(L"MS Gothic", 16, 4, 2, -1, false);
+  EXPECT_GT(font, 0);
+  EXPECT_GT(fonts.Width(font, L"AB"), 0);
+}
+
+TEST_F(TextRenderTest, TextStartingRightOfOrBelowTheTargetIsNotRendered) {
+  GlRender* render = SdlRenderBackend();
+  const int plain = CreateFontToHandle(L"MS Gothic", 16, 4, 2, -1, -1, 0, -1);
+  const int edged = CreateFontToHandle(L"MS Gothic", 16, 4, 3, -1, 2, 0, -1);
+  struct Case {
+    int x, y, font;
+    bool rendered;
+  };
+  const Case cases[] = {
+      {800, 0, plain, false},  {0, 600, plain, false},  {800, 650, plain, false}, {5000, -40, plain, false},
+      {799, 599, plain, true}, {-30, -10, plain, true}, {801, 10, edged, true},   {10, 602, edged, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << (c.font == edged ? " edged" : ""));
+    const int before = render->TextCacheSize();
+    ASSERT_EQ(DrawTextWithFont(c.x, c.y, (L"fps:" + std::to_wstring(c.x + c.y)).c_str(), 0, c.font), 0);
+    EXPECT_EQ(render->TextCacheSize() - before, c.rendered ? 1 : 0);
+  }
+}
+
 TEST_F(TextRenderTest, TextIsDrawnInItsColourWithTheEdgeAround) {
   int plain = CreateFontToHandle(L"MS Gothic", 20, 4, 2, -1, -1, 0, -1);
   int edged = CreateFontToHandle(L"MS Gothic", 20, 4, 3, -1, 2, 0, -1);

@@ -15,13 +15,16 @@
 // there runs on backends that keep the pictures but draw nothing, so only the
 // timed frames are drawn. Every run plays the same frames.
 //
-//   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=0 ./bench_frame [--frames N] [--shots DIR] [--sound]
-// --shots saves the render target of each scene's first timed frame as BMP.
+//   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=0 ./bench_frame [--frames N] [--shots DIR] [--sound] [--start-only]
+// --shots saves the render target of each scene's first timed frame as BMP
+// (and of the start-up's first frame).
 // --sound keeps the real sound backend (SDL's dummy driver unless
 // SDL_AUDIODRIVER says otherwise), so the resident memory counts the decoded
 // sound effects and music as the game holds them; the sound then runs on the
 // wall clock, so the frames played may differ from run to run.
-// The start-up (from main to the first presented frame) is timed step by step.
+// The start-up (from main to the first presented frame) is timed step by step;
+// --start-only ends the run there, for comparing start-ups run after run.
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -70,6 +73,7 @@ constexpr int KEY_ACCEPT = 44;
 int gMeasuredFrames = 120;
 std::string gShotFolder;
 bool gRealSound = false;
+bool gStartOnly = false;
 FpsCounter gFps;
 FpsTextPlace gFpsText;
 
@@ -338,13 +342,24 @@ void StageScenes(int stage) {
   LeaveStage();
 }
 
+long MinorFaults() {
+  rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
 // Start-up as the game does it, from main to the first presented frame.
+// Per step, from main: the wall time, the game thread's CPU time and the
+// page faults of the process (on a shared machine the CPU time and the faults
+// move less than the wall time).
 bool StartUp(const char* home) {
-  const double t0 = Seconds(CLOCK_MONOTONIC);
-  auto mark = [t0](const char* step) {
-    std::printf("  %-38s %7.1f ms\n", step, (Seconds(CLOCK_MONOTONIC) - t0) * 1e3);
+  const double t0 = Seconds(CLOCK_MONOTONIC), cpu0 = Seconds(CLOCK_THREAD_CPUTIME_ID);
+  const long faults0 = MinorFaults();
+  auto mark = [t0, cpu0, faults0](const char* step) {
+    std::printf("  %-38s %7.1f ms %7.1f ms %7ld\n", step, (Seconds(CLOCK_MONOTONIC) - t0) * 1e3,
+                (Seconds(CLOCK_THREAD_CPUTIME_ID) - cpu0) * 1e3, MinorFaults() - faults0);
   };
-  std::printf("start-up (from main):\n");
+  std::printf("start-up (from main):%26s %10s %10s\n", "wall", "thread CPU", "faults");
   setenv("HOME", home, 1);
   unsetenv("XDG_CONFIG_HOME");
   CreateSaveFolders(GetDocumentsFolder());
@@ -370,7 +385,18 @@ bool StartUp(const char* home) {
   gFpsText = ChooseFpsTextPlace();
   Frame();
   mark("first frame presented");
+  Screenshot("first frame");
   return true;
+}
+
+void MeasureScenes() {
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  std::printf("renderer: SDL offscreen, 800x600, LP_NUM_THREADS=%s, %d timed frames per scene\n",
+              threads ? threads : "(default)", gMeasuredFrames);
+  PrintHeader();
+  MenuScenes();
+  for (int stage = 1; stage <= 5; ++stage) StageScenes(stage);
+  std::printf("peak resident memory: %.1f MB\n", StatusMegabytes("VmHWM:"));
 }
 
 }  // namespace
@@ -380,6 +406,7 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) gMeasuredFrames = std::max(1, std::atoi(argv[++i]));
     if (!std::strcmp(argv[i], "--shots") && i + 1 < argc) gShotFolder = argv[++i];
     if (!std::strcmp(argv[i], "--sound")) gRealSound = true;
+    if (!std::strcmp(argv[i], "--start-only")) gStartOnly = true;
   }
   if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -390,13 +417,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no OpenGL 3.3 context or no game folder (%s)\n", SKYVELLE_GAME_DIR);
     return 1;
   }
-  const char* threads = std::getenv("LP_NUM_THREADS");
-  std::printf("renderer: SDL offscreen, 800x600, LP_NUM_THREADS=%s, %d timed frames per scene\n",
-              threads ? threads : "(default)", gMeasuredFrames);
-  PrintHeader();
-  MenuScenes();
-  for (int stage = 1; stage <= 5; ++stage) StageScenes(stage);
-  std::printf("peak resident memory: %.1f MB\n", StatusMegabytes("VmHWM:"));
+  if (!gStartOnly) MeasureScenes();
   ShutdownKit();
   std::system((std::string("rm -rf '") + home + "'").c_str());
   return 0;

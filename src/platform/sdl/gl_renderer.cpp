@@ -60,8 +60,11 @@ constexpr int kCellSize = 16;
 // Quads smaller than this (in square pixels) blend even where they could
 // replace: the blend costs them less than the extra draw call would.
 constexpr float kMinReplacingArea = 64 * 64;
-// The stream buffer holds several frames' batches before it is orphaned.
-constexpr size_t kStreamBytes = 4u << 20;
+// The stream buffer holds several frames' batches before it is orphaned. It
+// starts small (the rasterizer clears a new store, which costs the start-up
+// for every byte) and doubles at each renewal up to the largest size.
+constexpr size_t kFirstStreamBytes = 256u << 10;
+constexpr size_t kMaxStreamBytes = 4u << 20;
 // The text cache keeps at most this many strings and texels.
 constexpr size_t kTextCacheEntries = 512;
 constexpr size_t kTextCacheBytes = 32u << 20;
@@ -131,6 +134,8 @@ bool GlRender::Start(int width, int height) {
     screen.screenWidth = width;
     screen.screenHeight = height;
   }
+  // Fontconfig starts on a worker while the context and shaders are made.
+  fonts_->Start();
   SDL_GLContext context = SDL_GL_CreateContext(screen.window);
   if (!context) {
     std::fprintf(stderr, "picture: no OpenGL 3.3 context: %s\n", SDL_GetError());
@@ -162,7 +167,8 @@ bool GlRender::Start(int width, int height) {
   }
   gGl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
-  gGl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kStreamBytes), nullptr, GL_STREAM_DRAW);
+  streamBytes_ = kFirstStreamBytes;
+  gGl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamBytes_), nullptr, GL_STREAM_DRAW);
   streamOffset_ = 0;
   gGl.EnableVertexAttribArray(0);
   gGl.EnableVertexAttribArray(1);
@@ -192,7 +198,6 @@ bool GlRender::Start(int width, int height) {
   const uint8_t white[4] = {255, 255, 255, 255};
   whiteTexel_ = NewPicture(1, 1, white, true);
   textures_[whiteTexel_].opaque = true;
-  fonts_->Start();
   target_ = KIT_BACK_BUFFER;
   windowTakesCopies_ = WindowTakesCopies();
   EnsureBackBuffer();
@@ -312,18 +317,19 @@ int GlRender::NewPicture(int width, int height, const uint8_t* premultiplied, bo
   return id;
 }
 
+// Software rasterizers take a much slower path for every draw into a
+// framebuffer with depth, even with the depth test off: the depth is attached
+// only while a 3D pass draws (AttachDepth), and made at the first one, so
+// that a target never drawn in 3D (the menus' and the logos') costs no memory
+// for it.
 bool GlRender::AttachFramebuffer(Texture& slot) {
   gGl.GenFramebuffers(1, &slot.framebuffer);
   gGl.BindFramebuffer(GL_FRAMEBUFFER, slot.framebuffer);
   gGl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, slot.texture, 0);
   bool complete = gGl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   if (complete) ClearBoundTarget();  // a new target starts black and opaque
-  // Software rasterizers take a much slower path for every draw into a
-  // framebuffer with depth, even with the depth test off: the depth is
-  // attached only while a 3D pass draws (AttachDepth), and made for the
-  // first one, so a target only ever drawn in 2D holds none.
   slot.depthAttached = false;
-  slot.depthStale = false;
+  slot.depthStale = true;  // cleared like the colour, once it exists
   return complete;
 }
 
@@ -334,7 +340,6 @@ void GlRender::AttachDepth(Texture& slot) {
     gGl.GenRenderbuffers(1, &slot.depth);
     gGl.BindRenderbuffer(GL_RENDERBUFFER, slot.depth);
     gGl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, slot.width, slot.height);
-    slot.depthStale = true;
   }
   gGl.BindFramebuffer(GL_FRAMEBUFFER, slot.framebuffer);
   gGl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, slot.depth);
@@ -365,6 +370,13 @@ int GlRender::NewTarget(int width, int height, bool internal) {
   ReleaseSlot(slot);
   freeSlots_.push_back(id);
   return -1;
+}
+
+void GlRender::StoreBackBuffer(Texture& slot) {
+  slot.texture = UploadTexture(slot.width, slot.height, nullptr);
+  AttachFramebuffer(slot);
+  // Whatever was known to be bound (a flush may be under way) is not any more.
+  sent_ = SentState();
 }
 
 void GlRender::ClearBoundTarget() {
@@ -407,7 +419,9 @@ void GlRender::DestroyTexture(int id) {
   freeSlots_.push_back(id);
 }
 
-// The back buffer follows the screen mode: a size change makes a new one.
+// The back buffer follows the screen mode: a size change makes a new one. Its
+// texture and framebuffer wait until it is drawn outside the window
+// (StoreBackBuffer): while the window has its size, most runs never need them.
 void GlRender::EnsureBackBuffer() {
   const SdlWindowState& screen = SdlWindow();
   Texture* current = Find(backBuffer_);
@@ -416,7 +430,12 @@ void GlRender::EnsureBackBuffer() {
     ReleaseSlot(*current);
     freeSlots_.push_back(backBuffer_);
   }
-  backBuffer_ = NewTarget(std::max(1, screen.screenWidth), std::max(1, screen.screenHeight), true);
+  backBuffer_ = NewTextureSlot();
+  Texture& slot = textures_[backBuffer_];
+  slot = Texture();
+  slot.live = slot.target = slot.internal = true;
+  slot.width = std::max(1, screen.screenWidth);
+  slot.height = std::max(1, screen.screenHeight);
 }
 
 void GlRender::BindTarget(int id) {
@@ -424,6 +443,7 @@ void GlRender::BindTarget(int id) {
   Texture* slot = Find(id == KIT_BACK_BUFFER ? backBuffer_ : id);
   if (!slot || !slot->target) return;
   boundIsWindow_ = id == KIT_BACK_BUFFER && backInWindow_;
+  if (!boundIsWindow_ && !slot->framebuffer) StoreBackBuffer(*slot);
   const GLuint framebuffer = boundIsWindow_ ? 0 : slot->framebuffer;
   if (!sent_.known || sent_.framebuffer != framebuffer) gGl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   if (!sent_.known || sent_.viewportW != slot->width || sent_.viewportH != slot->height) {
@@ -454,6 +474,7 @@ void GlRender::BackBufferToFramebuffer() {
   FlushBatch();
   Texture* back = Find(backBuffer_);
   if (!back) return;
+  if (!back->framebuffer) StoreBackBuffer(*back);
   ForgetState();
   gGl.Disable(GL_SCISSOR_TEST);
   gGl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -718,9 +739,10 @@ void GlRender::FlushBatch() {
     BindTarget(target_);
   }
   const size_t bytes = staging_.size() * sizeof(Vertex);
-  if (streamOffset_ + bytes > kStreamBytes) {
+  if (streamOffset_ + bytes > streamBytes_) {
     // A fresh store: the draws still reading the old one keep it.
-    gGl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kStreamBytes), nullptr, GL_STREAM_DRAW);
+    streamBytes_ = std::max(std::min(streamBytes_ * 2, kMaxStreamBytes), bytes);
+    gGl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamBytes_), nullptr, GL_STREAM_DRAW);
     streamOffset_ = 0;
   }
   gGl.BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(streamOffset_), static_cast<GLsizeiptr>(bytes),
@@ -902,6 +924,7 @@ void GlRender::PresentToWindow() {
   SdlWindowState& screen = SdlWindow();
   Texture* back = Find(backBuffer_);
   if (!back || !screen.window) return;
+  if (!back->framebuffer) StoreBackBuffer(*back);
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(screen.window, &dw, &dh);
   gGl.Disable(GL_SCISSOR_TEST);
@@ -998,6 +1021,11 @@ void GlRender::TrimTextCache() {
 void GlRender::DrawText(int font, int x, int y, const std::wstring& text, uint32_t color, uint32_t edgeColor,
                         const KitDrawState& state) {
   if (!started_) return;
+  // Text that starts right of or below the target cannot show: it is not
+  // even rendered (the frame-rate text waits there while it is hidden).
+  const Texture* target = Find(target_ == KIT_BACK_BUFFER ? backBuffer_ : target_);
+  const int reach = fonts_->Reach(font);
+  if (target && (x - reach >= target->width || y - reach >= target->height)) return;
   int ox = 0, oy = 0;
   const int id = TextTexture(font, text, color, edgeColor, &ox, &oy);
   Texture* slot = Find(id);

@@ -1,12 +1,12 @@
 // The picture backend on OpenGL 3.3 core.
 //
-// Every draw target is a framebuffer object with a colour texture, the back
-// buffer included: it has the size given to SetScreenMode and is fitted into
-// the window only by Present (but see the window below). A target gets a
-// depth buffer when a 3D pass first draws into it, and the depth is attached
-// only while a 3D pass draws, since a software rasterizer draws 2D much
-// faster into a framebuffer without one; a clear while it is detached is
-// made up when it is attached. All targets
+// Every draw target is a framebuffer object with a colour texture and a
+// depth buffer, the back buffer included: it has the size given to
+// SetScreenMode and is fitted into the window only by Present (but see the
+// window below). The depth is attached only while a 3D pass draws, since a
+// software rasterizer draws 2D much faster into a framebuffer without one,
+// and made at the first such pass; a clear while it is detached (or before
+// it exists) is made up when it is attached. All targets
 // store their rows top down (screen row 0 is texture row 0), so a target is
 // sampled exactly like a picture loaded from a file, and ReadTargetPixels
 // needs no flip. A 3D pass drawing into a target must therefore flip y in its
@@ -40,7 +40,8 @@
 // over in the transform and the clip), and the present only swaps. Anything
 // that needs the back buffer as a texture or with depth (a copy, a read-back,
 // a 3D pass) first moves its picture into the back buffer's framebuffer,
-// which then serves until the next present. A target of the window's size
+// which then serves until the next present; the back buffer's texture and
+// framebuffer are made only then. A target of the window's size
 // drawn over the whole of that window at 1:1, unblended, at full brightness
 // and without the colour key (the game's present of its own 800 x 600
 // picture) is copied there instead of drawn: the same pixels, without
@@ -110,6 +111,7 @@ class GlRender : public RenderBackend {
     bool target = false;
     bool internal = false;  // owned by the backend (text cache, white texel)
     int width = 0, height = 0;
+    // A target's depth is 0 until its first 3D pass.
     GLuint texture = 0, framebuffer = 0, depth = 0;
     float keyR = 0, keyG = 0, keyB = 0;  // the colour keyed texels had
     bool opaque = false;                 // a picture whose every texel is opaque
@@ -160,8 +162,11 @@ class GlRender : public RenderBackend {
   int NewTextureSlot();
   // A live slot holding a picture of premultiplied texels.
   int NewPicture(int width, int height, const uint8_t* premultiplied, bool internal);
-  // A target slot (texture, depth, framebuffer), cleared; -1 on failure.
+  // A target slot (texture and framebuffer; the depth comes with the first
+  // 3D pass), cleared; -1 on failure.
   int NewTarget(int width, int height, bool internal);
+  // Gives the back buffer's slot its texture and framebuffer, cleared.
+  void StoreBackBuffer(Texture& slot);
   bool AttachFramebuffer(Texture& slot);
   void AttachDepth(Texture& slot);
   void DetachDepth(Texture& slot);
@@ -211,6 +216,7 @@ class GlRender : public RenderBackend {
   SentState sent_;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   size_t streamOffset_ = 0;  // where the next batch's vertices go in vbo_
+  size_t streamBytes_ = 0;   // the size of vbo_'s current store
   GLuint samplers_[2] = {0, 0};
   // Batches waiting to be drawn, in drawing order; the vectors are kept
   // (cleared) between frames.

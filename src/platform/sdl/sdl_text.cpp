@@ -60,6 +60,11 @@ bool MatchFamily(const std::string& family, bool exact, std::string* path, int* 
   return ok;
 }
 
+// The face for the Japanese faces, or whatever this machine has.
+void FindJapaneseFace(std::string* path, int* index) {
+  if (!MatchFamily(kJapaneseFace, true, path, index)) MatchFamily("", false, path, index);
+}
+
 // Faces the game names after Windows fonts; all are Japanese gothic faces.
 bool IsWindowsJapaneseFace(const std::wstring& face) {
   return face.empty() || face.find(L"Gothic") != std::wstring::npos || face.find(L"ゴシック") != std::wstring::npos ||
@@ -126,12 +131,30 @@ bool FontLibrary::Start() {
     std::fprintf(stderr, "text: %s\n", TTF_GetError());
     return false;
   }
-  FcInit();
+  // Nothing else calls fontconfig until FinishLookup has joined the worker.
+  if (!lookedUp_ && !lookup_.joinable()) {
+    lookup_ = std::thread([this]() {
+      FcInit();
+      FindJapaneseFace(&japaneseFace_.path, &japaneseFace_.index);
+    });
+  }
   started_ = true;
   return true;
 }
 
+void FontLibrary::FinishLookup() {
+  if (lookedUp_) return;
+  if (lookup_.joinable()) {
+    lookup_.join();
+  } else {
+    FcInit();
+    FindJapaneseFace(&japaneseFace_.path, &japaneseFace_.index);
+  }
+  lookedUp_ = true;
+}
+
 void FontLibrary::Stop() {
+  if (lookup_.joinable()) FinishLookup();
   if (!started_) return;
   for (auto& entry : fonts_) {
     if (entry.second.body) TTF_CloseFont(entry.second.body);
@@ -145,11 +168,10 @@ void FontLibrary::Stop() {
 FontLibrary::FontFile FontLibrary::Locate(const std::wstring& face) {
   auto it = files_.find(face);
   if (it != files_.end()) return it->second;
+  FinishLookup();
   FontFile file;
-  bool found = false;
-  if (!IsWindowsJapaneseFace(face)) found = MatchFamily(WideToUtf8(face), true, &file.path, &file.index);
-  if (!found) found = MatchFamily(kJapaneseFace, true, &file.path, &file.index);
-  if (!found) found = MatchFamily("", false, &file.path, &file.index);  // whatever this machine has
+  const bool found = !IsWindowsJapaneseFace(face) && MatchFamily(WideToUtf8(face), true, &file.path, &file.index);
+  if (!found) file = japaneseFace_;
   files_[face] = file;
   return file;
 }
@@ -193,6 +215,11 @@ void FontLibrary::Destroy(int id) {
   if (it->second.body) TTF_CloseFont(it->second.body);
   if (it->second.edge) TTF_CloseFont(it->second.edge);
   fonts_.erase(it);
+}
+
+int FontLibrary::Reach(int id) const {
+  auto it = fonts_.find(id);
+  return it != fonts_.end() && it->second.edge ? it->second.edgeSize : 0;
 }
 
 int FontLibrary::Width(int id, const std::wstring& text) {

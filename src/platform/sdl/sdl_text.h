@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "platform/backend.h"
 
@@ -18,6 +19,10 @@ class FontLibrary {
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
 
+  // Starts the font library, and on a worker thread fontconfig, which reads
+  // its configuration and font caches (tens of milliseconds at a cold start),
+  // with the search for the face standing in for the Japanese faces: the
+  // first font made waits for the worker.
   bool Start();
   void Stop();
   // -1 when no font file could be opened.
@@ -30,6 +35,9 @@ class FontLibrary {
   bool Render(int id, const std::wstring& text, uint32_t color, uint32_t edgeColor, ImagePixels* out, int* offsetX,
               int* offsetY);
   int Width(int id, const std::wstring& text);
+  // How far left of and above its draw position a font's text can reach
+  // (the edge of edged fonts); 0 for an unknown font.
+  int Reach(int id) const;
 
   // The font file standing in for a face (for tests and the log).
   std::string FileFor(const std::wstring& face);
@@ -46,8 +54,13 @@ class FontLibrary {
     int index = 0;
   };
   FontFile Locate(const std::wstring& face);
+  // Waits for the worker's search, or searches here when none ran.
+  void FinishLookup();
 
   bool started_ = false;
+  std::thread lookup_;
+  bool lookedUp_ = false;
+  FontFile japaneseFace_;  // found by the search
   std::map<int, Font> fonts_;
   std::map<std::wstring, FontFile> files_;
   int nextId_ = 1;
