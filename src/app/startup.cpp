@@ -25,7 +25,6 @@
 #include "play/formations.h"
 #include "play/player.h"
 #include "play/shots.h"
-#include "presentation/backgrounds.h"
 #include "presentation/cutins.h"
 #include "records/save_files.h"
 #include "records/steam_services.h"

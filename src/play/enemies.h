@@ -11,7 +11,6 @@
 // address after a callback.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -23,7 +22,6 @@
 
 constexpr int ENEMY_ID_ALL = 10;   // "every owner" in the cancel operations
 constexpr int ENEMY_ID_BOSS = 11;  // every record of the current boss or mid-boss
-constexpr int ENEMY_TYPE_COUNT = 155;
 constexpr int ENEMY_CHILD_SLOTS = 5;
 constexpr int ENEMY_LAYER_COUNT = 4;
 
@@ -162,13 +160,15 @@ class EnemyContainer {
 extern EnemyContainer gEnemies;
 
 // The kinds of function a stage gives for its enemies (play/stage_definition.h).
-using EnemySpawnFunction = int (*)(int code);        // index of the first new record
+using EnemySpawnFunction = int (*)(int code);  // index of the first new record
+// What a spawn function returns for a code it does not know: no valid index.
+constexpr int ENEMY_SPAWN_NONE = -1;
 using EnemyUpdateFunction = bool (*)(Enemy* enemy);  // false removes the record
 using EnemyDrawFunction = void (*)(Enemy* enemy);
 using EnemyDestroyFunction = bool (*)(Enemy* enemy, DestroyCause cause);  // true erases
 
-// One picture array per type row, filled per stage.
-using EnemyImageSet = std::array<std::vector<int>, ENEMY_TYPE_COUNT>;
+// One picture array per type row (EnemyTypeCount() of them), filled per stage.
+using EnemyImageSet = std::vector<std::vector<int>>;
 extern EnemyImageSet gEnemyImages;
 
 void UpdateEnemies();

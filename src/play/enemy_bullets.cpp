@@ -6,13 +6,11 @@
 #include "play/enemies.h"
 #include "play/field.h"
 #include "play/picture_lists.h"
+#include "play/run_state.h"
+#include "play/stage_definition.h"
 #include "play/star_cancel.h"
 #include "play/stars.h"
-#include "weapons/bullet_patterns.h"
 
-const BulletBehaviour gBulletBehaviourTable[BULLET_BEHAVIOUR_COUNT] = {
-    MoveBulletStraight, Stage1MoveBullet, Stage2MoveBullet, Stage3MoveBullet, Stage4MoveBullet, Stage5MoveBullet,
-};
 Pool<EnemyBullet> gEnemyBullets;
 BulletImageSet gBulletImages;
 
@@ -130,12 +128,19 @@ void LoadBulletImages(BulletImageSet* images) {
 
 void FreeBulletImages(BulletImageSet* images) { FreePictureArrays(images); }
 
+BulletBehaviour BulletBehaviourOf(int behaviour) {
+  const StageDefinition* stage = FindStageDefinition(behaviour);
+  return stage != nullptr ? stage->moveBullet : nullptr;
+}
+
 void UpdateBullets() {
-  gEnemyBullets.Sweep([](EnemyBullet& bullet) {
+  // Nearly every bullet is the playing stage's: its mover is looked up once.
+  const int stageIndex = gStageIndex;
+  const BulletBehaviour stageMover = BulletBehaviourOf(stageIndex);
+  gEnemyBullets.Sweep([stageIndex, stageMover](EnemyBullet& bullet) {
+    const BulletBehaviour mover = bullet.behaviour == stageIndex ? stageMover : BulletBehaviourOf(bullet.behaviour);
     // An unknown behaviour index has no mover: the bullet stays where it is.
-    const bool known = bullet.behaviour >= 0 && bullet.behaviour < BULLET_BEHAVIOUR_COUNT &&
-                       gBulletBehaviourTable[bullet.behaviour] != nullptr;
-    if (known && !gBulletBehaviourTable[bullet.behaviour](&bullet)) return false;
+    if (mover != nullptr && !mover(&bullet)) return false;
     bullet.age += 1;
     return true;
   });

@@ -55,12 +55,19 @@ struct EnemyBullet {
 
 // A bullet mover: moves the bullet; false removes it.
 using BulletBehaviour = bool (*)(EnemyBullet* bullet);
-constexpr int BULLET_BEHAVIOUR_COUNT = 6;
+
+// The mover of a behaviour index: a stage's generators write the stage's
+// index, so it is the mover in that stage's record (0, the test stage, flies
+// straight); null for an index no stage has.
+BulletBehaviour BulletBehaviourOf(int behaviour);
+// The movers read by behaviour index: gBulletBehaviourTable[i] is BulletBehaviourOf(i).
+struct BulletBehaviourTable {
+  BulletBehaviour operator[](int behaviour) const { return BulletBehaviourOf(behaviour); }
+};
+inline constexpr BulletBehaviourTable gBulletBehaviourTable{};
 
 // One hit shape per bullet type.
 extern const std::array<HitShape, BULLET_TYPE_COUNT> gBulletHitShapes;
-// 0 straight, 1..5 the mover of that stage.
-extern const BulletBehaviour gBulletBehaviourTable[BULLET_BEHAVIOUR_COUNT];
 
 // Update and draw order is pool order. Generators append; a few patterns of
 // stages 4 and 5 put theirs at the front (PushFront).

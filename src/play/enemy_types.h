@@ -1,5 +1,6 @@
-// The enemy type table: one row per kind of enemy, shared by every stage.
-// A row sets a new enemy's hit points, hit shape and gauge, and decides what a
+// The enemy type table: one row per kind of enemy, numbered across every
+// stage; each stage's record holds its own rows (play/stage_definition.h). A
+// row sets a new enemy's hit points, hit shape and gauge, and decides what a
 // kill pays: burst stars, circle stars, score and the link damage to a boss.
 #pragma once
 
@@ -17,7 +18,16 @@ struct EnemyType {
   uint8_t gauge;
 };
 
-extern const EnemyType gEnemyTypes[ENEMY_TYPE_COUNT];
-
-// The row of a type, or an all-zero row for a type outside the table.
+// The row of a type, found through the stage registry, or an all-zero row
+// for a type no stage holds.
 const EnemyType& EnemyTypeRow(int type);
+
+// One past the highest type row any stage holds: the number of enemy
+// picture sets.
+int EnemyTypeCount();
+
+// The table read by row number: gEnemyTypes[type] is EnemyTypeRow(type).
+struct EnemyTypeTable {
+  const EnemyType& operator[](int type) const { return EnemyTypeRow(type); }
+};
+inline constexpr EnemyTypeTable gEnemyTypes{};

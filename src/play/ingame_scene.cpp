@@ -20,7 +20,6 @@
 #include "play/shots.h"
 #include "play/stage_definition.h"
 #include "play/stars.h"
-#include "presentation/backgrounds.h"
 #include "presentation/conversation.h"
 #include "presentation/cutins.h"
 #include "presentation/ending.h"

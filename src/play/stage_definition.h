@@ -12,11 +12,14 @@
 #include "app/row_list.h"
 #include "app/sound.h"
 #include "play/enemies.h"
+#include "play/enemy_bullets.h"
+#include "play/enemy_types.h"
 #include "play/picture_lists.h"
 
 // The pools of the weapons and the backgrounds sit above the play field; the
 // record names their steps by these function types alone.
 struct Missile;
+struct MissileType;
 struct Laser;
 struct BulletTrail;
 
@@ -49,12 +52,20 @@ struct StageDefinition {
   EnemyUpdateFunction updateEnemy;
   EnemyDrawFunction drawEnemy;
   EnemyDestroyFunction destroyEnemy;
+  // Its rows of the enemy type table. The rows are numbered across every
+  // stage, since enemy records store the number: this stage holds rows
+  // firstEnemyType .. firstEnemyType + enemyTypes.count - 1.
+  int32_t firstEnemyType;
+  RowList<EnemyType> enemyTypes;
 
   // Its shootable missiles. Each stage calls its own spawner; the pool calls the rest.
   MissileSpawnFunction spawnMissile;
   MissileUpdateFunction updateMissile;
   MissileDrawFunction drawMissile;
   MissileDestroyFunction destroyMissile;
+  // Its rows of the missile type table, numbered across every stage likewise.
+  int32_t firstMissileType;
+  RowList<MissileType> missileTypes;
 
   // Its lasers and bullet trails (the pools' own steps unless a stage has others).
   LaserSpawnFunction spawnLaser;
@@ -63,6 +74,9 @@ struct StageDefinition {
   BulletTrailSpawnFunction spawnBulletTrail;
   BulletTrailUpdateFunction updateBulletTrail;
   BulletTrailDrawFunction drawBulletTrail;
+  // Its bullet mover: it moves every bullet whose behaviour is this stage's
+  // index (the test stage's bullets fly straight).
+  BulletBehaviour moveBullet;
 
   // Its background: loaded at stage start, stepped with the game step, drawn
   // under the field, freed at stage exit. A stage without one of these
@@ -95,3 +109,31 @@ StageDefinition* EditStageDefinition(int stageIndex);
 int StageDefinitionCount();
 // The record of the stage being played (gStageIndex), or null.
 const StageDefinition* CurrentStageDefinition();
+
+// One past the highest row number of such a table that any stage holds.
+template <typename Row>
+int StageRowsEnd(int32_t StageDefinition::*first, RowList<Row> StageDefinition::*rows) {
+  int end = 0;
+  for (int stageIndex = 0; stageIndex < StageDefinitionCount(); ++stageIndex) {
+    const StageDefinition* stage = FindStageDefinition(stageIndex);
+    if (stage != nullptr && stage->*first + (stage->*rows).count > end) end = stage->*first + (stage->*rows).count;
+  }
+  return end;
+}
+
+// The row `type` of a table numbered across the stages, each record holding
+// its own rows from `first` on; null for a row no stage holds. The playing
+// stage is asked first: nearly every lookup is one of its own rows.
+template <typename Row>
+const Row* FindStageRow(int type, int32_t StageDefinition::*first, RowList<Row> StageDefinition::*rows) {
+  const auto rowIn = [&](const StageDefinition* stage) -> const Row* {
+    if (stage == nullptr) return nullptr;
+    const int offset = type - stage->*first;
+    return offset >= 0 && offset < (stage->*rows).count ? (stage->*rows).rows + offset : nullptr;
+  };
+  if (const Row* row = rowIn(CurrentStageDefinition())) return row;
+  for (int stageIndex = 0; stageIndex < StageDefinitionCount(); ++stageIndex) {
+    if (const Row* row = rowIn(FindStageDefinition(stageIndex))) return row;
+  }
+  return nullptr;
+}

@@ -28,7 +28,6 @@
 #include "play/shots.h"
 #include "play/stage_definition.h"
 #include "play/stars.h"
-#include "presentation/backgrounds.h"
 #include "presentation/stage_presentation.h"
 #include "records/replay_file.h"
 #include "records/result_screen.h"

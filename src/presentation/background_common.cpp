@@ -1,12 +1,13 @@
 // The drawing steps every stage background shares: the clear colour, the 3D
 // set-up with fog, projection and camera, the reset after the 3D, and the
 // darken overlay the configuration can ask for.
+#include "presentation/background_common.h"
+
 #include <cmath>
 
 #include "app/config.h"
 #include "platform/kit.h"
 #include "platform/kit3d.h"
-#include "presentation/background_stages.h"
 
 namespace {
 constexpr float kTwoPi = 6.28318530718f;

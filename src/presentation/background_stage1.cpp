@@ -1,10 +1,12 @@
 // Stage 1's background: a country road between rows of trees, seen from
 // high above. The depth test stays off throughout: the drawing order alone
 // (road, low trees, shades, trees) decides what covers what.
+#include "presentation/background_stage1.h"
+
 #include "platform/kit.h"
 #include "platform/kit3d.h"
 #include "play/run_state.h"
-#include "presentation/background_stages.h"
+#include "presentation/background_common.h"
 
 Stage1BackgroundModels gStage1BackgroundModels = {-1, -1, -1, -1};
 

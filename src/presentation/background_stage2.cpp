@@ -2,14 +2,15 @@
 // trees, scrolling toward the camera. Once the boss fight begins every
 // fourth new block is a round plaza with a pool, and the camera starts to
 // sway.
+#include "presentation/background_stage2.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/kit.h"
 #include "platform/kit3d.h"
 #include "play/run_state.h"
-#include "presentation/background_stages.h"
-#include "presentation/backgrounds.h"
+#include "presentation/background_common.h"
 
 Stage2BackgroundModels gStage2BackgroundModels = {-1, -1, -1, {-1, -1, -1}, -1};
 int32_t gStage2Distance = 0;
@@ -19,6 +20,9 @@ std::vector<PromenadeFlower> gStage2Flowers;
 std::vector<PromenadeTree> gStage2Trees;
 int32_t gStage2FlowerCounter = 0;
 float gStage2WaterScroll = 0.0f;
+
+// The cues its stage content sets; the load sets them to these values anew.
+int32_t gStage2PlazaCue = 0;
 
 namespace {
 

@@ -4,13 +4,14 @@
 // goes black and the fight goes on inside the tent (drawn by
 // background_stage3_draw.cpp). Stage content steers it only through the
 // phase and the two cues.
+#include "presentation/background_stage3.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/kit.h"
 #include "platform/kit3d.h"
-#include "presentation/background_stages.h"
-#include "presentation/backgrounds.h"
+#include "presentation/background_common.h"
 
 Stage3BackgroundModels gStage3BackgroundModels = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 int32_t gStage3BackgroundTimer = 0;
@@ -22,6 +23,10 @@ float gStage3LightSlant = 1.0f;
 float gStage3HighView = 1.0f;
 std::vector<Stage3RoadPiece> gStage3RoadPieces;
 std::vector<Stage3SceneryItem> gStage3Scenery;
+
+// The cues its stage content sets; the load sets them to these values anew.
+int32_t gStage3BackgroundPhase = 0;
+Stage3BackgroundCues gStage3BackgroundCues = {0, 1};
 
 namespace {
 

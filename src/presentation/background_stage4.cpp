@@ -3,12 +3,13 @@
 // descends, climbs while the mid-boss approaches, sways while it fights and
 // levels out for the boss (drawn by background_stage4_draw.cpp). Stage
 // content steers it only through the camera phase and the sway cue.
+#include "presentation/background_stage4.h"
+
 #include <algorithm>
 
 #include "platform/kit.h"
 #include "platform/kit3d.h"
-#include "presentation/background_stages.h"
-#include "presentation/backgrounds.h"
+#include "presentation/background_common.h"
 
 int gStage4Models[STAGE4_MODEL_COUNT] = {-1, -1, -1, -1, -1, -1, -1};
 int32_t gStage4BackgroundTimer = 0;
@@ -17,6 +18,10 @@ float gStage4CameraPitch = 1.25f;
 float gStage4CameraSway = 0.0f;
 std::deque<CityBuilding> gStage4Buildings;
 std::deque<Stage4HighwayPiece> gStage4HighwayPieces;
+
+// The cues its stage content sets; the load sets them to these values anew.
+int32_t gStage4CameraPhase = 100;
+uint8_t gStage4BackgroundCue = 0;
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "platform/kit.h"
 #include "platform/kit3d.h"
 #include "play/run_state.h"
-#include "presentation/background_stages.h"
-#include "presentation/backgrounds.h"
+#include "presentation/background_common.h"
+#include "presentation/background_stage4.h"
 
 namespace {
 

@@ -4,13 +4,14 @@
 // comes down again over the earth as the stars come out; at the end the sun
 // rises (drawn by background_stage5_draw.cpp). Stage content steers it only
 // through the phase, and resets the timer with phase 200.
+#include "presentation/background_stage5.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/kit.h"
 #include "platform/kit3d.h"
-#include "presentation/background_stages.h"
-#include "presentation/backgrounds.h"
+#include "presentation/background_common.h"
 
 float gStage5CameraPitch = 0.75f;
 float gStage5CityDrop = 0.0f;
@@ -24,6 +25,11 @@ int gStage5Models[STAGE5_MODEL_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1};
 int gStage5NightSkyImage = -1;
 std::list<CityBuilding> gStage5Buildings;
 SkyDome gSkyDome;
+
+// The cues its stage content sets; the load sets them to these values anew.
+int32_t gStage5BackgroundPhase = 0;
+int32_t gStage5BackgroundTimer = 0;
+float gStage5CityAlpha = 1.0f;
 
 namespace {
 

@@ -1,9 +1,11 @@
 // The test stage's background: a forest tile 100 units long, drawn twice
 // and scrolled one unit per game step, so the two copies always meet.
+#include "presentation/background_test_stage.h"
+
 #include "platform/kit.h"
 #include "platform/kit3d.h"
 #include "play/run_state.h"
-#include "presentation/background_stages.h"
+#include "presentation/background_common.h"
 
 int gTestStageForestModel = -1;
 

@@ -6,6 +6,14 @@
 #include "play/enemies.h"
 #include "stages/stage_common.h"
 
+// ---- the steps its record holds (stage1_definition.cpp) --------------------------
+
+int Stage1SpawnEnemy(int code);
+bool Stage1UpdateEnemy(Enemy* enemy);
+void Stage1DrawEnemy(Enemy* enemy);
+bool Stage1DestroyEnemy(Enemy* enemy, DestroyCause cause);
+bool Stage1Timeline();
+
 // Spawn codes (the stored code of a record where it differs is noted).
 constexpr int S1_CHICKEN = 100;
 constexpr int S1_BIG_CHICKEN = 200;

@@ -14,7 +14,7 @@
 #include "stages/enemy_state.h"
 #include "stages/stage1.h"
 #include "stages/timeline.h"
-#include "weapons/bullet_patterns.h"
+#include "weapons/stage1_weapons.h"
 
 namespace {
 

@@ -3,12 +3,14 @@
 #include "app/sound.h"
 #include "play/picture_lists.h"
 #include "play/stage_definition.h"
-#include "presentation/background_stages.h"
+#include "presentation/background_stage1.h"
 #include "presentation/backgrounds.h"
-#include "stages/stage_tables.h"
+#include "stages/stage1.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/lasers.h"
 #include "weapons/missiles.h"
+#include "weapons/stage1_weapons.h"
+#include "weapons/test_stage_weapons.h"
 
 namespace {
 
@@ -39,12 +41,69 @@ const SeFile kStage1SoundEffects[] = {
     {SE_S1_SPARKLE, L"web-kirarinmoog2.wav", 1},
 };
 
+// Enemy type rows 8-28: hp, score, burstRings, circleStars,
+// {halfWidth, halfHeight, radius}, gauge.
+const EnemyType kStage1EnemyTypes[] = {
+    {5000, 0, 4, 0, {0, 0, 20}, 1},   // 8
+    {100, 0, 1, 0, {0, 0, 20}, 0},    // 9
+    {1000, 0, 3, 0, {0, 0, 50}, 1},   // 10
+    {30, 0, 0, 3, {0, 0, 20}, 0},     // 11
+    {30, 0, 0, 3, {0, 0, 20}, 0},     // 12
+    {30, 0, 0, 3, {0, 0, 20}, 0},     // 13
+    {30, 0, 0, 3, {0, 0, 20}, 0},     // 14
+    {9999, 0, 3, 0, {0, 0, 100}, 0},  // 15
+    {9999, 0, 0, 0, {0, 0, 0}, 0},    // 16
+    {9999, 0, 0, 0, {0, 0, 0}, 0},    // 17
+    {80, 0, 0, 1, {0, 0, 20}, 0},     // 18
+    {0, 0, 0, 0, {0, 0, 0}, 0},       // 19
+    {800, 0, 2, 0, {0, 0, 40}, 1},    // 20
+    {400, 0, 1, 0, {0, 0, 40}, 0},    // 21
+    {9999, 0, 0, 0, {0, 0, 0}, 0},    // 22
+    {2000, 0, 2, 0, {60, 20, 0}, 1},  // 23
+    {250, 0, 1, 3, {0, 0, 30}, 0},    // 24
+    {250, 0, 1, 3, {0, 0, 30}, 0},    // 25
+    {250, 0, 1, 3, {0, 0, 30}, 0},    // 26
+    {250, 0, 1, 3, {0, 0, 30}, 0},    // 27
+    {120, 0, 0, 1, {0, 0, 20}, 0},    // 28
+};
+
+// Missile type rows 2-3: hp, stars, reserved, playerShape, shotShape.
+const MissileType kStage1MissileTypes[] = {
+    {25, 1, 0.0f, {0, 0, 10}, {0, 0, 10}},  // 2 feather
+    {40, 1, 0.0f, {0, 0, 10}, {0, 0, 10}},  // 3 second feather
+};
+
 }  // namespace
 
 StageDefinition gStage1Definition = {
-    Stage1Timeline,     BGM_STAGE1,           Stage1SpawnEnemy,       Stage1UpdateEnemy,    Stage1DrawEnemy,
-    Stage1DestroyEnemy, Stage1SpawnMissile,   Stage1UpdateMissile,    Stage1DrawMissile,    Stage1DestroyMissile,
-    SpawnLaser,         TestStageUpdateLaser, TestStageDrawLaser,     SpawnBulletTrail,     UpdateBulletTrail,
-    DrawBulletTrail,    Stage1LoadBackground, Stage1FreeBackground,   NoBackgroundStep,     Stage1DrawBackground,
-    NoBackgroundCues,   kStage1EnemyPictures, kStage1MissilePictures, kStage1LaserPictures, kStage1SoundEffects,
+    Stage1Timeline,
+    BGM_STAGE1,
+    Stage1SpawnEnemy,
+    Stage1UpdateEnemy,
+    Stage1DrawEnemy,
+    Stage1DestroyEnemy,
+    8,  // its first enemy type row
+    kStage1EnemyTypes,
+    Stage1SpawnMissile,
+    Stage1UpdateMissile,
+    Stage1DrawMissile,
+    Stage1DestroyMissile,
+    2,  // its first missile type row
+    kStage1MissileTypes,
+    SpawnLaser,
+    TestStageUpdateLaser,
+    TestStageDrawLaser,
+    SpawnBulletTrail,
+    UpdateBulletTrail,
+    DrawBulletTrail,
+    Stage1MoveBullet,
+    Stage1LoadBackground,
+    Stage1FreeBackground,
+    NoBackgroundStep,
+    Stage1DrawBackground,
+    NoBackgroundCues,
+    kStage1EnemyPictures,
+    kStage1MissilePictures,
+    kStage1LaserPictures,
+    kStage1SoundEffects,
 };

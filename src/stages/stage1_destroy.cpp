@@ -6,7 +6,6 @@
 #include "play/screen_fx.h"
 #include "play/stars.h"
 #include "stages/stage1.h"
-#include "stages/stage_tables.h"
 
 namespace {
 

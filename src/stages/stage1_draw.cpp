@@ -4,7 +4,6 @@
 #include "play/field.h"
 #include "play/picture_lists.h"
 #include "stages/stage1.h"
-#include "stages/stage_tables.h"
 
 namespace {
 

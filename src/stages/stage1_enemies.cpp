@@ -12,9 +12,8 @@
 #include "play/screen_fx.h"
 #include "stages/enemy_state.h"
 #include "stages/stage1.h"
-#include "stages/stage_tables.h"
-#include "weapons/bullet_patterns.h"
 #include "weapons/missiles.h"
+#include "weapons/stage1_weapons.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "play/screen_fx.h"
 #include "stages/enemy_state.h"
 #include "stages/stage1.h"
-#include "weapons/bullet_patterns.h"
+#include "weapons/stage1_weapons.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "presentation/words.h"
 #include "stages/boss_sections.h"
 #include "stages/stage1.h"
-#include "stages/stage_tables.h"
 #include "stages/timeline.h"
 
 namespace {

@@ -5,6 +5,14 @@
 
 #include "play/enemies.h"
 
+// ---- the steps its record holds (stage2_definition.cpp) --------------------------
+
+int Stage2SpawnEnemy(int code);
+bool Stage2UpdateEnemy(Enemy* enemy);
+void Stage2DrawEnemy(Enemy* enemy);
+bool Stage2DestroyEnemy(Enemy* enemy, DestroyCause cause);
+bool Stage2Timeline();
+
 // Spawn codes (the stored code of a record where it differs is noted).
 constexpr int S2_CROW = 100;  // the timeline may re-code it to 150 or 160
 constexpr int S2_CROW_FROM_SIDE = 150;

@@ -19,7 +19,7 @@
 #include "stages/stage2.h"
 #include "stages/stage_common.h"
 #include "stages/timeline.h"
-#include "weapons/bullet_patterns.h"
+#include "weapons/stage2_weapons.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "stages/enemy_state.h"
 #include "stages/stage2.h"
 #include "stages/stage_common.h"
-#include "weapons/bullet_patterns.h"
 #include "weapons/lasers.h"
+#include "weapons/stage2_weapons.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include "play/picture_lists.h"
 #include "play/run_hasher.h"
 #include "play/stage_definition.h"
-#include "presentation/background_stages.h"
-#include "presentation/backgrounds.h"
-#include "stages/stage_tables.h"
+#include "presentation/background_stage2.h"
+#include "stages/stage2.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/lasers.h"
 #include "weapons/missiles.h"
+#include "weapons/stage2_weapons.h"
 
 namespace {
 
@@ -38,6 +38,36 @@ const SeFile kStage2SoundEffects[] = {
 
 void Stage2HashBackgroundCues(RunHasher* h) { h->Add(gStage2PlazaCue); }
 
+// Enemy type rows 29-47: hp, score, burstRings, circleStars,
+// {halfWidth, halfHeight, radius}, gauge.
+const EnemyType kStage2EnemyTypes[] = {
+    {75, 0, 1, 0, {0, 0, 20}, 0},     // 29
+    {50, 0, 1, 0, {0, 0, 20}, 0},     // 30
+    {50, 0, 1, 0, {0, 0, 20}, 0},     // 31
+    {50, 0, 1, 0, {0, 0, 20}, 0},     // 32
+    {50, 0, 1, 0, {0, 0, 20}, 0},     // 33
+    {9999, 0, 1, 0, {0, 0, 0}, 1},    // 34
+    {100, 0, 1, 0, {0, 0, 20}, 0},    // 35
+    {1300, 0, 2, 0, {0, 0, 50}, 1},   // 36
+    {4000, 0, 3, 0, {0, 0, 120}, 1},  // 37
+    {9999, 0, 0, 0, {0, 0, 0}, 0},    // 38
+    {100, 0, 0, 3, {0, 0, 20}, 0},    // 39
+    {5000, 0, 3, 0, {0, 0, 40}, 1},   // 40
+    {500, 0, 1, 0, {0, 0, 20}, 1},    // 41
+    {5000, 0, 4, 0, {0, 0, 20}, 1},   // 42
+    {150, 0, 1, 3, {0, 0, 20}, 0},    // 43
+    {9999, 0, 0, 0, {0, 0, 0}, 0},    // 44
+    {1000, 0, 2, 0, {0, 0, 40}, 1},   // 45
+    {300, 0, 1, 0, {0, 0, 40}, 1},    // 46
+    {80, 0, 1, 0, {0, 0, 20}, 0},     // 47
+};
+
+// Missile type rows 4-5: hp, stars, reserved, playerShape, shotShape.
+const MissileType kStage2MissileTypes[] = {
+    {25, 1, 0.0f, {0, 0, 10}, {0, 0, 10}},  // 4 black feather
+    {40, 3, 0.0f, {0, 0, 10}, {0, 0, 10}},  // 5 apple
+};
+
 }  // namespace
 
 StageDefinition gStage2Definition = {
@@ -47,16 +77,21 @@ StageDefinition gStage2Definition = {
     Stage2UpdateEnemy,
     Stage2DrawEnemy,
     Stage2DestroyEnemy,
+    29,  // its first enemy type row
+    kStage2EnemyTypes,
     Stage2SpawnMissile,
     Stage2UpdateMissile,
     Stage2DrawMissile,
     Stage2DestroyMissile,
+    4,  // its first missile type row
+    kStage2MissileTypes,
     SpawnLaser,
     Stage2UpdateLaser,
     Stage2DrawLaser,
     SpawnBulletTrail,
     UpdateBulletTrail,
     DrawBulletTrail,
+    Stage2MoveBullet,
     Stage2LoadBackground,
     Stage2FreeBackground,
     Stage2UpdateBackground,

@@ -9,8 +9,8 @@
 #include "play/screen_fx.h"
 #include "stages/stage2.h"
 #include "stages/stage_common.h"
-#include "stages/stage_tables.h"
 #include "weapons/missiles.h"
+#include "weapons/stage2_weapons.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "play/field.h"
 #include "play/picture_lists.h"
 #include "stages/stage2.h"
-#include "stages/stage_tables.h"
 
 namespace {
 

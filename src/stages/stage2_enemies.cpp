@@ -13,9 +13,8 @@
 #include "stages/enemy_state.h"
 #include "stages/stage2.h"
 #include "stages/stage_common.h"
-#include "stages/stage_tables.h"
-#include "weapons/bullet_patterns.h"
 #include "weapons/missiles.h"
+#include "weapons/stage2_weapons.h"
 
 namespace {
 

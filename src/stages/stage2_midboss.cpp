@@ -12,7 +12,7 @@
 #include "play/run_state.h"
 #include "stages/stage2.h"
 #include "stages/stage_common.h"
-#include "weapons/bullet_patterns.h"
+#include "weapons/stage2_weapons.h"
 
 namespace {
 

@@ -6,6 +6,14 @@
 
 #include "play/enemies.h"
 
+// ---- the steps its record holds (stage3_definition.cpp) --------------------------
+
+int Stage3SpawnEnemy(int code);
+bool Stage3UpdateEnemy(Enemy* enemy);
+void Stage3DrawEnemy(Enemy* enemy);
+bool Stage3DestroyEnemy(Enemy* enemy, DestroyCause cause);
+bool Stage3Timeline();
+
 // Spawn codes (the stored code of a record where it differs is noted).
 constexpr int S3_BAT = 100;
 constexpr int S3_CLOWN = 200;            // builds the ball (205) carrying its clown (200)

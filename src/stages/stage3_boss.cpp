@@ -14,14 +14,14 @@
 #include "play/effects.h"
 #include "play/player.h"
 #include "play/run_state.h"
-#include "presentation/backgrounds.h"
+#include "presentation/background_stage3.h"
 #include "presentation/conversation.h"
 #include "presentation/cutins.h"
 #include "stages/boss_sections.h"
 #include "stages/enemy_state.h"
 #include "stages/stage3.h"
 #include "stages/stage_common.h"
-#include "weapons/bullet_patterns.h"
+#include "weapons/stage3_weapons.h"
 
 namespace {
 

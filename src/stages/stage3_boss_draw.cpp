@@ -7,7 +7,6 @@
 #include "play/picture_lists.h"
 #include "stages/stage3.h"
 #include "stages/stage3_boss.h"
-#include "stages/stage_tables.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include "play/effects.h"
 #include "play/field.h"
 #include "stages/stage3.h"
-#include "stages/stage_tables.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include "play/picture_lists.h"
 #include "play/run_hasher.h"
 #include "play/stage_definition.h"
-#include "presentation/background_stages.h"
-#include "presentation/backgrounds.h"
-#include "stages/stage_tables.h"
+#include "presentation/background_stage3.h"
+#include "stages/stage3.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/lasers.h"
 #include "weapons/missiles.h"
+#include "weapons/stage3_weapons.h"
 
 namespace {
 
@@ -57,6 +57,51 @@ void Stage3HashBackgroundCues(RunHasher* h) {
   h->Add(gStage3BackgroundCues.highView);
 }
 
+// Enemy type rows 48-77: hp, score, burstRings, circleStars,
+// {halfWidth, halfHeight, radius}, gauge.
+// Row 77 is filled but no spawner uses it.
+const EnemyType kStage3EnemyTypes[] = {
+    {75, 0, 1, 0, {0, 0, 20}, 0},     // 48
+    {0, 0, 0, 0, {0, 0, 0}, 0},       // 49
+    {200, 0, 1, 0, {0, 0, 25}, 0},    // 50
+    {350, 0, 1, 0, {0, 0, 30}, 0},    // 51
+    {100, 0, 1, 0, {0, 0, 20}, 0},    // 52
+    {100, 0, 1, 0, {0, 0, 20}, 0},    // 53
+    {720, 0, 2, 0, {0, 0, 50}, 1},    // 54
+    {10000, 0, 3, 0, {0, 0, 50}, 1},  // 55
+    {9999, 0, 2, 0, {0, 0, 0}, 1},    // 56
+    {60, 0, 1, 0, {0, 0, 15}, 0},     // 57
+    {60, 0, 1, 0, {0, 0, 20}, 0},     // 58
+    {9999, 0, 3, 0, {0, 0, 0}, 1},    // 59
+    {9999, 0, 0, 0, {0, 0, 0}, 1},    // 60
+    {360, 0, 1, 0, {0, 0, 20}, 0},    // 61
+    {9999, 0, 0, 0, {0, 0, 20}, 0},   // 62
+    {9999, 0, 0, 0, {0, 0, 0}, 1},    // 63
+    {640, 0, 2, 0, {0, 0, 60}, 1},    // 64
+    {10000, 0, 4, 0, {0, 0, 20}, 1},  // 65
+    {250, 0, 1, 0, {0, 0, 20}, 0},    // 66
+    {9999, 0, 0, 0, {0, 0, 0}, 0},    // 67
+    {1000, 0, 1, 0, {0, 0, 30}, 0},   // 68
+    {200, 0, 0, 1, {0, 0, 20}, 0},    // 69
+    {1000, 0, 2, 0, {0, 0, 70}, 1},   // 70
+    {200, 0, 1, 0, {0, 0, 20}, 0},    // 71
+    {9999, 0, 0, 0, {0, 0, 0}, 0},    // 72
+    {29999, 0, 0, 0, {0, 0, 80}, 0},  // 73
+    {9999, 0, 0, 0, {0, 0, 0}, 0},    // 74
+    {9999, 0, 0, 0, {0, 0, 0}, 0},    // 75
+    {90, 0, 1, 0, {0, 0, 20}, 0},     // 76
+    {9999, 0, 0, 0, {0, 0, 0}, 0},    // 77
+};
+
+// Missile type rows 6-10: hp, stars, reserved, playerShape, shotShape.
+const MissileType kStage3MissileTypes[] = {
+    {30, 1, 0.0f, {0, 0, 10}, {0, 0, 10}},   // 6 knife
+    {20, 1, 0.0f, {0, 0, 8}, {0, 0, 10}},    // 7 flame
+    {40, 5, 15.0f, {0, 0, 16}, {0, 0, 20}},  // 8 rocket
+    {40, 1, 0.0f, {0, 0, 10}, {0, 0, 16}},   // 9 large rocket
+    {25, 1, 0.0f, {0, 0, 10}, {0, 0, 10}},   // 10 feather
+};
+
 }  // namespace
 
 StageDefinition gStage3Definition = {
@@ -66,16 +111,21 @@ StageDefinition gStage3Definition = {
     Stage3UpdateEnemy,
     Stage3DrawEnemy,
     Stage3DestroyEnemy,
+    48,  // its first enemy type row
+    kStage3EnemyTypes,
     Stage3SpawnMissile,
     Stage3UpdateMissile,
     Stage3DrawMissile,
     Stage3DestroyMissile,
+    6,  // its first missile type row
+    kStage3MissileTypes,
     SpawnLaser,
     Stage3UpdateLaser,
     Stage3DrawLaser,
     SpawnBulletTrail,
     UpdateBulletTrail,
     DrawBulletTrail,
+    Stage3MoveBullet,
     Stage3LoadBackground,
     Stage3FreeBackground,
     Stage3UpdateBackground,

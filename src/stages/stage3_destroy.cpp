@@ -12,8 +12,7 @@
 #include "stages/stage3.h"
 #include "stages/stage3_boss.h"
 #include "stages/stage_common.h"
-#include "stages/stage_tables.h"
-#include "weapons/bullet_patterns.h"
+#include "weapons/stage3_weapons.h"
 
 namespace {
 

@@ -17,7 +17,6 @@
 #include "stages/stage3.h"
 #include "stages/stage3_boss.h"
 #include "stages/stage_common.h"
-#include "stages/stage_tables.h"
 #include "weapons/lasers.h"
 
 namespace {

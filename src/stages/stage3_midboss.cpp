@@ -17,7 +17,7 @@
 #include "stages/stage3.h"
 #include "stages/stage3_boss.h"
 #include "stages/stage_common.h"
-#include "weapons/bullet_patterns.h"
+#include "weapons/stage3_weapons.h"
 
 namespace {
 

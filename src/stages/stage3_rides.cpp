@@ -16,8 +16,8 @@
 #include "stages/stage3.h"
 #include "stages/stage_common.h"
 #include "stages/timeline.h"
-#include "weapons/bullet_patterns.h"
 #include "weapons/missiles.h"
+#include "weapons/stage3_weapons.h"
 
 namespace {
 

@@ -6,13 +6,12 @@
 #include "platform/kit.h"
 #include "play/player.h"
 #include "play/run_state.h"
-#include "presentation/backgrounds.h"
+#include "presentation/background_stage3.h"
 #include "presentation/conversation.h"
 #include "presentation/words.h"
 #include "stages/boss_sections.h"
 #include "stages/enemy_state.h"
 #include "stages/stage3.h"
-#include "stages/stage_tables.h"
 #include "stages/timeline.h"
 
 namespace {

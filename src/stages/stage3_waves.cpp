@@ -9,7 +9,7 @@
 #include "platform/kit.h"
 #include "play/effects.h"
 #include "play/run_state.h"
-#include "presentation/backgrounds.h"
+#include "presentation/background_stage3.h"
 #include "presentation/words.h"
 #include "stages/stage3.h"
 #include "stages/timeline.h"

@@ -12,6 +12,14 @@
 
 #include "play/enemies.h"
 
+// ---- the steps its record holds (stage4_definition.cpp) --------------------------
+
+int Stage4SpawnEnemy(int code);
+bool Stage4UpdateEnemy(Enemy* enemy);
+void Stage4DrawEnemy(Enemy* enemy);
+bool Stage4DestroyEnemy(Enemy* enemy, DestroyCause cause);
+bool Stage4Timeline();
+
 // ---- spawn codes (the stored code of a record where it differs is noted) --------
 
 // The waves.

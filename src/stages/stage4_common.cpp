@@ -2,7 +2,6 @@
 // own table and placing effects.
 #include "play/effects.h"
 #include "stages/stage4.h"
-#include "stages/stage_tables.h"
 
 Enemy* SpawnStage4Enemy(int code) {
   const int index = Stage4SpawnEnemy(code);

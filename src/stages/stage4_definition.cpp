@@ -3,12 +3,12 @@
 #include "play/picture_lists.h"
 #include "play/run_hasher.h"
 #include "play/stage_definition.h"
-#include "presentation/background_stages.h"
-#include "presentation/backgrounds.h"
-#include "stages/stage_tables.h"
+#include "presentation/background_stage4.h"
+#include "stages/stage4.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/lasers.h"
 #include "weapons/missiles.h"
+#include "weapons/stage4_weapons.h"
 
 namespace {
 
@@ -50,6 +50,63 @@ void Stage4HashBackgroundCues(RunHasher* h) {
   h->Add(gStage4BackgroundCue);
 }
 
+// Enemy type rows 78-122: hp, score, burstRings, circleStars,
+// {halfWidth, halfHeight, radius}, gauge.
+const EnemyType kStage4EnemyTypes[] = {
+    {75, 0, 1, 0, {0, 0, 20}, 0},      // 78
+    {75, 0, 1, 0, {0, 0, 20}, 0},      // 79
+    {1000, 0, 1, 0, {0, 0, 40}, 1},    // 80
+    {500, 0, 1, 0, {0, 0, 30}, 0},     // 81
+    {500, 0, 2, 0, {0, 0, 50}, 1},     // 82
+    {550, 0, 1, 0, {0, 0, 30}, 0},     // 83
+    {75, 0, 1, 0, {0, 0, 20}, 0},      // 84
+    {480, 0, 1, 0, {0, 0, 30}, 0},     // 85
+    {9999, 0, 0, 0, {0, 0, 0}, 0},     // 86
+    {9999, 0, 0, 0, {0, 0, 0}, 0},     // 87
+    {9999, 0, 0, 0, {0, 0, 0}, 0},     // 88
+    {9999, 0, 0, 0, {0, 0, 0}, 0},     // 89
+    {9999, 0, 0, 0, {0, 0, 0}, 0},     // 90
+    {9999, 0, 0, 0, {0, 0, 0}, 0},     // 91
+    {5400, 0, 3, 0, {0, 0, 80}, 1},    // 92
+    {1600, 0, 3, 0, {100, 30, 0}, 1},  // 93
+    {1600, 0, 3, 0, {100, 30, 0}, 1},  // 94
+    {600, 0, 2, 0, {0, 0, 50}, 0},     // 95
+    {600, 0, 2, 0, {0, 0, 50}, 0},     // 96
+    {600, 0, 0, 5, {0, 0, 50}, 0},     // 97
+    {600, 0, 0, 5, {0, 0, 50}, 0},     // 98
+    {600, 0, 0, 5, {0, 0, 50}, 0},     // 99
+    {600, 0, 0, 5, {0, 0, 50}, 0},     // 100
+    {9999, 0, 0, 0, {0, 0, 0}, 0},     // 101
+    {300, 0, 1, 0, {0, 0, 30}, 0},     // 102
+    {50, 0, 0, 1, {0, 0, 20}, 0},      // 103
+    {120, 0, 1, 0, {0, 0, 20}, 0},     // 104
+    {500, 0, 2, 0, {0, 0, 50}, 1},     // 105
+    {120, 0, 1, 0, {0, 0, 15}, 0},     // 106
+    {10000, 0, 4, 0, {0, 0, 20}, 1},   // 107
+    {120, 0, 0, 1, {0, 0, 20}, 0},     // 108
+    {640, 0, 2, 0, {0, 0, 60}, 1},     // 109
+    {120, 0, 0, 1, {0, 0, 20}, 0},     // 110
+    {9999, 0, 0, 0, {0, 0, 0}, 0},     // 111
+    {1200, 0, 2, 0, {0, 0, 50}, 1},    // 112
+    {90, 0, 0, 1, {0, 0, 20}, 0},      // 113
+    {80, 0, 0, 0, {0, 0, 2}, 0},       // 114
+    {9999, 0, 0, 0, {0, 0, 0}, 0},     // 115
+    {120, 0, 1, 0, {0, 0, 20}, 0},     // 116
+    {9999, 0, 0, 0, {0, 0, 0}, 0},     // 117
+    {9999, 0, 0, 0, {0, 0, 0}, 0},     // 118
+    {9999, 0, 0, 0, {0, 0, 0}, 0},     // 119
+    {9999, 0, 0, 0, {0, 0, 0}, 0},     // 120
+    {0, 0, 0, 0, {0, 0, 0}, 0},        // 121
+    {300, 0, 0, 0, {0, 0, 40}, 0},     // 122
+};
+
+// Missile type rows 11-13: hp, stars, reserved, playerShape, shotShape.
+const MissileType kStage4MissileTypes[] = {
+    {25, 1, 0.0f, {0, 0, 10}, {0, 0, 10}},  // 11 arm
+    {9999, 0, 0.0f, {0, 0, 0}, {0, 0, 0}},  // 12 invisible carrier, no shapes
+    {70, 1, 0.0f, {0, 0, 12}, {0, 0, 20}},  // 13 homing missile
+};
+
 }  // namespace
 
 StageDefinition gStage4Definition = {
@@ -59,16 +116,21 @@ StageDefinition gStage4Definition = {
     Stage4UpdateEnemy,
     Stage4DrawEnemy,
     Stage4DestroyEnemy,
+    78,  // its first enemy type row
+    kStage4EnemyTypes,
     Stage4SpawnMissile,
     Stage4UpdateMissile,
     Stage4DrawMissile,
     Stage4DestroyMissile,
+    11,  // its first missile type row
+    kStage4MissileTypes,
     SpawnLaser,
     Stage4UpdateLaser,
     Stage4DrawLaser,
     SpawnBulletTrail,
     UpdateBulletTrail,
     DrawBulletTrail,
+    Stage4MoveBullet,
     Stage4LoadBackground,
     Stage4FreeBackground,
     Stage4UpdateBackground,

@@ -13,7 +13,6 @@
 #include "stages/boss_sections.h"
 #include "stages/stage4.h"
 #include "stages/stage_common.h"
-#include "stages/stage_tables.h"
 
 namespace {
 

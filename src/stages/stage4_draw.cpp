@@ -11,7 +11,6 @@
 #include "play/field.h"
 #include "play/picture_lists.h"
 #include "stages/stage4.h"
-#include "stages/stage_tables.h"
 
 namespace {
 

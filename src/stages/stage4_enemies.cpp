@@ -1,7 +1,6 @@
 // Stage 4's spawn and update entries: what each spawn code builds, and the
 // dispatch of every stored code to its behaviour.
 #include "stages/stage4.h"
-#include "stages/stage_tables.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "stages/enemy_state.h"
 #include "stages/stage4.h"
 #include "stages/stage_common.h"
-#include "weapons/bullet_patterns.h"
+#include "weapons/stage4_weapons.h"
 
 namespace {
 

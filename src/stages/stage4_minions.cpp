@@ -21,9 +21,8 @@
 #include "stages/enemy_state.h"
 #include "stages/stage4.h"
 #include "stages/stage_common.h"
-#include "stages/stage_tables.h"
-#include "weapons/bullet_patterns.h"
 #include "weapons/lasers.h"
+#include "weapons/stage4_weapons.h"
 
 namespace {
 

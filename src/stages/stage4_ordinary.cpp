@@ -18,9 +18,9 @@
 #include "stages/enemy_state.h"
 #include "stages/stage4.h"
 #include "stages/stage_common.h"
-#include "weapons/bullet_patterns.h"
 #include "weapons/lasers.h"
 #include "weapons/missiles.h"
+#include "weapons/stage4_weapons.h"
 
 namespace {
 

@@ -16,6 +16,14 @@
 
 #include "play/enemies.h"
 
+// ---- the steps its record holds (stage5_definition.cpp) --------------------------
+
+int Stage5SpawnEnemy(int code);
+bool Stage5UpdateEnemy(Enemy* enemy);
+void Stage5DrawEnemy(Enemy* enemy);
+bool Stage5DestroyEnemy(Enemy* enemy, DestroyCause cause);
+bool Stage5Timeline();
+
 // ---- spawn codes (the stored code of a record where it differs is noted) ----------
 
 constexpr int S5_FIGHTER = 100;

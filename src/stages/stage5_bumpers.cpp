@@ -12,8 +12,8 @@
 #include "stages/enemy_state.h"
 #include "stages/stage5.h"
 #include "stages/stage_common.h"
-#include "weapons/bullet_patterns.h"
 #include "weapons/missiles.h"
+#include "weapons/stage5_weapons.h"
 
 namespace {
 

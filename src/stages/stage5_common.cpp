@@ -3,7 +3,6 @@
 #include "play/player.h"
 #include "play/stars.h"
 #include "stages/stage5.h"
-#include "stages/stage_tables.h"
 
 Enemy* SpawnStage5Enemy(int code) {
   const int index = Stage5SpawnEnemy(code);

@@ -3,12 +3,12 @@
 #include "play/picture_lists.h"
 #include "play/run_hasher.h"
 #include "play/stage_definition.h"
-#include "presentation/background_stages.h"
-#include "presentation/backgrounds.h"
-#include "stages/stage_tables.h"
+#include "presentation/background_stage5.h"
+#include "stages/stage5.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/lasers.h"
 #include "weapons/missiles.h"
+#include "weapons/stage5_weapons.h"
 
 namespace {
 
@@ -55,6 +55,49 @@ void Stage5HashBackgroundCues(RunHasher* h) {
   h->Add(gStage5CityAlpha);
 }
 
+// Enemy type rows 123-154: hp, score, burstRings, circleStars,
+// {halfWidth, halfHeight, radius}, gauge.
+const EnemyType kStage5EnemyTypes[] = {
+    {75, 0, 1, 0, {0, 0, 20}, 0},      // 123
+    {75, 0, 1, 0, {0, 0, 20}, 0},      // 124
+    {720, 0, 1, 0, {0, 0, 40}, 1},     // 125
+    {200, 0, 0, 3, {0, 0, 10}, 0},     // 126
+    {4000, 0, 1, 0, {0, 0, 50}, 1},    // 127
+    {9999, 0, 1, 0, {0, 0, 0}, 1},     // 128
+    {500, 0, 2, 0, {0, 0, 30}, 1},     // 129
+    {9999, 0, 0, 0, {0, 0, 0}, 0},     // 130
+    {500, 0, 3, 0, {0, 0, 40}, 1},     // 131
+    {350, 0, 2, 0, {0, 0, 50}, 0},     // 132
+    {9999, 0, 0, 0, {0, 0, 0}, 0},     // 133
+    {120, 0, 1, 0, {0, 0, 40}, 0},     // 134
+    {0, 0, 0, 0, {0, 0, 0}, 0},        // 135
+    {540, 0, 2, 0, {0, 0, 40}, 1},     // 136
+    {360, 0, 1, 0, {0, 0, 30}, 0},     // 137
+    {1200, 0, 3, 0, {40, 120, 0}, 1},  // 138
+    {800, 0, 2, 0, {50, 80, 0}, 1},    // 139
+    {800, 0, 2, 0, {50, 80, 0}, 1},    // 140
+    {10000, 0, 4, 0, {0, 0, 20}, 1},   // 141
+    {200, 0, 1, 0, {0, 0, 20}, 0},     // 142
+    {120, 0, 0, 1, {0, 0, 20}, 0},     // 143
+    {300, 0, 0, 3, {0, 0, 20}, 0},     // 144
+    {300, 0, 0, 3, {0, 0, 20}, 0},     // 145
+    {300, 0, 0, 3, {0, 0, 20}, 0},     // 146
+    {300, 0, 0, 3, {0, 0, 20}, 0},     // 147
+    {100, 0, 0, 1, {0, 0, 15}, 0},     // 148
+    {300, 0, 0, 3, {0, 0, 24}, 0},     // 149
+    {100, 0, 0, 2, {0, 0, 18}, 0},     // 150
+    {9999, 0, 0, 0, {0, 0, 0}, 0},     // 151
+    {200, 0, 0, 3, {0, 0, 30}, 0},     // 152
+    {9999, 0, 0, 0, {0, 0, 0}, 0},     // 153
+    {500, 0, 1, 5, {0, 0, 50}, 0},     // 154
+};
+
+// Missile type rows 14-15: hp, stars, reserved, playerShape, shotShape.
+const MissileType kStage5MissileTypes[] = {
+    {20, 1, 0.0f, {0, 0, 8}, {0, 0, 10}},     // 14 flame
+    {150, 3, 10.0f, {0, 0, 10}, {0, 0, 10}},  // 15 aura ball
+};
+
 }  // namespace
 
 StageDefinition gStage5Definition = {
@@ -64,16 +107,21 @@ StageDefinition gStage5Definition = {
     Stage5UpdateEnemy,
     Stage5DrawEnemy,
     Stage5DestroyEnemy,
+    123,  // its first enemy type row
+    kStage5EnemyTypes,
     Stage5SpawnMissile,
     Stage5UpdateMissile,
     Stage5DrawMissile,
     Stage5DestroyMissile,
+    14,  // its first missile type row
+    kStage5MissileTypes,
     SpawnLaser,
     Stage5UpdateLaser,
     Stage5DrawLaser,
     SpawnBulletTrail,
     UpdateBulletTrail,
     DrawBulletTrail,
+    Stage5MoveBullet,
     Stage5LoadBackground,
     Stage5FreeBackground,
     Stage5UpdateBackground,

@@ -14,7 +14,6 @@
 #include "stages/boss_sections.h"
 #include "stages/stage5.h"
 #include "stages/stage_common.h"
-#include "stages/stage_tables.h"
 
 namespace {
 

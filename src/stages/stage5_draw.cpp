@@ -11,9 +11,8 @@
 #include "play/field.h"
 #include "play/picture_lists.h"
 #include "play/run_state.h"
-#include "presentation/backgrounds.h"
+#include "presentation/background_stage5.h"
 #include "stages/stage5.h"
-#include "stages/stage_tables.h"
 
 namespace {
 
@@ -242,7 +241,7 @@ void DrawRow(const Enemy* e, int x, int y) {
 }  // namespace
 
 void DrawStage5Picture(int set, int picture, int x, int y, double scale, double angle, int mirror) {
-  if (set < 0 || set >= ENEMY_TYPE_COUNT) return;
+  if (set < 0 || set >= static_cast<int>(gEnemyImages.size())) return;
   DrawImageRotated(x, y, scale, angle, PictureAt(gEnemyImages[static_cast<size_t>(set)], picture), 1, mirror);
 }
 

@@ -3,7 +3,6 @@
 // behaviour in the file of its group.
 #include "play/enemy_parts.h"
 #include "stages/stage5.h"
-#include "stages/stage_tables.h"
 
 namespace {
 

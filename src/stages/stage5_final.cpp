@@ -15,7 +15,7 @@
 #include "play/hit_zones.h"
 #include "play/player.h"
 #include "play/run_state.h"
-#include "presentation/backgrounds.h"
+#include "presentation/background_stage5.h"
 #include "presentation/conversation.h"
 #include "presentation/cutins.h"
 #include "stages/boss_sections.h"
@@ -23,7 +23,7 @@
 #include "stages/stage5.h"
 #include "stages/stage_common.h"
 #include "stages/timeline.h"
-#include "weapons/bullet_patterns.h"
+#include "weapons/stage5_weapons.h"
 
 namespace {
 

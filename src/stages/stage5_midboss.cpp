@@ -17,8 +17,8 @@
 #include "stages/enemy_state.h"
 #include "stages/stage5.h"
 #include "stages/stage_common.h"
-#include "weapons/bullet_patterns.h"
 #include "weapons/bullet_trails.h"
+#include "weapons/stage5_weapons.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "stages/enemy_state.h"
 #include "stages/stage5.h"
 #include "stages/stage_common.h"
-#include "weapons/bullet_patterns.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/lasers.h"
+#include "weapons/stage5_weapons.h"
 
 namespace {
 

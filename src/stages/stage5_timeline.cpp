@@ -6,13 +6,12 @@
 #include "play/player.h"
 #include "play/run_state.h"
 #include "play/stars.h"
-#include "presentation/backgrounds.h"
+#include "presentation/background_stage5.h"
 #include "presentation/conversation.h"
 #include "presentation/side_portraits.h"
 #include "presentation/words.h"
 #include "stages/boss_sections.h"
 #include "stages/stage5.h"
-#include "stages/stage_tables.h"
 #include "stages/timeline.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "play/effects.h"
 #include "play/player.h"
 #include "play/run_state.h"
-#include "presentation/backgrounds.h"
+#include "presentation/background_stage5.h"
 #include "presentation/words.h"
 #include "stages/stage5.h"
 #include "stages/timeline.h"

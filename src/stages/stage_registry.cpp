@@ -1,7 +1,17 @@
 // The stage registry: every stage the game has, by stage index (0 is the
-// test stage). Each stage defines its record with its own files
-// (stageN_definition.cpp); a new stage is one more group of files there and
-// its line in this list.
+// test stage). Each stage's record (stageN_definition.cpp) holds the whole
+// stage: its steps, its music, pictures and sound effects, its rows of the
+// enemy and missile type tables and its bullet mover. A new stage N touches
+// no shared file but this one, where its record is declared and listed at
+// its index; the rest is files of its own:
+//   src/stages/         stageN.h, stageN_*.cpp, stageN_definition.cpp
+//   src/weapons/        stageN_weapons.h, missiles_stageN.cpp,
+//                       lasers_stageN.cpp, stageN_bullet_patterns.cpp
+//   src/presentation/   background_stageN.h, background_stageN.cpp
+// Its type rows take the numbers after the last stage's (enemy types 155 on,
+// missile types 16 on), since enemies and missiles store the number; the
+// picture sets grow to the highest number listed here, and the registry test
+// checks that no two stages share one.
 
 #include "play/run_state.h"
 #include "play/stage_definition.h"

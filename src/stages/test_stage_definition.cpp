@@ -3,12 +3,13 @@
 #include "app/sound.h"
 #include "play/picture_lists.h"
 #include "play/stage_definition.h"
-#include "presentation/background_stages.h"
+#include "presentation/background_test_stage.h"
 #include "presentation/backgrounds.h"
-#include "stages/stage_tables.h"
+#include "stages/test_stage.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/lasers.h"
 #include "weapons/missiles.h"
+#include "weapons/test_stage_weapons.h"
 
 namespace {
 
@@ -27,6 +28,24 @@ const PictureRun kTestStageLaserPictures[] = {
     {3, L"lionLaser0%d.bmp", 7},
 };
 
+// Enemy type rows 0-7: hp, score, burstRings, circleStars,
+// {halfWidth, halfHeight, radius}, gauge.
+const EnemyType kTestStageEnemyTypes[] = {
+    {500, 0, 3, 0, {0, 0, 30}, 1},  // 0
+    {0, 0, 0, 0, {0, 0, 0}, 1},     // 1
+    {0, 0, 0, 0, {0, 0, 0}, 1},     // 2
+    {200, 0, 2, 0, {0, 0, 20}, 1},  // 3
+    {200, 0, 2, 0, {0, 0, 20}, 1},  // 4
+    {50, 0, 4, 0, {0, 0, 20}, 1},   // 5
+    {100, 0, 1, 0, {0, 0, 20}, 0},  // 6
+    {9, 0, 1, 0, {0, 0, 50}, 1},    // 7
+};
+
+// Missile type rows 1-1: hp, stars, reserved, playerShape, shotShape.
+const MissileType kTestStageMissileTypes[] = {
+    {50, 1, 0.0f, {0, 0, 10}, {0, 0, 10}},  // 1 feather
+};
+
 }  // namespace
 
 StageDefinition gTestStageDefinition = {
@@ -36,16 +55,21 @@ StageDefinition gTestStageDefinition = {
     TestStageUpdateEnemy,
     TestStageDrawEnemy,
     TestStageDestroyEnemy,
+    0,  // its first enemy type row
+    kTestStageEnemyTypes,
     TestStageSpawnMissile,
     TestStageUpdateMissile,
     TestStageDrawMissile,
     TestStageDestroyMissile,
+    1,  // its first missile type row
+    kTestStageMissileTypes,
     SpawnLaser,
     TestStageUpdateLaser,
     TestStageDrawLaser,
     SpawnBulletTrail,
     UpdateBulletTrail,
     DrawBulletTrail,
+    MoveBulletStraight,
     TestStageLoadBackground,
     TestStageFreeBackground,
     NoBackgroundStep,

@@ -14,10 +14,11 @@
 #include "play/run_state.h"
 #include "play/screen_fx.h"
 #include "play/stage_definition.h"
-#include "stages/stage_tables.h"
+#include "stages/test_stage.h"
 #include "stages/timeline.h"
 #include "weapons/lasers.h"
 #include "weapons/missiles.h"
+#include "weapons/test_stage_weapons.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "play/stars.h"
 #include "presentation/conversation.h"
 #include "records/result_screen.h"
-#include "stages/stage_tables.h"
+#include "stages/test_stage.h"
 #include "stages/timeline.h"
 
 namespace {

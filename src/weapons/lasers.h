@@ -34,20 +34,3 @@ void FreeLaserImages(LaserImageSet* images);
 // Appends {code, owner id, age 0, position, angle}.
 void SpawnLaser(int32_t code, Point position, float angle, const Enemy* owner);
 void UpdateLasers();
-
-// The test stage's beam (code 10); stage 1 fires none and shares these.
-bool TestStageUpdateLaser(Laser* laser);
-void TestStageDrawLaser(Laser* laser);
-// Stage 2: the owner-following beam 2200.
-bool Stage2UpdateLaser(Laser* laser);
-void Stage2DrawLaser(Laser* laser);
-// Stage 3: the sweeping beams 2000 and 2005 and the tether 1300.
-bool Stage3UpdateLaser(Laser* laser);
-void Stage3DrawLaser(Laser* laser);
-// Stage 4: the beams 200 and 3000 and the rings of zones 2300 and 2301.
-bool Stage4UpdateLaser(Laser* laser);
-void Stage4DrawLaser(Laser* laser);
-// Stage 5: the growing beams 2000 and 400, the flash 2800 and the swinging
-// beams 2300 to 2303 and 2400 to 2403.
-bool Stage5UpdateLaser(Laser* laser);
-void Stage5DrawLaser(Laser* laser);

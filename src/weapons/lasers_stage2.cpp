@@ -3,6 +3,7 @@
 // until age 200.
 #include "app/sound.h"
 #include "weapons/laser_steps.h"
+#include "weapons/stage2_weapons.h"
 
 namespace {
 

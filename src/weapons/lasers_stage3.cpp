@@ -14,6 +14,7 @@
 #include "play/stage_definition.h"
 #include "weapons/bullet_volley.h"
 #include "weapons/laser_steps.h"
+#include "weapons/stage3_weapons.h"
 
 namespace {
 

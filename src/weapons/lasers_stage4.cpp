@@ -14,6 +14,7 @@
 #include "play/picture_lists.h"
 #include "weapons/bullet_volley.h"
 #include "weapons/laser_steps.h"
+#include "weapons/stage4_weapons.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "play/field.h"
 #include "weapons/bullet_volley.h"
 #include "weapons/laser_steps.h"
+#include "weapons/stage5_weapons.h"
 
 namespace {
 

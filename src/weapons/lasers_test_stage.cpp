@@ -4,6 +4,7 @@
 #include "platform/kit.h"
 #include "play/field.h"
 #include "weapons/laser_steps.h"
+#include "weapons/test_stage_weapons.h"
 
 namespace {
 

@@ -81,7 +81,7 @@ void DrawMissilePicture(const Missile* missile, int picture, double scale, doubl
 }
 
 void DrawMissilePictureAt(int vector, int picture, const Point& at, double scale, double angle) {
-  if (vector < 0 || vector >= MISSILE_TYPE_COUNT) return;
+  if (vector < 0 || vector >= static_cast<int>(gMissileImages.size())) return;
   int x = 0;
   int y = 0;
   FieldToScreen(&at, &x, &y, 1);

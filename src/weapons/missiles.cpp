@@ -1,4 +1,4 @@
-// The missile pool: the type rows, the update loop through the stage's
+// The missile pool: the type row lookup, the update loop through the stage's
 // missile steps, the picture sets, the kill reward and the field clear.
 #include "weapons/missiles.h"
 
@@ -11,36 +11,15 @@
 #include "play/stars.h"
 
 std::list<Missile> gMissiles;
-// hp, stars, reserved, heroine circle, shot circle; row 0 stays zero.
-const MissileType gMissileTypes[MISSILE_TYPE_COUNT] = {
-    {0, 0, 0.0f, {0, 0, 0}, {0, 0, 0}},       // 0
-    {50, 1, 0.0f, {0, 0, 10}, {0, 0, 10}},    // 1 test stage: feather
-    {25, 1, 0.0f, {0, 0, 10}, {0, 0, 10}},    // 2 stage 1: feather
-    {40, 1, 0.0f, {0, 0, 10}, {0, 0, 10}},    // 3 stage 1: second feather
-    {25, 1, 0.0f, {0, 0, 10}, {0, 0, 10}},    // 4 stage 2: black feather
-    {40, 3, 0.0f, {0, 0, 10}, {0, 0, 10}},    // 5 stage 2: apple
-    {30, 1, 0.0f, {0, 0, 10}, {0, 0, 10}},    // 6 stage 3: knife
-    {20, 1, 0.0f, {0, 0, 8}, {0, 0, 10}},     // 7 stage 3: flame
-    {40, 5, 15.0f, {0, 0, 16}, {0, 0, 20}},   // 8 stage 3: rocket
-    {40, 1, 0.0f, {0, 0, 10}, {0, 0, 16}},    // 9 stage 3: large rocket
-    {25, 1, 0.0f, {0, 0, 10}, {0, 0, 10}},    // 10 stage 3: feather
-    {25, 1, 0.0f, {0, 0, 10}, {0, 0, 10}},    // 11 stage 4: arm
-    {9999, 0, 0.0f, {0, 0, 0}, {0, 0, 0}},    // 12 stage 4: invisible carrier, no shapes
-    {70, 1, 0.0f, {0, 0, 12}, {0, 0, 20}},    // 13 stage 4: homing missile
-    {20, 1, 0.0f, {0, 0, 8}, {0, 0, 10}},     // 14 stage 5: flame
-    {150, 3, 10.0f, {0, 0, 10}, {0, 0, 10}},  // 15 stage 5: aura ball
-};
-MissileImageSet gMissileImages;
+MissileImageSet gMissileImages(static_cast<size_t>(MissileTypeCount()));
 
-namespace {
+int MissileTypeCount() { return StageRowsEnd(&StageDefinition::firstMissileType, &StageDefinition::missileTypes); }
 
-const MissileType& TypeRow(int type) {
+const MissileType& MissileTypeRow(int type) {
   static const MissileType kNone = {};
-  if (type < 0 || type >= MISSILE_TYPE_COUNT) return kNone;
-  return gMissileTypes[type];
+  const MissileType* row = FindStageRow(type, &StageDefinition::firstMissileType, &StageDefinition::missileTypes);
+  return row != nullptr ? *row : kNone;
 }
-
-}  // namespace
 
 void LoadMissileImages(MissileImageSet* images, int stage) {
   const StageDefinition* definition = FindStageDefinition(stage);
@@ -65,7 +44,7 @@ void UpdateMissiles() {
 }
 
 void RewardMissileKill(int, const Missile* missile) {
-  const MissileType& row = TypeRow(missile->type);
+  const MissileType& row = MissileTypeRow(missile->type);
   const int stars = FormationRow(gPlayer.currentFormation).extraKillStars + PlayStyleRow(gPlayer.style).extraKillStars +
                     row.stars;
   SpawnStarCircle(&missile->pos, stars, gPlayer.hyper);
@@ -84,7 +63,7 @@ void ClearMissiles() {
 }
 
 Missile MakeMissile(int32_t type, int32_t patternId, Point position, float angle, float speed, const Enemy* owner) {
-  const MissileType& row = TypeRow(type);
+  const MissileType& row = MissileTypeRow(type);
   Missile missile = {};
   missile.type = type;
   missile.patternId = patternId;

@@ -5,7 +5,6 @@
 // a boss is linked, damages the boss.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <list>
 #include <vector>
@@ -15,7 +14,7 @@
 struct Enemy;
 
 struct Missile {
-  int32_t type;  // 1..15: row of gMissileTypes and picture vector
+  int32_t type;  // row of gMissileTypes and picture vector (1..15 in stages 0-5)
   int32_t patternId;
   int32_t phase;
   int32_t ownerId;
@@ -43,15 +42,27 @@ struct MissileType {
   HitShape shotShape;
 };
 
-constexpr int MISSILE_TYPE_COUNT = 16;
+// The missile types are numbered across every stage; each stage's record
+// holds its own rows (play/stage_definition.h), and row 0 is no stage's.
+// One past the highest type any stage holds: the number of picture vectors.
+int MissileTypeCount();
+
+// The row of a type, found through the stage registry, or an all-zero row
+// for a type no stage holds.
+const MissileType& MissileTypeRow(int type);
+
+// The table read by row number: gMissileTypes[type] is MissileTypeRow(type).
+struct MissileTypeTable {
+  const MissileType& operator[](int type) const { return MissileTypeRow(type); }
+};
+inline constexpr MissileTypeTable gMissileTypes{};
 
 extern std::list<Missile> gMissiles;
-extern const MissileType gMissileTypes[MISSILE_TYPE_COUNT];
 
-using MissileImageSet = std::array<std::vector<int>, MISSILE_TYPE_COUNT>;
+using MissileImageSet = std::vector<std::vector<int>>;  // MissileTypeCount() vectors
 extern MissileImageSet gMissileImages;
 
-// Empties the 16 vectors, then loads the pictures of that stage only.
+// Empties every vector, then loads the pictures of that stage only.
 void LoadMissileImages(MissileImageSet* images, int stage);
 void FreeMissileImages(MissileImageSet* images);
 // Once per game step: each missile through the stage's update; true ages it, false erases it.
@@ -64,32 +75,3 @@ void RewardMissileKill(int playerIndex, const Missile* missile);
 // The record a spawner builds: type row values, position, angles and speed;
 // the caller appends it (stage 1 builds the mirrored feather this way).
 Missile MakeMissile(int32_t type, int32_t patternId, Point position, float angle, float speed, const Enemy* owner);
-
-void TestStageSpawnMissile(int32_t patternId, Point position, float angle, const Enemy* owner);
-bool TestStageUpdateMissile(Missile* missile);
-void TestStageDrawMissile(Missile* missile);
-bool TestStageDestroyMissile(Missile* missile, int playerIndex);
-
-void Stage1SpawnMissile(int32_t patternId, Point position, float angle, const Enemy* owner);
-bool Stage1UpdateMissile(Missile* missile);
-void Stage1DrawMissile(Missile* missile);
-bool Stage1DestroyMissile(Missile* missile, int playerIndex);
-
-void Stage2SpawnMissile(int32_t patternId, Point position, float angle, const Enemy* owner);
-bool Stage2UpdateMissile(Missile* missile);
-void Stage2DrawMissile(Missile* missile);
-bool Stage2DestroyMissile(Missile* missile, int playerIndex);
-
-// Stages 3 to 5.
-void Stage3SpawnMissile(int32_t patternId, Point position, float angle, const Enemy* owner);
-bool Stage3UpdateMissile(Missile* missile);
-void Stage3DrawMissile(Missile* missile);
-bool Stage3DestroyMissile(Missile* missile, int playerIndex);
-void Stage4SpawnMissile(int32_t patternId, Point position, float angle, const Enemy* owner);
-bool Stage4UpdateMissile(Missile* missile);
-void Stage4DrawMissile(Missile* missile);
-bool Stage4DestroyMissile(Missile* missile, int playerIndex);
-void Stage5SpawnMissile(int32_t patternId, Point position, float angle, const Enemy* owner);
-bool Stage5UpdateMissile(Missile* missile);
-void Stage5DrawMissile(Missile* missile);
-bool Stage5DestroyMissile(Missile* missile, int playerIndex);

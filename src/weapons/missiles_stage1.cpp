@@ -2,6 +2,7 @@
 // line, and the big chicken's pair of curving feathers (200 and its mirror
 // 210), which stop curving at age 100 and are dropped past x +-265.
 #include "weapons/missile_steps.h"
+#include "weapons/stage1_weapons.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "play/player.h"
 #include "weapons/bullet_volley.h"
 #include "weapons/missile_steps.h"
+#include "weapons/stage2_weapons.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "platform/kit.h"
 #include "play/effects.h"
 #include "weapons/missile_steps.h"
+#include "weapons/stage3_weapons.h"
 
 namespace {
 

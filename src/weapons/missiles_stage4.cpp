@@ -11,6 +11,7 @@
 #include "play/effects.h"
 #include "weapons/bullet_volley.h"
 #include "weapons/missile_steps.h"
+#include "weapons/stage4_weapons.h"
 
 namespace {
 

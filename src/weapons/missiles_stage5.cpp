@@ -1,5 +1,6 @@
 // Stage 5's missile: the flame (700), the same flame as stage 3's.
 #include "weapons/missile_steps.h"
+#include "weapons/stage5_weapons.h"
 
 namespace {
 

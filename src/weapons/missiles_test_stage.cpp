@@ -1,6 +1,7 @@
 // The test stage's missile: a feather that flies straight on forever; it
 // leaves only when shot down, cleared, or at stage exit.
 #include "weapons/missile_steps.h"
+#include "weapons/test_stage_weapons.h"
 
 namespace {
 

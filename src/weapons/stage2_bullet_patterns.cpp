@@ -1,8 +1,8 @@
 // Stage 2's bullet patterns: the generator's catalogue (almond fans, lines in
 // four colours, rings, single bullets at a fixed or a requested speed) and
 // the mover's rules. From stage 2 on a bullet's speed rule runs before its move.
-#include "weapons/bullet_patterns.h"
 #include "weapons/bullet_volley.h"
+#include "weapons/stage2_weapons.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "platform/kit.h"
-#include "weapons/bullet_patterns.h"
 #include "weapons/bullet_volley.h"
+#include "weapons/stage4_weapons.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "app/run_settings.h"
 #include "platform/kit.h"
 #include "play/field.h"
-#include "weapons/bullet_patterns.h"
 #include "weapons/bullet_volley.h"
+#include "weapons/stage5_weapons.h"
 
 namespace {
 

@@ -370,7 +370,7 @@ TEST_F(EnemiesTest, TypeRowsHoldTheirValuesAndSpawnsCopyThem) {
     EXPECT_EQ(e.hittable, 1);
   }
   int score = 0;
-  for (const EnemyType& row : gEnemyTypes) score += row.score;
+  for (int type = 0; type < EnemyTypeCount(); ++type) score += gEnemyTypes[type].score;
   EXPECT_EQ(score, 0);
   EXPECT_EQ(EnemyTypeRow(155).hp, 0);
   EXPECT_EQ(EnemyTypeRow(-1).hp, 0);

@@ -5,6 +5,7 @@
 #include "play_core_fixture.h"
 #include "presentation/ending.h"
 #include "records/save_files.h"
+#include "stages/stage5.h"
 
 namespace {
 

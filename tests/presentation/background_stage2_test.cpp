@@ -15,8 +15,7 @@
 #include "platform/paths.h"
 #include "play/run_state.h"
 #include "play/stage_definition.h"
-#include "presentation/background_stages.h"
-#include "presentation/backgrounds.h"
+#include "presentation/background_stage2.h"
 
 namespace {
 

@@ -19,8 +19,7 @@
 #include "platform/paths.h"
 #include "play/run_state.h"
 #include "play/stage_definition.h"
-#include "presentation/background_stages.h"
-#include "presentation/backgrounds.h"
+#include "presentation/background_stage3.h"
 #include "support/recorded_draws.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "platform/paths.h"
 #include "play/run_state.h"
 #include "play/stage_definition.h"
-#include "presentation/background_stages.h"
-#include "presentation/backgrounds.h"
+#include "presentation/background_common.h"
+#include "presentation/background_stage4.h"
 #include "support/recorded_draws.h"
 
 namespace {

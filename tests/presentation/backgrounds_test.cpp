@@ -15,8 +15,9 @@
 #include "platform/kit_handles.h"
 #include "platform/paths.h"
 #include "play/stage_definition.h"
-#include "presentation/background_stages.h"
-#include "presentation/backgrounds.h"
+#include "presentation/background_common.h"
+#include "presentation/background_stage1.h"
+#include "presentation/background_test_stage.h"
 
 namespace {
 

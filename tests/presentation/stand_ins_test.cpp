@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "play/stage_definition.h"
-#include "presentation/backgrounds.h"
 #include "presentation/conversation.h"
 
 namespace {

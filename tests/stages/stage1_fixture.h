@@ -17,7 +17,6 @@
 #include "play/run_hash.h"
 #include "presentation/ending.h"
 #include "stages/stage1.h"
-#include "stages/stage_tables.h"
 
 struct Stage1Run {
   std::vector<int> sections;         // in the order entered

@@ -7,7 +7,7 @@
 
 #include "play/stage_definition.h"
 #include "stage2_fixture.h"
-#include "weapons/bullet_patterns.h"
+#include "weapons/stage2_weapons.h"
 
 namespace {
 

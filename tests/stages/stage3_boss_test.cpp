@@ -8,7 +8,7 @@
 #include "play/enemy_parts.h"
 #include "play/enemy_types.h"
 #include "play/hit_zones.h"
-#include "presentation/backgrounds.h"
+#include "presentation/background_stage3.h"
 #include "presentation/conversation.h"
 #include "presentation/cutins.h"
 #include "stage3_fixture.h"

@@ -9,7 +9,7 @@
 #include "play/enemy_types.h"
 #include "play/screen_fx.h"
 #include "stage3_fixture.h"
-#include "weapons/bullet_patterns.h"
+#include "weapons/stage3_weapons.h"
 
 namespace {
 

@@ -7,11 +7,10 @@
 #include <set>
 #include <vector>
 
-#include "presentation/backgrounds.h"
+#include "presentation/background_stage3.h"
 #include "stage1_fixture.h"
 #include "stages/stage3.h"
-#include "stages/stage_tables.h"
-#include "weapons/bullet_patterns.h"
+#include "weapons/stage3_weapons.h"
 
 struct Stage3Run {
   std::vector<int> sections;         // in the order entered

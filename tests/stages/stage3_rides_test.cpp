@@ -8,7 +8,7 @@
 #include "app/sound.h"
 #include "play/screen_fx.h"
 #include "stage3_fixture.h"
-#include "weapons/bullet_patterns.h"
+#include "weapons/stage3_weapons.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "app/sound.h"
-#include "presentation/backgrounds.h"
+#include "presentation/background_stage3.h"
 #include "presentation/side_portraits.h"
 #include "presentation/words.h"
 #include "records/result_screen.h"

@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "app/sound.h"
-#include "presentation/backgrounds.h"
+#include "presentation/background_stage4.h"
 #include "stage1_fixture.h"
 #include "stages/stage4.h"
-#include "stages/stage_tables.h"
-#include "weapons/bullet_patterns.h"
+#include "weapons/stage4_weapons.h"
 
 struct Stage4Run {
   std::vector<int> sections;         // in the order entered

@@ -9,6 +9,7 @@
 #include "play/stars.h"
 #include "stage4_fixture.h"
 #include "weapons/lasers.h"
+#include "weapons/stage4_weapons.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "stage4_fixture.h"
 #include "weapons/lasers.h"
 #include "weapons/missiles.h"
+#include "weapons/stage4_weapons.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "app/sound.h"
 #include "play/stage_definition.h"
-#include "presentation/backgrounds.h"
+#include "presentation/background_stage4.h"
 #include "presentation/conversation.h"
 #include "presentation/side_portraits.h"
 #include "presentation/words.h"

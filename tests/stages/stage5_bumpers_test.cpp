@@ -9,8 +9,8 @@
 #include "play/field.h"
 #include "play/hit_zones.h"
 #include "stage5_fixture.h"
-#include "weapons/bullet_patterns.h"
 #include "weapons/missiles.h"
+#include "weapons/stage5_weapons.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "play/screen_fx.h"
 #include "play/stars.h"
 #include "stage5_fixture.h"
-#include "weapons/bullet_patterns.h"
+#include "weapons/stage5_weapons.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "play/pause_menu.h"
 #include "play/run_state.h"
 #include "play/screen_fx.h"
-#include "presentation/backgrounds.h"
+#include "presentation/background_stage5.h"
 #include "stage5_fixture.h"
 #include "stage_draw_helpers.h"
 #include "support/sprite_geometry.h"

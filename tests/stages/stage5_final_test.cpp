@@ -10,12 +10,12 @@
 #include "app/sound.h"
 #include "play/formations.h"
 #include "play/hit_zones.h"
-#include "presentation/backgrounds.h"
+#include "presentation/background_stage5.h"
 #include "presentation/conversation.h"
 #include "presentation/cutins.h"
 #include "stage5_fixture.h"
 #include "stages/enemy_state.h"
-#include "weapons/bullet_patterns.h"
+#include "weapons/stage5_weapons.h"
 
 namespace {
 

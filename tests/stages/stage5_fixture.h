@@ -12,11 +12,10 @@
 #include "play/enemy_bullets.h"
 #include "play/formations.h"
 #include "play/hit_zones.h"
-#include "presentation/backgrounds.h"
+#include "presentation/background_stage5.h"
 #include "presentation/cutins.h"
 #include "stage1_fixture.h"
 #include "stages/stage5.h"
-#include "stages/stage_tables.h"
 
 struct Stage5Run {
   std::vector<int> sections;       // in the order entered

@@ -9,9 +9,9 @@
 #include "play/enemy_bullets.h"
 #include "play/field.h"
 #include "stage5_fixture.h"
-#include "weapons/bullet_patterns.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/lasers.h"
+#include "weapons/stage5_weapons.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "app/sound.h"
 #include "play/formations.h"
-#include "presentation/backgrounds.h"
+#include "presentation/background_stage5.h"
 #include "presentation/conversation.h"
 #include "presentation/ending.h"
 #include "presentation/side_portraits.h"

@@ -1,16 +1,34 @@
 // The stage registry: the test stage and stages 1 to 5 by index, each
-// record holding its own stage's functions and music, every slot filled, and
-// nothing listed outside 0..5.
+// record holding its own stage's functions, music and type rows, every slot
+// filled, the stages' row ranges apart, and nothing listed outside 0..5.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/sound.h"
+#include "play/enemy_bullets.h"
+#include "play/enemy_types.h"
 #include "play/run_state.h"
 #include "play/stage_definition.h"
-#include "presentation/background_stages.h"
+#include "presentation/background_stage2.h"
+#include "presentation/background_stage3.h"
+#include "presentation/background_stage4.h"
+#include "presentation/background_stage5.h"
 #include "presentation/backgrounds.h"
-#include "stages/stage_tables.h"
+#include "stages/stage1.h"
+#include "stages/stage2.h"
+#include "stages/stage3.h"
+#include "stages/stage4.h"
+#include "stages/stage5.h"
+#include "stages/test_stage.h"
 #include "weapons/lasers.h"
 #include "weapons/missiles.h"
+#include "weapons/stage1_weapons.h"
+#include "weapons/stage2_weapons.h"
+#include "weapons/stage3_weapons.h"
+#include "weapons/stage4_weapons.h"
+#include "weapons/stage5_weapons.h"
+#include "weapons/test_stage_weapons.h"
 
 namespace {
 
@@ -22,21 +40,23 @@ struct Expected {
   MissileDestroyFunction destroyMissile;
   LaserUpdateFunction updateLaser;
   BackgroundFunction updateBackground;
+  BulletBehaviour moveBullet;
 };
 
 TEST(StageRegistryTest, EachIndexHoldsItsOwnStagesFunctionsAndMusic) {
   const Expected kStages[] = {
       {0, TestStageTimeline, BGM_NONE, TestStageUpdateEnemy, TestStageDestroyMissile, TestStageUpdateLaser,
-       NoBackgroundStep},
-      {1, Stage1Timeline, BGM_STAGE1, Stage1UpdateEnemy, Stage1DestroyMissile, TestStageUpdateLaser, NoBackgroundStep},
+       NoBackgroundStep, MoveBulletStraight},
+      {1, Stage1Timeline, BGM_STAGE1, Stage1UpdateEnemy, Stage1DestroyMissile, TestStageUpdateLaser, NoBackgroundStep,
+       Stage1MoveBullet},
       {2, Stage2Timeline, BGM_STAGE2, Stage2UpdateEnemy, Stage2DestroyMissile, Stage2UpdateLaser,
-       Stage2UpdateBackground},
+       Stage2UpdateBackground, Stage2MoveBullet},
       {3, Stage3Timeline, BGM_STAGE3, Stage3UpdateEnemy, Stage3DestroyMissile, Stage3UpdateLaser,
-       Stage3UpdateBackground},
+       Stage3UpdateBackground, Stage3MoveBullet},
       {4, Stage4Timeline, BGM_STAGE4, Stage4UpdateEnemy, Stage4DestroyMissile, Stage4UpdateLaser,
-       Stage4UpdateBackground},
+       Stage4UpdateBackground, Stage4MoveBullet},
       {5, Stage5Timeline, BGM_STAGE5, Stage5UpdateEnemy, Stage5DestroyMissile, Stage5UpdateLaser,
-       Stage5UpdateBackground},
+       Stage5UpdateBackground, Stage5MoveBullet},
   };
   ASSERT_EQ(StageDefinitionCount(), 6);
   for (const Expected& e : kStages) {
@@ -48,6 +68,8 @@ TEST(StageRegistryTest, EachIndexHoldsItsOwnStagesFunctionsAndMusic) {
     EXPECT_EQ(d->destroyMissile, e.destroyMissile) << "stage " << e.stage;
     EXPECT_EQ(d->updateLaser, e.updateLaser) << "stage " << e.stage;
     EXPECT_EQ(d->updateBackground, e.updateBackground) << "stage " << e.stage;
+    EXPECT_EQ(d->moveBullet, e.moveBullet) << "stage " << e.stage;
+    EXPECT_EQ(gBulletBehaviourTable[e.stage], e.moveBullet) << "a stage's bullets carry its index";
   }
 }
 
@@ -59,9 +81,75 @@ TEST(StageRegistryTest, EveryRecordFillsEverySlot) {
                         d.spawnMissile && d.updateMissile && d.drawMissile && d.destroyMissile && d.spawnLaser &&
                         d.updateLaser && d.drawLaser && d.spawnBulletTrail && d.updateBulletTrail &&
                         d.drawBulletTrail && d.loadBackground && d.freeBackground && d.updateBackground &&
-                        d.drawBackground && d.hashBackgroundCues;
+                        d.drawBackground && d.hashBackgroundCues && d.moveBullet;
     EXPECT_TRUE(filled) << "stage " << stage;
   }
+}
+
+// One stage's rows of a table numbered across the stages.
+struct RowRange {
+  int stage;
+  int first;
+  int count;
+};
+
+// Every row number an enemy or missile stores must name one row: each stage
+// holds rows of its own inside the table's numbers, and no two stages share one.
+void ExpectRangesApartInside(const std::vector<RowRange>& ranges, int lowest, int end, const char* table) {
+  for (const RowRange& r : ranges) {
+    EXPECT_GT(r.count, 0) << table << " stage " << r.stage;
+    EXPECT_GE(r.first, lowest) << table << " stage " << r.stage;
+    EXPECT_LE(r.first + r.count, end) << table << " stage " << r.stage;
+    for (const RowRange& other : ranges) {
+      const bool apart = r.first + r.count <= other.first || other.first + other.count <= r.first;
+      EXPECT_TRUE(other.stage == r.stage || apart) << table << " stages " << r.stage << " and " << other.stage;
+    }
+  }
+}
+
+TEST(StageRegistryTest, StagesHoldSeparateRangesOfTheTypeTables) {
+  std::vector<RowRange> enemies;
+  std::vector<RowRange> missiles;
+  for (int stage = 0; stage < StageDefinitionCount(); ++stage) {
+    const StageDefinition& d = *FindStageDefinition(stage);
+    enemies.push_back({stage, d.firstEnemyType, d.enemyTypes.count});
+    missiles.push_back({stage, d.firstMissileType, d.missileTypes.count});
+  }
+  ExpectRangesApartInside(enemies, 0, EnemyTypeCount(), "enemy types");
+  // Missile row 0 is no stage's: a zero-filled missile names no type.
+  ExpectRangesApartInside(missiles, 1, MissileTypeCount(), "missile types");
+  // Stored numbers never move: stages 0-5 hold enemy types 0-154 and missile
+  // types 1-15, and a picture set stands ready for every one.
+  EXPECT_EQ(EnemyTypeCount(), 155);
+  EXPECT_EQ(MissileTypeCount(), 16);
+  EXPECT_EQ(gEnemyImages.size(), static_cast<size_t>(EnemyTypeCount()));
+  EXPECT_EQ(gMissileImages.size(), static_cast<size_t>(MissileTypeCount()));
+}
+
+// The lookup reaches every stage's rows whichever stage plays, and a number
+// no stage holds reads as the all-zero row instead of past a table.
+TEST(StageRegistryTest, TypeLookupsFindEveryStagesRowsFromAnyStage) {
+  const int savedStage = gStageIndex;
+  for (int playing : {0, 3, 5, -1, 99}) {
+    gStageIndex = playing;
+    for (int stage = 0; stage < StageDefinitionCount(); ++stage) {
+      const StageDefinition& d = *FindStageDefinition(stage);
+      for (int i = 0; i < d.enemyTypes.count; ++i) {
+        EXPECT_EQ(&EnemyTypeRow(d.firstEnemyType + i), &d.enemyTypes.rows[i]) << "playing " << playing;
+      }
+      for (int i = 0; i < d.missileTypes.count; ++i) {
+        EXPECT_EQ(&MissileTypeRow(d.firstMissileType + i), &d.missileTypes.rows[i]) << "playing " << playing;
+      }
+    }
+    for (int type : {-1, EnemyTypeCount(), 100000}) {
+      EXPECT_EQ(EnemyTypeRow(type).hp, 0) << type;
+      EXPECT_EQ(EnemyTypeRow(type).shape.radius, 0.0f) << type;
+    }
+    for (int type : {-1, 0, MissileTypeCount()}) EXPECT_EQ(MissileTypeRow(type).hp, 0) << type;
+    EXPECT_EQ(gBulletBehaviourTable[-1], nullptr);
+    EXPECT_EQ(gBulletBehaviourTable[StageDefinitionCount()], nullptr);
+  }
+  gStageIndex = savedStage;
 }
 
 bool RunsFitArrays(RowList<PictureRun> runs, int arrayCount) {
@@ -78,8 +166,8 @@ TEST(StageRegistryTest, EveryStageLoadsPicturesIntoItsSetsAndEffectsIntoStageSlo
     const StageDefinition& d = *FindStageDefinition(stage);
     EXPECT_FALSE(d.enemyPictures.empty()) << "stage " << stage;
     EXPECT_FALSE(d.missilePictures.empty()) << "stage " << stage;
-    EXPECT_TRUE(RunsFitArrays(d.enemyPictures, ENEMY_TYPE_COUNT)) << "stage " << stage;
-    EXPECT_TRUE(RunsFitArrays(d.missilePictures, MISSILE_TYPE_COUNT)) << "stage " << stage;
+    EXPECT_TRUE(RunsFitArrays(d.enemyPictures, EnemyTypeCount())) << "stage " << stage;
+    EXPECT_TRUE(RunsFitArrays(d.missilePictures, MissileTypeCount())) << "stage " << stage;
     EXPECT_TRUE(RunsFitArrays(d.laserPictures, LASER_IMAGE_SETS)) << "stage " << stage;
     EXPECT_EQ(d.soundEffects.empty(), stage == 0) << "the test stage alone has no effects of its own";
     for (const SeFile& effect : d.soundEffects) {

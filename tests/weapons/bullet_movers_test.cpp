@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../play/play_core_fixture.h"
-#include "weapons/bullet_patterns.h"
+#include "weapons/stage1_weapons.h"
 
 namespace {
 

@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "../play/play_core_fixture.h"
-#include "weapons/bullet_patterns.h"
+#include "weapons/stage1_weapons.h"
+#include "weapons/stage2_weapons.h"
+#include "weapons/stage3_weapons.h"
+#include "weapons/stage4_weapons.h"
+#include "weapons/stage5_weapons.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include "play/stage_definition.h"
 #include "weapons/lasers.h"
+#include "weapons/stage2_weapons.h"
 #include "weapons_fixture.h"
 
 namespace {

@@ -9,6 +9,12 @@
 #include "play/formations.h"
 #include "play/stage_definition.h"
 #include "weapons/missiles.h"
+#include "weapons/stage1_weapons.h"
+#include "weapons/stage2_weapons.h"
+#include "weapons/stage3_weapons.h"
+#include "weapons/stage4_weapons.h"
+#include "weapons/stage5_weapons.h"
+#include "weapons/test_stage_weapons.h"
 #include "weapons_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "weapons/bullet_patterns.h"
+#include "weapons/stage4_weapons.h"
 #include "weapons_fixture.h"
 
 namespace {

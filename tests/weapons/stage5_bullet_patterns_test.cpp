@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "weapons/bullet_patterns.h"
+#include "weapons/stage5_weapons.h"
 #include "weapons_fixture.h"
 
 namespace {

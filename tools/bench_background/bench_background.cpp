@@ -41,7 +41,6 @@
 #include "play/shots.h"
 #include "play/stage_definition.h"
 #include "play/stars.h"
-#include "presentation/backgrounds.h"
 #include "presentation/conversation.h"
 #include "scripted_run.h"
 #include "stages/timeline.h"

@@ -32,7 +32,7 @@
 #include "presentation/conversation.h"
 #include "presentation/ending.h"
 #include "records/result_screen.h"
-#include "stages/stage_tables.h"
+#include "stages/test_stage.h"
 #include "stages/timeline.h"
 #include "support/arcade_run.h"
 

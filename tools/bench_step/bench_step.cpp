@@ -26,7 +26,6 @@
 #include "play/shots.h"
 #include "play/stage_definition.h"
 #include "play/stars.h"
-#include "stages/stage_tables.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/lasers.h"
 #include "weapons/missiles.h"
