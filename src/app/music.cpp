@@ -4,6 +4,7 @@
 #include "app/config.h"
 #include "app/sound.h"
 #include "platform/kit.h"
+#include "platform/kit_memory.h"
 
 BgmState gBgm = {0, 0, 0, BGM_FADE_FULL, -1};
 
@@ -84,6 +85,8 @@ void StartTrack(int id) {
   gBgm.fade = BGM_FADE_FULL;
   SetSoundVolume(static_cast<int>(BgmLevelVolume() * 4.0), gBgm.handle);
   PlaySoundHandle(gBgm.handle, gBgm.loop == 1 ? PLAY_TYPE_LOOP : PLAY_TYPE_BACK, 0);
+  // The last track's samples and what the load read through are free again.
+  ReturnFreedMemoryToSystem();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/scene.h"
 #include "app/sound.h"
 #include "platform/kit.h"
+#include "platform/kit_memory.h"
 #include "play/effects.h"
 #include "play/enemies.h"
 #include "play/enemy_bullets.h"
@@ -194,6 +195,8 @@ void ExitStage() {
   WriteRequestedReplay();
   CarryOverToNextStage();
   if (gRunSettings.mode == MODE_CONQUEST && gConquestSavePending) StoreConquestProgress();
+  // The stage's pictures, sounds and models are gone.
+  ReturnFreedMemoryToSystem();
   const int next = NextSceneAfterStage();
   gPrevSceneIndex = SCENE_GAME;
   gSceneIndex = next;

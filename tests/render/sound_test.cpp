@@ -197,31 +197,54 @@ TEST(SoundDecodeTest, WavFilesOfAnyLayoutBecomeStereoAtTheMixRate) {
   EXPECT_EQ(pcm.samples[20000], pcm.samples[20001]) << "mono goes to both sides";
 }
 
-// A long sound at the mix rate is converted a block at a time, to bound the
-// memory the conversion takes; one that is resampled goes in one piece. Either
-// way the samples are exactly those of converting it in one piece.
-TEST(SoundDecodeTest, ConvertingInBlocksGivesTheSamplesOfOnePiece) {
-  for (int rate : {22050, 44100, 48000}) {
-    SCOPED_TRACE(rate);
-    std::vector<int> mono(static_cast<size_t>(rate) * 3);
-    for (size_t i = 0; i < mono.size(); ++i) mono[i] = int(9000 * std::sin(i * 0.031) + int(i * 7919 % 2001) - 1000);
-    PcmSound pcm;
-    ASSERT_TRUE(DecodeWav(MakeWav(rate, 1, 16, mono), &pcm));
-    // The sound, then silence to push the resampler's last block out.
-    const std::vector<int16_t> source(mono.begin(), mono.end()), silence(4096, 0);
-    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, 1, rate, AUDIO_S16SYS, 2, SoundMixer::kMixRate);
-    ASSERT_TRUE(stream);
-    ASSERT_EQ(SDL_AudioStreamPut(stream, source.data(), int(source.size() * 2)), 0);
-    ASSERT_EQ(SDL_AudioStreamPut(stream, silence.data(), int(silence.size() * 2)), 0);
-    SDL_AudioStreamFlush(stream);
-    std::vector<int16_t> whole(size_t(SDL_AudioStreamAvailable(stream)) / 2);
-    SDL_AudioStreamGet(stream, whole.data(), int(whole.size() * 2));
-    SDL_FreeAudioStream(stream);
-    whole.resize(mono.size() * SoundMixer::kMixRate / size_t(rate) * 2);
-    ASSERT_EQ(pcm.samples.size(), whole.size());
-    int furthest = 0;
-    for (size_t i = 0; i < whole.size(); ++i) furthest = std::max(furthest, std::abs(pcm.samples[i] - whole[i]));
-    EXPECT_EQ(furthest, 0);
+// The samples of converting PCM (as a WAV file holds it) in one piece, cut
+// to the sound's length as the decoder cuts them.
+std::vector<int16_t> ConvertedInOnePiece(const std::vector<uint8_t>& wav, int rate, int channels, int bits) {
+  const SDL_AudioFormat format = bits == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+  const size_t frameBytes = size_t(channels * bits / 8), dataStart = 44;
+  const size_t frames = (wav.size() - dataStart) / frameBytes;
+  SDL_AudioStream* stream = SDL_NewAudioStream(format, Uint8(channels), rate, AUDIO_S16SYS, 2, SoundMixer::kMixRate);
+  if (!stream) return {};
+  // The sound, then silence to push the resampler's last block out.
+  const std::vector<uint8_t> silence(4096 * frameBytes, bits == 8 ? 0x80 : 0);
+  SDL_AudioStreamPut(stream, wav.data() + dataStart, int(frames * frameBytes));
+  SDL_AudioStreamPut(stream, silence.data(), int(silence.size()));
+  SDL_AudioStreamFlush(stream);
+  std::vector<int16_t> whole(size_t(SDL_AudioStreamAvailable(stream)) / 2);
+  SDL_AudioStreamGet(stream, whole.data(), int(whole.size() * 2));
+  SDL_FreeAudioStream(stream);
+  whole.resize(frames * SoundMixer::kMixRate / size_t(rate) * 2);
+  return whole;
+}
+
+// A long sound at the mix rate or at a rate that divides it is converted a
+// piece at a time, to bound the memory the conversion takes; one at any other
+// rate goes in one piece. Either way the samples are exactly those of
+// converting it in one piece, whatever its layout and its length modulo the
+// pieces' (SDL rounds by a different path for some lengths).
+TEST(SoundDecodeTest, ConvertingInPiecesGivesTheSamplesOfOnePiece) {
+  for (int rate : {11025, 22050, 44100, 48000}) {
+    for (int channels : {1, 2}) {
+      for (int bits : {8, 16}) {
+        for (int extra : {0, 1, 2, 3}) {
+          SCOPED_TRACE(::testing::Message()
+                       << rate << " Hz, " << channels << " channels, " << bits << " bits, +" << extra);
+          const size_t frames = 150000 + size_t(extra);
+          std::vector<int> samples(frames * size_t(channels));
+          const int scale = bits == 8 ? 1 : 256;
+          for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = scale * int(40 * std::sin(i * 0.031) + int(i * 7919 % 81) - 40);
+          const std::vector<uint8_t> wav = MakeWav(rate, channels, bits, samples);
+          PcmSound pcm;
+          ASSERT_TRUE(DecodeWav(wav, &pcm));
+          const std::vector<int16_t> whole = ConvertedInOnePiece(wav, rate, channels, bits);
+          ASSERT_EQ(pcm.samples.size(), whole.size());
+          size_t differing = 0;
+          for (size_t i = 0; i < whole.size(); ++i) differing += pcm.samples[i] != whole[i];
+          EXPECT_EQ(differing, 0u);
+        }
+      }
+    }
   }
 }
 

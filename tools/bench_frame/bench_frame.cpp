@@ -9,7 +9,8 @@
 // Per scene: CPU time per frame of the game thread and of the whole process
 // (all of llvmpipe's threads counted), mean and p99, the wall time, and per
 // frame the draw calls, the pictures uploaded and the bytes sent to GL, and
-// the resident memory after the scene (the peak at the end).
+// the resident memory after the scene and the peak so far.
+// The menu is left as the game leaves it before play (its pictures go).
 // Stages are reached by a scripted, invincible heroine on Super; the way
 // there runs on backends that keep the pictures but draw nothing, so only the
 // timed frames are drawn. Every run plays the same frames.
@@ -178,10 +179,10 @@ double StatusMegabytes(const char* field) {
 }
 
 void PrintHeader() {
-  std::printf("%-18s %21s %21s %7s %7s %7s %8s %8s %6s\n", "scene", "thread ms", "process ms", "wall", "draws",
-              "uploads", "tex KB", "vert KB", "RSS");
-  std::printf("%-18s %21s %21s %7s %7s %7s %8s %8s %6s\n", "", "mean median   p99", "mean median   p99", "mean",
-              "/frame", "/frame", "/frame", "/frame", "MB");
+  std::printf("%-18s %21s %21s %7s %7s %7s %8s %8s %6s %6s\n", "scene", "thread ms", "process ms", "wall", "draws",
+              "uploads", "tex KB", "vert KB", "RSS", "peak");
+  std::printf("%-18s %21s %21s %7s %7s %7s %8s %8s %6s %6s\n", "", "mean median   p99", "mean median   p99", "mean",
+              "/frame", "/frame", "/frame", "/frame", "MB", "MB");
 }
 
 void Report(const char* scene, const std::vector<FrameCost>& frames) {
@@ -212,9 +213,9 @@ void Report(const char* scene, const std::vector<FrameCost>& frames) {
     vert += f.vertexBytes;
   }
   const double n = static_cast<double>(frames.size());
-  std::printf("%-18s %6.2f %6.2f %7.2f %6.2f %6.2f %7.2f %7.2f %7.1f %7.2f %8.1f %8.1f %6.1f\n", scene, thread[0],
+  std::printf("%-18s %6.2f %6.2f %7.2f %6.2f %6.2f %7.2f %7.2f %7.1f %7.2f %8.1f %8.1f %6.1f %6.1f\n", scene, thread[0],
               thread[1], thread[2], process[0], process[1], process[2], wall[0], draws / n, uploads / n, tex / n / 1024,
-              vert / n / 1024, StatusMegabytes("VmRSS:"));
+              vert / n / 1024, StatusMegabytes("VmRSS:"), StatusMegabytes("VmHWM:"));
   std::fflush(stdout);
 }
 
@@ -257,6 +258,11 @@ void MenuScenes() {
   Press(KEY_ACCEPT);
   Frames(30);
   MeasureScene(gMenu.state == MENU_KEY_CONFIG ? "key configuration" : "key configuration?");
+  // Into play as the game goes there: the menu lets go of its pictures.
+  UseDrawlessBackends(true);
+  gMenu.leaveTarget = MENU_TARGET_RUN;
+  LeaveMenuScene();
+  UseDrawlessBackends(false);
 }
 
 bool StagePlaying() { return gSceneIndex == SCENE_GAME && gStageSection != SECTION_RESULT && !gEndingActive; }

@@ -26,6 +26,35 @@ bool TakeConverted(SDL_AudioStream* stream, std::vector<int16_t>* samples) {
   return true;
 }
 
+// A long sound is converted a piece at a time: SDL converts what it is given
+// in one piece, and a whole track at once takes several times the track's
+// size in memory. The pieces must give the very samples of one piece. At the
+// mix rate any blocks do. A rate that divides the mix rate is resampled by a
+// whole factor, so every joint falls where one piece has a source frame; but
+// SDL rounds a piece's samples by a vector path or a scalar one depending on
+// where the piece ends in its work buffer, so each piece is as long as the
+// whole sound, modulo 4 frames: a multiple of 4 pieces of one length, and
+// the rest. A sound at any other rate goes in one piece: SDL's resampler
+// starts each piece afresh between source frames, thousands of steps off.
+constexpr size_t kResamplePieceFrames = 16384;
+
+// The pieces' lengths in bytes, in order.
+std::vector<size_t> PieceBytes(size_t frames, size_t frameBytes, int rate) {
+  std::vector<size_t> pieces;
+  if (rate == SoundMixer::kMixRate) {
+    const size_t block = kDecodeBlockBytes / frameBytes * frameBytes;
+    for (size_t at = 0; at < frames * frameBytes; at += block)
+      pieces.push_back(std::min(block, frames * frameBytes - at));
+    return pieces;
+  }
+  size_t piece = frames;
+  if (SoundMixer::kMixRate % rate == 0) piece = kResamplePieceFrames + frames % 4;
+  const size_t quads = frames > piece * 4 ? (frames - 1) / (piece * 4) : 0;
+  pieces.assign(quads * 4, piece * frameBytes);
+  pieces.push_back((frames - quads * 4 * piece) * frameBytes);
+  return pieces;
+}
+
 // Converts PCM of any SDL format to the mixer's format.
 bool ConvertToMixFormat(SDL_AudioFormat format, int channels, int rate, const uint8_t* data, size_t bytes,
                         PcmSound* out) {
@@ -43,18 +72,14 @@ bool ConvertToMixFormat(SDL_AudioFormat format, int channels, int rate, const ui
     SDL_FreeAudioStream(stream);
     return false;
   }
-  // SDL converts what it is given in one piece, and a whole track at once
-  // takes several times the track's size in memory: a sound at the mix rate
-  // is fed a block at a time. SDL's resampler is not seamless between
-  // pieces (at 48 kHz a joint is thousands of steps off), so a sound that
-  // needs resampling still goes in one piece.
   out->samples.clear();
   out->samples.reserve((wanted + 4096 * SoundMixer::kMixRate / static_cast<size_t>(rate) + 16) * 2);
-  const size_t block = rate == SoundMixer::kMixRate ? kDecodeBlockBytes / frameBytes * frameBytes : frames * frameBytes;
   bool ok = true;
-  for (size_t at = 0; ok && at < frames * frameBytes; at += block) {
-    const size_t size = std::min(block, frames * frameBytes - at);
-    ok = SDL_AudioStreamPut(stream, data + at, static_cast<int>(size)) == 0 && TakeConverted(stream, &out->samples);
+  size_t at = 0;
+  for (size_t piece : PieceBytes(frames, frameBytes, rate)) {
+    ok = ok && SDL_AudioStreamPut(stream, data + at, static_cast<int>(piece)) == 0 &&
+         TakeConverted(stream, &out->samples);
+    at += piece;
   }
   const std::vector<uint8_t> silence(4096 * frameBytes, format == AUDIO_U8 ? 0x80 : 0);
   ok = ok && SDL_AudioStreamPut(stream, silence.data(), static_cast<int>(silence.size())) == 0 &&
