@@ -4,6 +4,7 @@
 // handles released with DeleteHandle and at shutdown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -167,6 +168,20 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
                 " SkinWeights { \"Bone\"; 1; 99999; 1.0; 1.0;0.0;0.0;0.0;0.0;1.0;0.0;0.0;"
                 "0.0;0.0;1.0;0.0;0.0;0.0;0.0;1.0;; }\n MeshMaterialList")},
       {"more faces declared than written", Replaced(good, ";;\n 4;\n", ";;\n 5;\n")},
+      // The importer passes over the rest of the header's line (found by fuzzing).
+      {"the same after a header line holding more",
+       Bytes("xof 0303txt 0032" + std::string(20, '\x18') + "zgl" + std::string(40, '\x18') +
+             "\nMesh{0,9;1;0;0;0;0;0;0;0;0;0;}")},
+      // The importer copies a string of the length it is given (found by fuzzing).
+      {"a binary texture name longer than the file",
+       [&binary] {
+         std::vector<uint8_t> bytes = binary;
+         const std::string name = "stripes.bmp";
+         const auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+         EXPECT_NE(at, bytes.end());
+         if (at != bytes.end()) std::fill(at - 4, at, 0xFF);
+         return bytes;
+       }()},
       {"a binary mesh without vertices but a face naming one", binaryFacesWithoutVertices},
       {"a compressed mesh without vertices but a face naming one", CompressedModel(binaryFacesWithoutVertices)},
       // The importer sets aside a block's room for each block before it unpacks one.

@@ -18,7 +18,10 @@ bool IsWord(const std::string& token) { return !token.empty() && !IsMark(token) 
 // ";,{}" is a token of its own.
 class TextTokens {
  public:
-  explicit TextTokens(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+  TextTokens(const std::vector<uint8_t>& bytes, size_t from) : bytes_(bytes), at_(from) {}
+
+  // Every text token is whole: a string left open ends with the file.
+  bool Broken() const { return false; }
 
   // The next token; empty at the end. A quoted string is one token, marks
   // and all, as where the importer reads a string.
@@ -90,7 +93,7 @@ class TextTokens {
   }
 
   const std::vector<uint8_t>& bytes_;
-  size_t at_ = kHeaderSize;
+  size_t at_;
 };
 
 // The binary form: tokens of a 16-bit kind; the numbers of a mesh come from
@@ -106,16 +109,18 @@ class BinaryTokens {
     if (Left() < 2) return "";
     const unsigned kind = Word();
     if (kind == 1 || kind == 2) {  // name, string
-      if (Left() < 4) return "";
+      if (Left() < 4) return Break();
       const uint32_t length = Dword();
-      if (length > Left()) return "";
+      if (length > Left()) return Break();
       const std::string text(bytes_.begin() + at_, bytes_.begin() + at_ + length);
       at_ += length + (kind == 2 ? 2 : 0);
       return text;
     }
     if (kind == 6 || kind == 7) {  // lists are skipped whole
-      if (Left() < 4) return "";
-      at_ += static_cast<uint64_t>(Dword()) * (kind == 6 ? 4 : floatSize_);
+      if (Left() < 4) return Break();
+      const uint64_t size = static_cast<uint64_t>(Dword()) * (kind == 6 ? 4 : floatSize_);
+      if (size > Left()) return Break();
+      at_ += size;
       return "<list>";
     }
     switch (kind) {
@@ -142,6 +147,10 @@ class BinaryTokens {
     return true;
   }
   void OptionalSeparator() {}
+  // True once a token claimed more bytes than the file has left: the
+  // importer would copy that length out of the file, so the file is refused
+  // even where the walk took it for the end.
+  bool Broken() const { return broken_; }
   // A string token (the importer does not ask which kind it is).
   bool String() {
     Next();
@@ -158,6 +167,10 @@ class BinaryTokens {
     }
     --listLeft_;
     return Left() >= size;
+  }
+  std::string Break() {
+    broken_ = true;
+    return "";
   }
   size_t Left() const { return at_ < bytes_.size() ? bytes_.size() - at_ : 0; }
   unsigned Word() {
@@ -176,6 +189,7 @@ class BinaryTokens {
   const size_t floatSize_;
   size_t at_ = kHeaderSize;
   uint32_t listLeft_ = 0;  // wraps below zero as the importer's count does
+  bool broken_ = false;
 };
 
 // An object's optional name and its opening brace.
@@ -309,14 +323,22 @@ bool MeshesFit(Tokens& in) {
     }
     previous = token;
   }
-  return true;
+  return !in.Broken();
 }
 
 }  // namespace
 
 bool TextMeshesFit(const std::vector<uint8_t>& bytes) {
-  TextTokens in(bytes);
-  return MeshesFit(in);
+  TextTokens fromHeader(bytes, kHeaderSize);
+  if (!MeshesFit(fromHeader)) return false;
+  // The importer may pass over whatever follows the header on its line, so a
+  // mesh there could be read where the walk above took it for a name; the
+  // file is walked again from the next line, and must fit both ways.
+  const auto lineEnd = std::find_if(bytes.begin() + std::min(kHeaderSize, bytes.size()), bytes.end(),
+                                    [](uint8_t c) { return c == '\n' || c == '\r'; });
+  if (lineEnd == bytes.end()) return true;
+  TextTokens fromNextLine(bytes, static_cast<size_t>(lineEnd - bytes.begin()) + 1);
+  return MeshesFit(fromNextLine);
 }
 
 bool BinaryMeshesFit(const std::vector<uint8_t>& bytes, size_t floatSize) {
