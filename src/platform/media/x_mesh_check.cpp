@@ -285,6 +285,40 @@ bool WeightsFit(Tokens& in, const MeshShape& mesh) {
   return SkipReals(in, weights + 16) && in.Next() == "}";
 }
 
+// A mesh's material list: each face's material by index, then the
+// materials, each a "{ name }" reference or a Material object. Any other word
+// the importer takes for an object of its own and passes over up to its
+// closing brace, a reference behind it included; it then looks each face's
+// material up among those it kept, without asking whether there is one.
+template <class Tokens>
+bool MaterialListFits(Tokens& in) {
+  uint64_t declared = 0;
+  uint64_t indices = 0;
+  uint64_t highest = 0;
+  if (!OpenObject(in) || !in.Count(&declared) || !in.Count(&indices)) return false;
+  for (uint64_t i = 0; i < indices; ++i) {
+    uint64_t index = 0;
+    if (!in.Count(&index)) return false;
+    highest = std::max(highest, index);
+  }
+  in.OptionalSeparator();
+  uint64_t kept = 0;
+  for (std::string token = in.Next(); token != "}"; token = in.Next()) {
+    bool fits = true;
+    if (token == "{") {
+      fits = IsWord(in.Next()) && in.Next() == "}";
+      ++kept;
+    } else if (token == "Material") {
+      fits = SkipObject(in);
+      ++kept;
+    } else if (token != ";" && token != ",") {
+      fits = SkipObject(in);  // also where the file ends
+    }
+    if (!fits) return false;
+  }
+  return indices == 0 || highest < kept;
+}
+
 // A mesh after its "Mesh" token, up to its closing brace, its parts taken as
 // the importer takes them.
 template <class Tokens>
@@ -301,6 +335,8 @@ bool MeshFits(Tokens& in) {
       fits = NormalsFit(in, mesh);
     } else if (part == "SkinWeights") {
       fits = WeightsFit(in, mesh);
+    } else if (part == "MeshMaterialList") {
+      fits = MaterialListFits(in);
     } else {
       fits = SkipObject(in);
     }
