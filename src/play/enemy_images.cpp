@@ -5,7 +5,9 @@
 #include "play/picture_lists.h"
 #include "play/stage_definition.h"
 
-EnemyImageSet gEnemyImages(static_cast<size_t>(EnemyTypeCount()));
+// One array per type row; the rows are known once the stages are installed
+// (InstallStages sizes it), not while static data is made.
+EnemyImageSet gEnemyImages;
 
 void LoadEnemyImages(int stageIndex) {
   const StageDefinition* stage = FindStageDefinition(stageIndex);

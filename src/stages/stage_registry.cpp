@@ -15,9 +15,12 @@
 
 #include "stages/stage_registry.h"
 
+#include "play/enemies.h"
+#include "play/enemy_types.h"
 #include "play/player.h"
 #include "play/stage_definition.h"
 #include "weapons/bullet_trails.h"
+#include "weapons/missiles.h"
 
 extern StageDefinition gTestStageDefinition;
 extern StageDefinition gStage1Definition;
@@ -40,4 +43,7 @@ constexpr int kStageCount = static_cast<int>(sizeof(kStages) / sizeof(kStages[0]
 void InstallStages() {
   InstallStageRegistry(kStages, kStageCount);
   InstallHyperTrailCancel(CancelBulletTrailsInCircle);
+  // The picture sets hold an array for every type row the records list.
+  gEnemyImages.resize(static_cast<size_t>(EnemyTypeCount()));
+  gMissileImages.resize(static_cast<size_t>(MissileTypeCount()));
 }

@@ -11,7 +11,8 @@
 #include "play/stars.h"
 
 std::list<Missile> gMissiles;
-MissileImageSet gMissileImages(static_cast<size_t>(MissileTypeCount()));
+// One array per type row, sized by InstallStages as the enemy picture sets.
+MissileImageSet gMissileImages;
 
 int MissileTypeCount() { return StageRowsEnd(&StageDefinition::firstMissileType, &StageDefinition::missileTypes); }
 

@@ -321,10 +321,11 @@ TEST_P(StageLoads, EveryLoadOfTheStageFindsItsFile) {
   ExpectEveryLoadFound("stage " + std::to_string(stage));
 }
 
-INSTANTIATE_TEST_SUITE_P(EachStage, StageLoads, ::testing::Range(0, StageDefinitionCount()),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return info.param == 0 ? std::string("TestStage") : "Stage" + std::to_string(info.param);
-                         });
+// The test stage and stages 1 to 5 (the registry test pins the count); the
+// stages are installed only once the tests start, after this list is made.
+INSTANTIATE_TEST_SUITE_P(EachStage, StageLoads, ::testing::Range(0, 6), [](const ::testing::TestParamInfo<int>& info) {
+  return info.param == 0 ? std::string("TestStage") : "Stage" + std::to_string(info.param);
+});
 
 // The HUD's hyper pictures and digits are chosen by the play style at stage start.
 TEST_F(SceneLoadsTest, EveryPlayStyleFindsItsStagePictures) {

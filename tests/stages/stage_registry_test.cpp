@@ -127,6 +127,18 @@ TEST(StageRegistryTest, StagesHoldSeparateRangesOfTheTypeTables) {
   EXPECT_EQ(gMissileImages.size(), static_cast<size_t>(MissileTypeCount()));
 }
 
+// The game's start-up installs the stages after every static set is made, so
+// the install itself must give the picture sets their arrays: made from the
+// counts at static time they would hold none, and the first enemy drawn
+// would read past them.
+TEST(StageRegistryTest, InstallingTheStagesSizesThePictureSets) {
+  gEnemyImages.clear();
+  gMissileImages.clear();
+  InstallStages();
+  EXPECT_EQ(gEnemyImages.size(), 155u);
+  EXPECT_EQ(gMissileImages.size(), 16u);
+}
+
 // The lookup reaches every stage's rows whichever stage plays, and a number
 // no stage holds reads as the all-zero row instead of past a table.
 TEST(StageRegistryTest, TypeLookupsFindEveryStagesRowsFromAnyStage) {
