@@ -151,10 +151,12 @@ TEST_F(SpriteRenderTest, BlendModesMixAsTheKitDefines) {
   };
   int image = MakeSolid(16, 16, source);
   Fill(background);
+  // A picture without keyed texels mixes the same whether the key is on or off.
   int x = 0;
   for (const Case& c : cases) {
     SetBlendMode(c.mode, c.value);
     DrawImage(x, 0, image, 1);
+    DrawImage(x, 20, image, 0);
     x += 20;
   }
   SetBlendMode(BLEND_NONE, 255);
@@ -162,6 +164,7 @@ TEST_F(SpriteRenderTest, BlendModesMixAsTheKitDefines) {
   x = 0;
   for (const Case& c : cases) {
     EXPECT_PIXEL(x + 8, 8, c.expected) << "mode " << c.mode << " value " << c.value;
+    EXPECT_PIXEL(x + 8, 28, c.expected) << "key off, mode " << c.mode << " value " << c.value;
     x += 20;
   }
 }

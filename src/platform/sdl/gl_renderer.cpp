@@ -52,6 +52,16 @@ void main() {
 }
 )";
 
+// Shapes: their one white texel would multiply the colour by one.
+const char* const kShapeFragmentShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+  outColor = vColor;
+}
+)";
+
 // Large enough for the bullets of a busy frame in one call.
 constexpr size_t kMaxBatchQuads = 16384;
 // Waiting batches before they are sent anyway; cells of the overlap grid.
@@ -241,8 +251,8 @@ bool GlRender::Start(int width, int height) {
 }
 
 bool GlRender::CreatePrograms() {
-  const char* const fragments[2] = {kKeyedFragmentShader, kOpaqueFragmentShader};
-  for (int i = 0; i < 2; ++i) {
+  const char* const fragments[PROGRAM_COUNT] = {kKeyedFragmentShader, kOpaqueFragmentShader, kShapeFragmentShader};
+  for (int i = 0; i < PROGRAM_COUNT; ++i) {
     GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader);
     GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragments[i]);
     if (!vs || !fs) return false;
@@ -553,11 +563,13 @@ GlRender::BatchKey GlRender::KeyFor(int texture, bool opaque, const KitDrawState
   BatchKey key;
   key.texture = texture;
   key.additive = state.blendMode == BLEND_ADD;
-  key.opaque = opaque;
+  const Texture* slot = texture > 0 && texture < static_cast<int>(textures_.size()) ? &textures_[texture] : nullptr;
+  // A picture without a transparent texel gives the same colour through the
+  // plain shader, which the rasterizer runs several times faster.
+  key.opaque = opaque && !(slot && slot->opaque);
   // Where the shader writes alpha 1 (the colour key off or a picture without
   // any transparent texel, at full opacity) the blend would give the colour
   // drawn, at the cost of reading the target: it is left off.
-  const Texture* slot = texture > 0 && texture < static_cast<int>(textures_.size()) ? &textures_[texture] : nullptr;
   key.replaces = FullOpacity(state) && (opaque || (slot && slot->opaque));
   key.filter = state.filterMode == FILTER_BILINEAR ? FILTER_BILINEAR : FILTER_NEAREST;
   key.clipOn = state.clipOn;
@@ -676,15 +688,16 @@ void GlRender::AddQuad(const BatchKey& drawKey, const float cx[4], const float c
 
 void GlRender::ApplyKey(const BatchKey& key) {
   const Texture& slot = textures_[key.texture];
-  if (sent_.texture != slot.texture) {
+  // The shape program samples nothing: the bound picture can stay.
+  const int programIndex = key.texture == whiteTexel_ ? PROGRAM_SHAPE : (key.opaque ? PROGRAM_OPAQUE : PROGRAM_KEYED);
+  if (programIndex != PROGRAM_SHAPE && sent_.texture != slot.texture) {
     gGl.BindTexture(GL_TEXTURE_2D, slot.texture);
     sent_.texture = slot.texture;
   }
-  if (sent_.filter != key.filter) {
+  if (programIndex != PROGRAM_SHAPE && sent_.filter != key.filter) {
     gGl.BindSampler(0, samplers_[key.filter]);
     sent_.filter = key.filter;
   }
-  const int programIndex = key.opaque ? 1 : 0;
   Program& program = programs_[programIndex];
   if (sent_.program != programIndex) {
     gGl.UseProgram(program.id);
@@ -872,7 +885,7 @@ void GlRender::DrawSprite(const SpriteDraw& sprite, const KitDrawState& state) {
   const float v[4] = {v0, v0, v1, v1};
   uint8_t rgba[4];
   DrawColor(state, 0xFFFFFF, rgba);
-  if (CopyWholeTargetToWindow(sprite, key, rgba)) return;
+  if (getenv("NOCOPY") == nullptr && CopyWholeTargetToWindow(sprite, key, rgba)) return;
   if (texelOnPixel && !key.opaque && !slot->tiles.empty() && DrawTiles(sprite, key, state, rgba)) return;
   AddQuad(key, sprite.cornerX, sprite.cornerY, u, v, rgba);
 }

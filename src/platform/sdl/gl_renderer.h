@@ -225,7 +225,8 @@ class GlRender : public RenderBackend {
   int backBuffer_ = -1;  // slot of the back buffer's framebuffer
   int whiteTexel_ = -1;  // slot of the 1x1 white texture shapes use
   int target_ = KIT_BACK_BUFFER;
-  Program programs_[2];  // colour key on, colour key off
+  enum { PROGRAM_KEYED, PROGRAM_OPAQUE, PROGRAM_SHAPE, PROGRAM_COUNT };
+  Program programs_[PROGRAM_COUNT];  // colour key on, colour key off, plain colour
   float transformX_ = 1, transformY_ = 1, transformOffsetY_ = -1;
   int boundHeight_ = 0;  // the bound target's height, for turning clips over
   bool boundIsWindow_ = false;
