@@ -75,11 +75,13 @@ constexpr float kMinReplacingArea = 64 * 64;
 constexpr int kTileSize = 32;
 constexpr int kMinTiledSize = 2 * kTileSize;
 enum TileKind : uint8_t { TILE_CLEAR, TILE_SOLID, TILE_MIXED };
-// The stream buffer holds several frames' batches before it is orphaned. It
+// The stream buffer holds a few frames' batches before it is orphaned. It
 // starts small (the rasterizer clears a new store, which costs the start-up
-// for every byte) and doubles at each renewal up to the largest size.
+// for every byte) and doubles at each renewal up to the largest size, which
+// holds four of the busiest frames' vertices: a software rasterizer keeps
+// the whole store resident, and a larger one only renews less often.
 constexpr size_t kFirstStreamBytes = 256u << 10;
-constexpr size_t kMaxStreamBytes = 4u << 20;
+constexpr size_t kMaxStreamBytes = 1u << 20;
 // The text cache keeps at most this many strings and texels.
 constexpr size_t kTextCacheEntries = 512;
 constexpr size_t kTextCacheBytes = 32u << 20;
@@ -283,7 +285,8 @@ void GlRender::Stop() {
   if (!started_) return;
   pending_.clear();
   pendingCount_ = 0;
-  pendingQuads_ = 0;
+  queued_.clear();
+  queuedBatch_.clear();
   textCache_.clear();
   textLru_.clear();
   textCacheBytes_ = 0;
@@ -610,7 +613,7 @@ int GlRender::BatchFor(const BatchKey& key, int cellX0, int cellY0, int cellX1, 
   if (pendingCount_ >= kMaxPendingBatches) return -1;
   if (pendingCount_ == static_cast<int>(pending_.size())) pending_.emplace_back();
   pending_[pendingCount_].key = key;
-  pending_[pendingCount_].vertices.clear();
+  pending_[pendingCount_].quads = 0;
   return pendingCount_++;
 }
 
@@ -632,9 +635,9 @@ bool CoversTarget(const float cx[4], const float cy[4], int width, int height) {
 }  // namespace
 
 void GlRender::DropPending() {
-  for (int i = 0; i < pendingCount_; ++i) pending_[i].vertices.clear();
   pendingCount_ = 0;
-  pendingQuads_ = 0;
+  queued_.clear();
+  queuedBatch_.clear();
 }
 
 void GlRender::AddQuad(const BatchKey& drawKey, const float cx[4], const float cy[4], const float u[4],
@@ -651,7 +654,7 @@ void GlRender::AddQuad(const BatchKey& drawKey, const float cx[4], const float c
                           drawKey.clipY + drawKey.clipH < slot->height);
     if (slot && !clipped && CoversTarget(cx, cy, slot->width, slot->height)) DropPending();
   }
-  if (pendingQuads_ >= kMaxBatchQuads) FlushBatch();
+  if (queuedBatch_.size() >= kMaxBatchQuads) FlushBatch();
   if (pendingCount_ == 0) {
     // A fresh grid over the current target.
     const Texture* slot = Find(target_ == KIT_BACK_BUFFER ? backBuffer_ : target_);
@@ -681,9 +684,23 @@ void GlRender::AddQuad(const BatchKey& drawKey, const float cx[4], const float c
     uint16_t* row = &cells_[size_t(y) * cellColumns_];
     for (int x = x0; x <= x1; ++x) row[x] = std::max(row[x], mark);
   }
-  std::vector<Vertex>& vertices = pending_[batch].vertices;
-  for (int i = 0; i < 4; ++i) vertices.push_back({cx[i], cy[i], u[i], v[i], rgba[0], rgba[1], rgba[2], rgba[3]});
-  ++pendingQuads_;
+  for (int i = 0; i < 4; ++i) queued_.push_back({cx[i], cy[i], u[i], v[i], rgba[0], rgba[1], rgba[2], rgba[3]});
+  queuedBatch_.push_back(static_cast<uint16_t>(batch));
+  ++pending_[batch].quads;
+}
+
+void GlRender::SortQueuedQuads() {
+  size_t start = 0;
+  for (int i = 0; i < pendingCount_; ++i) {
+    pending_[i].fill = start;
+    start += pending_[i].quads * 4;
+  }
+  staging_.resize(queued_.size());
+  for (size_t quad = 0; quad < queuedBatch_.size(); ++quad) {
+    size_t& fill = pending_[queuedBatch_[quad]].fill;
+    std::copy_n(&queued_[quad * 4], 4, &staging_[fill]);
+    fill += 4;
+  }
 }
 
 void GlRender::ApplyKey(const BatchKey& key) {
@@ -782,10 +799,7 @@ void GlRender::DrawBatch(const BatchKey& key, size_t firstVertex, size_t vertexC
 void GlRender::FlushBatch() {
   if (!started_ || pendingCount_ == 0) return;
   if (Texture* slot = Find(target_ == KIT_BACK_BUFFER ? backBuffer_ : target_)) DetachDepth(*slot);
-  staging_.clear();
-  for (int i = 0; i < pendingCount_; ++i) {
-    staging_.insert(staging_.end(), pending_[i].vertices.begin(), pending_[i].vertices.end());
-  }
+  SortQueuedQuads();
   if (!sent_.known) {
     RestoreState();
   } else {
@@ -803,14 +817,12 @@ void GlRender::FlushBatch() {
   vertexBytes_ += static_cast<long long>(bytes);
   size_t first = streamOffset_ / sizeof(Vertex);
   for (int i = 0; i < pendingCount_; ++i) {
-    const size_t count = pending_[i].vertices.size();
+    const size_t count = pending_[i].quads * 4;
     DrawBatch(pending_[i].key, first, count);
     first += count;
-    pending_[i].vertices.clear();
   }
   streamOffset_ += bytes;
-  pendingCount_ = 0;
-  pendingQuads_ = 0;
+  DropPending();
 }
 
 bool GlRender::CurrentTarget(unsigned* framebuffer, int* width, int* height) {

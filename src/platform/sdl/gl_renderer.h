@@ -209,6 +209,8 @@ class GlRender : public RenderBackend {
   bool PendingUses(int texture) const;
   // Forgets the waiting batches: what they draw is hidden before it shows.
   void DropPending();
+  // Lays the waiting quads into staging_ batch after batch.
+  void SortQueuedQuads();
   void DrawBatch(const BatchKey& key, size_t firstVertex, size_t vertexCount);
   void ApplyKey(const BatchKey& key);
   void PresentToWindow();
@@ -237,19 +239,23 @@ class GlRender : public RenderBackend {
   size_t streamOffset_ = 0;  // where the next batch's vertices go in vbo_
   size_t streamBytes_ = 0;   // the size of vbo_'s current store
   GLuint samplers_[2] = {0, 0};
-  // Batches waiting to be drawn, in drawing order; the vectors are kept
-  // (cleared) between frames.
+  // Batches waiting to be drawn, in drawing order. Their quads wait in one
+  // queue in the order they came, each with its batch, and are sorted into
+  // batch order when sent: the memory kept is one flush's vertices, however
+  // the quads were spread over the batches in earlier frames.
   struct PendingBatch {
     BatchKey key;
-    std::vector<Vertex> vertices;
+    size_t quads = 0;
+    size_t fill = 0;  // while sending: where its next quad goes in staging_
   };
   std::vector<PendingBatch> pending_;
   int pendingCount_ = 0;
-  size_t pendingQuads_ = 0;
+  std::vector<Vertex> queued_;         // 4 per waiting quad, in the order drawn
+  std::vector<uint16_t> queuedBatch_;  // per waiting quad, its batch
   // Per grid cell, 1 + the last waiting batch with a quad over it (0: none).
   std::vector<uint16_t> cells_;
   int cellColumns_ = 0, cellRows_ = 0;
-  std::vector<Vertex> staging_;  // every batch's vertices, in one upload
+  std::vector<Vertex> staging_;  // the waiting quads in batch order, in one upload
   std::vector<ShapeQuad> shapeQuads_;
   long drawCalls_ = 0;
   long textureUploads_ = 0;
