@@ -114,6 +114,31 @@ TEST_F(TextRenderTest, RepeatedTextIsRenderedOnceAndTheCacheStaysBounded) {
   EXPECT_EQ(CountNear(0, 0, 800, 290, {0, 255, 0}, at), 0);
 }
 
+TEST_F(TextRenderTest, ADeletedFontsTextsLeaveTheCacheAndWhatWaitsToBeDrawnStillShows) {
+  GlRender* render = SdlRenderBackend();
+  const int gone = CreateFontToHandle(L"MS Gothic", 16, 4, 2, -1, -1, 0, -1);
+  const int kept = CreateFontToHandle(L"MS Gothic", 16, 4, 2, -1, -1, 0, -1);
+  ASSERT_NE(gone, -1);
+  ASSERT_NE(kept, -1);
+  const int before = render->TextCacheSize();
+  for (const wchar_t* text : {L"■", L"■■", L"■■■"}) DrawTextWithFont(0, 200, text, MakeColorCode(0, 255, 0), kept);
+  ClearScreen();
+  DrawTextWithFont(300, 300, L"■", MakeColorCode(0, 255, 0), gone);
+  DrawTextWithFont(300, 340, L"■■", MakeColorCode(255, 0, 0), gone);
+  ASSERT_EQ(render->TextCacheSize() - before, 5);
+  // Deleted while its texts wait in the batch: they are drawn first.
+  EXPECT_EQ(DeleteHandle(gone), 0);
+  EXPECT_EQ(render->TextCacheSize() - before, 3) << "only the kept font's texts stay";
+  DrawTextWithFont(100, 100, L"■■", MakeColorCode(0, 0, 255), kept);
+  EXPECT_EQ(render->TextCacheSize() - before, 4);
+  Read();
+  auto at = [this](int x, int y) { return At(x, y); };
+  EXPECT_GT(CountNear(300, 300, 320, 320, {0, 255, 0}, at), 20);
+  EXPECT_GT(CountNear(300, 340, 340, 360, {255, 0, 0}, at), 40);
+  EXPECT_GT(CountNear(100, 100, 140, 120, {0, 0, 255}, at), 40);
+  EXPECT_EQ(CountNear(0, 200, 800, 220, {0, 255, 0}, at), 0) << "cleared before the deleted font drew";
+}
+
 TEST_F(TextRenderTest, FontHandlesAreReleasedAndNonAntiAliasedTypesHaveHardEdges) {
   int solid = CreateFontToHandle(L"MS Gothic", 16, 4, 0, -1, -1, 0, -1);
   ASSERT_NE(solid, -1);

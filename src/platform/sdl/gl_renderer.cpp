@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/sdl/sdl_text.h"
 #include "platform/sdl/sdl_window.h"
@@ -1113,7 +1114,16 @@ int GlRender::CreateFont(const std::wstring& face, int size, int thickness, int 
   return fonts_->Create(face, size, thickness, fontType, edgeSize, italic);
 }
 
-void GlRender::DestroyFont(int id) { fonts_->Destroy(id); }
+void GlRender::DestroyFont(int id) {
+  fonts_->Destroy(id);
+  // Its texts cannot be drawn again: they would only wait for the LRU order
+  // to reach them (the menu's stayed in memory through play).
+  for (auto it = textCache_.begin(); it != textCache_.end();) {
+    uint32_t font = 0;
+    std::memcpy(&font, it->first.data(), sizeof(font));
+    it = static_cast<int>(font) == id ? DropCachedText(it) : std::next(it);
+  }
+}
 
 int GlRender::TextWidth(int font, const std::wstring& text) { return fonts_->Width(font, text); }
 
@@ -1156,15 +1166,23 @@ void GlRender::TrimTextCache() {
   // The newest entry always stays, however large.
   while (textLru_.size() > 1 && (textCache_.size() > kTextCacheEntries || textCacheBytes_ > kTextCacheBytes)) {
     auto it = textCache_.find(textLru_.back());
-    textLru_.pop_back();
-    if (it == textCache_.end()) continue;
-    const int id = it->second.texture;
-    if (PendingUses(id)) FlushBatch();
-    ReleaseSlot(textures_[id]);
-    freeSlots_.push_back(id);
-    textCacheBytes_ -= it->second.bytes;
-    textCache_.erase(it);
+    if (it == textCache_.end()) {
+      textLru_.pop_back();
+      continue;
+    }
+    DropCachedText(it);
   }
+}
+
+std::unordered_map<std::string, GlRender::CachedText>::iterator GlRender::DropCachedText(
+    std::unordered_map<std::string, CachedText>::iterator it) {
+  const int id = it->second.texture;
+  if (PendingUses(id)) FlushBatch();
+  ReleaseSlot(textures_[id]);
+  freeSlots_.push_back(id);
+  textCacheBytes_ -= it->second.bytes;
+  textLru_.erase(it->second.lruPos);
+  return textCache_.erase(it);
 }
 
 void GlRender::DrawText(int font, int x, int y, const std::wstring& text, uint32_t color, uint32_t edgeColor,

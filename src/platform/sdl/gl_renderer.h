@@ -219,6 +219,10 @@ class GlRender : public RenderBackend {
   bool CopyWholeTargetToWindow(const SpriteDraw& sprite, const BatchKey& key, const uint8_t rgba[4]);
   int TextTexture(int font, const std::wstring& text, uint32_t color, uint32_t edgeColor, int* offsetX, int* offsetY);
   void TrimTextCache();
+  // Lets go of one cached text (its picture and its place in the LRU order);
+  // the entry after it.
+  std::unordered_map<std::string, CachedText>::iterator DropCachedText(
+      std::unordered_map<std::string, CachedText>::iterator it);
 
   void* context_ = nullptr;  // SDL_GLContext
   bool started_ = false;
