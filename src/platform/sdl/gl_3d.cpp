@@ -377,6 +377,7 @@ void Gl3DRender::DrawModel(const ModelDraw& draw, const Kit3DState& state, const
     gGl.DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(static_cast<size_t>(mesh.firstIndex) * sizeof(uint32_t)));
     ++drawCalls_;
+    NoteGlDraw();
   }
   gGl.BindVertexArray(0);
 }
@@ -399,5 +400,6 @@ void Gl3DRender::DrawTriangles(const KitVertex3D* vertices, int triangleCount, i
   vertexBytes_ += static_cast<long long>(count * sizeof(KitVertex3D));
   gGl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
   ++drawCalls_;
+  NoteGlDraw();
   gGl.BindVertexArray(0);
 }

@@ -6,6 +6,13 @@
 
 GlApi gGl;
 
+namespace {
+
+constexpr int kDrawsPerFlush = 64;
+int gDrawsSinceFlush = 0;
+
+}  // namespace
+
 bool LoadGlApi(const char** missing) {
   GlApi api;
 #define SKYVELLE_GL_LOAD(type, name)                                    \
@@ -32,4 +39,10 @@ GLuint CompileGlShader(GLenum kind, const char* source, const char* owner) {
   std::fprintf(stderr, "%s: shader does not compile: %s\n", owner, log);
   gGl.DeleteShader(shader);
   return 0;
+}
+
+void NoteGlDraw() {
+  if (++gDrawsSinceFlush < kDrawsPerFlush) return;
+  gDrawsSinceFlush = 0;
+  gGl.Flush();
 }

@@ -108,3 +108,11 @@ bool LoadGlApi(const char** missing);
 // Compiles one shader stage; 0 when it does not compile, with the compiler's
 // log on stderr after `owner` (which backend asked).
 GLuint CompileGlShader(GLenum kind, const char* source, const char* owner);
+
+// Counts a draw call and sends the commands so far to the driver every few
+// draws. A software rasterizer keeps a copy of the pipeline state of every
+// draw that changes it (tens of kilobytes each) until the frame is
+// rasterized: a busy frame of five hundred draws held 30 MB, freed and taken
+// again every frame. Sending them in parts bounds that to a part's worth and
+// draws the very same picture.
+void NoteGlDraw();

@@ -795,6 +795,7 @@ void GlRender::DrawBatch(const BatchKey& key, size_t firstVertex, size_t vertexC
   gGl.DrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(vertexCount / 4 * 6), GL_UNSIGNED_INT, nullptr,
                              static_cast<GLint>(firstVertex));
   ++drawCalls_;
+  NoteGlDraw();
 }
 
 void GlRender::FlushBatch() {
