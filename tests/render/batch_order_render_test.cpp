@@ -90,6 +90,65 @@ TEST_F(BatchOrderRenderTest, BlendModesInterleavedOnOnePictureMixInSubmissionOrd
   }
 }
 
+// Quads that join an earlier batch past later ones are drawn at that batch's
+// place, in the order they came within it: the picture is the one sending
+// every draw on its own gives, in fewer calls, frame after frame whatever
+// the batches held before.
+TEST_F(BatchOrderRenderTest, QuadsJoiningEarlierBatchesDrawAsIfSentOneByOne) {
+  if (!started_) return;
+  GlRender* render = SdlRenderBackend();
+  const int white = MakeSolid(40, 40, {255, 255, 255});
+  const int green = MakeSolid(40, 40, kGreen);
+  // Translucent white tinted per quad (one batch), solid green (another).
+  auto tinted = [white](int x, int y, Rgb tint) {
+    SetBlendMode(BLEND_ALPHA, 128);
+    SetDrawBrightness(tint.r, tint.g, tint.b);
+    DrawImage(x, y, white, 1);
+  };
+  auto solid = [green](int x, int y) {
+    SetBlendMode(BLEND_NONE, 255);
+    SetDrawBrightness(255, 255, 255);
+    DrawImage(x, y, green, 1);
+  };
+  long calls[2] = {0, 0};
+  for (int frame = 0; frame < 3; ++frame) {
+    ClearScreen();
+    for (int oneByOne = 0; oneByOne < 2; ++oneByOne) {
+      const int x = oneByOne * 400 + frame * 10, y = frame * 20;
+      const std::function<void()> steps[] = {
+          [&] { tinted(x, y, kRed); },
+          [&] { solid(x + 200, y); },
+          [&] { tinted(x + 20, y + 20, kBlue); },
+          [&] { tinted(x + 100, y + 100, kGreen); },
+          [&] { solid(x + 30, y + 30); },
+          [&] { tinted(x + 25, y + 50, kRed); },
+      };
+      render->FlushBatch();
+      const long before = render->DrawCallCount();
+      for (const std::function<void()>& step : steps) {
+        step();
+        if (oneByOne) render->FlushBatch();
+      }
+      render->FlushBatch();
+      calls[oneByOne] = render->DrawCallCount() - before;
+    }
+    SetBlendMode(BLEND_NONE, 255);
+    SetDrawBrightness(255, 255, 255);
+    Read();
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(calls[0], 3) << "tinted, green, then the last tinted quad over the green";
+    EXPECT_EQ(calls[1], 6);
+    int differing = 0;
+    for (int py = 0; py < 300; ++py) {
+      for (int px = 0; px < 400; ++px) differing += NearColor(At(px, py), At(px + 400, py), 0) ? 0 : 1;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_PIXEL(frame * 10 + 30, frame * 20 + 30, kGreen);
+    EXPECT_FALSE(NearColor(At(frame * 10 + 25, frame * 20 + 25), At(frame * 10 + 5, frame * 20 + 5), 2))
+        << "blue over red";
+  }
+}
+
 // Draws whose pixels cannot show are not sent: a faded-out draw, whatever
 // waits under an opaque full-target picture, and whatever a clear wipes. A
 // clip keeps the full-target picture from hiding what lies outside it.
