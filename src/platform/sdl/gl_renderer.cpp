@@ -782,6 +782,7 @@ void GlRender::DrawBatch(const BatchKey& key, size_t firstVertex, size_t vertexC
 void GlRender::FlushBatch() {
   if (!started_ || pendingCount_ == 0) return;
   if (Texture* slot = Find(target_ == KIT_BACK_BUFFER ? backBuffer_ : target_)) DetachDepth(*slot);
+  DropHiddenQuads();
   staging_.clear();
   for (int i = 0; i < pendingCount_; ++i) {
     staging_.insert(staging_.end(), pending_[i].vertices.begin(), pending_[i].vertices.end());
@@ -804,7 +805,7 @@ void GlRender::FlushBatch() {
   size_t first = streamOffset_ / sizeof(Vertex);
   for (int i = 0; i < pendingCount_; ++i) {
     const size_t count = pending_[i].vertices.size();
-    DrawBatch(pending_[i].key, first, count);
+    if (count > 0) DrawBatch(pending_[i].key, first, count);
     first += count;
     pending_[i].vertices.clear();
   }
@@ -885,7 +886,7 @@ void GlRender::DrawSprite(const SpriteDraw& sprite, const KitDrawState& state) {
   const float v[4] = {v0, v0, v1, v1};
   uint8_t rgba[4];
   DrawColor(state, 0xFFFFFF, rgba);
-  if (getenv("NOCOPY") == nullptr && CopyWholeTargetToWindow(sprite, key, rgba)) return;
+  if (CopyWholeTargetToWindow(sprite, key, rgba)) return;
   if (texelOnPixel && !key.opaque && !slot->tiles.empty() && DrawTiles(sprite, key, state, rgba)) return;
   AddQuad(key, sprite.cornerX, sprite.cornerY, u, v, rgba);
 }
