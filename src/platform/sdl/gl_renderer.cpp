@@ -802,6 +802,7 @@ void GlRender::FlushBatch() {
   if (!started_ || pendingCount_ == 0) return;
   if (Texture* slot = Find(target_ == KIT_BACK_BUFFER ? backBuffer_ : target_)) DetachDepth(*slot);
   SortQueuedQuads();
+  DropHiddenQuads();
   if (!sent_.known) {
     RestoreState();
   } else {
@@ -820,7 +821,7 @@ void GlRender::FlushBatch() {
   size_t first = streamOffset_ / sizeof(Vertex);
   for (int i = 0; i < pendingCount_; ++i) {
     const size_t count = pending_[i].quads * 4;
-    DrawBatch(pending_[i].key, first, count);
+    if (count > 0) DrawBatch(pending_[i].key, first, count);
     first += count;
   }
   streamOffset_ += bytes;
