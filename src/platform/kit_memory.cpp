@@ -28,3 +28,5 @@ void KitFree(void* block) {
 long KitAllocatedBlockCount() { return gKitBlockCount.load(); }
 
 void ReturnFreedMemoryToSystem() { malloc_trim(0); }
+
+void KeepFreedMemoryForReuse() { mallopt(M_TRIM_THRESHOLD, 64 << 20); }

@@ -14,3 +14,9 @@ long KitAllocatedBlockCount();
 // picture backend freed (a scene's pictures) for its own later use, so a
 // scene that leaves would otherwise stay in the process's resident size.
 void ReturnFreedMemoryToSystem();
+
+// Lets the C library keep up to 64 MB of freed memory instead of giving it
+// back at once. The software rasterizer frees and takes again its per-draw
+// state at every change of picture or blend; given back each time, every
+// such change pays the page faults of touching it anew.
+void KeepFreedMemoryForReuse();

@@ -92,6 +92,7 @@ struct FrameCost {
   double threadMs, processMs, wallMs;
   long draws, uploads;
   long long textureBytes, vertexBytes;
+  double screensShaded;  // pixels that passed to the blend, in 800 x 600 screens
 };
 
 struct Counters {
@@ -120,13 +121,26 @@ void Frame() {
   SdlRenderBackend()->Finish();
 }
 
+// Counts the pixels the frame's draws shade (copies between targets are not
+// counted): the software rasterizer's cost follows it.
+unsigned gShadedQuery = 0;
+
+double ScreensShaded() {
+  GLuint64 samples = 0;
+  gGl.GetQueryObjectui64v(gShadedQuery, GL_QUERY_RESULT, &samples);
+  return static_cast<double>(samples) / (SCREEN_WIDTH * SCREEN_HEIGHT);
+}
+
 FrameCost TimedFrame() {
+  if (!gShadedQuery) gGl.GenQueries(1, &gShadedQuery);
   const Counters before = ReadCounters();
+  gGl.BeginQuery(GL_SAMPLES_PASSED, gShadedQuery);
   const double thread0 = Seconds(CLOCK_THREAD_CPUTIME_ID), process0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
   const double wall0 = Seconds(CLOCK_MONOTONIC);
   Frame();
   const double wall1 = Seconds(CLOCK_MONOTONIC);
   const double thread1 = Seconds(CLOCK_THREAD_CPUTIME_ID), process1 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+  gGl.EndQuery(GL_SAMPLES_PASSED);
   const Counters after = ReadCounters();
   return {(thread1 - thread0) * 1e3,
           (process1 - process0) * 1e3,
@@ -134,7 +148,8 @@ FrameCost TimedFrame() {
           after.draws - before.draws,
           after.uploads - before.uploads,
           after.textureBytes - before.textureBytes,
-          after.vertexBytes - before.vertexBytes};
+          after.vertexBytes - before.vertexBytes,
+          ScreensShaded()};
 }
 
 // The window's pixels as the last present left them, rows top down, as a
@@ -179,10 +194,10 @@ double StatusMegabytes(const char* field) {
 }
 
 void PrintHeader() {
-  std::printf("%-18s %21s %21s %7s %7s %7s %8s %8s %6s %6s\n", "scene", "thread ms", "process ms", "wall", "draws",
-              "uploads", "tex KB", "vert KB", "RSS", "peak");
-  std::printf("%-18s %21s %21s %7s %7s %7s %8s %8s %6s %6s\n", "", "mean median   p99", "mean median   p99", "mean",
-              "/frame", "/frame", "/frame", "/frame", "MB", "MB");
+  std::printf("%-18s %21s %21s %7s %7s %7s %8s %8s %6s %6s %7s\n", "scene", "thread ms", "process ms", "wall", "draws",
+              "uploads", "tex KB", "vert KB", "RSS", "peak", "shaded");
+  std::printf("%-18s %21s %21s %7s %7s %7s %8s %8s %6s %6s %7s\n", "", "mean median   p99", "mean median   p99", "mean",
+              "/frame", "/frame", "/frame", "/frame", "MB", "MB", "screens");
 }
 
 void Report(const char* scene, const std::vector<FrameCost>& frames) {
@@ -205,17 +220,18 @@ void Report(const char* scene, const std::vector<FrameCost>& frames) {
   spread(&FrameCost::threadMs, thread);
   spread(&FrameCost::processMs, process);
   spread(&FrameCost::wallMs, wall);
-  double draws = 0, uploads = 0, tex = 0, vert = 0;
+  double draws = 0, uploads = 0, tex = 0, vert = 0, shaded = 0;
   for (const FrameCost& f : frames) {
+    shaded += f.screensShaded;
     draws += f.draws;
     uploads += f.uploads;
     tex += f.textureBytes;
     vert += f.vertexBytes;
   }
   const double n = static_cast<double>(frames.size());
-  std::printf("%-18s %6.2f %6.2f %7.2f %6.2f %6.2f %7.2f %7.2f %7.1f %7.2f %8.1f %8.1f %6.1f %6.1f\n", scene, thread[0],
-              thread[1], thread[2], process[0], process[1], process[2], wall[0], draws / n, uploads / n, tex / n / 1024,
-              vert / n / 1024, StatusMegabytes("VmRSS:"), StatusMegabytes("VmHWM:"));
+  std::printf("%-18s %6.2f %6.2f %7.2f %6.2f %6.2f %7.2f %7.2f %7.1f %7.2f %8.1f %8.1f %6.1f %6.1f %7.2f\n", scene,
+              thread[0], thread[1], thread[2], process[0], process[1], process[2], wall[0], draws / n, uploads / n,
+              tex / n / 1024, vert / n / 1024, StatusMegabytes("VmRSS:"), StatusMegabytes("VmHWM:"), shaded / n);
   std::fflush(stdout);
 }
 

@@ -21,6 +21,11 @@
   X(PFNGLCLEARDEPTHPROC, ClearDepth)                             \
   X(PFNGLCLEARPROC, Clear)                                       \
   X(PFNGLFINISHPROC, Finish)                                     \
+  X(PFNGLGENQUERIESPROC, GenQueries)                             \
+  X(PFNGLDELETEQUERIESPROC, DeleteQueries)                       \
+  X(PFNGLBEGINQUERYPROC, BeginQuery)                             \
+  X(PFNGLENDQUERYPROC, EndQuery)                                 \
+  X(PFNGLGETQUERYOBJECTUI64VPROC, GetQueryObjectui64v)           \
   X(PFNGLFLUSHPROC, Flush)                                       \
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                           \
   X(PFNGLGENTEXTURESPROC, GenTextures)                           \

@@ -885,7 +885,7 @@ void GlRender::DrawSprite(const SpriteDraw& sprite, const KitDrawState& state) {
   const float v[4] = {v0, v0, v1, v1};
   uint8_t rgba[4];
   DrawColor(state, 0xFFFFFF, rgba);
-  if (getenv("NOCOPY") == nullptr && CopyWholeTargetToWindow(sprite, key, rgba)) return;
+  if (CopyWholeTargetToWindow(sprite, key, rgba)) return;
   if (texelOnPixel && !key.opaque && !slot->tiles.empty() && DrawTiles(sprite, key, state, rgba)) return;
   AddQuad(key, sprite.cornerX, sprite.cornerY, u, v, rgba);
 }

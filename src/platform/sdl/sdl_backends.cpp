@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_backends.h"
 
 #include "platform/backend.h"
+#include "platform/kit_memory.h"
 #include "platform/media/media.h"
 #include "platform/sdl/gl_3d.h"
 #include "platform/sdl/gl_renderer.h"
@@ -17,6 +18,7 @@ SdlSystem* gSdlSystem = nullptr;
 
 void InstallSdlBackends() {
   if (!gSdlRender) {
+    KeepFreedMemoryForReuse();
     gSdlRender = new GlRender();
     gSdlAudio = new SdlAudio();
     gSdlSystem = new SdlSystem();
