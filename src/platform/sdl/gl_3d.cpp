@@ -183,7 +183,7 @@ bool Gl3DRender::BeginPass(const Kit3DState& state, const Kit3DView& view, const
   }
   gGl.Enable(GL_BLEND);
   gGl.BlendEquation(GL_FUNC_ADD);
-  // The picture backend sets its own program at its next batch.
+  // Between passes the picture backend binds programs of its own.
   current_ = nullptr;
   pass_.serial++;
   pass_.lit = lit && state.lightingOn;

@@ -52,8 +52,8 @@ class Gl3DRender : public Render3DBackend {
     Gl3DUniforms u;
     long pass = -1;  // the pass whose shared values it holds
   };
-  // What every draw of the current pass shares, set on each program the pass
-  // uses when it is first used.
+  // What every draw of the current pass shares (valid during one draw call),
+  // set on each program the pass uses when it first uses it.
   struct Pass {
     long serial = 0;
     bool lit = false;

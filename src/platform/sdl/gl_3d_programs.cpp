@@ -70,6 +70,9 @@ void main() {
 #else
   vUv = vec2(0.0);
 #endif
+  // Fog stays a uniform: without it the factor is an interpolated 1, which
+  // the rasterizer does not always give back as exactly 1, and the colours
+  // have always gone through that factor.
   float span = uFogRange.y - uFogRange.x;
   vFog = !uFogOn ? 1.0 : (span > 0.0 ? clamp((uFogRange.y - seen.z) / span, 0.0, 1.0) : (seen.z < uFogRange.y ? 1.0 : 0.0));
 }

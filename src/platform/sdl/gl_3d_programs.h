@@ -1,8 +1,8 @@
 // The 3D backend's shader programs, one per combination of switches a draw
 // uses. Each switch is fixed when the program is compiled, so the software
-// rasterizer runs only the work that combination needs per pixel instead of
-// branching on uniforms; every program gives exactly the colours the one
-// general program with those switches set as uniforms would.
+// rasterizer runs per pixel only the work that combination needs. What a
+// switch removes folds exactly (times 1, over 1, plus 0), so the colours are
+// bit for bit those of branching on the switches at run time.
 #pragma once
 
 #include <string>
