@@ -1,5 +1,6 @@
 #include "platform/sdl/gl_3d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -181,7 +182,6 @@ bool Gl3DRender::BeginPass(const Kit3DState& state, const Kit3DView& view, const
     gGl.Enable(GL_CULL_FACE);
     gGl.CullFace(state.cullMode == CULL_BACK ? GL_BACK : GL_FRONT);
   }
-  gGl.Enable(GL_BLEND);
   gGl.BlendEquation(GL_FUNC_ADD);
   // Between passes the picture backend binds programs of its own.
   current_ = nullptr;
@@ -233,7 +233,8 @@ void Gl3DRender::SetPassUniforms(const Program& program) {
 
 bool Gl3DRender::ApplySurface(const Surface& surface, int addressMode) {
   float key[3] = {0, 0, 0};
-  const GLuint texture = surface.texture >= 0 ? picture_->TextureObject(surface.texture, key) : 0;
+  bool opaqueTexture = false;
+  const GLuint texture = surface.texture >= 0 ? picture_->TextureObject(surface.texture, key, &opaqueTexture) : 0;
   Gl3DProgramKey programKey;
   programKey.lit = pass_.lit;
   programKey.vertexColor = surface.colors == nullptr;
@@ -270,9 +271,16 @@ bool Gl3DRender::ApplySurface(const Surface& surface, int addressMode) {
     const int sampler = addressMode == TEXTURE_ADDRESS_WRAP ? 0 : (addressMode == TEXTURE_ADDRESS_MIRROR ? 1 : 2);
     gGl.BindSampler(0, samplers_[sampler]);
   }
+  // Where the alpha is 1 at every pixel (it reaches the blend as 255), the
+  // blend keeps nothing of the target: it is left off, for the same pixels.
+  const bool alphaOne = surface.alphaOne && surface.opacity >= 1 && (!texture || opaqueTexture || !surface.colorKey);
   if (programKey.additive) {
+    gGl.Enable(GL_BLEND);
     gGl.BlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+  } else if (alphaOne) {
+    gGl.Disable(GL_BLEND);
   } else {
+    gGl.Enable(GL_BLEND);
     gGl.BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   }
   return true;
@@ -295,6 +303,7 @@ void Gl3DRender::DrawModel(const ModelDraw& draw, const Kit3DState& state, const
     surface.texTransform = material.texTransform;
     surface.blendMode = material.blendMode;
     surface.opacity = draw.opacity;
+    surface.alphaOne = material.colors.diffuse.a >= 1;
     // Models repeat their textures as their files lay them out.
     if (!ApplySurface(surface, TEXTURE_ADDRESS_WRAP)) continue;
     gGl.DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT,
@@ -314,6 +323,8 @@ void Gl3DRender::DrawTriangles(const KitVertex3D* vertices, int triangleCount, i
   surface.colorKey = colorKey;
   surface.blendMode = drawState.blendMode == BLEND_ADD ? MATERIAL_BLEND_ADD : MATERIAL_BLEND_ALPHA;
   surface.opacity = drawState.blendMode == BLEND_NONE ? 1.0f : drawState.blendValue / 255.0f;
+  surface.alphaOne = std::all_of(vertices, vertices + static_cast<size_t>(triangleCount) * 3,
+                                 [](const KitVertex3D& v) { return v.diffuse[3] == 255; });
   if (!ApplySurface(surface, state.addressMode)) return;
   gGl.BindVertexArray(streamVao_);
   gGl.BindBuffer(GL_ARRAY_BUFFER, streamBuffer_);

@@ -70,6 +70,7 @@ class Gl3DRender : public Render3DBackend {
     const float* texTransform = nullptr;  // null: none
     int blendMode = MATERIAL_BLEND_ALPHA;
     float opacity = 1;
+    bool alphaOne = false;  // the material's or every vertex's alpha is 1
   };
 
   bool EnsureStarted();
