@@ -345,6 +345,43 @@ TEST_F(ModelRenderTest, FreeTrianglesMixTheKeyBlendFogAndLightAsEachAlone) {
   }
 }
 
+// Where the colours, the opacity and the texels all have alpha 1 the blend
+// is left off; anything short of 1 still blends with the target.
+TEST_F(ModelRenderTest, SurfacesBlendWhereverTheirAlphaFallsShortOfOne) {
+  const int picture = MakeImage(8, 8, [](int, int) { return kRed; });
+  const int card = Card(kRed);
+  struct Case {
+    bool model;
+    int vertexAlpha, blend, value;
+    float materialAlpha;
+    Rgb expected;
+  };
+  const Rgb half = {128, 0, 127};
+  for (const Case& c : {Case{false, 255, BLEND_NONE, 255, 1, kRed}, Case{false, 128, BLEND_NONE, 255, 1, half},
+                        Case{false, 255, BLEND_ALPHA, 128, 1, half}, Case{true, 255, BLEND_NONE, 255, 1, kRed},
+                        Case{true, 255, BLEND_NONE, 255, 0.5f, half}}) {
+    SCOPED_TRACE(testing::Message() << c.model << " " << c.vertexAlpha << " " << c.value << " " << c.materialAlpha);
+    ClearScreen();
+    Fill(kBlue);
+    if (c.model) {
+      SetModelMaterialColors(card, 0, {1, 0, 0, c.materialAlpha}, {1, 0, 0, 1});
+      DrawAt(card, 0, 0, 10);
+    } else {
+      const uint8_t a = uint8_t(c.vertexAlpha);
+      auto vertex = [a](float x, float y) {
+        return KitVertex3D{x, y, 10, 0, 0, -1, {255, 255, 255, a}, {0, 0, 0, 0}, 0.5f, 0.5f, 0, 0};
+      };
+      const KitVertex3D quad[6] = {vertex(-2, 1), vertex(2, 1),  vertex(2, -1),
+                                   vertex(-2, 1), vertex(2, -1), vertex(-2, -1)};
+      SetBlendMode(c.blend, c.value);
+      ASSERT_EQ(DrawTriangles3D(quad, 2, picture, 1), 0);
+      SetBlendMode(BLEND_NONE, 255);
+    }
+    Read();
+    EXPECT_PRED3(NearColor, At(400, 300), c.expected, 1);
+  }
+}
+
 // Textured materials under the light or added to the target.
 TEST_F(ModelRenderTest, TexturedModelsTakeTheLightAndTheAdditiveBlend) {
   WriteTexture("halves.bmp", kKey, {200, 100, 40});

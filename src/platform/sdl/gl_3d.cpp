@@ -251,28 +251,16 @@ bool Gl3DRender::ApplySurface(const Surface& surface, int addressMode) {
     SetPassUniforms(*program);
     program->pass = pass_.serial;
   }
-  const Gl3DUniforms& u = program->u;
-  if (surface.colors) {
-    emissive_ = surface.colors->emissive;
-    Color4(u.matDiffuse, surface.colors->diffuse);
-    Color4(u.matAmbient, surface.colors->ambient);
-    Color4(u.matSpecular, surface.colors->specular);
-    gGl.Uniform1f(u.matPower, surface.colors->power);
-  }
-  Color4(u.matEmissive, emissive_);
-  gGl.Uniform1f(u.opacity, surface.opacity);
+  SetSurfaceUniforms(program->u, surface, texture != 0, key);
   if (texture) {
-    static const float kIdentity[6] = {1, 0, 0, 1, 0, 0};
-    const float* t = surface.texTransform ? surface.texTransform : kIdentity;
-    gGl.Uniform3f(u.texU, t[0], t[2], t[4]);
-    gGl.Uniform3f(u.texV, t[1], t[3], t[5]);
-    gGl.Uniform3f(u.keyColor, key[0], key[1], key[2]);
     gGl.BindTexture(GL_TEXTURE_2D, texture);
     const int sampler = addressMode == TEXTURE_ADDRESS_WRAP ? 0 : (addressMode == TEXTURE_ADDRESS_MIRROR ? 1 : 2);
     gGl.BindSampler(0, samplers_[sampler]);
   }
-  // Where the alpha is 1 at every pixel (it reaches the blend as 255), the
-  // blend keeps nothing of the target: it is left off, for the same pixels.
+  // The alpha is 1 at every pixel where the colours, the opacity and the
+  // texels all have it (interpolated, it may fall a rounding step short of 1,
+  // but it reaches the blend as 255): there the blend keeps nothing of the
+  // target, so it is left off, for the same pixels.
   const bool alphaOne = surface.alphaOne && surface.opacity >= 1 && (!texture || opaqueTexture || !surface.colorKey);
   if (programKey.additive) {
     gGl.Enable(GL_BLEND);
@@ -284,6 +272,26 @@ bool Gl3DRender::ApplySurface(const Surface& surface, int addressMode) {
     gGl.BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   }
   return true;
+}
+
+void Gl3DRender::SetSurfaceUniforms(const Gl3DUniforms& u, const Surface& surface, bool textured,
+                                    const float keyColor[3]) {
+  if (surface.colors) {
+    emissive_ = surface.colors->emissive;
+    Color4(u.matDiffuse, surface.colors->diffuse);
+    Color4(u.matAmbient, surface.colors->ambient);
+    Color4(u.matSpecular, surface.colors->specular);
+    gGl.Uniform1f(u.matPower, surface.colors->power);
+  }
+  Color4(u.matEmissive, emissive_);
+  gGl.Uniform1f(u.opacity, surface.opacity);
+  if (textured) {
+    static const float kIdentity[6] = {1, 0, 0, 1, 0, 0};
+    const float* t = surface.texTransform ? surface.texTransform : kIdentity;
+    gGl.Uniform3f(u.texU, t[0], t[2], t[4]);
+    gGl.Uniform3f(u.texV, t[1], t[3], t[5]);
+    gGl.Uniform3f(u.keyColor, keyColor[0], keyColor[1], keyColor[2]);
+  }
 }
 
 void Gl3DRender::DrawModel(const ModelDraw& draw, const Kit3DState& state, const Kit3DView& view,

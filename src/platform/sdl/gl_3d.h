@@ -77,8 +77,10 @@ class Gl3DRender : public Render3DBackend {
   // The program for `key`, built on first use; null when it does not build.
   Program* ProgramFor(const Gl3DProgramKey& key);
   void SetPassUniforms(const Program& program);
-  // Binds the current target and sets what every 3D draw shares; false when
-  // there is nothing to draw into.
+  void SetSurfaceUniforms(const Gl3DUniforms& u, const Surface& surface, bool textured, const float keyColor[3]);
+  // Binds the current target, sets the GL state every 3D draw shares and
+  // keeps the values its programs share; false when there is nothing to draw
+  // into.
   bool BeginPass(const Kit3DState& state, const Kit3DView& view, const KitDrawState& drawState, const Matrix4& world,
                  bool lit);
   void ApplyDepth(const Kit3DState& state, bool modelTest, bool modelWrite);
@@ -90,8 +92,8 @@ class Gl3DRender : public Render3DBackend {
   Program programs_[Gl3DProgramKey::kCount];
   const Program* current_ = nullptr;
   Pass pass_;
-  // The last material's emissive colour: lit vertex colours add it, as the
-  // material the device holds is the last one set.
+  // The emissive colour of the last material drawn: lit vertex colours add
+  // it, as the material state outlives the draw that set it.
   ColorF emissive_ = {0, 0, 0, 0};
   GLuint samplers_[3] = {0, 0, 0};  // wrap, mirror, clamp
   GLuint streamVao_ = 0, streamBuffer_ = 0;
