@@ -301,7 +301,7 @@ void Gl3DRender::DrawModel(const ModelDraw& draw, const Kit3DState& state, const
   const Model& model = models_[static_cast<size_t>(draw.model)];
   ApplyDepth(state, draw.depthTest, draw.depthWrite);
   gGl.BindVertexArray(model.vao);
-  gGl.VertexAttrib4f(3, 1, 1, 1, 1);
+  gGl.VertexAttrib4f(3, 1, 1, 1, 1);  // the material programs multiply by it
   for (const MeshRange& mesh : model.meshes) {
     if (mesh.material < 0 || mesh.material >= static_cast<int>(draw.materials.size())) continue;
     const MaterialDraw& material = draw.materials[static_cast<size_t>(mesh.material)];

@@ -41,8 +41,9 @@ void main() {
   vec4 diffuse = aColor;
 #else
   // Times the constant attribute (1, 1, 1, 1): the same value, but not one
-  // the linker can hand to the fragment stage as the uniform itself, which
-  // would skip the interpolation (not exact for a constant) it always had.
+  // the linker can pass to the fragment stage as the uniform itself, which
+  // would skip the interpolation the colour has always gone through (and
+  // which does not always give a constant back exactly).
   vec4 diffuse = uMatDiffuse * aColor;
 #endif
   vSpecular = vec3(0.0);
