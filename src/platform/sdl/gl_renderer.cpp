@@ -782,6 +782,7 @@ void GlRender::DrawBatch(const BatchKey& key, size_t firstVertex, size_t vertexC
 void GlRender::FlushBatch() {
   if (!started_ || pendingCount_ == 0) return;
   if (Texture* slot = Find(target_ == KIT_BACK_BUFFER ? backBuffer_ : target_)) DetachDepth(*slot);
+  DropHiddenQuads();
   staging_.clear();
   for (int i = 0; i < pendingCount_; ++i) {
     staging_.insert(staging_.end(), pending_[i].vertices.begin(), pending_[i].vertices.end());
@@ -804,7 +805,7 @@ void GlRender::FlushBatch() {
   size_t first = streamOffset_ / sizeof(Vertex);
   for (int i = 0; i < pendingCount_; ++i) {
     const size_t count = pending_[i].vertices.size();
-    DrawBatch(pending_[i].key, first, count);
+    if (count > 0) DrawBatch(pending_[i].key, first, count);
     first += count;
     pending_[i].vertices.clear();
   }

@@ -39,7 +39,12 @@
 // quads meeting on whole pixels share none, so the picture is unchanged.
 // Draws that cannot show are not sent: a blended quad with nothing to add,
 // and the waiting batches when a clear or an unclipped, unblended quad over
-// the whole target comes before they are drawn.
+// the whole target comes before they are drawn. Likewise, when the batches
+// are sent, a quad whose every pixel a later replacing quad (upright, on
+// whole pixels, within its clip) overwrites is left out, and where a later
+// one hides a part of a shape or of a picture drawn texel on pixel, only the
+// rest of it is drawn, in pieces meeting on whole pixels that sample each
+// pixel's texel as the whole quad did (gl_hidden_quads.cpp).
 // The vertices of all batches stream through one buffer, and only the GL
 // state that differs from the last batch's is set again (a 3D pass, a copy
 // or a present forgets what is known).
@@ -114,6 +119,11 @@ class GlRender : public RenderBackend {
   long long TextureUploadBytes() const { return textureBytes_; }
   long long VertexUploadBytes() const { return vertexBytes_; }
   int TextCacheSize() const { return static_cast<int>(textCache_.size()); }
+
+  // Pixels x0 <= x < x1, y0 <= y < y1 of a target.
+  struct PixelRect {
+    int x0, y0, x1, y1;
+  };
 
  private:
   struct Texture {
@@ -219,6 +229,19 @@ class GlRender : public RenderBackend {
   int TextTexture(int font, const std::wstring& text, uint32_t color, uint32_t edgeColor, int* offsetX, int* offsetY);
   void TrimTextCache();
 
+  // Hidden quads (gl_hidden_quads.cpp).
+  // Leaves out of the waiting batches what later replacing quads hide.
+  void DropHiddenQuads();
+  // Appends to `out` what shows of one quad under the occluders found so far.
+  void PlaceVisible(const BatchKey& key, const Vertex* quad, const PixelRect& clip, std::vector<Vertex>* out);
+  void VisiblePieces(const PixelRect& rect, std::vector<PixelRect>* pieces) const;
+  // The pixels of an upright quad with corners on whole pixels; false for
+  // any other quad.
+  static bool UprightRect(const Vertex* quad, PixelRect* rect);
+  // Whether parts of the quad may be drawn on their own with the same pixels.
+  bool Cuttable(const BatchKey& key, const Vertex* quad) const;
+  void AddPiece(const BatchKey& key, const Vertex* quad, const PixelRect& piece, std::vector<Vertex>* out);
+
   void* context_ = nullptr;  // SDL_GLContext
   bool started_ = false;
   std::vector<Texture> textures_;
@@ -251,6 +274,11 @@ class GlRender : public RenderBackend {
   std::vector<uint16_t> cells_;
   int cellColumns_ = 0, cellRows_ = 0;
   std::vector<Vertex> staging_;  // every batch's vertices, in one upload
+  // The rectangles later replacing quads overwrite, and the scratch space
+  // of DropHiddenQuads.
+  std::vector<PixelRect> occluders_;
+  std::vector<PixelRect> pieces_;
+  std::vector<Vertex> cutVertices_;
   std::vector<ShapeQuad> shapeQuads_;
   long drawCalls_ = 0;
   long textureUploads_ = 0;
