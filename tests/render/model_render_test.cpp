@@ -296,6 +296,118 @@ TEST_F(ModelRenderTest, TrianglesAreTintedByTheBrightnessAndAddedAtTheBlendStren
   }
 }
 
+// Each mix of the colour key, blend, fog, light and texture is shaded by a
+// program of its own: every mix must give the colours its parts give alone.
+// The picture's left half is keyed, its right half (200, 100, 40); the quad
+// at depth 10 is white, over blue.
+TEST_F(ModelRenderTest, FreeTrianglesMixTheKeyBlendFogAndLightAsEachAlone) {
+  const int picture = MakeImage(8, 8, [](int x, int) { return x < 4 ? kKey : Rgb{200, 100, 40}; });
+  auto vertex = [](float x, float y, float u) {
+    return KitVertex3D{x, y, 10, 0, 0, -1, {255, 255, 255, 255}, {0, 0, 0, 0}, u, 0.5f, 0, 0};
+  };
+  const KitVertex3D quad[6] = {vertex(-2, 1, 0), vertex(2, 1, 1),  vertex(2, -1, 1),
+                               vertex(-2, 1, 0), vertex(2, -1, 1), vertex(-2, -1, 0)};
+  struct Case {
+    bool textured;
+    int transFlag, blend;
+    bool fog, lit;
+    Rgb keyedHalf, otherHalf;
+  };
+  // Fog from 2 to 34 leaves 3/4 of the colour at depth 10 and adds 1/4 of
+  // (0, 64, 0), except where drawn additively; the light gives 1/4 + 1/2.
+  const Rgb blue = kBlue, key = kKey;
+  for (const Case& c : {Case{true, 1, BLEND_NONE, false, false, blue, {200, 100, 40}},
+                        Case{true, 0, BLEND_NONE, false, false, key, {200, 100, 40}},
+                        Case{true, 1, BLEND_ADD, false, false, blue, {200, 100, 255}},
+                        Case{true, 0, BLEND_ADD, false, false, {32, 144, 255}, {200, 100, 255}},
+                        Case{true, 1, BLEND_NONE, true, false, blue, {150, 91, 30}},
+                        Case{true, 0, BLEND_ADD, true, false, {24, 108, 255}, {150, 75, 255}},
+                        Case{true, 1, BLEND_NONE, false, true, blue, {150, 75, 30}},
+                        Case{true, 0, BLEND_ADD, false, true, {24, 108, 255}, {150, 75, 255}},
+                        Case{false, 1, BLEND_NONE, true, false, {191, 207, 191}, {191, 207, 191}},
+                        Case{false, 1, BLEND_ADD, true, true, {143, 143, 255}, {143, 143, 255}}}) {
+    SCOPED_TRACE(testing::Message() << c.textured << " key " << c.transFlag << " blend " << c.blend << " fog " << c.fog
+                                    << " lit " << c.lit);
+    ClearScreen();
+    Fill(kBlue);
+    SetFogEnabled(c.fog);
+    SetFogColorRgb(0, 64, 0);
+    SetFogRange(2, 34);
+    SetLightingEnabled(c.lit);
+    SetLightDirection(0, 0, 1);
+    SetLightColors({0.5f, 0.5f, 0.5f, 1}, {0, 0, 0, 0}, {0.25f, 0.25f, 0.25f, 1});
+    SetBlendMode(c.blend, 255);
+    ASSERT_EQ(DrawTriangles3D(quad, 2, c.textured ? picture : -1, c.transFlag), 0);
+    SetBlendMode(BLEND_NONE, 255);
+    Read();
+    EXPECT_PRED3(NearColor, At(400 - 72, 300), c.keyedHalf, 1);
+    EXPECT_PRED3(NearColor, At(400 + 72, 300), c.otherHalf, 1);
+  }
+}
+
+// Where the colours, the opacity and the texels all have alpha 1 the blend
+// is left off; anything short of 1 still blends with the target.
+TEST_F(ModelRenderTest, SurfacesBlendWhereverTheirAlphaFallsShortOfOne) {
+  const int picture = MakeImage(8, 8, [](int, int) { return kRed; });
+  const int card = Card(kRed);
+  struct Case {
+    bool model;
+    int vertexAlpha, blend, value;
+    float materialAlpha;
+    Rgb expected;
+  };
+  const Rgb half = {128, 0, 127};
+  for (const Case& c : {Case{false, 255, BLEND_NONE, 255, 1, kRed}, Case{false, 128, BLEND_NONE, 255, 1, half},
+                        Case{false, 255, BLEND_ALPHA, 128, 1, half}, Case{true, 255, BLEND_NONE, 255, 1, kRed},
+                        Case{true, 255, BLEND_NONE, 255, 0.5f, half}}) {
+    SCOPED_TRACE(testing::Message() << c.model << " " << c.vertexAlpha << " " << c.value << " " << c.materialAlpha);
+    ClearScreen();
+    Fill(kBlue);
+    if (c.model) {
+      SetModelMaterialColors(card, 0, {1, 0, 0, c.materialAlpha}, {1, 0, 0, 1});
+      DrawAt(card, 0, 0, 10);
+    } else {
+      const uint8_t a = uint8_t(c.vertexAlpha);
+      auto vertex = [a](float x, float y) {
+        return KitVertex3D{x, y, 10, 0, 0, -1, {255, 255, 255, a}, {0, 0, 0, 0}, 0.5f, 0.5f, 0, 0};
+      };
+      const KitVertex3D quad[6] = {vertex(-2, 1), vertex(2, 1),  vertex(2, -1),
+                                   vertex(-2, 1), vertex(2, -1), vertex(-2, -1)};
+      SetBlendMode(c.blend, c.value);
+      ASSERT_EQ(DrawTriangles3D(quad, 2, picture, 1), 0);
+      SetBlendMode(BLEND_NONE, 255);
+    }
+    Read();
+    EXPECT_PRED3(NearColor, At(400, 300), c.expected, 1);
+  }
+}
+
+// Textured materials under the light or added to the target.
+TEST_F(ModelRenderTest, TexturedModelsTakeTheLightAndTheAdditiveBlend) {
+  WriteTexture("halves.bmp", kKey, {200, 100, 40});
+  const int card = Model({{0, 0, 0, 1, 1, 1, 1, 1, 1, "halves.bmp"}});
+  SetLightDirection(0, 0, 1);
+  SetLightColors({0.5f, 0.5f, 0.5f, 1}, {0, 0, 0, 0}, {0.25f, 0.25f, 0.25f, 1});
+  struct Case {
+    int blend;
+    bool lit;
+    Rgb keyedHalf, otherHalf;
+  };
+  for (const Case& c : {Case{MATERIAL_BLEND_ADD, false, kBlue, {200, 100, 255}},
+                        Case{MATERIAL_BLEND_NORMAL, true, kBlue, {150, 75, 30}},
+                        Case{MATERIAL_BLEND_ADD, true, kBlue, {150, 75, 255}}}) {
+    SCOPED_TRACE(testing::Message() << c.blend << " lit " << c.lit);
+    ClearScreen();
+    Fill(kBlue);
+    SetLightingEnabled(c.lit);
+    ASSERT_EQ(SetModelMaterialBlendMode(card, 0, c.blend), 0);
+    DrawAt(card, 0, 0, 10);
+    Read();
+    EXPECT_PRED3(NearColor, At(360, 300), c.keyedHalf, 1);
+    EXPECT_PRED3(NearColor, At(440, 300), c.otherHalf, 1);
+  }
+}
+
 TEST_F(ModelRenderTest, ThreeDStaysInsideTheClipAnd2DDrawnAfterLandsOnTop) {
   const int card = Card(kRed);
   SetClipRect(0, 0, 400, 600);

@@ -1,5 +1,6 @@
 #include "platform/sdl/gl_3d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -7,96 +8,6 @@
 #include "platform/sdl/gl_renderer.h"
 
 namespace {
-
-// Matrices are uploaded as the row-vector arrays they are; GLSL reads them
-// transposed, so `M * v` there is `v * M` here.
-const char* const kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uWorld;
-uniform mat4 uView;
-uniform mat4 uProjection;
-uniform mat3 uNormalMatrix;
-uniform vec3 uCameraPos;
-uniform bool uLit;
-uniform vec3 uLightDir;
-uniform vec4 uLightDiffuse;
-uniform vec4 uLightSpecular;
-uniform vec4 uLightAmbient;
-uniform bool uVertexColor;
-uniform vec4 uMatDiffuse;
-uniform vec4 uMatAmbient;
-uniform vec4 uMatSpecular;
-uniform vec4 uMatEmissive;
-uniform float uMatPower;
-uniform vec3 uTexU;
-uniform vec3 uTexV;
-uniform bool uFogOn;
-uniform vec2 uFogRange;
-out vec4 vColor;
-out vec3 vSpecular;
-out vec2 vUv;
-out float vFog;
-void main() {
-  vec4 world = uWorld * vec4(aPos, 1.0);
-  vec4 seen = uView * world;
-  gl_Position = uProjection * seen;
-  vec4 diffuse = uVertexColor ? aColor : uMatDiffuse;
-  vSpecular = vec3(0.0);
-  if (uLit) {
-    vec3 n = normalize(uNormalMatrix * aNormal);
-    float facing = max(dot(n, -uLightDir), 0.0);
-    vec3 ambient = uVertexColor ? diffuse.rgb : uMatAmbient.rgb;
-    vec3 c = uMatEmissive.rgb + uLightAmbient.rgb * ambient + uLightDiffuse.rgb * diffuse.rgb * facing;
-    vColor = vec4(min(c, vec3(1.0)), diffuse.a);
-    if (facing > 0.0 && uMatPower > 0.0 && !uVertexColor) {
-      vec3 h = normalize(normalize(uCameraPos - world.xyz) - uLightDir);
-      vSpecular = uLightSpecular.rgb * uMatSpecular.rgb * pow(max(dot(n, h), 0.0), uMatPower);
-    }
-  } else {
-    vColor = diffuse;
-  }
-  vUv = vec2(dot(uTexU, vec3(aUv, 1.0)), dot(uTexV, vec3(aUv, 1.0)));
-  float span = uFogRange.y - uFogRange.x;
-  vFog = !uFogOn ? 1.0 : (span > 0.0 ? clamp((uFogRange.y - seen.z) / span, 0.0, 1.0) : (seen.z < uFogRange.y ? 1.0 : 0.0));
-}
-)";
-
-// Textures hold premultiplied texels; colours are worked out straight and
-// premultiplied at the end for the blend (one, 1 - source alpha) or (one, one).
-const char* const kFragmentShader = R"(#version 330 core
-in vec4 vColor;
-in vec3 vSpecular;
-in vec2 vUv;
-in float vFog;
-uniform sampler2D uTexture;
-uniform bool uTextured;
-uniform bool uKeyOff;
-uniform vec3 uKeyColor;
-uniform vec3 uBrightness;
-uniform float uOpacity;
-uniform bool uAdditive;
-uniform vec3 uFogColor;
-out vec4 outColor;
-void main() {
-  vec4 t = vec4(1.0);
-  if (uTextured) {
-    t = texture(uTexture, vUv);
-    if (uKeyOff) t = vec4(t.rgb + (1.0 - t.a) * uKeyColor, 1.0);
-  }
-  float a = clamp(vColor.a * t.a * uOpacity, 0.0, 1.0);
-  if (a < 0.5 / 255.0) discard;
-  vec3 straight = t.a > 0.0 ? t.rgb / t.a : vec3(0.0);
-  vec3 c = min(vColor.rgb * straight + vSpecular, vec3(1.0)) * uBrightness;
-  if (uAdditive) {
-    outColor = vec4(c * vFog * a, a);
-  } else {
-    outColor = vec4(mix(uFogColor, c, vFog) * a, a);
-  }
-}
-)";
 
 // GL wants depth from -1 to 1 and the target's rows run top down: turn
 // the kit's projection (depth 0 to 1, y up) into that.
@@ -124,7 +35,6 @@ bool Gl3DRender::EnsureStarted() {
   unsigned framebuffer = 0;
   if (!picture_ || !picture_->CurrentTarget(&framebuffer, nullptr, nullptr)) return false;
   if (started_) return true;
-  if (!CreateProgram()) return false;
   gGl.GenSamplers(3, samplers_);
   const GLint modes[3] = {GL_REPEAT, GL_MIRRORED_REPEAT, GL_CLAMP_TO_EDGE};
   for (int k = 0; k < 3; ++k) {
@@ -149,38 +59,21 @@ bool Gl3DRender::EnsureStarted() {
                           reinterpret_cast<void*>(offsetof(KitVertex3D, diffuse)));
   gGl.BindVertexArray(0);
   models_.assign(1, Model());  // id 0 stays unused
+  emissive_ = ColorF{0, 0, 0, 0};
   started_ = true;
   return true;
 }
 
-bool Gl3DRender::CreateProgram() {
-  GLuint vs = CompileGlShader(GL_VERTEX_SHADER, kVertexShader, "3D");
-  GLuint fs = CompileGlShader(GL_FRAGMENT_SHADER, kFragmentShader, "3D");
-  if (!vs || !fs) return false;
-  program_ = gGl.CreateProgram();
-  gGl.AttachShader(program_, vs);
-  gGl.AttachShader(program_, fs);
-  gGl.LinkProgram(program_);
-  gGl.DeleteShader(vs);
-  gGl.DeleteShader(fs);
-  GLint ok = 0;
-  gGl.GetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    std::fprintf(stderr, "3D: shaders do not link\n");
-    gGl.DeleteProgram(program_);
-    program_ = 0;
-    return false;
+Gl3DRender::Program* Gl3DRender::ProgramFor(const Gl3DProgramKey& key) {
+  const Gl3DProgramKey normal = key.Normalized();
+  Program& program = programs_[normal.Index()];
+  if (!program.id && !program.failed) {
+    program.id = BuildGl3DProgram(normal, &program.u);
+    program.failed = program.id == 0;
+    program.pass = -1;
+    current_ = nullptr;  // building binds the new program
   }
-  auto at = [this](const char* name) { return gGl.GetUniformLocation(program_, name); };
-  u_ = Uniforms{at("uWorld"),       at("uView"),       at("uProjection"),   at("uNormalMatrix"),  at("uCameraPos"),
-                at("uLit"),         at("uLightDir"),   at("uLightDiffuse"), at("uLightSpecular"), at("uLightAmbient"),
-                at("uVertexColor"), at("uMatDiffuse"), at("uMatAmbient"),   at("uMatSpecular"),   at("uMatEmissive"),
-                at("uMatPower"),    at("uTexU"),       at("uTexV"),         at("uFogOn"),         at("uFogRange"),
-                at("uFogColor"),    at("uTextured"),   at("uKeyOff"),       at("uKeyColor"),      at("uBrightness"),
-                at("uOpacity"),     at("uAdditive")};
-  gGl.UseProgram(program_);
-  gGl.Uniform1i(at("uTexture"), 0);
-  return true;
+  return program.id ? &program : nullptr;
 }
 
 void Gl3DRender::Stop() {
@@ -196,8 +89,12 @@ void Gl3DRender::Stop() {
   gGl.DeleteSamplers(3, samplers_);
   gGl.DeleteVertexArrays(1, &streamVao_);
   gGl.DeleteBuffers(1, &streamBuffer_);
-  gGl.DeleteProgram(program_);
-  program_ = streamVao_ = streamBuffer_ = 0;
+  for (Program& program : programs_) {
+    if (program.id) gGl.DeleteProgram(program.id);
+    program = Program();
+  }
+  current_ = nullptr;
+  streamVao_ = streamBuffer_ = 0;
   started_ = false;
 }
 
@@ -285,25 +182,15 @@ bool Gl3DRender::BeginPass(const Kit3DState& state, const Kit3DView& view, const
     gGl.Enable(GL_CULL_FACE);
     gGl.CullFace(state.cullMode == CULL_BACK ? GL_BACK : GL_FRONT);
   }
-  gGl.Enable(GL_BLEND);
   gGl.BlendEquation(GL_FUNC_ADD);
-  gGl.UseProgram(program_);
-  gGl.UniformMatrix4fv(u_.world, 1, GL_FALSE, world.m);
-  gGl.UniformMatrix4fv(u_.view, 1, GL_FALSE, view.view.m);
-  gGl.UniformMatrix4fv(u_.projection, 1, GL_FALSE, ForGl(view.projection).m);
-  float normal[9];
-  NormalMatrix(world, normal);
-  gGl.UniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, normal);
-  gGl.Uniform3f(u_.cameraPos, state.cameraX, state.cameraY, state.cameraZ);
-  gGl.Uniform1i(u_.lit, lit && state.lightingOn ? 1 : 0);
-  gGl.Uniform3fv(u_.lightDir, 1, state.lightDir);
-  Color4(u_.lightDiffuse, state.lightDiffuse);
-  Color4(u_.lightSpecular, state.lightSpecular);
-  Color4(u_.lightAmbient, state.lightAmbient);
-  gGl.Uniform1i(u_.fogOn, state.fogOn ? 1 : 0);
-  gGl.Uniform2f(u_.fogRange, state.fogStart, state.fogEnd);
-  gGl.Uniform3f(u_.fogColor, state.fogR / 255.0f, state.fogG / 255.0f, state.fogB / 255.0f);
-  gGl.Uniform3f(u_.brightness, drawState.brightR / 255.0f, drawState.brightG / 255.0f, drawState.brightB / 255.0f);
+  // Between passes the picture backend binds programs of its own.
+  current_ = nullptr;
+  pass_.serial++;
+  pass_.lit = lit && state.lightingOn;
+  pass_.state = &state;
+  pass_.view = &view;
+  pass_.drawState = &drawState;
+  pass_.world = world;
   gGl.ActiveTexture(GL_TEXTURE0);
   return true;
 }
@@ -321,37 +208,89 @@ void Gl3DRender::ApplyDepth(const Kit3DState& state, bool modelTest, bool modelW
   gGl.DepthMask(write ? GL_TRUE : GL_FALSE);
 }
 
-void Gl3DRender::ApplySurface(const Surface& surface, int addressMode) {
-  const bool vertexColor = surface.colors == nullptr;
-  gGl.Uniform1i(u_.vertexColor, vertexColor ? 1 : 0);
-  if (!vertexColor) {
-    Color4(u_.matDiffuse, surface.colors->diffuse);
-    Color4(u_.matAmbient, surface.colors->ambient);
-    Color4(u_.matSpecular, surface.colors->specular);
-    Color4(u_.matEmissive, surface.colors->emissive);
-    gGl.Uniform1f(u_.matPower, surface.colors->power);
+void Gl3DRender::SetPassUniforms(const Program& program) {
+  const Gl3DUniforms& u = program.u;
+  const Kit3DState& state = *pass_.state;
+  const KitDrawState& drawState = *pass_.drawState;
+  gGl.UniformMatrix4fv(u.world, 1, GL_FALSE, pass_.world.m);
+  gGl.UniformMatrix4fv(u.view, 1, GL_FALSE, pass_.view->view.m);
+  gGl.UniformMatrix4fv(u.projection, 1, GL_FALSE, ForGl(pass_.view->projection).m);
+  if (pass_.lit) {
+    float normal[9];
+    NormalMatrix(pass_.world, normal);
+    gGl.UniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normal);
+    gGl.Uniform3f(u.cameraPos, state.cameraX, state.cameraY, state.cameraZ);
+    gGl.Uniform3fv(u.lightDir, 1, state.lightDir);
+    Color4(u.lightDiffuse, state.lightDiffuse);
+    Color4(u.lightSpecular, state.lightSpecular);
+    Color4(u.lightAmbient, state.lightAmbient);
   }
-  static const float kIdentity[6] = {1, 0, 0, 1, 0, 0};
-  const float* t = surface.texTransform ? surface.texTransform : kIdentity;
-  gGl.Uniform3f(u_.texU, t[0], t[2], t[4]);
-  gGl.Uniform3f(u_.texV, t[1], t[3], t[5]);
+  gGl.Uniform1i(u.fogOn, state.fogOn ? 1 : 0);
+  gGl.Uniform2f(u.fogRange, state.fogStart, state.fogEnd);
+  gGl.Uniform3f(u.fogColor, state.fogR / 255.0f, state.fogG / 255.0f, state.fogB / 255.0f);
+  gGl.Uniform3f(u.brightness, drawState.brightR / 255.0f, drawState.brightG / 255.0f, drawState.brightB / 255.0f);
+}
+
+bool Gl3DRender::ApplySurface(const Surface& surface, int addressMode) {
   float key[3] = {0, 0, 0};
-  const GLuint texture = surface.texture >= 0 ? picture_->TextureObject(surface.texture, key) : 0;
-  gGl.Uniform1i(u_.textured, texture ? 1 : 0);
-  gGl.Uniform1i(u_.keyOff, surface.colorKey ? 0 : 1);
-  gGl.Uniform3f(u_.keyColor, key[0], key[1], key[2]);
+  bool opaqueTexture = false;
+  const GLuint texture = surface.texture >= 0 ? picture_->TextureObject(surface.texture, key, &opaqueTexture) : 0;
+  Gl3DProgramKey programKey;
+  programKey.lit = pass_.lit;
+  programKey.vertexColor = surface.colors == nullptr;
+  programKey.textured = texture != 0;
+  programKey.keyOff = !surface.colorKey;
+  programKey.additive = surface.blendMode == MATERIAL_BLEND_ADD;
+  Program* program = ProgramFor(programKey);
+  if (!program) return false;
+  if (program != current_) {
+    gGl.UseProgram(program->id);
+    current_ = program;
+  }
+  if (program->pass != pass_.serial) {
+    SetPassUniforms(*program);
+    program->pass = pass_.serial;
+  }
+  SetSurfaceUniforms(program->u, surface, texture != 0, key);
   if (texture) {
     gGl.BindTexture(GL_TEXTURE_2D, texture);
     const int sampler = addressMode == TEXTURE_ADDRESS_WRAP ? 0 : (addressMode == TEXTURE_ADDRESS_MIRROR ? 1 : 2);
     gGl.BindSampler(0, samplers_[sampler]);
   }
-  const bool additive = surface.blendMode == MATERIAL_BLEND_ADD;
-  gGl.Uniform1i(u_.additive, additive ? 1 : 0);
-  gGl.Uniform1f(u_.opacity, surface.opacity);
-  if (additive) {
+  // The alpha is 1 at every pixel where the colours, the opacity and the
+  // texels all have it (interpolated, it may fall a rounding step short of 1,
+  // but it reaches the blend as 255): there the blend keeps nothing of the
+  // target, so it is left off, for the same pixels.
+  const bool alphaOne = surface.alphaOne && surface.opacity >= 1 && (!texture || opaqueTexture || !surface.colorKey);
+  if (programKey.additive) {
+    gGl.Enable(GL_BLEND);
     gGl.BlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+  } else if (alphaOne) {
+    gGl.Disable(GL_BLEND);
   } else {
+    gGl.Enable(GL_BLEND);
     gGl.BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
+  return true;
+}
+
+void Gl3DRender::SetSurfaceUniforms(const Gl3DUniforms& u, const Surface& surface, bool textured,
+                                    const float keyColor[3]) {
+  if (surface.colors) {
+    emissive_ = surface.colors->emissive;
+    Color4(u.matDiffuse, surface.colors->diffuse);
+    Color4(u.matAmbient, surface.colors->ambient);
+    Color4(u.matSpecular, surface.colors->specular);
+    gGl.Uniform1f(u.matPower, surface.colors->power);
+  }
+  Color4(u.matEmissive, emissive_);
+  gGl.Uniform1f(u.opacity, surface.opacity);
+  if (textured) {
+    static const float kIdentity[6] = {1, 0, 0, 1, 0, 0};
+    const float* t = surface.texTransform ? surface.texTransform : kIdentity;
+    gGl.Uniform3f(u.texU, t[0], t[2], t[4]);
+    gGl.Uniform3f(u.texV, t[1], t[3], t[5]);
+    gGl.Uniform3f(u.keyColor, keyColor[0], keyColor[1], keyColor[2]);
   }
 }
 
@@ -362,7 +301,7 @@ void Gl3DRender::DrawModel(const ModelDraw& draw, const Kit3DState& state, const
   const Model& model = models_[static_cast<size_t>(draw.model)];
   ApplyDepth(state, draw.depthTest, draw.depthWrite);
   gGl.BindVertexArray(model.vao);
-  gGl.VertexAttrib4f(3, 1, 1, 1, 1);
+  gGl.VertexAttrib4f(3, 1, 1, 1, 1);  // the material programs multiply by it
   for (const MeshRange& mesh : model.meshes) {
     if (mesh.material < 0 || mesh.material >= static_cast<int>(draw.materials.size())) continue;
     const MaterialDraw& material = draw.materials[static_cast<size_t>(mesh.material)];
@@ -372,8 +311,9 @@ void Gl3DRender::DrawModel(const ModelDraw& draw, const Kit3DState& state, const
     surface.texTransform = material.texTransform;
     surface.blendMode = material.blendMode;
     surface.opacity = draw.opacity;
+    surface.alphaOne = material.colors.diffuse.a >= 1;
     // Models repeat their textures as their files lay them out.
-    ApplySurface(surface, TEXTURE_ADDRESS_WRAP);
+    if (!ApplySurface(surface, TEXTURE_ADDRESS_WRAP)) continue;
     gGl.DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(static_cast<size_t>(mesh.firstIndex) * sizeof(uint32_t)));
     ++drawCalls_;
@@ -392,7 +332,9 @@ void Gl3DRender::DrawTriangles(const KitVertex3D* vertices, int triangleCount, i
   surface.colorKey = colorKey;
   surface.blendMode = drawState.blendMode == BLEND_ADD ? MATERIAL_BLEND_ADD : MATERIAL_BLEND_ALPHA;
   surface.opacity = drawState.blendMode == BLEND_NONE ? 1.0f : drawState.blendValue / 255.0f;
-  ApplySurface(surface, state.addressMode);
+  surface.alphaOne = std::all_of(vertices, vertices + static_cast<size_t>(triangleCount) * 3,
+                                 [](const KitVertex3D& v) { return v.diffuse[3] == 255; });
+  if (!ApplySurface(surface, state.addressMode)) return;
   gGl.BindVertexArray(streamVao_);
   gGl.BindBuffer(GL_ARRAY_BUFFER, streamBuffer_);
   const size_t count = static_cast<size_t>(triangleCount) * 3;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/backend3d.h"
+#include "platform/sdl/gl_3d_programs.h"
 #include "platform/sdl/gl_api.h"
 
 class GlRender;
@@ -45,12 +46,21 @@ class Gl3DRender : public Render3DBackend {
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
     std::vector<MeshRange> meshes;
   };
-  struct Uniforms {
-    GLint world = -1, view = -1, projection = -1, normalMatrix = -1, cameraPos = -1;
-    GLint lit = -1, lightDir = -1, lightDiffuse = -1, lightSpecular = -1, lightAmbient = -1;
-    GLint vertexColor = -1, matDiffuse = -1, matAmbient = -1, matSpecular = -1, matEmissive = -1, matPower = -1;
-    GLint texU = -1, texV = -1, fogOn = -1, fogRange = -1, fogColor = -1;
-    GLint textured = -1, keyOff = -1, keyColor = -1, brightness = -1, opacity = -1, additive = -1;
+  struct Program {
+    GLuint id = 0;
+    bool failed = false;  // does not build: draws that need it are dropped
+    Gl3DUniforms u;
+    long pass = -1;  // the pass whose shared values it holds
+  };
+  // What every draw of the current pass shares (valid during one draw call),
+  // set on each program the pass uses when it first uses it.
+  struct Pass {
+    long serial = 0;
+    bool lit = false;
+    const Kit3DState* state = nullptr;
+    const Kit3DView* view = nullptr;
+    const KitDrawState* drawState = nullptr;
+    Matrix4 world;
   };
   // The material colours and the sampled texture of one draw call.
   struct Surface {
@@ -60,21 +70,31 @@ class Gl3DRender : public Render3DBackend {
     const float* texTransform = nullptr;  // null: none
     int blendMode = MATERIAL_BLEND_ALPHA;
     float opacity = 1;
+    bool alphaOne = false;  // the material's or every vertex's alpha is 1
   };
 
   bool EnsureStarted();
-  bool CreateProgram();
-  // Binds the current target and sets what every 3D draw shares; false when
-  // there is nothing to draw into.
+  // The program for `key`, built on first use; null when it does not build.
+  Program* ProgramFor(const Gl3DProgramKey& key);
+  void SetPassUniforms(const Program& program);
+  void SetSurfaceUniforms(const Gl3DUniforms& u, const Surface& surface, bool textured, const float keyColor[3]);
+  // Binds the current target, sets the GL state every 3D draw shares and
+  // keeps the values its programs share; false when there is nothing to draw
+  // into.
   bool BeginPass(const Kit3DState& state, const Kit3DView& view, const KitDrawState& drawState, const Matrix4& world,
                  bool lit);
   void ApplyDepth(const Kit3DState& state, bool modelTest, bool modelWrite);
-  void ApplySurface(const Surface& surface, int addressMode);
+  // Picks the surface's program and sets it up; false when there is none.
+  bool ApplySurface(const Surface& surface, int addressMode);
 
   GlRender* picture_;
   bool started_ = false;
-  GLuint program_ = 0;
-  Uniforms u_;
+  Program programs_[Gl3DProgramKey::kCount];
+  const Program* current_ = nullptr;
+  Pass pass_;
+  // The emissive colour of the last material drawn: lit vertex colours add
+  // it, as the material state outlives the draw that set it.
+  ColorF emissive_ = {0, 0, 0, 0};
   GLuint samplers_[3] = {0, 0, 0};  // wrap, mirror, clamp
   GLuint streamVao_ = 0, streamBuffer_ = 0;
   std::vector<Model> models_;

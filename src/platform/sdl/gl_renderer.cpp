@@ -842,12 +842,13 @@ bool GlRender::CurrentTarget(unsigned* framebuffer, int* width, int* height) {
   return true;
 }
 
-unsigned GlRender::TextureObject(int id, float keyColor[3]) {
+unsigned GlRender::TextureObject(int id, float keyColor[3], bool* opaque) {
   Texture* slot = Find(id);
   if (!started_ || !slot || id == (target_ == KIT_BACK_BUFFER ? backBuffer_ : target_)) return 0;
   keyColor[0] = slot->keyR;
   keyColor[1] = slot->keyG;
   keyColor[2] = slot->keyB;
+  if (opaque) *opaque = slot->opaque && !slot->target;
   return slot->texture;
 }
 

@@ -105,9 +105,10 @@ class GlRender : public RenderBackend {
   // the 2D batch sent. A 3D pass draws into it with any GL state it likes:
   // the next 2D draw sets all of its own state again. False before start.
   bool CurrentTarget(unsigned* framebuffer, int* width, int* height);
-  // The GL texture of a picture or target, for a 3D pass to sample, and the
-  // colour its keyed texels had; 0 for an unknown id or the current target.
-  unsigned TextureObject(int id, float keyColor[3]);
+  // The GL texture of a picture or target, for a 3D pass to sample, the
+  // colour its keyed texels had and whether every texel is opaque (never for
+  // a target); 0 for an unknown id or the current target.
+  unsigned TextureObject(int id, float keyColor[3], bool* opaque = nullptr);
   // Waits until the GPU has finished every command (benchmarks).
   void Finish();
   // Number of draw calls sent since start (tests check batching with it).
