@@ -29,4 +29,7 @@ long KitAllocatedBlockCount() { return gKitBlockCount.load(); }
 
 void ReturnFreedMemoryToSystem() { malloc_trim(0); }
 
-void KeepFreedMemoryForReuse() { mallopt(M_TRIM_THRESHOLD, 64 << 20); }
+void KeepFreedMemoryForReuse() {
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  mallopt(M_MMAP_THRESHOLD, 4 << 20);
+}

@@ -18,5 +18,7 @@ void ReturnFreedMemoryToSystem();
 // Lets the C library keep up to 64 MB of freed memory instead of giving it
 // back at once. The software rasterizer frees and takes again its per-draw
 // state at every change of picture or blend; given back each time, every
-// such change pays the page faults of touching it anew.
+// such change pays the page faults of touching it anew. Blocks under 4 MB
+// (decoded pictures among them) come from the same reused memory rather than
+// from mappings of their own, which would be faulted in anew each time.
 void KeepFreedMemoryForReuse();
