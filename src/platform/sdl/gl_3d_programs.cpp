@@ -1,7 +1,5 @@
 #include "platform/sdl/gl_3d_programs.h"
 
-#include <cstdio>
-
 namespace {
 
 // Matrices are uploaded as the row-vector arrays they are; GLSL reads them
@@ -143,26 +141,8 @@ std::string Gl3DVertexSource(const Gl3DProgramKey& key) { return Defines(key) + 
 std::string Gl3DFragmentSource(const Gl3DProgramKey& key) { return Defines(key) + kFragmentShader; }
 
 GLuint BuildGl3DProgram(const Gl3DProgramKey& key, Gl3DUniforms* uniforms) {
-  GLuint vs = CompileGlShader(GL_VERTEX_SHADER, Gl3DVertexSource(key).c_str(), "3D");
-  GLuint fs = CompileGlShader(GL_FRAGMENT_SHADER, Gl3DFragmentSource(key).c_str(), "3D");
-  if (!vs || !fs) {
-    if (vs) gGl.DeleteShader(vs);
-    if (fs) gGl.DeleteShader(fs);
-    return 0;
-  }
-  GLuint program = gGl.CreateProgram();
-  gGl.AttachShader(program, vs);
-  gGl.AttachShader(program, fs);
-  gGl.LinkProgram(program);
-  gGl.DeleteShader(vs);
-  gGl.DeleteShader(fs);
-  GLint ok = 0;
-  gGl.GetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    std::fprintf(stderr, "3D: shaders do not link\n");
-    gGl.DeleteProgram(program);
-    return 0;
-  }
+  const GLuint program = BuildGlProgram(Gl3DVertexSource(key).c_str(), Gl3DFragmentSource(key).c_str(), "3D");
+  if (!program) return 0;
   auto at = [program](const char* name) { return gGl.GetUniformLocation(program, name); };
   *uniforms = Gl3DUniforms{at("uWorld"),        at("uView"),       at("uProjection"),   at("uNormalMatrix"),
                            at("uCameraPos"),    at("uLightDir"),   at("uLightDiffuse"), at("uLightSpecular"),

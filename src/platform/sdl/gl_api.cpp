@@ -41,6 +41,30 @@ GLuint CompileGlShader(GLenum kind, const char* source, const char* owner) {
   return 0;
 }
 
+GLuint BuildGlProgram(const char* vertexSource, const char* fragmentSource, const char* owner) {
+  const GLuint vs = CompileGlShader(GL_VERTEX_SHADER, vertexSource, owner);
+  const GLuint fs = CompileGlShader(GL_FRAGMENT_SHADER, fragmentSource, owner);
+  if (!vs || !fs) {
+    if (vs) gGl.DeleteShader(vs);
+    if (fs) gGl.DeleteShader(fs);
+    return 0;
+  }
+  const GLuint program = gGl.CreateProgram();
+  gGl.AttachShader(program, vs);
+  gGl.AttachShader(program, fs);
+  gGl.LinkProgram(program);
+  gGl.DeleteShader(vs);
+  gGl.DeleteShader(fs);
+  GLint ok = 0;
+  gGl.GetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok) return program;
+  char log[1024] = {};
+  gGl.GetProgramInfoLog(program, sizeof(log), nullptr, log);
+  std::fprintf(stderr, "%s: shaders do not link: %s\n", owner, log);
+  gGl.DeleteProgram(program);
+  return 0;
+}
+
 void NoteGlDraw() {
   if (++gDrawsSinceFlush < kDrawsPerFlush) return;
   gDrawsSinceFlush = 0;

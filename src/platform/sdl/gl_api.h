@@ -113,6 +113,9 @@ bool LoadGlApi(const char** missing);
 // Compiles one shader stage; 0 when it does not compile, with the compiler's
 // log on stderr after `owner` (which backend asked).
 GLuint CompileGlShader(GLenum kind, const char* source, const char* owner);
+// Compiles both stages and links them; 0 when either does not build, with
+// the log on stderr after `owner`. The stages are not kept apart.
+GLuint BuildGlProgram(const char* vertexSource, const char* fragmentSource, const char* owner);
 
 // Counts a draw call and sends the commands so far to the driver every few
 // draws. A software rasterizer keeps a copy of the pipeline state of every

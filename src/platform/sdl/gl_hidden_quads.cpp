@@ -11,8 +11,6 @@ namespace {
 constexpr size_t kMaxOccluders = 64;
 constexpr int kMinCutArea = 16 * 16;
 
-bool Whole(float value) { return value == std::floor(value); }
-
 bool Inside(const GlRender::PixelRect& inner, const GlRender::PixelRect& outer) {
   return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
 }
@@ -27,7 +25,7 @@ int Area(const GlRender::PixelRect& r) { return r.x1 > r.x0 && r.y1 > r.y0 ? (r.
 
 bool GlRender::UprightRect(const Vertex* q, PixelRect* rect) {
   const bool upright = q[0].x == q[3].x && q[1].x == q[2].x && q[0].y == q[1].y && q[2].y == q[3].y;
-  if (!upright || !Whole(q[0].x) || !Whole(q[1].x) || !Whole(q[0].y) || !Whole(q[2].y)) return false;
+  if (!upright || !IsWhole(q[0].x) || !IsWhole(q[1].x) || !IsWhole(q[0].y) || !IsWhole(q[2].y)) return false;
   if (std::fabs(q[0].x) > 1e6f || std::fabs(q[1].x) > 1e6f || std::fabs(q[0].y) > 1e6f || std::fabs(q[2].y) > 1e6f) {
     return false;
   }

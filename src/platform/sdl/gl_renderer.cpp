@@ -87,8 +87,6 @@ constexpr size_t kMaxStreamBytes = 1u << 20;
 constexpr size_t kTextCacheEntries = 512;
 constexpr size_t kTextCacheBytes = 32u << 20;
 
-GLuint CompileShader(GLenum kind, const char* source) { return CompileGlShader(kind, source, "picture"); }
-
 // An RGBA8 texture without mipmaps; `texels` may be null (a target's).
 GLuint UploadTexture(int width, int height, const uint8_t* texels) {
   GLuint texture = 0;
@@ -256,24 +254,9 @@ bool GlRender::Start(int width, int height) {
 bool GlRender::CreatePrograms() {
   const char* const fragments[PROGRAM_COUNT] = {kKeyedFragmentShader, kOpaqueFragmentShader, kShapeFragmentShader};
   for (int i = 0; i < PROGRAM_COUNT; ++i) {
-    GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragments[i]);
-    if (!vs || !fs) return false;
     Program& program = programs_[i];
-    program.id = gGl.CreateProgram();
-    gGl.AttachShader(program.id, vs);
-    gGl.AttachShader(program.id, fs);
-    gGl.LinkProgram(program.id);
-    gGl.DeleteShader(vs);
-    gGl.DeleteShader(fs);
-    GLint ok = 0;
-    gGl.GetProgramiv(program.id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      char log[1024] = {};
-      gGl.GetProgramInfoLog(program.id, sizeof(log), nullptr, log);
-      std::fprintf(stderr, "picture: shaders do not link: %s\n", log);
-      return false;
-    }
+    program.id = BuildGlProgram(kVertexShader, fragments[i], "picture");
+    if (!program.id) return false;
     gGl.UseProgram(program.id);
     gGl.Uniform1i(gGl.GetUniformLocation(program.id, "uTexture"), 0);
     program.transform = gGl.GetUniformLocation(program.id, "uTransform");
@@ -871,8 +854,6 @@ void DrawColor(const KitDrawState& state, uint32_t color, uint8_t rgba[4]) {
   rgba[3] = static_cast<uint8_t>(factor);
 }
 
-bool Whole(float value) { return value == std::floor(value); }
-
 // A sprite drawn upright at its own size on whole pixels: every pixel's
 // centre falls on a texel's centre, where bilinear filtering gives that
 // texel alone, as nearest sampling does at a fraction of a software
@@ -882,8 +863,8 @@ bool TexelsOnPixels(const SpriteDraw& sprite) {
   const float* y = sprite.cornerY;
   const bool upright = x[0] == x[3] && x[1] == x[2] && y[0] == y[1] && y[2] == y[3];
   return upright && std::fabs(x[1] - x[0]) == std::fabs(sprite.srcW) &&
-         std::fabs(y[2] - y[1]) == std::fabs(sprite.srcH) && Whole(x[0]) && Whole(x[1]) && Whole(y[0]) && Whole(y[2]) &&
-         Whole(sprite.srcX) && Whole(sprite.srcY) && Whole(sprite.srcW) && Whole(sprite.srcH);
+         std::fabs(y[2] - y[1]) == std::fabs(sprite.srcH) && IsWhole(x[0]) && IsWhole(x[1]) && IsWhole(y[0]) &&
+         IsWhole(y[2]) && IsWhole(sprite.srcX) && IsWhole(sprite.srcY) && IsWhole(sprite.srcW) && IsWhole(sprite.srcH);
 }
 }  // namespace
 
