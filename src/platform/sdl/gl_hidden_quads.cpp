@@ -15,12 +15,6 @@ bool Inside(const GlRender::PixelRect& inner, const GlRender::PixelRect& outer) 
   return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
 }
 
-GlRender::PixelRect Intersection(const GlRender::PixelRect& a, const GlRender::PixelRect& b) {
-  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-}
-
-int Area(const GlRender::PixelRect& r) { return r.x1 > r.x0 && r.y1 > r.y0 ? (r.x1 - r.x0) * (r.y1 - r.y0) : 0; }
-
 }  // namespace
 
 bool GlRender::UprightRect(const Vertex* q, PixelRect* rect) {
@@ -143,20 +137,13 @@ void GlRender::PlaceVisible(const BatchKey& key, const Vertex* quad, const Pixel
     out->insert(out->end(), quad, quad + 4);
     return;
   }
-  // Every pixel the quad can touch: its corners' box, inside the clip.
-  float minX = quad[0].x, maxX = quad[0].x, minY = quad[0].y, maxY = quad[0].y;
-  for (int k = 1; k < 4; ++k) {
-    minX = std::min(minX, quad[k].x);
-    maxX = std::max(maxX, quad[k].x);
-    minY = std::min(minY, quad[k].y);
-    maxY = std::max(maxY, quad[k].y);
-  }
-  if (!(minX > -1e6f && maxX < 1e6f && minY > -1e6f && maxY < 1e6f)) {
+  // Every pixel the quad can touch, inside the clip.
+  PixelRect box;
+  if (!QuadBounds(quad, &box)) {
     out->insert(out->end(), quad, quad + 4);
     return;
   }
-  const PixelRect box = Intersection(
-      clip, {int(std::floor(minX)) - 1, int(std::floor(minY)) - 1, int(std::ceil(maxX)) + 1, int(std::ceil(maxY)) + 1});
+  box = Intersection(clip, box);
   for (const PixelRect& o : occluders_) {
     if (Area(box) > 0 && Inside(box, o)) return;
   }

@@ -269,6 +269,7 @@ void GlRender::Stop() {
   if (!started_) return;
   pending_.clear();
   pendingCount_ = 0;
+  clearPending_ = tracking_ = flushClipOn_ = false;
   queued_.clear();
   queuedBatch_.clear();
   textCache_.clear();
@@ -340,6 +341,7 @@ int GlRender::NewPicture(int width, int height, const uint8_t* premultiplied, bo
   slot.width = width;
   slot.height = height;
   slot.texture = UploadTexture(width, height, premultiplied);
+  slot.stamp = ++stamps_;
   sent_.texture = slot.texture;  // left bound by the upload
   if (premultiplied) {
     ++textureUploads_;
@@ -513,6 +515,7 @@ void GlRender::BackBufferToFramebuffer() {
   gGl.BlitFramebuffer(0, 0, back->width, back->height, 0, back->height, back->width, 0, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
   backInWindow_ = false;
+  Overwritten(*back);
   BindTarget(target_);
 }
 
@@ -529,12 +532,23 @@ void GlRender::Clear() {
   if (!started_) return;
   // The clear overwrites every pixel the waiting batches would draw.
   DropPending();
+  Texture* slot = Find(target_ == KIT_BACK_BUFFER ? backBuffer_ : target_);
+  if (slot && target_ != KIT_BACK_BUFFER && !slot->depthAttached) {
+    // Made by the flush, which starts the frame that the waiting quads
+    // then hold whole.
+    clearPending_ = true;
+    tracking_ = true;
+    slot->depthStale = true;
+    return;
+  }
   BindTarget(target_);
   ClearBoundTarget();
+  tracking_ = false;
+  if (!slot) return;
+  Overwritten(*slot);
   // A detached depth (and the window's, which has none) is cleared when a 3D
   // pass attaches it.
-  Texture* slot = Find(target_ == KIT_BACK_BUFFER ? backBuffer_ : target_);
-  if (slot && (!slot->depthAttached || boundIsWindow_)) slot->depthStale = true;
+  if (!slot->depthAttached || boundIsWindow_) slot->depthStale = true;
 }
 
 // ---- batching -------------------------------------------------------------------
@@ -629,14 +643,17 @@ void GlRender::AddQuad(const BatchKey& drawKey, const float cx[4], const float c
   if (LeavesTarget(drawKey.replaces, drawKey.additive, rgba)) return;
   const float minX = std::min({cx[0], cx[1], cx[2], cx[3]}), maxX = std::max({cx[0], cx[1], cx[2], cx[3]});
   const float minY = std::min({cy[0], cy[1], cy[2], cy[3]}), maxY = std::max({cy[0], cy[1], cy[2], cy[3]});
-  if (drawKey.replaces && pendingCount_ > 0) {
+  if (drawKey.replaces) {
     // A quad that replaces every pixel of the target hides whatever waits
-    // to be drawn under it.
+    // to be drawn under it, and starts a frame the waiting quads hold whole.
     const Texture* slot = Find(target_ == KIT_BACK_BUFFER ? backBuffer_ : target_);
     const bool clipped = drawKey.clipOn && slot &&
                          (drawKey.clipX > 0 || drawKey.clipY > 0 || drawKey.clipX + drawKey.clipW < slot->width ||
                           drawKey.clipY + drawKey.clipH < slot->height);
-    if (slot && !clipped && CoversTarget(cx, cy, slot->width, slot->height)) DropPending();
+    if (slot && !clipped && CoversTarget(cx, cy, slot->width, slot->height)) {
+      DropPending();
+      tracking_ = target_ != KIT_BACK_BUFFER;
+    }
   }
   if (queuedBatch_.size() >= kMaxBatchQuads) FlushBatch();
   if (pendingCount_ == 0) {
@@ -726,23 +743,36 @@ void GlRender::ApplyKey(const BatchKey& key) {
     }
     sent_.blend = blend;
   }
-  if (key.clipOn) {
-    // The window's rows run bottom up.
-    const int y = boundIsWindow_ ? boundHeight_ - key.clipY - key.clipH : key.clipY;
-    if (!sent_.scissor) gGl.Enable(GL_SCISSOR_TEST);
-    if (!sent_.scissor || sent_.scissorX != key.clipX || sent_.scissorY != y || sent_.scissorW != key.clipW ||
-        sent_.scissorH != key.clipH) {
-      gGl.Scissor(key.clipX, y, key.clipW, key.clipH);
-    }
-    sent_.scissor = true;
-    sent_.scissorX = key.clipX;
-    sent_.scissorY = y;
-    sent_.scissorW = key.clipW;
-    sent_.scissorH = key.clipH;
+  PixelRect clip;
+  if (DrawClip(key, &clip)) {
+    SetScissor(clip);
   } else if (sent_.scissor) {
     gGl.Disable(GL_SCISSOR_TEST);
     sent_.scissor = false;
   }
+}
+
+bool GlRender::DrawClip(const BatchKey& key, PixelRect* clip) const {
+  if (!key.clipOn && !flushClipOn_) return false;
+  const PixelRect own = {key.clipX, key.clipY, key.clipX + key.clipW, key.clipY + key.clipH};
+  *clip = !key.clipOn ? flushClip_ : (flushClipOn_ ? Intersection(own, flushClip_) : own);
+  return true;
+}
+
+void GlRender::SetScissor(const PixelRect& clip) {
+  // The window's rows run bottom up.
+  const int w = std::max(0, clip.x1 - clip.x0), h = std::max(0, clip.y1 - clip.y0);
+  const int y = boundIsWindow_ ? boundHeight_ - clip.y0 - h : clip.y0;
+  if (!sent_.scissor) gGl.Enable(GL_SCISSOR_TEST);
+  if (!sent_.scissor || sent_.scissorX != clip.x0 || sent_.scissorY != y || sent_.scissorW != w ||
+      sent_.scissorH != h) {
+    gGl.Scissor(clip.x0, y, w, h);
+  }
+  sent_.scissor = true;
+  sent_.scissorX = clip.x0;
+  sent_.scissorY = y;
+  sent_.scissorW = w;
+  sent_.scissorH = h;
 }
 
 void GlRender::RestoreState() {
@@ -773,7 +803,8 @@ void GlRender::RestoreState() {
 }
 
 void GlRender::DrawBatch(const BatchKey& key, size_t firstVertex, size_t vertexCount) {
-  if (!Find(key.texture)) return;
+  PixelRect clip;
+  if (!Find(key.texture) || (DrawClip(key, &clip) && Area(clip) == 0)) return;
   ApplyKey(key);
   gGl.DrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(vertexCount / 4 * 6), GL_UNSIGNED_INT, nullptr,
                              static_cast<GLint>(firstVertex));
@@ -782,15 +813,44 @@ void GlRender::DrawBatch(const BatchKey& key, size_t firstVertex, size_t vertexC
 }
 
 void GlRender::FlushBatch() {
-  if (!started_ || pendingCount_ == 0) return;
-  if (Texture* slot = Find(target_ == KIT_BACK_BUFFER ? backBuffer_ : target_)) DetachDepth(*slot);
-  SortQueuedQuads();
-  DropHiddenQuads();
+  if (!started_ || (pendingCount_ == 0 && !clearPending_)) return;
+  Texture* slot = Find(target_ == KIT_BACK_BUFFER ? backBuffer_ : target_);
+  bool limited = false;
+  if (slot) {
+    DetachDepth(*slot);
+    if (tracking_) {
+      limited = ChangedRects(*slot, &changedRects_);
+      RetainFrame(*slot);
+      if (!limited || !changedRects_.empty()) slot->stamp = ++stamps_;
+    } else {
+      Overwritten(*slot);
+    }
+  }
+  tracking_ = false;
+  if (limited && changedRects_.empty()) {
+    // The same frame again: the target already shows it.
+    DropPending();
+    clearPending_ = false;
+    return;
+  }
   if (!sent_.known) {
     RestoreState();
   } else {
     BindTarget(target_);
   }
+  const size_t first = pendingCount_ > 0 ? UploadQueuedQuads(limited) : 0;
+  if (!limited) {
+    DrawPass(first, nullptr);
+  } else {
+    for (const PixelRect& rect : changedRects_) DrawPass(first, &rect);
+  }
+  clearPending_ = false;
+  DropPending();
+}
+
+size_t GlRender::UploadQueuedQuads(bool boxes) {
+  SortQueuedQuads();
+  DropHiddenQuads();
   const size_t bytes = staging_.size() * sizeof(Vertex);
   if (streamOffset_ + bytes > streamBytes_) {
     // A fresh store: the draws still reading the old one keep it.
@@ -801,14 +861,47 @@ void GlRender::FlushBatch() {
   gGl.BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(streamOffset_), static_cast<GLsizeiptr>(bytes),
                     staging_.data());
   vertexBytes_ += static_cast<long long>(bytes);
-  size_t first = streamOffset_ / sizeof(Vertex);
+  const size_t first = streamOffset_ / sizeof(Vertex);
+  streamOffset_ += bytes;
+  if (boxes) {
+    size_t quad = 0;
+    for (int i = 0; i < pendingCount_; ++i) {
+      PendingBatch& batch = pending_[i];
+      batch.box = {0, 0, 0, 0};
+      for (size_t end = quad + batch.quads; quad < end; ++quad) {
+        PixelRect box;
+        if (!QuadBounds(&staging_[quad * 4], &box)) box = {-1, -1, 1 << 20, 1 << 20};
+        batch.box = Area(batch.box) == 0 ? box
+                                         : PixelRect{std::min(batch.box.x0, box.x0), std::min(batch.box.y0, box.y0),
+                                                     std::max(batch.box.x1, box.x1), std::max(batch.box.y1, box.y1)};
+      }
+    }
+  }
+  return first;
+}
+
+void GlRender::DrawPass(size_t firstVertex, const PixelRect* rect) {
+  flushClipOn_ = rect != nullptr;
+  if (rect) flushClip_ = *rect;
+  if (clearPending_) {
+    if (rect) {
+      SetScissor(*rect);
+    } else if (sent_.scissor) {
+      gGl.Disable(GL_SCISSOR_TEST);
+      sent_.scissor = false;
+    }
+    gGl.ClearColor(0, 0, 0, 1);
+    gGl.Clear(GL_COLOR_BUFFER_BIT);
+  }
+  size_t first = firstVertex;
   for (int i = 0; i < pendingCount_; ++i) {
     const size_t count = pending_[i].quads * 4;
-    if (count > 0) DrawBatch(pending_[i].key, first, count);
+    if (count > 0 && (!rect || Area(Intersection(pending_[i].box, *rect)) > 0)) {
+      DrawBatch(pending_[i].key, first, count);
+    }
     first += count;
   }
-  streamOffset_ += bytes;
-  DropPending();
+  flushClipOn_ = false;
 }
 
 bool GlRender::CurrentTarget(unsigned* framebuffer, int* width, int* height) {
@@ -817,6 +910,7 @@ bool GlRender::CurrentTarget(unsigned* framebuffer, int* width, int* height) {
   FlushBatch();
   BackBufferToFramebuffer();
   AttachDepth(*slot);
+  Overwritten(*slot);
   // The 3D pass sets whatever it needs.
   ForgetState();
   if (framebuffer) *framebuffer = slot->framebuffer;
@@ -1017,6 +1111,7 @@ void GlRender::CopyTargetToTexture(int x1, int y1, int x2, int y2, int texture) 
   const int dx = sx - x1, dy = sy - y1;
   const int cw = std::min(w, dest->width - dx), ch = std::min(h, dest->height - dy);
   if (cw <= 0 || ch <= 0) return;
+  Overwritten(*dest);
   gGl.Disable(GL_SCISSOR_TEST);
   gGl.BindFramebuffer(GL_READ_FRAMEBUFFER, source->framebuffer);
   if (dest->target) {

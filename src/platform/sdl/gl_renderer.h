@@ -45,6 +45,17 @@
 // one hides a part of a shape or of a picture drawn texel on pixel, only the
 // rest of it is drawn, in pieces meeting on whole pixels that sample each
 // pixel's texel as the whole quad did (gl_hidden_quads.cpp).
+// A target other than the back buffer keeps the quads of its last frame:
+// from a clear or from an unclipped replacing quad over the whole target
+// (which hides all before it) up to the flush that draws them, when nothing
+// else was drawn, copied or passed in 3D into it since. The clear then waits
+// for that flush, and the next such frame is compared with the kept one,
+// quad by quad (the same key, the same vertices, the same picture's
+// texels): only the rectangles around the quads that differ are cleared
+// and drawn again, every batch within them (gl_retained_frame.cpp). A pixel
+// outside them is covered by the same quads in the same order in both
+// frames, so it keeps its colour. The menus draw the same screen with a few
+// things moving; a software rasterizer then shades a quarter of the pixels.
 // The vertices of all batches stream through one buffer, and only the GL
 // state that differs from the last batch's is set again (a 3D pass, a copy
 // or a present forgets what is known).
@@ -62,6 +73,7 @@
 // running the pixel shader over a whole screen.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -124,8 +136,32 @@ class GlRender : public RenderBackend {
   struct PixelRect {
     int x0, y0, x1, y1;
   };
+  static PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+  }
+  static int Area(const PixelRect& r) { return r.x1 > r.x0 && r.y1 > r.y0 ? (r.x1 - r.x0) * (r.y1 - r.y0) : 0; }
 
  private:
+  struct Vertex {
+    float x, y, u, v;
+    uint8_t r, g, b, a;
+  };
+  // What a draw call is made under; a change flushes the batch.
+  struct BatchKey {
+    int texture = -1;
+    bool additive = false;
+    bool opaque = false;    // colour key off: keyed texels show the key colour
+    bool replaces = false;  // opaque and without blending: the blend would keep nothing of the target
+    bool clipOn = false;
+    int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+    int filter = FILTER_NEAREST;
+    bool operator==(const BatchKey& o) const;
+  };
+  // One quad of a retained frame: its key and its picture's stamp then.
+  struct RetainedQuad {
+    BatchKey key;
+    uint64_t stamp = 0;
+  };
   struct Texture {
     bool live = false;
     bool target = false;
@@ -141,21 +177,14 @@ class GlRender : public RenderBackend {
     int tileColumns = 0;
     bool depthAttached = false;  // a target's depth is attached only for 3D passes
     bool depthStale = false;     // cleared while detached: to clear when attached
-  };
-  struct Vertex {
-    float x, y, u, v;
-    uint8_t r, g, b, a;
-  };
-  // What a draw call is made under; a change flushes the batch.
-  struct BatchKey {
-    int texture = -1;
-    bool additive = false;
-    bool opaque = false;    // colour key off: keyed texels show the key colour
-    bool replaces = false;  // opaque and without blending: the blend would keep nothing of the target
-    bool clipOn = false;
-    int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
-    int filter = FILTER_NEAREST;
-    bool operator==(const BatchKey& o) const;
+    // Changes whenever the texels may have: a quad drawing it is the same
+    // as last frame's only while the stamp is.
+    uint64_t stamp = 0;
+    // A target whose pixels are those of its last frame's quads (below)
+    // drawn over black, so that the next frame redraws only what differs.
+    bool retained = false;
+    std::vector<RetainedQuad> lastQuads;
+    std::vector<Vertex> lastVertices;  // 4 per quad
   };
   struct CachedText {
     int texture = -1;
@@ -222,8 +251,18 @@ class GlRender : public RenderBackend {
   void DropPending();
   // Lays the waiting quads into staging_ batch after batch.
   void SortQueuedQuads();
+  // Sorts and thins the waiting quads and sends their vertices; the first
+  // one's index in the stream. With `boxes`, notes each batch's box.
+  size_t UploadQueuedQuads(bool boxes);
+  // Draws the waiting batches (and the waiting clear) whole, or within
+  // `rect` alone.
+  void DrawPass(size_t firstVertex, const PixelRect* rect);
   void DrawBatch(const BatchKey& key, size_t firstVertex, size_t vertexCount);
   void ApplyKey(const BatchKey& key);
+  // The pixels a batch is limited to, its own clip within the flush's; false
+  // when it is not limited.
+  bool DrawClip(const BatchKey& key, PixelRect* clip) const;
+  void SetScissor(const PixelRect& clip);
   void PresentToWindow();
   // Copies a whole target into the window when drawing it there would give
   // the same pixels (see above); false when it would not.
@@ -234,6 +273,27 @@ class GlRender : public RenderBackend {
   // the entry after it.
   std::unordered_map<std::string, CachedText>::iterator DropCachedText(
       std::unordered_map<std::string, CachedText>::iterator it);
+
+  // Retained frames (gl_retained_frame.cpp).
+  // The rectangles of the current target where the waiting quads may give
+  // another colour than its retained frame (none: the same frame again);
+  // false when the whole target is to be drawn: it retains no frame, or
+  // the frames differ too much for the rectangles to pay.
+  bool ChangedRects(const Texture& slot, std::vector<PixelRect>* rects);
+  // Retained quad `oldQuad` and waiting quad `newQuad` draw the same pixels.
+  bool SameQuad(const Texture& slot, size_t oldQuad, size_t newQuad) const;
+  // Marks the cells a quad may touch as changed; false for a quad too far
+  // off to place, or once too much has changed for the rectangles to pay.
+  bool MarkChanged(const Vertex* quad, const BatchKey& key, int width, int height);
+  void CellsToRects(int width, int height, std::vector<PixelRect>* rects) const;
+  // Keeps the waiting quads as the current target's frame.
+  void RetainFrame(Texture& slot);
+  // A target or picture drawn, copied or cleared into: its texels changed
+  // outside what a retained frame knows.
+  void Overwritten(Texture& slot);
+  // Every pixel a quad may touch: its corners' box and a pixel around it;
+  // false for corners far off or not numbers.
+  static bool QuadBounds(const Vertex* quad, PixelRect* box);
 
   // Hidden quads (gl_hidden_quads.cpp).
   // Leaves out of the waiting batches what later replacing quads hide.
@@ -263,6 +323,21 @@ class GlRender : public RenderBackend {
   bool backInWindow_ = false;       // the back buffer's picture is the window's
   bool windowTakesCopies_ = false;  // 8-bit colour, no alpha: a copy sets what a draw would
   SentState sent_;
+  // The current target's clear waits for the flush, which may have to
+  // clear only where the frame changed.
+  bool clearPending_ = false;
+  // The waiting quads are the current target's whole frame: it was cleared
+  // or wholly replaced since its last flush.
+  bool tracking_ = false;
+  // While a flush redraws part of a target, the pixels it is limited to.
+  bool flushClipOn_ = false;
+  PixelRect flushClip_ = {0, 0, 0, 0};
+  uint64_t stamps_ = 0;  // the last stamp handed out
+  // The changed cells of a retained frame, and the rectangles drawn anew.
+  std::vector<uint8_t> changedCells_;
+  int changedColumns_ = 0, changedRows_ = 0;
+  size_t changedCellCount_ = 0;
+  std::vector<PixelRect> changedRects_;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   size_t streamOffset_ = 0;  // where the next batch's vertices go in vbo_
   size_t streamBytes_ = 0;   // the size of vbo_'s current store
@@ -274,7 +349,8 @@ class GlRender : public RenderBackend {
   struct PendingBatch {
     BatchKey key;
     size_t quads = 0;
-    size_t fill = 0;  // while sending: where its next quad goes in staging_
+    size_t fill = 0;               // while sending: where its next quad goes in staging_
+    PixelRect box = {0, 0, 0, 0};  // while sending part of a frame: what its quads touch
   };
   std::vector<PendingBatch> pending_;
   int pendingCount_ = 0;
