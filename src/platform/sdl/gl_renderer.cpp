@@ -871,9 +871,7 @@ size_t GlRender::UploadQueuedQuads(bool boxes) {
       for (size_t end = quad + batch.quads; quad < end; ++quad) {
         PixelRect box;
         if (!QuadBounds(&staging_[quad * 4], &box)) box = {-1, -1, 1 << 20, 1 << 20};
-        batch.box = Area(batch.box) == 0 ? box
-                                         : PixelRect{std::min(batch.box.x0, box.x0), std::min(batch.box.y0, box.y0),
-                                                     std::max(batch.box.x1, box.x1), std::max(batch.box.y1, box.y1)};
+        batch.box = Area(batch.box) == 0 ? box : Union(batch.box, box);
       }
     }
   }

@@ -21,10 +21,6 @@ constexpr size_t kMaxChangedRects = 32;
 // A frame changed over more than this share of the target is drawn whole.
 constexpr double kMaxChangedShare = 0.7;
 
-GlRender::PixelRect Union(const GlRender::PixelRect& a, const GlRender::PixelRect& b) {
-  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-}
-
 }  // namespace
 
 bool GlRender::QuadBounds(const Vertex* quad, PixelRect* box) {
