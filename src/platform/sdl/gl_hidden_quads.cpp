@@ -112,7 +112,7 @@ void GlRender::DropHiddenQuads() {
     PendingBatch& batch = pending_[b];
     const BatchKey& key = batch.key;
     PixelRect clip = whole;
-    if (key.clipOn) clip = Intersection(whole, {key.clipX, key.clipY, key.clipX + key.clipW, key.clipY + key.clipH});
+    if (key.clipOn) clip = Intersection(whole, key.Clip());
     const size_t begin = end - batch.quads * 4, shownBefore = out.size();
     for (size_t q = end; q >= begin + 4; q -= 4) {
       const Vertex* quad = &staging_[q - 4];

@@ -754,8 +754,7 @@ void GlRender::ApplyKey(const BatchKey& key) {
 
 bool GlRender::DrawClip(const BatchKey& key, PixelRect* clip) const {
   if (!key.clipOn && !flushClipOn_) return false;
-  const PixelRect own = {key.clipX, key.clipY, key.clipX + key.clipW, key.clipY + key.clipH};
-  *clip = !key.clipOn ? flushClip_ : (flushClipOn_ ? Intersection(own, flushClip_) : own);
+  *clip = !key.clipOn ? flushClip_ : (flushClipOn_ ? Intersection(key.Clip(), flushClip_) : key.Clip());
   return true;
 }
 

@@ -160,6 +160,8 @@ class GlRender : public RenderBackend {
     int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
     int filter = FILTER_NEAREST;
     bool operator==(const BatchKey& o) const;
+    // The clip's pixels (meaningful while clipOn).
+    PixelRect Clip() const { return {clipX, clipY, clipX + clipW, clipY + clipH}; }
   };
   // One quad of a retained frame: its key and its picture's stamp then.
   struct RetainedQuad {

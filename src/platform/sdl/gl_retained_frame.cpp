@@ -47,7 +47,7 @@ bool GlRender::MarkChanged(const Vertex* quad, const BatchKey& key, int width, i
   PixelRect box;
   if (!QuadBounds(quad, &box)) return false;
   box = Intersection(box, {0, 0, width, height});
-  if (key.clipOn) box = Intersection(box, {key.clipX, key.clipY, key.clipX + key.clipW, key.clipY + key.clipH});
+  if (key.clipOn) box = Intersection(box, key.Clip());
   if (Area(box) == 0) return true;
   for (int y = box.y0 / kChangedCell; y <= (box.y1 - 1) / kChangedCell; ++y) {
     uint8_t* row = &changedCells_[size_t(y) * changedColumns_];
