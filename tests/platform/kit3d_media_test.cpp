@@ -163,10 +163,6 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
       {"a negative count", Replaced(good, "MeshNormals {\n 1;", "MeshNormals {\n -1;")},
       {"a normal face with fewer corners than its face", Replaced(good, "3;0,0,0;;", "2;0,0;;")},
       {"a normal face naming a normal after the last", Replaced(good, "3;0,0,0;;", "3;0,0,1;;")},
-      {"a bone weighing a vertex the mesh does not declare",
-       Replaced(good, " MeshMaterialList",
-                " SkinWeights { \"Bone\"; 1; 99999; 1.0; 1.0;0.0;0.0;0.0;0.0;1.0;0.0;0.0;"
-                "0.0;0.0;1.0;0.0;0.0;0.0;0.0;1.0;; }\n MeshMaterialList")},
       {"more faces declared than written", Replaced(good, ";;\n 4;\n", ";;\n 5;\n")},
       // The importer passes over the rest of the header's line (found by fuzzing).
       {"the same after a header line holding more",
@@ -196,6 +192,20 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(LoadModelFile(Write("bad.x", c.bytes).c_str()), -1);
+  }
+  // Shapes that cannot hurt, read safely: what the game does not draw is passed over unread.
+  const std::vector<Case> harmless = {
+      {"a bone weighing a vertex the mesh does not declare",
+       Replaced(good, " MeshMaterialList",
+                " SkinWeights { \"Bone\"; 1; 99999; 1.0; 1.0;0.0;0.0;0.0;0.0;1.0;0.0;0.0;"
+                "0.0;0.0;1.0;0.0;0.0;0.0;0.0;1.0;; }\n MeshMaterialList")},
+  };
+  for (const Case& c : harmless) {
+    SCOPED_TRACE(c.name);
+    const int model = LoadModelFile(Write("odd.x", c.bytes).c_str());
+    EXPECT_NE(model, -1);
+    EXPECT_EQ(DrawModel(model), 0);
+    DeleteHandle(model);
   }
   EXPECT_EQ(LoadModelFile((folder_.WidePath() + L"/missing.x").c_str()), -1);
   EXPECT_EQ(LoadModelFile(nullptr), -1);
