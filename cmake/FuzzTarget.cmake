@@ -74,10 +74,6 @@ function(skyvelle_add_fuzz_target name define sources with_core)
              COMMAND ${binary} -seed=1 -max_total_time=20 -rss_limit_mb=2048 -timeout=10 ${FUZZ_OPTIONS}
                      -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${name}- ${corpus}
                      ${CMAKE_CURRENT_SOURCE_DIR}/seeds/${name})
-    # What the model library keeps when it gives up on a damaged file is not
-    # ours to mend; the leak check at exit passes over it as the sanitized
-    # test run does.
-    set_tests_properties(${name} PROPERTIES TIMEOUT 120 ENVIRONMENT
-                         "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan-suppressions.txt")
+    set_tests_properties(${name} PROPERTIES TIMEOUT 120)
   endif()
 endfunction()
