@@ -30,7 +30,7 @@ bool ReadHeader(const std::vector<uint8_t>& bytes, XHeader* header) {
   const char* form = reinterpret_cast<const char*>(bytes.data() + 8);
   const char* realBits = reinterpret_cast<const char*>(bytes.data() + 12);
   if (std::memcmp(realBits, "0032", 4) != 0 && std::memcmp(realBits, "0064", 4) != 0) return false;
-  header->realSize = realBits[1] == '0' ? 4 : 8;
+  header->realSize = std::memcmp(realBits, "0064", 4) == 0 ? 8 : 4;
   header->binary = std::memcmp(form, "bin ", 4) == 0 || std::memcmp(form, "bzip", 4) == 0;
   header->compressed = std::memcmp(form, "tzip", 4) == 0 || std::memcmp(form, "bzip", 4) == 0;
   return header->binary || header->compressed || std::memcmp(form, "txt ", 4) == 0;

@@ -19,6 +19,7 @@ namespace {
 int64_t GroupKey(int material, const XMesh& mesh) {
   return int64_t{material} * 4 + (mesh.hasNormals ? 1 : 0) + (mesh.hasUvs ? 2 : 0);
 }
+bool GroupHasNormals(int64_t key) { return (key & 1) != 0; }
 
 ModelMaterial ModelMaterialOf(const XMaterial& material) {
   ModelMaterial out;
@@ -288,7 +289,7 @@ bool BuildXModel(const XDocument& document, ImportedModel* out) {
   if (out->geometry.materials.empty()) out->geometry.materials.push_back(DefaultMaterial());
   for (auto& [key, mesh] : groups) {
     if (mesh.indices.empty()) continue;
-    if ((key & 1) == 0) AddFaceNormals(&mesh);
+    if (!GroupHasNormals(key)) AddFaceNormals(&mesh);
     out->geometry.meshes.push_back(std::move(mesh));
   }
   return !out->geometry.meshes.empty();
