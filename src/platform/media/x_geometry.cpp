@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/media/x_document.h"
 #include "platform/model_import.h"
@@ -81,19 +83,23 @@ std::vector<size_t> FramesFirst(const XDocument& document) {
 // numbered before it. False when a reference names none.
 bool NumberMaterials(const XDocument& document, std::vector<const XMaterial*>* materials,
                      std::vector<std::vector<int>>* entryMaterial) {
-  for (const XMaterial& material : document.materials) materials->push_back(&material);
+  std::unordered_map<std::string_view, int> firstNamed;
+  auto add = [&](const XMaterial& material) {
+    firstNamed.emplace(material.name, static_cast<int>(materials->size()));
+    materials->push_back(&material);
+  };
+  for (const XMaterial& material : document.materials) add(material);
   entryMaterial->assign(document.meshes.size(), {});
   for (size_t m : FramesFirst(document)) {
     for (const XMaterialSlot& entry : document.meshes[m].materials) {
       if (!entry.reference) {
         (*entryMaterial)[m].push_back(static_cast<int>(materials->size()));
-        materials->push_back(&entry.material);
+        add(entry.material);
         continue;
       }
-      auto named = std::find_if(materials->begin(), materials->end(),
-                                [&entry](const XMaterial* material) { return material->name == entry.name; });
-      if (named == materials->end()) return false;
-      (*entryMaterial)[m].push_back(static_cast<int>(named - materials->begin()));
+      auto named = firstNamed.find(entry.name);
+      if (named == firstNamed.end()) return false;
+      (*entryMaterial)[m].push_back(named->second);
     }
   }
   return true;
@@ -224,6 +230,27 @@ void AddFaceNormals(ModelMesh* mesh) {
   }
 }
 
+// The model material of face `f` of `mesh`.
+int FaceMaterial(const XMesh& mesh, const std::vector<int>& entryMaterial, size_t f) {
+  return mesh.hasMaterialList ? entryMaterial[mesh.faceMaterials[f]] : 0;
+}
+
+// The vertices (one a corner) and triangle indices the faces of `mesh` add
+// to each mesh of the model, counted first so that each mesh's room is set
+// aside once: the largest backgrounds hold thousands of corners.
+struct GroupSize {
+  size_t vertices = 0, indices = 0;
+};
+void CountCorners(const XMesh& mesh, const std::vector<int>& entryMaterial, std::map<int64_t, GroupSize>* sizes) {
+  for (size_t f = 0; f < mesh.faceSizes.size(); ++f) {
+    const uint32_t corners = mesh.faceSizes[f];
+    if (corners < 3) continue;
+    GroupSize& size = (*sizes)[GroupKey(FaceMaterial(mesh, entryMaterial, f), mesh)];
+    size.vertices += corners;
+    size.indices += 3 * (corners - 2);
+  }
+}
+
 // Adds the faces of `mesh` to the meshes of the model, by material.
 void AddMesh(const XMesh& mesh, const std::vector<int>& entryMaterial, const Placement& placement,
              std::map<int64_t, ModelMesh>* groups) {
@@ -232,7 +259,7 @@ void AddMesh(const XMesh& mesh, const std::vector<int>& entryMaterial, const Pla
   for (size_t f = 0; f < mesh.faceSizes.size(); first += mesh.faceSizes[f], ++f) {
     const uint32_t size = mesh.faceSizes[f];
     if (size < 3) continue;  // a point or a line draws nothing
-    const int material = mesh.hasMaterialList ? entryMaterial[mesh.faceMaterials[f]] : 0;
+    const int material = FaceMaterial(mesh, entryMaterial, f);
     ModelMesh& group = (*groups)[GroupKey(material, mesh)];
     group.material = material;
     const uint32_t base = static_cast<uint32_t>(group.vertices.size());
@@ -270,7 +297,13 @@ bool BuildXModel(const XDocument& document, ImportedModel* out) {
   for (size_t m : FramesFirst(document)) {
     if (document.meshes[m].frame >= 0) drawOrder.push_back(m);
   }
+  std::map<int64_t, GroupSize> sizes;
+  for (size_t m : drawOrder) CountCorners(document.meshes[m], entryMaterial[m], &sizes);
   std::map<int64_t, ModelMesh> groups;
+  for (const auto& [key, size] : sizes) {
+    groups[key].vertices.reserve(size.vertices);
+    groups[key].indices.reserve(size.indices);
+  }
   for (size_t m : drawOrder) {
     const XMesh& mesh = document.meshes[m];
     const Placement placement(mesh.frame < 0 ? nullptr : &worlds[static_cast<size_t>(mesh.frame)]);
