@@ -29,33 +29,34 @@ class XParser {
       }
       // A stray closing brace or separator between objects says nothing.
       if (token == XToken::Close || token == XToken::Separator) continue;
-      bool read = true;
-      const int frame = open.empty() ? -1 : open.back();
-      if (token != XToken::Word) {
-        read = SkipObject(token);
-      } else if (word == "template") {
-        read = SkipTemplate();
-      } else if (word == "Frame") {
-        read = Open();
-        out_->frames.push_back(XFrame{frame, IdentityMatrix()});
-        open.push_back(static_cast<int>(out_->frames.size()) - 1);
-      } else if (word == "FrameTransformMatrix" && frame >= 0) {
-        read = Matrix(&out_->frames[static_cast<size_t>(frame)].local);
-      } else if (word == "Mesh") {
-        out_->meshes.emplace_back();
-        out_->meshes.back().frame = frame;
-        read = Mesh(&out_->meshes.back());
-      } else if (word == "Material" && frame < 0) {
-        out_->materials.emplace_back();
-        read = Material(&out_->materials.back());
-      } else {
-        read = SkipObject(token);
-      }
-      if (!read) return false;
+      if (!(token == XToken::Word ? Object(word, &open) : SkipObject(token))) return false;
     }
   }
 
  private:
+  // An object outside the meshes, of type `type`: at the top, or in the
+  // innermost of the `open` frames.
+  bool Object(std::string_view type, std::vector<int>* open) {
+    const int frame = open->empty() ? -1 : open->back();
+    if (type == "template") return SkipTemplate();
+    if (type == "Frame") {
+      out_->frames.push_back(XFrame{frame, IdentityMatrix()});
+      open->push_back(static_cast<int>(out_->frames.size()) - 1);
+      return Open();
+    }
+    if (type == "FrameTransformMatrix" && frame >= 0) return Matrix(&out_->frames[static_cast<size_t>(frame)].local);
+    if (type == "Mesh") {
+      out_->meshes.emplace_back();
+      out_->meshes.back().frame = frame;
+      return Mesh(&out_->meshes.back());
+    }
+    if (type == "Material" && frame < 0) {
+      out_->materials.emplace_back();
+      return Material(&out_->materials.back());
+    }
+    return SkipObject(XToken::Word);
+  }
+
   // An object's optional name and its opening brace.
   bool Open(std::string_view* name = nullptr) {
     std::string_view word;
