@@ -83,10 +83,9 @@ std::string Summary(const ImportedModel& model) {
     textures.Add(0u);
   }
   std::ostringstream row;
-  row << model.geometry.meshes.size() << '\t' << vertices << '\t' << indices << '\t'
-      << model.geometry.materials.size() << '\t' << model.textureFiles.size() << '\t' << positions.Hex() << '\t'
-      << normals.Hex() << '\t' << uvs.Hex() << '\t' << faces.Hex() << '\t' << materials.Hex() << '\t'
-      << textures.Hex();
+  row << model.geometry.meshes.size() << '\t' << vertices << '\t' << indices << '\t' << model.geometry.materials.size()
+      << '\t' << model.textureFiles.size() << '\t' << positions.Hex() << '\t' << normals.Hex() << '\t' << uvs.Hex()
+      << '\t' << faces.Hex() << '\t' << materials.Hex() << '\t' << textures.Hex();
   return row.str();
 }
 

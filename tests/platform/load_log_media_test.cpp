@@ -25,8 +25,9 @@ TEST_F(LoadLogTest, EachKindOfLoadRecordsThePathItCouldNotLoadAndNothingElse) {
   EXPECT_EQ(LoadModelFile(notAModel.c_str()), -1) << "a model refused is told as a missing one is";
   EXPECT_NE(LoadModelFile(card.c_str()), -1) << "a model loads without its texture";
 
-  const std::vector<std::wstring> expected = {Path("missing.bmp"), notAPicture, Path("missing.wav"), Path("missing.txt"),
-                                              Path("missing.x"),   notAModel,   Path("lost.bmp")};
+  const std::vector<std::wstring> expected = {Path("missing.bmp"), notAPicture,       Path("missing.wav"),
+                                              Path("missing.txt"), Path("missing.x"), notAModel,
+                                              Path("lost.bmp")};
   EXPECT_EQ(FailedKitLoads(), expected);
   ClearFailedKitLoads();
   EXPECT_TRUE(FailedKitLoads().empty());

@@ -54,8 +54,8 @@ void ExpectFloats(const std::vector<float>& actual, const std::vector<float>& ex
 // `more` adds after its faces.
 std::string Triangle(const std::string& name, float z, const std::string& more = "") {
   const std::string at = std::to_string(z);
-  return "Mesh " + name + " { 3; 0.0;0.0;" + at + ";, 1.0;0.0;" + at + ";, 0.0;1.0;" + at + ";; 1; 3;0,1,2;; " +
-         more + " }\n";
+  return "Mesh " + name + " { 3; 0.0;0.0;" + at + ";, 1.0;0.0;" + at + ";, 0.0;1.0;" + at + ";; 1; 3;0,1,2;; " + more +
+         " }\n";
 }
 
 TEST(XReaderTest, RealsReadAsTheShippedModelsWereDrawn) {
@@ -65,10 +65,10 @@ TEST(XReaderTest, RealsReadAsTheShippedModelsWereDrawn) {
   };
   // The whole part and the fraction are rounded to floats apart, then added:
   // 16.999856 reads one step below the float nearest to it (0x4187ffb5).
-  for (const Case& c : {Case{"16.999856", 0x4187ffb4u}, Case{"669.669220", 0x44276ad4u}, Case{"0.1", 0x3dcccccdu},
-                        Case{"-0.000000", 0x80000000u}, Case{"0.3333333333333333333", 0x3eaaaaabu},
-                        Case{"1.5e2", 0x43160000u}, Case{"+2.", 0x40000000u}, Case{".5", 0x3f000000u},
-                        Case{"-1.#IND00", 0x00000000u}}) {
+  for (const Case& c :
+       {Case{"16.999856", 0x4187ffb4u}, Case{"669.669220", 0x44276ad4u}, Case{"0.1", 0x3dcccccdu},
+        Case{"-0.000000", 0x80000000u}, Case{"0.3333333333333333333", 0x3eaaaaabu}, Case{"1.5e2", 0x43160000u},
+        Case{"+2.", 0x40000000u}, Case{".5", 0x3f000000u}, Case{"-1.#IND00", 0x00000000u}}) {
     float value = 7;
     EXPECT_TRUE(ParseXReal(c.word, &value)) << c.word;
     EXPECT_EQ(Bits(value), c.bits) << c.word;
@@ -103,14 +103,13 @@ TEST(XReaderTest, FacesOfFourCornersOrMoreBecomeTriangles) {
     std::vector<uint32_t> indices;
   };
   const std::vector<Case> cases = {
-      {"a square, from its first corner", "0.0;0.0;0.0;, 1.0;0.0;0.0;, 1.0;1.0;0.0;, 0.0;1.0;0.0;",
-       {0, 1, 2, 0, 2, 3}},
+      {"a square, from its first corner", "0.0;0.0;0.0;, 1.0;0.0;0.0;, 1.0;1.0;0.0;, 0.0;1.0;0.0;", {0, 1, 2, 0, 2, 3}},
       // The fourth corner lies inside the other three: split there, both
       // triangles stay inside the outline.
-      {"a dart, from its reflex corner", "0.0;0.0;0.0;, 2.0;1.0;0.0;, 0.0;2.0;0.0;, 0.5;1.0;0.0;",
-       {3, 0, 1, 3, 1, 2}},
+      {"a dart, from its reflex corner", "0.0;0.0;0.0;, 2.0;1.0;0.0;, 0.0;2.0;0.0;, 0.5;1.0;0.0;", {3, 0, 1, 3, 1, 2}},
       {"a pentagon, fanned from its first corner",
-       "0.0;0.0;0.0;, 2.0;0.0;0.0;, 3.0;1.0;0.0;, 1.5;2.0;0.0;, 0.0;1.0;0.0;", {0, 1, 2, 0, 2, 3, 0, 3, 4}},
+       "0.0;0.0;0.0;, 2.0;0.0;0.0;, 3.0;1.0;0.0;, 1.5;2.0;0.0;, 0.0;1.0;0.0;",
+       {0, 1, 2, 0, 2, 3, 0, 3, 4}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -164,19 +163,24 @@ TEST(XReaderTest, EveryMatrixButTheIdentityMovesItsMeshes) {
   };
   const std::vector<Case> cases = {
       // Scaled by half a percent and moved by 0.005: small, but the file's own.
-      {"close to the identity", "1.005,0.0,0.0,0.0, 0.0,1.0,0.0,0.0, 0.0,0.0,1.0,0.0, 0.005,0.0,0.0,1.0",
-       {0.005f, 0, -0.0f, 1.01f, 0, -0.0f, 0.005f, 1, -0.0f}, {1, 0, 0, 1, 0, 0, 1, 0, 0}},
-      {"a mirror", "-1.0,0.0,0.0,0.0, 0.0,1.0,0.0,0.0, 0.0,0.0,1.0,0.0, 0.0,0.0,0.0,1.0",
-       {0, 0, -0.0f, -1, 0, -0.0f, 0, 1, -0.0f}, {-1, 0, 0, -1, 0, 0, -1, 0, 0}},
+      {"close to the identity",
+       "1.005,0.0,0.0,0.0, 0.0,1.0,0.0,0.0, 0.0,0.0,1.0,0.0, 0.005,0.0,0.0,1.0",
+       {0.005f, 0, -0.0f, 1.01f, 0, -0.0f, 0.005f, 1, -0.0f},
+       {1, 0, 0, 1, 0, 0, 1, 0, 0}},
+      {"a mirror",
+       "-1.0,0.0,0.0,0.0, 0.0,1.0,0.0,0.0, 0.0,0.0,1.0,0.0, 0.0,0.0,0.0,1.0",
+       {0, 0, -0.0f, -1, 0, -0.0f, 0, 1, -0.0f},
+       {-1, 0, 0, -1, 0, 0, -1, 0, 0}},
       // The identity leaves every bit as the file gives it, -0 included.
-      {"the identity", "1.0,0.0,0.0,0.0, 0.0,1.0,0.0,0.0, 0.0,0.0,1.0,0.0, 0.0,0.0,0.0,1.0",
-       {0, 0, -0.0f, 1, 0, -0.0f, 0, 1, -0.0f}, {1, 0, 0, 1, 0, 0, 1, 0, 0}},
+      {"the identity",
+       "1.0,0.0,0.0,0.0, 0.0,1.0,0.0,0.0, 0.0,0.0,1.0,0.0, 0.0,0.0,0.0,1.0",
+       {0, 0, -0.0f, 1, 0, -0.0f, 0, 1, -0.0f},
+       {1, 0, 0, 1, 0, 0, 1, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ImportedModel model =
-        ReadText(std::string("Frame F { FrameTransformMatrix { ") + c.matrix + ";; }\n" +
-                 Triangle("M", -0.0f, "MeshNormals { 1; 1.0;0.0;0.0;; 1; 3;0,0,0;; }") + "}\n");
+    const ImportedModel model = ReadText(std::string("Frame F { FrameTransformMatrix { ") + c.matrix + ";; }\n" +
+                                         Triangle("M", -0.0f, "MeshNormals { 1; 1.0;0.0;0.0;; 1; 3;0,0,0;; }") + "}\n");
     ASSERT_EQ(model.geometry.meshes.size(), 1u);
     ExpectFloats(Positions(model.geometry.meshes[0]), c.positions);
     ExpectFloats(Normals(model.geometry.meshes[0]), c.normals);
@@ -190,14 +194,14 @@ TEST(XReaderTest, MaterialsAreNumberedInTheOrderTheFileDefinesThem) {
   // The materials outside the meshes first, then each mesh's own; a
   // reference names the first material of its name. A file with none is
   // drawn in mid grey.
-  const ImportedModel model = ReadText(
-      "Material Shared { 0.5;0.5;0.5;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; }\n" +
-      Triangle("Own", 0,
-               "MeshMaterialList { 2; 1; 1;; { Shared } Material Inner { 0.2;0.3;0.4;0.5;; 7.0; 1.0;1.0;1.0;; "
-               "0.1;0.0;0.0;; } }") +
-      Triangle("Again", 1, "MeshMaterialList { 1; 1; 0;; { Inner } }") + Triangle("Listless", 2) +
-      Triangle("Textured", 3, "MeshTextureCoords { 3; 0.0;0.0;, 1.0;0.0;, 0.0;1.0;; }") +
-      Triangle("Lit", 4, "MeshNormals { 1; 0.0;0.0;1.0;; 1; 3;0,0,0;; }"));
+  const ImportedModel model =
+      ReadText("Material Shared { 0.5;0.5;0.5;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; }\n" +
+               Triangle("Own", 0,
+                        "MeshMaterialList { 2; 1; 1;; { Shared } Material Inner { 0.2;0.3;0.4;0.5;; 7.0; 1.0;1.0;1.0;; "
+                        "0.1;0.0;0.0;; } }") +
+               Triangle("Again", 1, "MeshMaterialList { 1; 1; 0;; { Inner } }") + Triangle("Listless", 2) +
+               Triangle("Textured", 3, "MeshTextureCoords { 3; 0.0;0.0;, 1.0;0.0;, 0.0;1.0;; }") +
+               Triangle("Lit", 4, "MeshNormals { 1; 0.0;0.0;1.0;; 1; 3;0,0,0;; }"));
   const std::vector<ModelMaterial>& materials = model.geometry.materials;
   ASSERT_EQ(materials.size(), 2u);
   EXPECT_FLOAT_EQ(materials[1].diffuse.b, 0.4f);
@@ -219,15 +223,15 @@ TEST(XReaderTest, MaterialsAreNumberedInTheOrderTheFileDefinesThem) {
 }
 
 TEST(XReaderTest, AMaterialTakesItsFirstTextureNamed) {
-  const ImportedModel model = ReadText(
-      Triangle("A", 0,
-               "MeshMaterialList { 3; 1; 0;;\n"
-               " Material { 1.0;1.0;1.0;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; TextureFilename { \"\"; }\n"
-               "  TextureFilename { \"sub\\\\\\\\grass.bmp\"; } TextureFilename { \"other.bmp\"; } }\n"
-               " Material { 1.0;1.0;1.0;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; TextFileName { \"x\"; }\n"
-               "  TextureFileName { \"\x95\x97.bmp\"; } }\n"
-               " Material { 1.0;1.0;1.0;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; TextureFilename { \"sub\\\\grass.bmp\"; } }"
-               " }"));
+  const ImportedModel model = ReadText(Triangle(
+      "A", 0,
+      "MeshMaterialList { 3; 1; 0;;\n"
+      " Material { 1.0;1.0;1.0;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; TextureFilename { \"\"; }\n"
+      "  TextureFilename { \"sub\\\\\\\\grass.bmp\"; } TextureFilename { \"other.bmp\"; } }\n"
+      " Material { 1.0;1.0;1.0;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; TextFileName { \"x\"; }\n"
+      "  TextureFileName { \"\x95\x97.bmp\"; } }\n"
+      " Material { 1.0;1.0;1.0;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; TextureFilename { \"sub\\\\grass.bmp\"; } }"
+      " }"));
   // A doubled backslash is one; a name that is not UTF-8 is in the Japanese code page.
   EXPECT_EQ(model.textureFiles, (std::vector<std::wstring>{L"sub\\grass.bmp", L"\u98a8.bmp"}));
   ASSERT_EQ(model.geometry.materials.size(), 3u);

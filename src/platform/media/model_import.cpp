@@ -3,6 +3,8 @@
 // the archives like any other asset. Every count, length and nesting depth
 // a file gives is bounded, so a damaged or hostile file is refused as a
 // missing one is, never a crash.
+#include "platform/model_import.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -11,7 +13,6 @@
 #include "platform/media/x_document.h"
 #include "platform/media/x_tokens.h"
 #include "platform/media/x_unpack.h"
-#include "platform/model_import.h"
 
 namespace {
 

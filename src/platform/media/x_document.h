@@ -31,13 +31,13 @@ struct XMaterialSlot {
 };
 
 struct XMesh {
-  int frame = -1;                  // the frame holding it; -1 for a mesh outside any frame
-  std::vector<float> positions;    // x, y, z of each vertex
+  int frame = -1;                   // the frame holding it; -1 for a mesh outside any frame
+  std::vector<float> positions;     // x, y, z of each vertex
   std::vector<uint32_t> faceSizes;  // corners of each face
   std::vector<uint32_t> corners;    // the vertex of each corner, face after face
   bool hasNormals = false;
-  std::vector<float> normals;             // x, y, z
-  std::vector<uint32_t> normalCorners;    // the normal of each corner, shaped as `corners`
+  std::vector<float> normals;           // x, y, z
+  std::vector<uint32_t> normalCorners;  // the normal of each corner, shaped as `corners`
   bool hasUvs = false;
   std::vector<float> uvs;  // u, v of each vertex
   bool hasMaterialList = false;

@@ -191,7 +191,9 @@ void Triangulate(const std::vector<const float*>& corner, uint32_t base, std::ve
       const float in[3] = {c[0] - p[0], c[1] - p[1], c[2] - p[2]};
       const float out[3] = {n[0] - c[0], n[1] - c[1], n[2] - c[2]};
       float turn = 0;
-      for (int k = 0; k < 3; ++k) turn += (in[(k + 1) % 3] * out[(k + 2) % 3] - in[(k + 2) % 3] * out[(k + 1) % 3]) * normal[k];
+      for (int k = 0; k < 3; ++k) {
+        turn += (in[(k + 1) % 3] * out[(k + 2) % 3] - in[(k + 2) % 3] * out[(k + 1) % 3]) * normal[k];
+      }
       reflex = turn < 0;
       if (reflex) start = i;
     }

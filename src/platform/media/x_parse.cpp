@@ -233,12 +233,14 @@ class XParser {
     }
     if (count == 1 && faces > 0) mesh->faceMaterials.assign(faces, mesh->faceMaterials[0]);
     mesh->materials.clear();
-    const bool read = Children([this, mesh](std::string_view type, bool* entryRead) {
-      if (type != "Material") return false;
-      mesh->materials.emplace_back();
-      *entryRead = Material(&mesh->materials.back().material);
-      return true;
-    }, [this, mesh]() { return Reference(mesh); });
+    const bool read = Children(
+        [this, mesh](std::string_view type, bool* entryRead) {
+          if (type != "Material") return false;
+          mesh->materials.emplace_back();
+          *entryRead = Material(&mesh->materials.back().material);
+          return true;
+        },
+        [this, mesh]() { return Reference(mesh); });
     for (uint32_t entry : mesh->faceMaterials) {
       if (entry >= mesh->materials.size()) return false;
     }

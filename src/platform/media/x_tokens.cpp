@@ -38,8 +38,8 @@ bool ReadDigits(std::string_view word, size_t* at, uint64_t* value, unsigned max
 // but it is the value every model the game has shipped with was drawn from,
 // so the backgrounds keep their exact pictures.
 bool ParseXReal(std::string_view word, float* value) {
-  static const double kFractionScale[16] = {0.0,   0.1,   0.01,   0.001,   0.0001,   0.00001,   0.000001,   1e-7,
-                                            1e-8,  1e-9,  1e-10,  1e-11,   1e-12,    1e-13,    1e-14,      1e-15};
+  static const double kFractionScale[16] = {0.0,  0.1,  0.01,  0.001, 0.0001, 0.00001, 0.000001, 1e-7,
+                                            1e-8, 1e-9, 1e-10, 1e-11, 1e-12,  1e-13,   1e-14,    1e-15};
   // Some exporters write an undefined number this way; it reads as 0.
   if (word == "-1.#IND00" || word == "1.#IND00" || word == "1.#QNAN0") {
     *value = 0;
@@ -78,9 +78,7 @@ bool ParseXReal(std::string_view word, float* value) {
 XTokenReader::XTokenReader(const uint8_t* bytes, size_t size, bool binary, size_t realSize)
     : bytes_(bytes), size_(size), binary_(binary), realSize_(realSize) {}
 
-XToken XTokenReader::Next(std::string_view* text) {
-  return binary_ ? NextBinary(text) : NextText(text);
-}
+XToken XTokenReader::Next(std::string_view* text) { return binary_ ? NextBinary(text) : NextText(text); }
 
 // Blanks and comments ('#' or "//" to the end of the line); false at the end.
 bool XTokenReader::SkipBlanks() {

@@ -15,14 +15,14 @@
 constexpr size_t X_MAX_TOKEN_LENGTH = 1024;
 
 enum class XToken {
-  End,         // the end of the file (or, in the binary form, a token of no known kind)
-  Error,       // a token cut short, or too long
-  Word,        // a name, a keyword or, in the text form, a number
-  String,      // a quoted string, without its quotes
-  Open,        // {
-  Close,       // }
-  Separator,   // ; or ,
-  Other,       // binary data or marks where a structure token is read (template members, lists)
+  End,        // the end of the file (or, in the binary form, a token of no known kind)
+  Error,      // a token cut short, or too long
+  Word,       // a name, a keyword or, in the text form, a number
+  String,     // a quoted string, without its quotes
+  Open,       // {
+  Close,      // }
+  Separator,  // ; or ,
+  Other,      // binary data or marks where a structure token is read (template members, lists)
 };
 
 class XTokenReader {

@@ -12,8 +12,7 @@ unsigned Word(const std::vector<uint8_t>& bytes, size_t at) { return bytes[at] |
 
 // One block's deflate data onto the end of `body`, with the block before it
 // (the last `dictionary` bytes of the body) to refer back into.
-bool InflateBlock(z_stream* stream, const uint8_t* data, size_t size, size_t dictionary,
-                  std::vector<uint8_t>* body) {
+bool InflateBlock(z_stream* stream, const uint8_t* data, size_t size, size_t dictionary, std::vector<uint8_t>* body) {
   if (inflateReset(stream) != Z_OK) return false;
   if (dictionary > 0 &&
       inflateSetDictionary(stream, body->data() + body->size() - dictionary, static_cast<uInt>(dictionary)) != Z_OK) {
