@@ -5,9 +5,10 @@
 // shows here before it shows in a screenshot. The compressed form of each
 // file gives the same record.
 //
-// Recording the table again (only when a change means to move the models):
-//   SKYVELLE_RECORD_IMPORTED_MODELS=1 build/tests/skyvelle_assets_media_tests \
-//     --gtest_filter='ImportedModels.*'
+// Recording the table again (only when a change means to move the models),
+// from the source folder:
+//   SKYVELLE_TEST_DATA=$PWD/tests/data SKYVELLE_RECORD_IMPORTED_MODELS=1
+//   build/tests/skyvelle_assets_media_tests --gtest_filter='ImportedModels.*'
 #include <gtest/gtest.h>
 
 #include <cstdint>
