@@ -169,6 +169,20 @@ TEST_F(WholeProgramTest, ASecondStartSaysSoExitsNonZeroAndTouchesNoFile) {
   unsetenv("XDG_RUNTIME_DIR");
 }
 
+// With the client running, shutdown takes the services' objects down (their
+// callbacks unregistered) and then the API it initialised.
+TEST_F(WholeProgramTest, ShutdownReleasesTheSteamServicesAndThenTheApi) {
+  SteamStandIn::Reset();
+  SteamStandIn::SetRunning(true);
+  const int callbacksBefore = SteamStandIn::RegisteredCallbackCount();
+  CloseAt(100);
+  ASSERT_EQ(WinMain(), 0);
+  EXPECT_EQ(gSteam, nullptr);
+  EXPECT_EQ(SteamStandIn::RegisteredCallbackCount(), callbacksBefore);
+  EXPECT_FALSE(SteamStandIn::IsInitialised());
+  SteamStandIn::Reset();
+}
+
 // A system that cannot open its window: the platform does not start.
 class NoWindowSystem : public HeadlessSystem {
  public:
