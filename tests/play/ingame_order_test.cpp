@@ -128,26 +128,16 @@ void LogTurnsTaken(const std::string& who) {
   Log(line);
 }
 
-bool EnemyTurn(Enemy*) {
-  LogTurnsTaken("enemies");
+// Each pool's step, taken over: it notes its turn and keeps its record.
+bool Turn(const char* pool) {
+  LogTurnsTaken(pool);
   return true;
 }
-bool BulletTurn(EnemyBullet*) {
-  LogTurnsTaken("bullets");
-  return true;
-}
-bool MissileTurn(Missile*) {
-  LogTurnsTaken("missiles");
-  return true;
-}
-bool LaserTurn(Laser*) {
-  LogTurnsTaken("lasers");
-  return true;
-}
-bool TrailTurn(BulletTrail*) {
-  LogTurnsTaken("trails");
-  return true;
-}
+bool EnemyTurn(Enemy*) { return Turn("enemies"); }
+bool BulletTurn(EnemyBullet*) { return Turn("bullets"); }
+bool MissileTurn(Missile*) { return Turn("missiles"); }
+bool LaserTurn(Laser*) { return Turn("lasers"); }
+bool TrailTurn(BulletTrail*) { return Turn("trails"); }
 // The column spawner asks the stage for its enemies in the effects' turn.
 int EffectTurn(int) {
   if (gOrderLog.empty() || gOrderLog.back().rfind("effects", 0) != 0) LogTurnsTaken("effects");
@@ -187,8 +177,8 @@ TEST_F(InGameOrderTest, ThePoolsTakeTheirTurnsInTheirOrder) {
   gEffects[0].timer = 50;  // the frame it spawns its column
   const Point popupAt = {0.0f, 200.0f};
   SpawnScorePopup(&popupAt, 10, 0);
-  gPoolSamples = {{"enemies", EnemyAge, 0},   {"shots", ShotAge, 0},     {"bullets", BulletAge, 0},
-                  {"missiles", MissileAge, 0}, {"lasers", LaserAge, 0},   {"trails", TrailAge, 0},
+  gPoolSamples = {{"enemies", EnemyAge, 0},    {"shots", ShotAge, 0},       {"bullets", BulletAge, 0},
+                  {"missiles", MissileAge, 0}, {"lasers", LaserAge, 0},     {"trails", TrailAge, 0},
                   {"stars", StarAge, 0},       {"effects", EffectTimer, 0}, {"popups", PopupAge, 0}};
   for (PoolSample& sample : gPoolSamples) sample.before = sample.age();
   gEndReason = END_NONE;
@@ -337,10 +327,10 @@ TEST_F(InGameDrawOrderTest, TheFieldIsDrawnInItsLayerOrder) {
     if (!layer.empty() && (drawn.empty() || drawn.back() != layer)) drawn.push_back(layer);
   }
   const std::vector<std::string> kOrder = {
-      "background",    "enemy layer 3", "effects layer 1", "enemy layer 0", "hyper aura",
-      "enemy layer 1", "effects layer 0", "popups",        "balloons",      "heroine",
-      "enemy layer 2", "stars",         "effects layer 2", "gauges",        "missiles",
-      "shots",         "lasers",        "trails",          "bullets",
+      "background",    "enemy layer 3",   "effects layer 1", "enemy layer 0", "hyper aura",
+      "enemy layer 1", "effects layer 0", "popups",          "balloons",      "heroine",
+      "enemy layer 2", "stars",           "effects layer 2", "gauges",        "missiles",
+      "shots",         "lasers",          "trails",          "bullets",
   };
   EXPECT_EQ(drawn, kOrder);
 }
