@@ -156,9 +156,7 @@ BENCHMARK(BM_StageWithStandInData)->DenseRange(1, 5)->Unit(benchmark::kMilliseco
 
 // One stage start's background load and the stage exit's release: every
 // model the stage draws read from the stand-in archive with its textures,
-// and the background's pictures. Stage 4 releases nothing at its exit (its
-// models are loaded again at every start), so its handles pile up here as
-// they do over a session of stage 4 runs.
+// and the background's pictures.
 void BM_StageBackgroundLoad(benchmark::State& state) {
   if (!StartKitWithStandInData()) {
     state.SkipWithError("the stand-in archives did not open (build stand_in_assets first)");
