@@ -265,9 +265,11 @@ bool LookGlyph(Raster& raster, const PictureSpec& pic, std::string& error) {
     }
     text.erase(at);
   }
-  // Ringed in a dark shade all round, so it reads on light and dark ground.
+  // Ringed all round (a light glyph in a dark shade, a dark one in a light
+  // tint), so it reads on light and dark ground.
   const int ring = std::max(1, std::min(w, h) / 24);
-  const Rgb dark = AvoidKey(Shade(pic.colour, 0.3f));
+  const bool light = (pic.colour.r * 3 + pic.colour.g * 6 + pic.colour.b) / 10 > 140;
+  const Rgb dark = AvoidKey(light ? Shade(pic.colour, 0.3f) : Mix(pic.colour, kWhite, 0.85f));
   for (int dy = -ring; dy <= ring; dy += ring) {
     for (int dx = -ring; dx <= ring; dx += ring) {
       if (dx != 0 || dy != 0) DrawLabel(raster, x + ring + dx, y + ring + dy, w - 2 * ring, h - 2 * ring, text, dark, 64);
