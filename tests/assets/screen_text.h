@@ -16,9 +16,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "assets/drawn_parts.h"
@@ -111,8 +113,8 @@ inline std::string DescribeBox(const Box& b) {
 enum class Ink {
   None,    // no text (shapes, tiles, cells without a label)
   OnCard,  // dark or light text on an opaque card of its own (sheet cells, panels, icons, figures)
-  Ringed,  // text ringed in a dark shade, on whatever lies under it (sheets on the clear
-           // ground, letter and digit pictures, the key-name font)
+  Ringed,  // text ringed in a shade that sets it off, on whatever lies under it (sheets on
+           // the clear ground, letter and digit pictures, the key-name font)
   Glyph,   // text drawn through a font, on whatever lies under it
 };
 
@@ -125,7 +127,7 @@ struct PartLook {
   bool plate = false;    // the visible box is one opaque rectangle
   Colour ground;         // the plate's colour (OnCard)
   Colour inkColour;      // the label's colour
-  Colour ringColour;     // Ringed: the dark ring
+  Colour ringColour;     // Ringed: the ring round the text
   PartRect cellInkBox;   // the label's pixels over its whole cell (sheets)
 };
 
@@ -205,6 +207,26 @@ inline void FindLabel(const AssetEntry& pic, const PartRect& rect, PartLook& loo
   if (look.label.empty() || look.label == "-" || look.label == " ") look.ink = Ink::None;
 }
 
+// The colour a glyph or font picture writes in, as the generator keeps it off the key.
+inline Colour OwnColour(const AssetEntry& pic) {
+  int r = 255, g = 255, b = 255;
+  const std::string hex = FieldOr(pic.args, 3, "ffffff");
+  if (hex.size() == 6) std::sscanf(hex.c_str(), "%2x%2x%2x", &r, &g, &b);
+  if (r == 32 && g == 144 && b == 144) r = 33;
+  return Colour{float(r), float(g), float(b)};
+}
+
+inline Colour MostCommon(const std::map<std::tuple<int, int, int>, int>& counts) {
+  Colour colour;
+  int most = 0;
+  for (const auto& [rgb, count] : counts) {
+    if (count <= most) continue;
+    most = count;
+    colour = {float(std::get<0>(rgb)), float(std::get<1>(rgb)), float(std::get<2>(rgb))};
+  }
+  return colour;
+}
+
 // The part's look from the generated pixels: its visible box, its plate and
 // ground, its label's box and colour.
 inline PartLook LookAt(const AssetEntry& pic, const ImagePixels& pixels, const PartRect& rect, int key) {
@@ -212,13 +234,7 @@ inline PartLook LookAt(const AssetEntry& pic, const ImagePixels& pixels, const P
   PartRect cellRect;
   FindLabel(pic, rect, look, cellRect);
   const std::string kind = FieldOr(pic.args, 2, "");
-  const Colour own = [&pic]() {
-    int r = 255, g = 255, b = 255;
-    const std::string hex = FieldOr(pic.args, 3, "ffffff");
-    if (hex.size() == 6) std::sscanf(hex.c_str(), "%2x%2x%2x", &r, &g, &b);
-    if (r == 32 && g == 144 && b == 144) r = 33;
-    return Colour{float(r), float(g), float(b)};
-  }();
+  const Colour own = OwnColour(pic);
   std::map<std::tuple<int, int, int>, int> counts;
   int opaque = 0;
   const int x1 = std::min(rect.x + rect.w, pixels.width), y1 = std::min(rect.y + rect.h, pixels.height);
@@ -245,18 +261,13 @@ inline PartLook LookAt(const AssetEntry& pic, const ImagePixels& pixels, const P
     }
   }
   look.plate = look.visible.w > 0 && opaque >= look.visible.w * look.visible.h * 95 / 100;
-  int most = 0;
-  for (const auto& [colour, count] : counts) {
-    if (count <= most) continue;
-    most = count;
-    look.ground = {float(std::get<0>(colour)), float(std::get<1>(colour)), float(std::get<2>(colour))};
-  }
+  look.ground = MostCommon(counts);
   if (look.ink == Ink::None || look.inkBox.w == 0) {
     look.ink = Ink::None;
     return look;
   }
   if (ownColour) look.ringColour = look.ground;  // a glyph's ring is the one other colour it has
-  if (FieldOr(pic.args, 2, "") == "sheet") {
+  if (kind == "sheet") {
     for (int y = cellRect.y; y < std::min(cellRect.y + cellRect.h, pixels.height); ++y) {
       for (int x = cellRect.x; x < std::min(cellRect.x + cellRect.w, pixels.width); ++x) {
         if (isInk(x, y)) Hold(look.cellInkBox, x, y);
@@ -272,10 +283,10 @@ struct ScreenPart {
   std::string name;  // picture and label, for the messages and the allowed table
   Ink ink = Ink::None;
   Box visible, inkBox;
-  bool plate = false;  // an opaque rectangle (a filled bar, a card)
-  bool curtain = false;  // a dark box a page lays over the page behind it
+  bool plate = false;      // an opaque rectangle (a filled bar, a card)
+  bool curtain = false;    // a dark box a page lays over the page behind it
   bool opaqueBar = false;  // a filled bar that hides whatever lies wholly under it
-  bool cut = false;    // the label runs past the part drawn from its cell
+  bool cut = false;        // the label runs past the part drawn from its cell
   float contrast = 99;
   float leastContrast = kLeastContrast;
   size_t order = 0;
@@ -365,8 +376,7 @@ class ScreenTextCheck {
       if (d.kind == RecordedDraw::Kind::Clear) colour = {};
       if (d.kind == RecordedDraw::Kind::Shape && d.shape.kind == ShapeKind::FilledRect &&
           Box{float(d.shape.x1), float(d.shape.y1), float(d.shape.x2), float(d.shape.y2)}.Contains(x, y)) {
-        const uint32_t c = d.shape.color;
-        colour = Blend(d, {float((c >> 16) & 255), float((c >> 8) & 255), float(c & 255)}, colour);
+        colour = Blend(d, Unpacked(d.shape.color), colour);
       }
       if (d.kind != RecordedDraw::Kind::Sprite || !Upright(d.sprite)) continue;
       std::string path;
@@ -389,27 +399,32 @@ class ScreenTextCheck {
     // Nearly see-through: a panel fading in or out, nothing to read yet.
     if (d.state.blendMode != BLEND_NONE && d.state.blendValue < kLeastAlpha) return false;
     part.order = index;
-    if (d.kind == RecordedDraw::Kind::Shape) {
-      if (d.shape.kind != ShapeKind::FilledRect) return false;
-      part.name = "bar";
-      part.plate = true;
-      part.visible = Box{float(d.shape.x1), float(d.shape.y1), float(d.shape.x2), float(d.shape.y2)}.Clipped(Clip(d));
-      const uint32_t c = d.shape.color;
-      const bool dark = Luminance({float((c >> 16) & 255), float((c >> 8) & 255), float(c & 255)}) < 0.05f;
-      const bool dims = d.state.blendMode == BLEND_NONE || d.state.blendValue >= 96;
-      part.curtain = dark && dims && part.visible.x1 - part.visible.x0 >= 400 && part.visible.y1 - part.visible.y0 >= 100;
-      part.opaqueBar = d.state.blendMode == BLEND_NONE || d.state.blendValue >= 250;
-      return !part.visible.Empty();
-    }
+    if (d.kind == RecordedDraw::Kind::Shape) return DescribeBar(d, part);
     if (d.kind == RecordedDraw::Kind::Text) return DescribeText(d, part);
     if (d.kind != RecordedDraw::Kind::Sprite || !Upright(d.sprite)) return false;
+    return DescribeSprite(d, part);
+  }
+
+  static Colour Unpacked(uint32_t c) { return {float((c >> 16) & 255), float((c >> 8) & 255), float(c & 255)}; }
+
+  static bool DescribeBar(const RecordedDraw& d, ScreenPart& part) {
+    if (d.shape.kind != ShapeKind::FilledRect) return false;
+    part.name = "bar";
+    part.plate = true;
+    part.visible = Box{float(d.shape.x1), float(d.shape.y1), float(d.shape.x2), float(d.shape.y2)}.Clipped(Clip(d));
+    const bool dark = Luminance(Unpacked(d.shape.color)) < 0.05f;
+    const bool dims = d.state.blendMode == BLEND_NONE || d.state.blendValue >= 96;
+    part.curtain = dark && dims && part.visible.x1 - part.visible.x0 >= 400 && part.visible.y1 - part.visible.y0 >= 100;
+    part.opaqueBar = d.state.blendMode == BLEND_NONE || d.state.blendValue >= 250;
+    return !part.visible.Empty();
+  }
+
+  bool DescribeSprite(const RecordedDraw& d, ScreenPart& part) {
     std::string path;
     const AssetEntry* pic = PictureOf(d, path);
     const ImagePixels* pixels = pic ? pictures_.Find(path) : nullptr;
     if (!pixels) return false;
     const SpriteDraw& s = d.sprite;
-    const PartRect rect{int(std::lround(s.srcX)), int(std::lround(s.srcY)), int(std::lround(s.srcW)),
-                        int(std::lround(s.srcH))};
     const std::string kind = FieldOr(pic->args, 2, "");
     if (kind.rfind("balloon", 0) == 0) {
       // A talk's balloon is laid over the screen like a page: its words are on it.
@@ -418,6 +433,8 @@ class ScreenTextCheck {
       part.visible = OnScreen(s, {0, 0, int(s.srcW), int(s.srcH)});
       return true;
     }
+    const PartRect rect{int(std::lround(s.srcX)), int(std::lround(s.srcY)), int(std::lround(s.srcW)),
+                        int(std::lround(s.srcH))};
     const PartLook look = LookAt(*pic, *pixels, rect, KeyOf(s));
     if (look.visible.w == 0) return false;
     part.name = path.substr(path.find('\\', 2) + 1) + " \"" + look.label + "\"";
@@ -434,7 +451,13 @@ class ScreenTextCheck {
     // A figure's name is on its body: the rest of it is no label's place.
     if (kind == "figure") part.visible = part.inkBox;
     part.cut = look.cellInkBox.w > 0 && !look.cellInkBox.Inside(rect);
-    const Colour under = ScreenColourAt(part.inkBox.CentreX(), part.inkBox.CentreY(), index);
+    RateContrast(d, look, part);
+    return true;
+  }
+
+  // The label against its card, its ring or what lies under it, as blended.
+  void RateContrast(const RecordedDraw& d, const PartLook& look, ScreenPart& part) {
+    const Colour under = ScreenColourAt(part.inkBox.CentreX(), part.inkBox.CentreY(), part.order);
     const Colour inkSeen = Blend(d, look.inkColour, under);
     const Colour groundSeen = look.ink == Ink::OnCard   ? Blend(d, look.ground, under)
                               : look.ink == Ink::Ringed ? Blend(d, look.ringColour, under)
@@ -445,7 +468,6 @@ class ScreenTextCheck {
     if (part.contrast < part.leastContrast) {
       part.name += " (ink " + Packed(inkSeen) + " on " + Packed(groundSeen) + ")";
     }
-    return true;
   }
 
   bool DescribeText(const RecordedDraw& d, ScreenPart& part) {
@@ -456,9 +478,8 @@ class ScreenTextCheck {
     part.visible = part.inkBox =
         Box{x, y, x + Headless().TextWidth(d.font, d.text), y + float(Headless().FontSize(d.font))}.Clipped(Clip(d));
     if (part.visible.Empty()) return false;
-    const uint32_t c = d.shape.color;
     const Colour under = ScreenColourAt(part.inkBox.CentreX(), part.inkBox.CentreY(), part.order);
-    const Colour seen = Blend(d, {float((c >> 16) & 255), float((c >> 8) & 255), float(c & 255)}, under);
+    const Colour seen = Blend(d, Unpacked(d.shape.color), under);
     part.contrast = Contrast(seen, under);
     return true;
   }

@@ -20,14 +20,19 @@ class ScreenTextTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(LoadManifest(files_, error)) << error;
   }
+  void TearDown() override {
+    for (int texture : textures_) Headless().DestroyTexture(texture);
+    Headless().DestroyFont(font_);
+  }
 
   // A texture of the picture whose see-through pixels were of `key`.
-  static int Texture(const char* path, uint32_t key = 0x209090) {
+  int Texture(const char* path, uint32_t key = 0x209090) {
     ImagePixels pixels;
     pixels.width = pixels.height = 1;
     pixels.rgba = {uint8_t(key >> 16), uint8_t(key >> 8), uint8_t(key), 0};
     pixels.source = Utf8ToWide(path);
-    return Headless().CreateTexture(pixels);
+    textures_.push_back(Headless().CreateTexture(pixels));
+    return textures_.back();
   }
 
   // The part (sx, sy) w x h of a picture drawn at (x, y), scale 1.
@@ -83,6 +88,7 @@ class ScreenTextTest : public ::testing::Test {
 
   std::vector<AssetEntry> files_;
   std::vector<RecordedDraw> frame_;
+  std::vector<int> textures_;
   int font_ = Headless().CreateFont(L"MS Gothic", 16, 4, 3, -1, false);
 };
 
