@@ -68,7 +68,7 @@ class DrawnParts {
   void Stop() { Headless().SetRecording(false); }
 
   void Gather(const std::string& where) {
-    lastFrame_ = Headless().Recorded();
+    lastFrame_ = Headless().TakeRecorded();
     for (const RecordedDraw& draw : lastFrame_) {
       if (draw.kind != RecordedDraw::Kind::Sprite) continue;
       const std::wstring source = Headless().TextureSource(draw.sprite.texture);
@@ -81,7 +81,6 @@ class DrawnParts {
       parts_[picture].emplace(rect, where);
       if (Turned(s)) turned_[picture].emplace(rect, where);
     }
-    Headless().ClearRecorded();
   }
 
   using PartsByPicture = std::map<std::string, std::map<PartRect, std::string>>;

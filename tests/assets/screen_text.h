@@ -435,7 +435,7 @@ class ScreenTextCheck {
     }
     const PartRect rect{int(std::lround(s.srcX)), int(std::lround(s.srcY)), int(std::lround(s.srcW)),
                         int(std::lround(s.srcH))};
-    const PartLook look = LookAt(*pic, *pixels, rect, KeyOf(s));
+    const PartLook& look = LookOf(*pic, path, *pixels, rect, KeyOf(s));
     if (look.visible.w == 0) return false;
     part.name = path.substr(path.find('\\', 2) + 1) + " \"" + look.label + "\"";
     if (IsFieldEffect(part.name)) return false;
@@ -453,6 +453,15 @@ class ScreenTextCheck {
     part.cut = look.cellInkBox.w > 0 && !look.cellInkBox.Inside(rect);
     RateContrast(d, look, part);
     return true;
+  }
+
+  // A part's look, worked out once for every screen that draws it.
+  const PartLook& LookOf(const AssetEntry& pic, const std::string& path, const ImagePixels& pixels,
+                         const PartRect& rect, int key) {
+    const auto id = std::make_tuple(path, rect.x, rect.y, rect.w, rect.h, key);
+    auto it = looks_.find(id);
+    if (it == looks_.end()) it = looks_.emplace(id, LookAt(pic, pixels, rect, key)).first;
+    return it->second;
   }
 
   // The label against its card, its ring or what lies under it, as blended.
@@ -531,6 +540,7 @@ class ScreenTextCheck {
   const std::vector<AssetEntry>& files_;
   const std::vector<RecordedDraw>* draws_ = nullptr;
   Pictures pictures_;
+  std::map<std::tuple<std::string, int, int, int, int, int>, PartLook> looks_;
 };
 
 }  // namespace screen_text

@@ -46,6 +46,12 @@ class HeadlessRender : public RenderBackend {
   bool TakesDraws() const override { return recording_; }
   const std::vector<RecordedDraw>& Recorded() const { return recorded_; }
   void ClearRecorded() { recorded_.clear(); }
+  // The record so far, handed over whole; the backend starts a new one.
+  std::vector<RecordedDraw> TakeRecorded() {
+    std::vector<RecordedDraw> taken;
+    taken.swap(recorded_);
+    return taken;
+  }
   int LiveTextures() const { return static_cast<int>(textures_.size()); }
   int PresentCount() const { return presents_; }
   int CurrentTarget() const { return target_; }
