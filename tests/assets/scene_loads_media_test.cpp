@@ -28,6 +28,7 @@
 #include "assets/asset_manifest.h"
 #include "assets/drawn_parts.h"
 #include "assets/scene_walk.h"
+#include "assets/screen_text.h"
 #include "frontend/logo_scene.h"
 #include "frontend/menu.h"
 #include "platform/load_log.h"
@@ -378,11 +379,22 @@ TEST_F(SceneLoadsTest, TheEndingFindsItsPictures) {
 }
 
 // Every screen of the walk, with the parts of pictures it draws checked in
-// the fixture's tear-down.
+// the fixture's tear-down, and the labels of each settled screen read as the
+// player sees them: none over another, none past its plate, none too faint.
 TEST_F(SceneLoadsTest, EveryScreenOfTheWalkIsReachedAndDrawnFromNamedCells) {
+  std::vector<AssetEntry> files;
+  std::string error;
+  ASSERT_TRUE(LoadManifest(files, error)) << error;
+  screen_text::ScreenTextCheck check(files);
   std::vector<std::string> screens;
-  scene_walk::Walk walk(
-      {[]() { parts_.Gather(WhereNow()); }, [&screens](const std::string& name) { screens.push_back(name); }});
+  std::set<std::string> problems;
+  scene_walk::Walk walk({[]() { parts_.Gather(WhereNow()); },
+                         [&](const std::string& name) {
+                           screens.push_back(name);
+                           for (const std::string& problem : check.Problems(parts_.LastFrame())) {
+                             if (problems.insert(name + ": " + problem).second) ADD_FAILURE() << name << ": " << problem;
+                           }
+                         }});
   walk.Everything();
   std::string missed;
   for (const std::string& step : walk.Missed()) missed += "\n  " + step;
