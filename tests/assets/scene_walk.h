@@ -25,6 +25,7 @@
 #include "play/pause_menu.h"
 #include "presentation/conversation.h"
 #include "presentation/ending.h"
+#include "program/scene_table.h"
 #include "records/result_screen.h"
 #include "records/save_files.h"
 #include "stages/stage1_fixture.h"

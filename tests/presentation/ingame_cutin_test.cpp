@@ -6,7 +6,7 @@
 
 #include "../play/play_core_fixture.h"
 #include "app/maths.h"
-#include "play/run_hash.h"
+#include "ingame/run_hash.h"
 #include "presentation/side_portraits.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "../play/play_core_fixture.h"
-#include "play/run_hash.h"
+#include "ingame/run_hash.h"
 #include "presentation/ending.h"
 #include "stages/stage1.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "../play/play_core_fixture.h"
-#include "play/run_hash.h"
+#include "ingame/run_hash.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "app/sound.h"
-#include "play/collisions.h"
+#include "ingame/collisions.h"
 #include "play/formations.h"
 #include "play/stage_definition.h"
 #include "weapons/missiles.h"

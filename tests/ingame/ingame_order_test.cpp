@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "play_core_fixture.h"
+#include "play/play_core_fixture.h"
 #include "support/recorded_draws.h"
 
 namespace {

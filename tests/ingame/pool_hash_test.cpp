@@ -1,8 +1,8 @@
 #include <functional>
 
-#include "play/pool_hash.h"
+#include "ingame/pool_hash.h"
+#include "ingame/run_hash.h"
 #include "play/pools_fixture.h"
-#include "play/run_hash.h"
 #include "presentation/conversation.h"
 #include "weapons/lasers.h"
 

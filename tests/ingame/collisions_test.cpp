@@ -1,4 +1,4 @@
-#include "play/collisions.h"
+#include "ingame/collisions.h"
 #include "play/pools_fixture.h"
 #include "play/stage_definition.h"
 #include "stages/timeline.h"

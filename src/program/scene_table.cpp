@@ -1,9 +1,9 @@
 // The scene table: which function runs each scene.
-#include "app/scene.h"
+#include "program/scene_table.h"
 
 #include "frontend/logo_scene.h"
 #include "frontend/menu.h"
-#include "play/ingame_scene.h"
+#include "ingame/ingame_scene.h"
 
 const SceneFunction gSceneTable[SCENE_TABLE_SIZE] = {nullptr, LogoScene, MenuScene, nullptr, RunInGameScene, nullptr};
 

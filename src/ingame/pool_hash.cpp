@@ -1,10 +1,10 @@
-#include "play/pool_hash.h"
+#include "ingame/pool_hash.h"
 
+#include "ingame/run_hash.h"
 #include "play/effects.h"
 #include "play/enemy_bullets.h"
 #include "play/hit_zones.h"
 #include "play/popups.h"
-#include "play/run_hash.h"
 #include "play/shots.h"
 #include "play/stars.h"
 #include "presentation/words.h"

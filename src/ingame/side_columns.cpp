@@ -1,7 +1,7 @@
 // The two decorated side columns beside the field: a frame in two halves,
 // a pattern scrolling down on the left and up on the right, the side
 // portraits and the logos. Drawn on every frame, paused ones included.
-#include "play/side_columns.h"
+#include "ingame/side_columns.h"
 
 #include "platform/kit.h"
 #include "play/hud.h"

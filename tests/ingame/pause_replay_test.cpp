@@ -4,8 +4,8 @@
 // sees the same sequence in every game step.
 #include <vector>
 
-#include "play/run_hash.h"
-#include "play_core_fixture.h"
+#include "ingame/run_hash.h"
+#include "play/play_core_fixture.h"
 
 namespace {
 

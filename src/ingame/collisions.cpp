@@ -1,4 +1,4 @@
-#include "play/collisions.h"
+#include "ingame/collisions.h"
 
 #include <algorithm>
 #include <iterator>

@@ -4,13 +4,14 @@
 // menu, the fade and the side columns. It runs on every frame of the scene,
 // paused, cut-in and ending frames included.
 #include "app/fade.h"
+#include "ingame/ingame_scene.h"
+#include "ingame/side_columns.h"
 #include "platform/kit.h"
 #include "play/effects.h"
 #include "play/enemies.h"
 #include "play/enemy_bullets.h"
 #include "play/field.h"
 #include "play/hud.h"
-#include "play/ingame_scene.h"
 #include "play/pause_menu.h"
 #include "play/player.h"
 #include "play/player_draw.h"
@@ -18,7 +19,6 @@
 #include "play/run_state.h"
 #include "play/screen_fx.h"
 #include "play/shots.h"
-#include "play/side_columns.h"
 #include "play/stage_definition.h"
 #include "play/stars.h"
 #include "presentation/conversation.h"

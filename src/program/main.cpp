@@ -1,7 +1,7 @@
 // The game executable: puts the real window, picture, sound and input
 // backends in place and runs the program.
-#include "app/startup.h"
 #include "platform/sdl/sdl_backends.h"
+#include "program/startup.h"
 
 int main() {
   InstallSdlBackends();

@@ -1,8 +1,8 @@
 #include <vector>
 
-#include "play/run_hash.h"
+#include "ingame/run_hash.h"
+#include "play/play_core_fixture.h"
 #include "play/stage_definition.h"
-#include "play_core_fixture.h"
 #include "presentation/ending.h"
 #include "records/save_files.h"
 #include "stages/stage5.h"

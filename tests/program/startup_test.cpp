@@ -3,16 +3,16 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "app/app_fixture.h"
 #include "app/config.h"
 #include "app/display.h"
 #include "app/input.h"
 #include "app/scene.h"
 #include "app/sound.h"
 #include "app/start_settings.h"
-#include "app/startup.h"
-#include "app_fixture.h"
 #include "platform/kit.h"
 #include "platform/text_codec.h"
+#include "program/startup.h"
 #include "records/steam_services.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"

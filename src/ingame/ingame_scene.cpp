@@ -1,12 +1,13 @@
 // The in-game scene's frame: exactly one of four branches (pause menu,
 // running cut-ins, ending, or one game step), then either stage exit once the
 // stage has ended and its fade-out is done, or the draw.
-#include "play/ingame_scene.h"
+#include "ingame/ingame_scene.h"
 
 #include "app/fade.h"
 #include "app/input.h"
 #include "app/scene.h"
-#include "play/collisions.h"
+#include "ingame/collisions.h"
+#include "ingame/run_hash.h"
 #include "play/effects.h"
 #include "play/enemies.h"
 #include "play/enemy_bullets.h"
@@ -14,7 +15,6 @@
 #include "play/pause_menu.h"
 #include "play/player.h"
 #include "play/popups.h"
-#include "play/run_hash.h"
 #include "play/run_state.h"
 #include "play/screen_fx.h"
 #include "play/shots.h"

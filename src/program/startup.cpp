@@ -1,5 +1,5 @@
 // Program start-up, in the order every later step relies on, and shutdown.
-#include "app/startup.h"
+#include "program/startup.h"
 
 #include <cstdio>
 

@@ -5,9 +5,10 @@
 #include "app/fade.h"
 #include "app/scene.h"
 #include "app/sound.h"
-#include "app/startup.h"
 #include "platform/kit.h"
 #include "platform/steam_client.h"
+#include "program/scene_table.h"
+#include "program/startup.h"
 #include "records/steam_services.h"
 
 namespace {
