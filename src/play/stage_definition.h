@@ -1,10 +1,10 @@
 // One stage as the play field sees it: the functions and values that make
-// it this stage. Each stage defines its record with its own files in
-// src/stages, and the stages layer installs the list of them, by stage index
-// (0 being the test stage), here at start-up (InstallStages in
-// stages/stage_registry.h); the play field, the weapons and the backgrounds
-// reach the current stage only through this lookup, so they include no
-// stage's header.
+// it this stage. Each stage defines its record with its own files in its
+// folder (src/stages/stageN/), and the stages layer installs the list of
+// them, by stage index (0 being the test stage), here at start-up
+// (InstallStages in stages/stage_registry.h); the play field, the weapons
+// and the backgrounds reach the current stage only through this lookup, so
+// they include no stage's header.
 #pragma once
 
 #include <cstdint>

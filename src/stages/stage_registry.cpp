@@ -3,11 +3,11 @@
 // stage: its steps, its music, pictures and sound effects, its rows of the
 // enemy and missile type tables and its bullet mover. A new stage N touches
 // no shared file but this one, where its record is declared and listed at
-// its index; the rest is files of its own:
-//   src/stages/         stageN.h, stageN_*.cpp, stageN_definition.cpp
-//   src/weapons/        stageN_weapons.h, missiles_stageN.cpp,
-//                       lasers_stageN.cpp, stageN_bullet_patterns.cpp
-//   src/presentation/   background_stageN.h, background_stageN.cpp
+// its index; the rest is files of its own, in its folder src/stages/stageN/:
+// stageN.h and its content files (timeline, enemies, bosses), its weapons
+// (stageN_weapons.h, stageN_bullet_patterns.cpp, stageN_missiles.cpp,
+// stageN_lasers.cpp), its background (stageN_background.h and .cpp) and its
+// record.
 // Its type rows take the numbers after the last stage's (enemy types 155 on,
 // missile types 16 on), since enemies and missiles store the number; the
 // picture sets grow to the highest number listed here, and the registry test

@@ -28,7 +28,7 @@
 #include "program/scene_table.h"
 #include "records/result_screen.h"
 #include "records/save_files.h"
-#include "stages/stage1_fixture.h"
+#include "stages/stage1/stage1_fixture.h"
 
 namespace scene_walk {
 

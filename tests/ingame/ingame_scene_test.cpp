@@ -5,7 +5,7 @@
 #include "play/stage_definition.h"
 #include "presentation/ending.h"
 #include "records/save_files.h"
-#include "stages/stage5.h"
+#include "stages/stage5/stage5.h"
 
 namespace {
 

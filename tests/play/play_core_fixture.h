@@ -39,7 +39,7 @@
 #include "records/replay_file.h"
 #include "records/result_screen.h"
 #include "records/save_files.h"
-#include "stages/test_stage.h"
+#include "stages/test_stage/test_stage.h"
 #include "stages/timeline.h"
 #include "support/arcade_run.h"
 #include "support/saved_stage_definitions.h"

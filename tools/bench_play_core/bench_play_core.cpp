@@ -33,7 +33,7 @@
 #include "program/startup.h"
 #include "records/result_screen.h"
 #include "stages/stage_registry.h"
-#include "stages/test_stage.h"
+#include "stages/test_stage/test_stage.h"
 #include "stages/timeline.h"
 #include "support/arcade_run.h"
 
