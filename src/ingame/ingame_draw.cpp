@@ -79,9 +79,7 @@ void DrawField() {
 }
 
 void DrawOverlays() {
-  for (int cutin = 0; cutin < CUTIN_COUNT; ++cutin) {
-    if (gCutinActive[cutin] == 1 && gCutinDrawTable[cutin]) gCutinDrawTable[cutin]();
-  }
+  DrawCutins();
   if (gResultScreen.active) DrawResultScreen();
   else if (gStageSection != 0 && gStageSection != 20) DrawHud();
   if (gEndingActive) DrawEnding();

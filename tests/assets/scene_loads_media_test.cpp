@@ -356,15 +356,15 @@ TEST_F(SceneLoadsTest, ALostRunFindsItsGameOverFilesAndTheMenuItReturnsTo) {
 // Every track of the music table and every boss cut-in, whether or not a
 // stage played above reached it.
 TEST_F(SceneLoadsTest, EveryMusicTrackAndEveryCutInFindsItsFiles) {
-  for (int id = BGM_TITLE; id < BGM_COUNT; ++id) {
+  for (int id = BGM_TITLE; FindBgmTrack(id) != nullptr; ++id) {
     RequestBgm(id, BGM_FLAG_LOOP);
     for (int frame = 0; frame < 300 && gBgm.current != id; ++frame) UpdateBgm();
     EXPECT_EQ(gBgm.current, id);
   }
   ExpectEveryLoadFound("music table");
-  for (int id = 0; id < CUTIN_COUNT; ++id) {
+  for (int id = 0; id < CutinCount(); ++id) {
     StartCutin(id);
-    gCutinFreeTable[id]();
+    FindCutin(id)->free();
     gCutinActive[id] = 0;
   }
   gCutinRunning = 0;

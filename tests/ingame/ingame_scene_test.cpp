@@ -5,6 +5,7 @@
 #include "play/stage_definition.h"
 #include "presentation/ending.h"
 #include "records/save_files.h"
+#include "stages/stage1/stage1_sounds.h"
 #include "stages/stage5/stage5.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "app/maths.h"
 #include "ingame/run_hash.h"
 #include "presentation/side_portraits.h"
+#include "stages/stage1/stage1.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "play/enemies.h"
+#include "presentation/cutins.h"
 #include "stages/stage_common.h"
 
 // ---- the steps its record holds (stage1_definition.cpp) --------------------------
@@ -13,6 +14,10 @@ bool Stage1UpdateEnemy(Enemy* enemy);
 void Stage1DrawEnemy(Enemy* enemy);
 bool Stage1DestroyEnemy(Enemy* enemy, DestroyCause cause);
 bool Stage1Timeline();
+
+// Its boss cut-in (stage1_cutin.cpp), number 0 among every stage's.
+constexpr int CUTIN_STAGE1_BOSS = 0;
+extern const CutinFunctions kStage1Cutins[1];
 
 // Spawn codes (the stored code of a record where it differs is noted).
 constexpr int S1_CHICKEN = 100;

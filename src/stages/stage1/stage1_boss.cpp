@@ -13,6 +13,7 @@
 #include "stages/boss_sections.h"
 #include "stages/enemy_state.h"
 #include "stages/stage1/stage1.h"
+#include "stages/stage1/stage1_sounds.h"
 #include "stages/stage1/stage1_weapons.h"
 #include "stages/timeline.h"
 

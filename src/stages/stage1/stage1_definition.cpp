@@ -6,6 +6,7 @@
 #include "presentation/backgrounds.h"
 #include "stages/stage1/stage1.h"
 #include "stages/stage1/stage1_background.h"
+#include "stages/stage1/stage1_sounds.h"
 #include "stages/stage1/stage1_weapons.h"
 #include "stages/test_stage/test_stage_weapons.h"
 #include "weapons/bullet_trails.h"
@@ -73,11 +74,18 @@ const MissileType kStage1MissileTypes[] = {
     {40, 1, 0.0f, {0, 0, 10}, {0, 0, 10}},  // 3 second feather
 };
 
+// Its tracks: file under ".\\bgm\\" and loop start in samples (-1: none).
+const BgmTrack kStage1Tracks[] = {
+    {BGM_STAGE1, L"lucky_star_loop.wav", 523776},
+    {BGM_BOSS1, L"spmo_blaze_loop.wav", 598912},
+};
+
 }  // namespace
 
 StageDefinition gStage1Definition = {
     .timeline = Stage1Timeline,
     .music = BGM_STAGE1,
+    .tracks = kStage1Tracks,
     .spawnEnemy = Stage1SpawnEnemy,
     .updateEnemy = Stage1UpdateEnemy,
     .drawEnemy = Stage1DrawEnemy,
@@ -102,8 +110,12 @@ StageDefinition gStage1Definition = {
     .updateBackground = NoBackgroundStep,
     .drawBackground = Stage1DrawBackground,
     .hashBackgroundCues = NoBackgroundCues,
+    .firstCutin = CUTIN_STAGE1_BOSS,
+    .cutins = kStage1Cutins,
     .enemyPictures = kStage1EnemyPictures,
     .missilePictures = kStage1MissilePictures,
     .laserPictures = kStage1LaserPictures,
     .soundEffects = kStage1SoundEffects,
+    .noHitTrophy = 9,
+    .chainTrophy = 14,
 };

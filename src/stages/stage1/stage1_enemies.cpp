@@ -12,6 +12,7 @@
 #include "play/screen_fx.h"
 #include "stages/enemy_state.h"
 #include "stages/stage1/stage1.h"
+#include "stages/stage1/stage1_sounds.h"
 #include "stages/stage1/stage1_weapons.h"
 #include "weapons/missiles.h"
 

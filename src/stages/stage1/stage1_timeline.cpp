@@ -9,6 +9,7 @@
 #include "presentation/words.h"
 #include "stages/boss_sections.h"
 #include "stages/stage1/stage1.h"
+#include "stages/stage1/stage1_sounds.h"
 #include "stages/timeline.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "play/enemies.h"
+#include "presentation/cutins.h"
 
 // ---- the steps its record holds (stage2_definition.cpp) --------------------------
 
@@ -12,6 +13,10 @@ bool Stage2UpdateEnemy(Enemy* enemy);
 void Stage2DrawEnemy(Enemy* enemy);
 bool Stage2DestroyEnemy(Enemy* enemy, DestroyCause cause);
 bool Stage2Timeline();
+
+// Its boss cut-in (stage2_cutin.cpp), number 1 among every stage's.
+constexpr int CUTIN_STAGE2_BOSS = 1;
+extern const CutinFunctions kStage2Cutins[1];
 
 // Spawn codes (the stored code of a record where it differs is noted).
 constexpr int S2_CROW = 100;  // the timeline may re-code it to 150 or 160

@@ -5,6 +5,7 @@
 #include "play/stage_definition.h"
 #include "stages/stage2/stage2.h"
 #include "stages/stage2/stage2_background.h"
+#include "stages/stage2/stage2_sounds.h"
 #include "stages/stage2/stage2_weapons.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/lasers.h"
@@ -68,11 +69,18 @@ const MissileType kStage2MissileTypes[] = {
     {40, 3, 0.0f, {0, 0, 10}, {0, 0, 10}},  // 5 apple
 };
 
+// Its tracks: file under ".\\bgm\\" and loop start in samples (-1: none).
+const BgmTrack kStage2Tracks[] = {
+    {BGM_STAGE2, L"Fine way_loop.wav", 628576},
+    {BGM_BOSS2, L"loop_52.wav", -1},
+};
+
 }  // namespace
 
 StageDefinition gStage2Definition = {
     .timeline = Stage2Timeline,
     .music = BGM_STAGE2,
+    .tracks = kStage2Tracks,
     .spawnEnemy = Stage2SpawnEnemy,
     .updateEnemy = Stage2UpdateEnemy,
     .drawEnemy = Stage2DrawEnemy,
@@ -97,8 +105,12 @@ StageDefinition gStage2Definition = {
     .updateBackground = Stage2UpdateBackground,
     .drawBackground = Stage2DrawBackground,
     .hashBackgroundCues = Stage2HashBackgroundCues,
+    .firstCutin = CUTIN_STAGE2_BOSS,
+    .cutins = kStage2Cutins,
     .enemyPictures = kStage2EnemyPictures,
     .missilePictures = kStage2MissilePictures,
     .laserPictures = kStage2LaserPictures,
     .soundEffects = kStage2SoundEffects,
+    .noHitTrophy = 10,
+    .chainTrophy = 15,
 };

@@ -8,6 +8,7 @@
 #include "play/run_state.h"
 #include "play/screen_fx.h"
 #include "stages/stage2/stage2.h"
+#include "stages/stage2/stage2_sounds.h"
 #include "stages/stage2/stage2_weapons.h"
 #include "stages/stage_common.h"
 #include "weapons/missiles.h"

@@ -12,6 +12,7 @@
 #include "play/player.h"
 #include "stages/enemy_state.h"
 #include "stages/stage2/stage2.h"
+#include "stages/stage2/stage2_sounds.h"
 #include "stages/stage2/stage2_weapons.h"
 #include "stages/stage_common.h"
 #include "weapons/missiles.h"

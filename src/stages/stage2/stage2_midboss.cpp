@@ -11,6 +11,7 @@
 #include "play/enemy_parts.h"
 #include "play/run_state.h"
 #include "stages/stage2/stage2.h"
+#include "stages/stage2/stage2_sounds.h"
 #include "stages/stage2/stage2_weapons.h"
 #include "stages/stage_common.h"
 

@@ -12,6 +12,7 @@
 #include "stages/boss_sections.h"
 #include "stages/stage2/stage2.h"
 #include "stages/stage2/stage2_background.h"
+#include "stages/stage2/stage2_sounds.h"
 #include "stages/stage_common.h"
 #include "stages/timeline.h"
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "play/enemies.h"
+#include "presentation/cutins.h"
 
 // ---- the steps its record holds (stage3_definition.cpp) --------------------------
 
@@ -13,6 +14,10 @@ bool Stage3UpdateEnemy(Enemy* enemy);
 void Stage3DrawEnemy(Enemy* enemy);
 bool Stage3DestroyEnemy(Enemy* enemy, DestroyCause cause);
 bool Stage3Timeline();
+
+// Its boss cut-in (stage3_cutin.cpp), number 2 among every stage's.
+constexpr int CUTIN_STAGE3_BOSS = 2;
+extern const CutinFunctions kStage3Cutins[1];
 
 // Spawn codes (the stored code of a record where it differs is noted).
 constexpr int S3_BAT = 100;

@@ -19,6 +19,7 @@
 #include "stages/enemy_state.h"
 #include "stages/stage3/stage3.h"
 #include "stages/stage3/stage3_boss.h"
+#include "stages/stage3/stage3_sounds.h"
 #include "stages/stage3/stage3_weapons.h"
 #include "stages/stage_common.h"
 #include "weapons/lasers.h"

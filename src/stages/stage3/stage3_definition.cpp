@@ -5,6 +5,7 @@
 #include "play/stage_definition.h"
 #include "stages/stage3/stage3.h"
 #include "stages/stage3/stage3_background.h"
+#include "stages/stage3/stage3_sounds.h"
 #include "stages/stage3/stage3_weapons.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/lasers.h"
@@ -102,11 +103,18 @@ const MissileType kStage3MissileTypes[] = {
     {25, 1, 0.0f, {0, 0, 10}, {0, 0, 10}},   // 10 feather
 };
 
+// Its tracks: file under ".\\bgm\\" and loop start in samples (-1: none).
+const BgmTrack kStage3Tracks[] = {
+    {BGM_STAGE3, L"toybox_loop.wav", 1940640},
+    {BGM_BOSS3, L"loop_143.wav", -1},
+};
+
 }  // namespace
 
 StageDefinition gStage3Definition = {
     .timeline = Stage3Timeline,
     .music = BGM_STAGE3,
+    .tracks = kStage3Tracks,
     .spawnEnemy = Stage3SpawnEnemy,
     .updateEnemy = Stage3UpdateEnemy,
     .drawEnemy = Stage3DrawEnemy,
@@ -131,8 +139,12 @@ StageDefinition gStage3Definition = {
     .updateBackground = Stage3UpdateBackground,
     .drawBackground = Stage3DrawBackground,
     .hashBackgroundCues = Stage3HashBackgroundCues,
+    .firstCutin = CUTIN_STAGE3_BOSS,
+    .cutins = kStage3Cutins,
     .enemyPictures = kStage3EnemyPictures,
     .missilePictures = kStage3MissilePictures,
     .laserPictures = kStage3LaserPictures,
     .soundEffects = kStage3SoundEffects,
+    .noHitTrophy = 11,
+    .chainTrophy = 16,
 };

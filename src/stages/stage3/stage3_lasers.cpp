@@ -12,6 +12,7 @@
 #include "play/run_state.h"
 #include "play/screen_fx.h"
 #include "play/stage_definition.h"
+#include "stages/stage3/stage3_sounds.h"
 #include "stages/stage3/stage3_weapons.h"
 #include "weapons/bullet_volley.h"
 #include "weapons/laser_steps.h"

@@ -8,6 +8,7 @@
 #include "app/sound.h"
 #include "platform/kit.h"
 #include "play/effects.h"
+#include "stages/stage3/stage3_sounds.h"
 #include "stages/stage3/stage3_weapons.h"
 #include "weapons/missile_steps.h"
 

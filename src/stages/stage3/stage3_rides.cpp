@@ -14,6 +14,7 @@
 #include "play/screen_fx.h"
 #include "stages/enemy_state.h"
 #include "stages/stage3/stage3.h"
+#include "stages/stage3/stage3_sounds.h"
 #include "stages/stage3/stage3_weapons.h"
 #include "stages/stage_common.h"
 #include "stages/timeline.h"

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "play/enemies.h"
+#include "presentation/cutins.h"
 
 // ---- the steps its record holds (stage4_definition.cpp) --------------------------
 
@@ -19,6 +20,11 @@ bool Stage4UpdateEnemy(Enemy* enemy);
 void Stage4DrawEnemy(Enemy* enemy);
 bool Stage4DestroyEnemy(Enemy* enemy, DestroyCause cause);
 bool Stage4Timeline();
+
+// Its cut-ins (stage4_cutins.cpp), numbers 3 and 4 among every stage's.
+constexpr int CUTIN_STAGE4_BOSS = 3;
+constexpr int CUTIN_STAGE4_MIDBOSS = 4;
+extern const CutinFunctions kStage4Cutins[2];
 
 // ---- spawn codes (the stored code of a record where it differs is noted) --------
 

@@ -5,6 +5,7 @@
 #include "play/stage_definition.h"
 #include "stages/stage4/stage4.h"
 #include "stages/stage4/stage4_background.h"
+#include "stages/stage4/stage4_sounds.h"
 #include "stages/stage4/stage4_weapons.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/lasers.h"
@@ -107,11 +108,19 @@ const MissileType kStage4MissileTypes[] = {
     {70, 1, 0.0f, {0, 0, 12}, {0, 0, 20}},  // 13 homing missile
 };
 
+// Its tracks: file under ".\\bgm\\" and loop start in samples (-1: none).
+const BgmTrack kStage4Tracks[] = {
+    {BGM_STAGE4, L"starting.mp3", -1},
+    {BGM_STAGE4_EVENT, L"loop_8.wav", -1},
+    {BGM_BOSS4, L"spmo_oyh_loop.wav", 1023040},
+};
+
 }  // namespace
 
 StageDefinition gStage4Definition = {
     .timeline = Stage4Timeline,
     .music = BGM_STAGE4,
+    .tracks = kStage4Tracks,
     .spawnEnemy = Stage4SpawnEnemy,
     .updateEnemy = Stage4UpdateEnemy,
     .drawEnemy = Stage4DrawEnemy,
@@ -136,8 +145,12 @@ StageDefinition gStage4Definition = {
     .updateBackground = Stage4UpdateBackground,
     .drawBackground = Stage4DrawBackground,
     .hashBackgroundCues = Stage4HashBackgroundCues,
+    .firstCutin = CUTIN_STAGE4_BOSS,
+    .cutins = kStage4Cutins,
     .enemyPictures = kStage4EnemyPictures,
     .missilePictures = kStage4MissilePictures,
     .laserPictures = kStage4LaserPictures,
     .soundEffects = kStage4SoundEffects,
+    .noHitTrophy = 12,
+    .chainTrophy = 17,
 };

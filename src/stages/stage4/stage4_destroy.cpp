@@ -12,6 +12,7 @@
 #include "play/stars.h"
 #include "stages/boss_sections.h"
 #include "stages/stage4/stage4.h"
+#include "stages/stage4/stage4_sounds.h"
 #include "stages/stage_common.h"
 
 namespace {

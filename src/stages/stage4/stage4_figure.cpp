@@ -17,6 +17,7 @@
 #include "play/stage_definition.h"
 #include "stages/enemy_state.h"
 #include "stages/stage4/stage4.h"
+#include "stages/stage4/stage4_sounds.h"
 #include "stages/stage4/stage4_weapons.h"
 #include "stages/stage_common.h"
 #include "weapons/lasers.h"

@@ -14,6 +14,7 @@
 #include "presentation/cutins.h"
 #include "stages/enemy_state.h"
 #include "stages/stage4/stage4.h"
+#include "stages/stage4/stage4_sounds.h"
 #include "stages/stage4/stage4_weapons.h"
 #include "stages/stage_common.h"
 

@@ -9,6 +9,7 @@
 #include "app/sound.h"
 #include "platform/kit.h"
 #include "play/effects.h"
+#include "stages/stage4/stage4_sounds.h"
 #include "stages/stage4/stage4_weapons.h"
 #include "weapons/bullet_volley.h"
 #include "weapons/missile_steps.h"

@@ -14,6 +14,7 @@
 #include "stages/boss_sections.h"
 #include "stages/stage4/stage4.h"
 #include "stages/stage4/stage4_background.h"
+#include "stages/stage4/stage4_sounds.h"
 #include "stages/timeline.h"
 
 namespace {

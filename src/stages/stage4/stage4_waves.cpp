@@ -10,6 +10,7 @@
 #include "play/run_state.h"
 #include "play/stage_definition.h"
 #include "stages/stage4/stage4.h"
+#include "stages/stage4/stage4_sounds.h"
 #include "stages/stage_common.h"
 #include "stages/timeline.h"
 

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "play/enemies.h"
+#include "presentation/cutins.h"
 
 // ---- the steps its record holds (stage5_definition.cpp) --------------------------
 
@@ -23,6 +24,13 @@ bool Stage5UpdateEnemy(Enemy* enemy);
 void Stage5DrawEnemy(Enemy* enemy);
 bool Stage5DestroyEnemy(Enemy* enemy, DestroyCause cause);
 bool Stage5Timeline();
+
+// The final form's cut-ins (stage5_cutins.cpp), numbers 5 to 7 among every
+// stage's: it runs 5, then 7, then 6.
+constexpr int CUTIN_FINAL_FIRST = 5;
+constexpr int CUTIN_FINAL_THIRD = 6;
+constexpr int CUTIN_FINAL_SECOND = 7;
+extern const CutinFunctions kStage5Cutins[3];
 
 // ---- spawn codes (the stored code of a record where it differs is noted) ----------
 

@@ -18,6 +18,7 @@
 #include "stages/boss_sections.h"
 #include "stages/enemy_state.h"
 #include "stages/stage5/stage5.h"
+#include "stages/stage5/stage5_sounds.h"
 #include "stages/stage5/stage5_weapons.h"
 #include "stages/stage_common.h"
 #include "weapons/lasers.h"

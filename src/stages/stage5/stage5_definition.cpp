@@ -5,6 +5,7 @@
 #include "play/stage_definition.h"
 #include "stages/stage5/stage5.h"
 #include "stages/stage5/stage5_background.h"
+#include "stages/stage5/stage5_sounds.h"
 #include "stages/stage5/stage5_weapons.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/lasers.h"
@@ -98,11 +99,20 @@ const MissileType kStage5MissileTypes[] = {
     {150, 3, 10.0f, {0, 0, 10}, {0, 0, 10}},  // 15 aura ball
 };
 
+// Its tracks: file under ".\\bgm\\" and loop start in samples (-1: none).
+const BgmTrack kStage5Tracks[] = {
+    {BGM_STAGE5, L"pelk_dreamland_loop.wav", -1},
+    {BGM_STAGE5_EVENT, L"st008.mp3", -1},
+    {BGM_BOSS5, L"pelk_return_to_the_earth_loop.wav", 2299456},
+    {BGM_FINAL_BOSS, L"pelk_comeback_loop.wav", 2769216},
+};
+
 }  // namespace
 
 StageDefinition gStage5Definition = {
     .timeline = Stage5Timeline,
     .music = BGM_STAGE5,
+    .tracks = kStage5Tracks,
     .spawnEnemy = Stage5SpawnEnemy,
     .updateEnemy = Stage5UpdateEnemy,
     .drawEnemy = Stage5DrawEnemy,
@@ -127,8 +137,12 @@ StageDefinition gStage5Definition = {
     .updateBackground = Stage5UpdateBackground,
     .drawBackground = Stage5DrawBackground,
     .hashBackgroundCues = Stage5HashBackgroundCues,
+    .firstCutin = CUTIN_FINAL_FIRST,
+    .cutins = kStage5Cutins,
     .enemyPictures = kStage5EnemyPictures,
     .missilePictures = kStage5MissilePictures,
     .laserPictures = kStage5LaserPictures,
     .soundEffects = kStage5SoundEffects,
+    .noHitTrophy = 13,
+    .chainTrophy = 18,
 };

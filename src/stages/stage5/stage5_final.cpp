@@ -21,6 +21,7 @@
 #include "stages/enemy_state.h"
 #include "stages/stage5/stage5.h"
 #include "stages/stage5/stage5_background.h"
+#include "stages/stage5/stage5_sounds.h"
 #include "stages/stage5/stage5_weapons.h"
 #include "stages/stage_common.h"
 #include "stages/timeline.h"

@@ -10,6 +10,7 @@
 #include "play/stage_definition.h"
 #include "stages/enemy_state.h"
 #include "stages/stage5/stage5.h"
+#include "stages/stage5/stage5_sounds.h"
 #include "stages/stage5/stage5_weapons.h"
 #include "stages/stage_common.h"
 #include "weapons/bullet_trails.h"

@@ -12,6 +12,7 @@
 #include "stages/boss_sections.h"
 #include "stages/stage5/stage5.h"
 #include "stages/stage5/stage5_background.h"
+#include "stages/stage5/stage5_sounds.h"
 #include "stages/timeline.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "presentation/words.h"
 #include "stages/stage5/stage5.h"
 #include "stages/stage5/stage5_background.h"
+#include "stages/stage5/stage5_sounds.h"
 #include "stages/timeline.h"
 
 namespace {

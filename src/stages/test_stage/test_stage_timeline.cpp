@@ -16,6 +16,7 @@
 #include "play/stars.h"
 #include "presentation/conversation.h"
 #include "records/result_screen.h"
+#include "stages/stage1/stage1_sounds.h"
 #include "stages/test_stage/test_stage.h"
 #include "stages/timeline.h"
 

@@ -8,6 +8,7 @@
 #include "app/sound.h"
 #include "play/screen_fx.h"
 #include "stage3_fixture.h"
+#include "stages/stage3/stage3_sounds.h"
 #include "stages/stage3/stage3_weapons.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "records/result_screen.h"
 #include "stage3_fixture.h"
 #include "stages/stage3/stage3_background.h"
+#include "stages/stage3/stage3_sounds.h"
 
 namespace {
 

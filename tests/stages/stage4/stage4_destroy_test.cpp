@@ -13,6 +13,7 @@
 #include "play/screen_fx.h"
 #include "play/stars.h"
 #include "stage4_fixture.h"
+#include "stages/stage4/stage4_sounds.h"
 
 namespace {
 

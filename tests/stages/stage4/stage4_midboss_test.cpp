@@ -15,6 +15,8 @@
 #include "presentation/cutins.h"
 #include "stage4_fixture.h"
 #include "stages/enemy_state.h"
+#include "stages/stage4/stage4.h"
+#include "stages/stage4/stage4_sounds.h"
 
 namespace {
 

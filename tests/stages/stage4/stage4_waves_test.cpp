@@ -18,6 +18,7 @@
 #include "records/result_screen.h"
 #include "stage4_fixture.h"
 #include "stages/stage4/stage4_background.h"
+#include "stages/stage4/stage4_sounds.h"
 #include "stages/timeline.h"
 
 namespace {

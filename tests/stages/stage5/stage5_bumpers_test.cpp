@@ -9,6 +9,7 @@
 #include "play/field.h"
 #include "play/hit_zones.h"
 #include "stage5_fixture.h"
+#include "stages/stage5/stage5_sounds.h"
 #include "stages/stage5/stage5_weapons.h"
 #include "weapons/missiles.h"
 

@@ -14,7 +14,9 @@
 #include "presentation/cutins.h"
 #include "stage5_fixture.h"
 #include "stages/enemy_state.h"
+#include "stages/stage5/stage5.h"
 #include "stages/stage5/stage5_background.h"
+#include "stages/stage5/stage5_sounds.h"
 #include "stages/stage5/stage5_weapons.h"
 
 namespace {
@@ -54,7 +56,7 @@ class Stage5FinalTest : public Stage5StartedTest {
   static int BulletsOfBoss() { return BulletsOfOwner(ENEMY_ID_BOSS); }
 
   static int ActiveCutin() {
-    for (int id = 0; id < CUTIN_COUNT; ++id) {
+    for (int id = 0; id < CutinCount(); ++id) {
       if (gCutinActive[id]) return id;
     }
     return -1;

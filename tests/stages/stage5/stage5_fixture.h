@@ -55,15 +55,15 @@ class Stage5Test : public Stage1Test {
   // exited (through the ending after an all clear) or `maxFrames` have run.
   static Stage5Run PlayStage5(const Script& script, bool invincible, int maxFrames = 80000) {
     Stage5Run run;
-    bool cutinWasActive[CUTIN_COUNT] = {};
+    std::vector<uint8_t> cutinWasActive(static_cast<size_t>(CutinCount()));
     run.frames = PlayScene(
-        script, invincible, maxFrames, [&] { ObserveStage5(&run, cutinWasActive); }, &run.exited);
+        script, invincible, maxFrames, [&] { ObserveStage5(&run, cutinWasActive.data()); }, &run.exited);
     return run;
   }
 
-  static void ObserveStage5(Stage5Run* run, bool* cutinWasActive) {
+  static void ObserveStage5(Stage5Run* run, uint8_t* cutinWasActive) {
     if (run->sections.empty() || run->sections.back() != gStageSection) run->sections.push_back(gStageSection);
-    for (int id = 0; id < CUTIN_COUNT; ++id) {
+    for (int id = 0; id < CutinCount(); ++id) {
       if (gCutinActive[id] && !cutinWasActive[id]) run->cutins.push_back(id);
       cutinWasActive[id] = gCutinActive[id] != 0;
     }

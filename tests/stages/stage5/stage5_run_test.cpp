@@ -9,6 +9,7 @@
 
 #include "records/save_files.h"
 #include "stage5_fixture.h"
+#include "stages/stage5/stage5.h"
 
 namespace {
 

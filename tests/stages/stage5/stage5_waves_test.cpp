@@ -19,6 +19,7 @@
 #include "records/save_files.h"
 #include "stage5_fixture.h"
 #include "stages/stage5/stage5_background.h"
+#include "stages/stage5/stage5_sounds.h"
 
 namespace {
 

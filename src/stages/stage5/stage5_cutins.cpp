@@ -8,7 +8,9 @@
 #include "platform/kit.h"
 #include "play/effects.h"
 #include "presentation/cutin_common.h"
-#include "presentation/cutin_sets.h"
+#include "presentation/cutins.h"
+#include "stages/stage5/stage5.h"
+#include "stages/stage5/stage5_sounds.h"
 
 namespace {
 
@@ -245,7 +247,7 @@ void DrawFinalSecondCutin() {
 
 }  // namespace
 
-const CutinFunctions kFinalCutinFunctions[3] = {
+const CutinFunctions kStage5Cutins[3] = {
     {StartFinalFirstCutin, FreeFinalFirstCutin, UpdateFinalFirstCutin, DrawFinalFirstCutin},
     {StartFinalThirdCutin, FreeFinalThirdCutin, UpdateFinalThirdCutin, DrawFinalThirdCutin},
     {StartFinalSecondCutin, FreeFinalSecondCutin, UpdateFinalSecondCutin, DrawFinalSecondCutin},
