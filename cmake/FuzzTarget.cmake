@@ -47,7 +47,7 @@ function(skyvelle_add_fuzz_target name define sources with_core)
   if(SKYVELLE_HAVE_LIBFUZZER)
     add_custom_command(
       OUTPUT ${binary}
-      COMMAND ${SKYVELLE_CLANGXX} -std=c++17 -O1 -g -fsanitize=fuzzer ${SKYVELLE_FUZZ_SANITIZE_FLAGS} ${defines}
+      COMMAND ${SKYVELLE_CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer ${SKYVELLE_FUZZ_SANITIZE_FLAGS} ${defines}
               ${cflags} -I${CMAKE_SOURCE_DIR}/src ${sources} ${link} ${libs} -lpthread -o ${binary}
       DEPENDS ${sources} ${link_files}
       IMPLICIT_DEPENDS ${implicit}

@@ -22,7 +22,6 @@
 #include "app/save_folder.h"
 #include "app/scene.h"
 #include "app/sound.h"
-#include "app/startup.h"
 #include "archive/archive_manager.h"
 #include "archive/file_access_table.h"
 #include "assets/asset_manifest.h"
@@ -35,9 +34,11 @@
 #include "platform/paths.h"
 #include "play/stage_definition.h"
 #include "presentation/ending.h"
+#include "program/scene_table.h"
+#include "program/startup.h"
 #include "records/save_files.h"
 #include "records/steam_services.h"
-#include "stages/stage1_fixture.h"
+#include "stages/stage1/stage1_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -356,15 +357,15 @@ TEST_F(SceneLoadsTest, ALostRunFindsItsGameOverFilesAndTheMenuItReturnsTo) {
 // Every track of the music table and every boss cut-in, whether or not a
 // stage played above reached it.
 TEST_F(SceneLoadsTest, EveryMusicTrackAndEveryCutInFindsItsFiles) {
-  for (int id = BGM_TITLE; id < BGM_COUNT; ++id) {
+  for (int id = BGM_TITLE; FindBgmTrack(id) != nullptr; ++id) {
     RequestBgm(id, BGM_FLAG_LOOP);
     for (int frame = 0; frame < 300 && gBgm.current != id; ++frame) UpdateBgm();
     EXPECT_EQ(gBgm.current, id);
   }
   ExpectEveryLoadFound("music table");
-  for (int id = 0; id < CUTIN_COUNT; ++id) {
+  for (int id = 0; id < CutinCount(); ++id) {
     StartCutin(id);
-    gCutinFreeTable[id]();
+    FindCutin(id)->free();
     gCutinActive[id] = 0;
   }
   gCutinRunning = 0;
