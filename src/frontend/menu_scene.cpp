@@ -110,7 +110,7 @@ void ChooseEntryState() {
   if (fromGame && gRunSettings.playMode == PLAY_REPLAY) {
     ResumeReplayPages();
   } else if (fromGame && gRunSettings.mode == MODE_ARCADE && gRunSettings.playMode == PLAY_LIVE &&
-             gEndReason != END_QUIT) {
+             gStage.endReason != END_QUIT) {
     gMenu.state = MENU_RECORD;
     gMenu.recordDifficulty = gRunSettings.difficulty;
     gMenu.recordBlinkRow = gTallyOutcome.rankingRow;

@@ -126,7 +126,7 @@ void FlashShakeAndClearBullets(int flashBlend) {
 }
 
 void BreakHyper(Player* player, const Point& at) {
-  player->invincibility = gDifficulty == DIFFICULTY_EASY ? -360 : -300;
+  player->invincibility = gRun.difficulty == DIFFICULTY_EASY ? -360 : -300;
   player->hyperBreaks += 1;
   player->hyper = 0;
   player->hyperGauge = 0;
@@ -139,7 +139,7 @@ void BreakHyper(Player* player, const Point& at) {
 // A miss costs a life and two Rbits (never below 2, or 4 on Easy, and none
 // in the unarmed and final formations).
 void LoseRbitsOnMiss(Player* player) {
-  const int keep = gDifficulty == DIFFICULTY_EASY ? 4 : 2;
+  const int keep = gRun.difficulty == DIFFICULTY_EASY ? 4 : 2;
   for (int i = 0; i < 2; ++i) {
     if (player->currentFormation == FORMATION_UNARMED || player->currentFormation == FORMATION_FINAL) return;
     if (player->rbitCount <= keep) return;
@@ -157,7 +157,7 @@ void SpawnMissSparkles(const Point& at) {
 }
 
 void Miss(Player* player, const Point& at) {
-  player->invincibility = gDifficulty == DIFFICULTY_EASY ? 360 : 300;
+  player->invincibility = gRun.difficulty == DIFFICULTY_EASY ? 360 : 300;
   player->lives -= 1;
   player->misses += 1;
   player->chainTimer = 0;
@@ -171,12 +171,12 @@ void Miss(Player* player, const Point& at) {
 void EndRunAtGameOver(Player* player) {
   player->lives = 0;
   player->state = PLAYER_DOWN;
-  gSectionFrame = 0;
-  gStageSection = SECTION_GAME_OVER;
-  gPauseEnabled = 0;
-  gPlayerMoveEnabled = 0;
-  gCombatEnabled = 0;
-  gEndReason = END_GAME_OVER;
+  gStage.sectionFrame = 0;
+  gStage.stageSection = SECTION_GAME_OVER;
+  gStage.pauseEnabled = 0;
+  gStage.playerMoveEnabled = 0;
+  gStage.combatEnabled = 0;
+  gStage.endReason = END_GAME_OVER;
   gBgm.requested = BGM_GAME_OVER;
   gBgm.loop = 0;
   const Point centre = {0, 0};

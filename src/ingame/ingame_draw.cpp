@@ -81,7 +81,7 @@ void DrawField() {
 void DrawOverlays() {
   DrawCutins();
   if (gResultScreen.active) DrawResultScreen();
-  else if (gStageSection != 0 && gStageSection != 20) DrawHud();
+  else if (gStage.stageSection != 0 && gStage.stageSection != 20) DrawHud();
   if (gEndingActive) DrawEnding();
   DrawWords();
   DrawPauseMenu();
@@ -92,10 +92,10 @@ void DrawOverlays() {
 void DrawInGameFrame() {
   // Stage tables have six slots; an index outside them (only after the last
   // stage) draws nothing of the field.
-  if (IsPlayableStageIndex(gStageIndex)) DrawField();
+  if (IsPlayableStageIndex(gRun.stageIndex)) DrawField();
   DrawOverlays();
-  if (gFadeFieldOnly) DrawFade();
+  if (gStage.fadeFieldOnly) DrawFade();
   DrawSideColumns();
   DrawConversation();
-  if (!gFadeFieldOnly) DrawFade();
+  if (!gStage.fadeFieldOnly) DrawFade();
 }

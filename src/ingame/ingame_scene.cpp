@@ -38,12 +38,12 @@ bool RecordsReplayWords(int section) { return section != 0 && section != 20 && s
 
 void ReadPlayInput() {
   ActionMask word = 0;
-  if (gPlayMode == PLAY_REPLAY) {
+  if (gRun.playMode == PLAY_REPLAY) {
     word = GetReplayInputWord();
   } else {
     ReadActionMask(0, &word);
-    if (RecordsReplayWords(gStageSection) && gStageIndex >= 0 && gStageIndex < STAGE_SLOT_COUNT) {
-      gReplayInput[gStageIndex].push_back(word);
+    if (RecordsReplayWords(gStage.stageSection) && gRun.stageIndex >= 0 && gRun.stageIndex < STAGE_SLOT_COUNT) {
+      gReplayInput[gRun.stageIndex].push_back(word);
     }
   }
   UpdateInputStates(word, &gPlayInput, 0);
@@ -62,15 +62,15 @@ void UpdateFieldObjects() {
 }
 
 void Collide() {
-  if (gEndReason != END_NONE || !gCombatEnabled) return;
+  if (gStage.endReason != END_NONE || !gStage.combatEnabled) return;
   CollideShotsWithEnemies();
   CollideShotsWithMissiles();
-  if (gPlayerHittable) CheckPlayerHit();
+  if (gStage.playerHittable) CheckPlayerHit();
 }
 
 void StartStageFadeOut() {
-  gFadeFieldOnly = 1;
-  if (gEndReason == END_GAME_OVER || gEndReason == END_ALL_CLEAR) gFadeFieldOnly = 0;
+  gStage.fadeFieldOnly = 1;
+  if (gStage.endReason == END_GAME_OVER || gStage.endReason == END_ALL_CLEAR) gStage.fadeFieldOnly = 0;
   gFade.type = FADE_OUT;
   gFade.speed = FADE_SPEED_SLOW;
   gFade.progress = 0.0f;
@@ -82,7 +82,7 @@ void RunTimeline() {
   const StageDefinition* stage = CurrentStageDefinition();
   if (stage == nullptr || stage->timeline == nullptr || !stage->timeline()) return;
   // A live all clear runs the ending, which starts its own fade at its end.
-  if (gEndReason == END_ALL_CLEAR && gPlayMode == PLAY_LIVE) {
+  if (gStage.endReason == END_ALL_CLEAR && gRun.playMode == PLAY_LIVE) {
     StartEnding();
   } else {
     StartStageFadeOut();
@@ -114,10 +114,10 @@ void RunGameStep() {
     stage->updateBackground();
   }
   StepConversation(&gPlayInput);
-  gStageFrame += 1;
-  gSectionFrame += 1;
+  gStage.stageFrame += 1;
+  gStage.sectionFrame += 1;
   NoteGameStepRandomState();
-  if (gEndReason == END_NONE && !gConversationActive && gPauseEnabled) OpenPauseMenu();
+  if (gStage.endReason == END_NONE && !gConversationActive && gStage.pauseEnabled) OpenPauseMenu();
 }
 
 void RunInGameScene() {
@@ -136,7 +136,7 @@ void RunInGameScene() {
   } else {
     RunGameStep();
   }
-  if (gEndReason != END_NONE && gFade.active && gFade.done) {
+  if (gStage.endReason != END_NONE && gFade.active && gFade.done) {
     ExitStage();
     return;
   }

@@ -136,20 +136,20 @@ uint32_t Size(size_t count) { return static_cast<uint32_t>(count); }
 }  // namespace
 
 void HashRunCounters(RunHasher* h) {
-  h->Add(gStageIndex);
-  h->Add(gStageFrame);
-  h->Add(gStageSection);
-  h->Add(gSectionFrame);
-  h->Add(gEndReason);
-  h->Add(gCameraX);
-  const uint8_t switches[] = {gPlayerMoveEnabled, gCombatEnabled,  gPlayerHittable, gPauseEnabled,     gFireEnabled,
-                              gChainTimerRunning, gBossFormBroken, gBossKilled,     gBossClearRequest, gBossLinkActive};
+  h->Add(gRun.stageIndex);
+  h->Add(gStage.stageFrame);
+  h->Add(gStage.stageSection);
+  h->Add(gStage.sectionFrame);
+  h->Add(gStage.endReason);
+  h->Add(gStage.cameraX);
+  const uint8_t switches[] = {gStage.playerMoveEnabled, gStage.combatEnabled,  gStage.playerHittable, gStage.pauseEnabled,     gStage.fireEnabled,
+                              gStage.chainTimerRunning, gStage.bossFormBroken, gStage.bossKilled,     gStage.bossClearRequest, gStage.bossLinkActive};
   for (uint8_t value : switches) h->Add(value);
-  h->Add(gChainInterval);
-  h->Add(gLinkDamageLevel);
-  h->Add(gLinkDamageFactor);
-  h->Add(gEnemyIdCounter);
-  h->Add(gEnemyIdCounterB);
+  h->Add(gStage.chainInterval);
+  h->Add(gStage.linkDamageLevel);
+  h->Add(gStage.linkDamageFactor);
+  h->Add(gStage.enemyIdCounter);
+  h->Add(gStage.enemyIdCounterB);
   h->Add(gScreenShake.active);
   h->Add(gScreenShake.factor);
   h->Add(gScreenShake.holdFrames);
@@ -166,8 +166,8 @@ void HashRunCounters(RunHasher* h) {
     h->Add(gScreenFlash.blendMode);
   }
   for (float factor : gLinkDamageFactors) h->Add(factor);
-  h->Add(gRunGameMode);
-  h->Add(gDifficulty);
+  h->Add(gRun.runGameMode);
+  h->Add(gRun.difficulty);
 }
 
 void NoteGameStepRandomState() { CopyRandomState(&gStepEndRandom); }

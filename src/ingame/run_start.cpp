@@ -13,15 +13,15 @@
 namespace {
 
 void RestoreRunFromReplay() {
-  gRunGameMode = gReplayHeader.mode;
-  gDifficulty = gReplayHeader.difficulty;
+  gRun.runGameMode = gReplayHeader.mode;
+  gRun.difficulty = gReplayHeader.difficulty;
   for (int slot = 0; slot < 3; ++slot) gRunSettings.formations[slot] = gReplayHeader.formations[slot];
   gRunSettings.skipDialogue = gReplayHeader.skipDialogue;
   gRunSettings.slow = gReplayHeader.slow;
   gRunSettings.control = gReplayHeader.control;
   gRunSettings.style = gReplayHeader.style;
   for (int i = 0; i < NAME_LENGTH; ++i) gRunSettings.name[i] = gReplayHeader.name[i];
-  gPlayMode = PLAY_REPLAY;
+  gRun.playMode = PLAY_REPLAY;
 }
 
 void WriteRunHeader() {
@@ -82,21 +82,21 @@ void KeepRunInRange() {
   if (!IsStyleInRange(gReplayHeader.style)) gReplayHeader.style = STYLE_ORTHODOX;
   if (!IsStyleInRange(gRunSettings.style)) gRunSettings.style = gReplayHeader.style;
   if (!IsControlInRange(gReplayHeader.control)) gReplayHeader.control = 0;
-  if (!IsDifficultyInRange(gDifficulty)) gDifficulty = DIFFICULTY_NORMAL;
-  if (!IsPlayableStageIndex(gStageIndex)) gStageIndex = 1;
+  if (!IsDifficultyInRange(gRun.difficulty)) gRun.difficulty = DIFFICULTY_NORMAL;
+  if (!IsPlayableStageIndex(gRun.stageIndex)) gRun.stageIndex = 1;
   for (StageStartState& state : gReplayHeader.stages) MendStageStartState(&state);
 }
 
 }  // namespace
 
 void PrepareRunStart() {
-  gStageIndex = gRunSettings.startStage;
+  gRun.stageIndex = gRunSettings.startStage;
   if (gRunSettings.playMode == PLAY_REPLAY) {
     RestoreRunFromReplay();
   } else {
-    gDifficulty = gRunSettings.difficulty;
-    gPlayMode = PLAY_LIVE;
-    gRunGameMode = gRunSettings.mode;
+    gRun.difficulty = gRunSettings.difficulty;
+    gRun.playMode = PLAY_LIVE;
+    gRun.runGameMode = gRunSettings.mode;
     gRunSettings.skipDialogue = gConfig.skipDialogue;
     WriteRunHeader();
     if (gRunSettings.mode == MODE_CONQUEST) StartConquestSlots();

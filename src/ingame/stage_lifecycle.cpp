@@ -51,13 +51,13 @@ void ResetScreenEffects() {
 void LoadStageImages() {
   LoadPlayerImages(&gPlayerImages);
   LoadRbitImages(&gRbitImages);
-  LoadEnemyImages(gStageIndex);
+  LoadEnemyImages(gRun.stageIndex);
   LoadStarImages();
   LoadBulletImages(&gBulletImages);
-  LoadMissileImages(&gMissileImages, gStageIndex);
+  LoadMissileImages(&gMissileImages, gRun.stageIndex);
   LoadShotImages(&gShotImages);
   LoadEffectImages();
-  LoadLaserImages(&gLaserImages, gStageIndex);
+  LoadLaserImages(&gLaserImages, gRun.stageIndex);
   for (std::vector<int>& pictures : gBulletTrailImages) pictures.clear();
 }
 
@@ -90,12 +90,12 @@ void FreeStageShow() {
 }
 
 void WriteRequestedReplay() {
-  if (gReplaySavePending) SaveRequestedReplay(gRunSettings.mode == MODE_CONQUEST, gStageIndex);
+  if (gReplaySavePending) SaveRequestedReplay(gRunSettings.mode == MODE_CONQUEST, gRun.stageIndex);
 }
 
 void CarryOverToNextStage() {
-  if (gRunSettings.playMode != PLAY_LIVE || gEndReason != END_STAGE_CLEAR) return;
-  const int next = gStageIndex + 1;
+  if (gRunSettings.playMode != PLAY_LIVE || gStage.endReason != END_STAGE_CLEAR) return;
+  const int next = gRun.stageIndex + 1;
   if (next < 1 || next >= STAGE_SLOT_COUNT) return;
   StageStartState& state = gReplayHeader.stages[next];
   state.startLives = gPlayer.lives;
@@ -114,12 +114,12 @@ bool ReplayHasWords(int slot) { return slot >= 0 && slot < STAGE_SLOT_COUNT && g
 
 // Advances the stage index as the end reason says; returns the next scene.
 int NextSceneAfterStage() {
-  switch (gEndReason) {
-    case END_ALL_CLEAR: gStageIndex += 1; return SCENE_MENU;
+  switch (gStage.endReason) {
+    case END_ALL_CLEAR: gRun.stageIndex += 1; return SCENE_MENU;
     case END_STAGE_CLEAR:
-      gStageIndex += 1;
+      gRun.stageIndex += 1;
       if (gRunSettings.playMode == PLAY_LIVE) return SCENE_GAME;
-      return ReplayHasWords(gStageIndex) ? SCENE_GAME : SCENE_MENU;
+      return ReplayHasWords(gRun.stageIndex) ? SCENE_GAME : SCENE_MENU;
     case END_RETRY: PrepareRunStart(); return SCENE_GAME;
     default: return SCENE_MENU;
   }
@@ -146,13 +146,13 @@ PlayerStart StagePlayerStart(int stageIndex) {
 }
 
 void ResetStageState() {
-  gFadeFieldOnly = gStageIndex != gRunSettings.startStage ? 1 : 0;
-  ResetRunStateForStage();
+  // The first stage of a run fades in over the whole screen, later ones over the field only.
+  StartStageState(gRun.stageIndex != gRunSettings.startStage);
   gConquestSavePending = 0;
   gReplaySavePending = 0;
   ResetPauseMenu();
   gResultScreen.active = 0;
-  InitPlayer(&gPlayer, 0, StagePlayerStart(gStageIndex));
+  InitPlayer(&gPlayer, 0, StagePlayerStart(gRun.stageIndex));
   // The missiles are left as they are: the last stage's exit emptied them.
   EmptyFieldObjects(0);
   ResetScreenEffects();

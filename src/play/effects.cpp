@@ -303,7 +303,7 @@ bool StepIce(Effect* effect, const EffectTypeRow&) {
 // Spawns one enemy through the stage's table and returns its record, or null
 // when the stage spawned nothing.
 Enemy* SpawnStageEnemy(int code) {
-  if (!IsPlayableStageIndex(gStageIndex) || !CurrentStageDefinition()->spawnEnemy) return nullptr;
+  if (!IsPlayableStageIndex(gRun.stageIndex) || !CurrentStageDefinition()->spawnEnemy) return nullptr;
   const int index = CurrentStageDefinition()->spawnEnemy(code);
   if (index < 0 || index >= static_cast<int>(gEnemies.size())) return nullptr;
   return &gEnemies[static_cast<size_t>(index)];
@@ -321,7 +321,7 @@ struct ColumnRule {
 const ColumnRule kColumnRules[DIFFICULTY_COUNT] = {
     {20, 140, 45, 4}, {25, 140, 36, 4}, {30, 150, 30, 4}, {30, 160, 35, 5}};
 
-const ColumnRule& ColumnRuleNow() { return kColumnRules[std::clamp(gDifficulty, 0, DIFFICULTY_COUNT - 1)]; }
+const ColumnRule& ColumnRuleNow() { return kColumnRules[std::clamp(gRun.difficulty, 0, DIFFICULTY_COUNT - 1)]; }
 
 bool StepSpawnColumns(Effect* effect, const EffectTypeRow&) {
   if (effect->timer == 50) {
@@ -349,8 +349,8 @@ const int kScatterEndByDifficulty[DIFFICULTY_COUNT] = {200, 240, 260, 300};
 constexpr int kScatterSe = 25;
 
 bool StepSpawnScatter(Effect* effect, const EffectTypeRow&) {
-  if (effect->timer >= kScatterEndByDifficulty[std::clamp(gDifficulty, 0, DIFFICULTY_COUNT - 1)]) return false;
-  const int period = gDifficulty == DIFFICULTY_EASY ? 15 : 10;
+  if (effect->timer >= kScatterEndByDifficulty[std::clamp(gRun.difficulty, 0, DIFFICULTY_COUNT - 1)]) return false;
+  const int period = gRun.difficulty == DIFFICULTY_EASY ? 15 : 10;
   // No point of the circle can reach the field from beyond 410: spawn nothing
   // there rather than draw forever.
   if (effect->timer % period != 1 || std::fabs(effect->pos.x) > 410) return true;

@@ -57,7 +57,7 @@ void RemoveChildrenOnPath(int parentId, std::vector<const Enemy*>* path) {
 void PayLinkDamage(const EnemyType& row) {
   Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
   if (boss == nullptr || !boss->hittable) return;
-  const int damage = static_cast<int>(static_cast<float>(row.hp) * gLinkDamageFactor);
+  const int damage = static_cast<int>(static_cast<float>(row.hp) * gStage.linkDamageFactor);
   boss->hp -= boss->armoured ? damage / 2 : damage;
 }
 
@@ -143,8 +143,8 @@ void AwardEnemyKill(Enemy* e, DestroyCause cause) {
     }
     gPlayer.stageScore += row.score;
   }
-  if (e->id == ENEMY_ID_BOSS) gBossLinkActive = 0;
-  if (cause == DESTROY_KILLED && gBossLinkActive && e->id != ENEMY_ID_BOSS) PayLinkDamage(row);
+  if (e->id == ENEMY_ID_BOSS) gStage.bossLinkActive = 0;
+  if (cause == DESTROY_KILLED && gStage.bossLinkActive && e->id != ENEMY_ID_BOSS) PayLinkDamage(row);
 }
 
 void RemoveOrphanParts() {
@@ -168,7 +168,7 @@ void RemoveOrphanParts() {
 }
 
 void KillBossByLinkDamage() {
-  if (!gBossLinkActive) return;
+  if (!gStage.bossLinkActive) return;
   Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
   if (boss == nullptr || boss->hp > 0) return;
   const int hint = FindEnemyIndexById(ENEMY_ID_BOSS);
@@ -181,9 +181,9 @@ void RemoveChildEnemies(int parentId) {
 }
 
 void RaiseLinkDamageLevel() {
-  gLinkDamageLevel = gLinkDamageLevel + 1 < LINK_DAMAGE_LEVEL_COUNT - 1 ? gLinkDamageLevel + 1
+  gStage.linkDamageLevel = gStage.linkDamageLevel + 1 < LINK_DAMAGE_LEVEL_COUNT - 1 ? gStage.linkDamageLevel + 1
                                                                         : LINK_DAMAGE_LEVEL_COUNT - 1;
-  gLinkDamageFactor = gLinkDamageFactors[gLinkDamageLevel];
+  gStage.linkDamageFactor = gLinkDamageFactors[gStage.linkDamageLevel];
 }
 
 void CaptureRbits(Enemy* e, const HitShape* shape) {
@@ -219,8 +219,8 @@ Enemy MakeEnemyRecord(int id, int type, int code, int layer) {
   return e;
 }
 
-int NextEnemyId() { return ++gEnemyIdCounter; }
-int NextEnemyGroupKey() { return ++gEnemyIdCounterB; }
+int NextEnemyId() { return ++gStage.enemyIdCounter; }
+int NextEnemyGroupKey() { return ++gStage.enemyIdCounterB; }
 
 int AppendEnemy(const Enemy& record) {
   gEnemies.push_back(record);

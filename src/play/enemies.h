@@ -195,7 +195,7 @@ void FreeEnemyImages();
 // A record as every spawn function starts it: the type row's hit points,
 // shape and gauge, angle pi/2, scale and alpha 1, hittable; every other field 0.
 Enemy MakeEnemyRecord(int id, int type, int code, int layer);
-// The next ordinary enemy id (gEnemyIdCounter + 1) and group key.
+// The next ordinary enemy id (gStage.enemyIdCounter + 1) and group key.
 int NextEnemyId();
 int NextEnemyGroupKey();
 // Appends a record; returns its index.

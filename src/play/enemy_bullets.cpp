@@ -135,7 +135,7 @@ BulletBehaviour BulletBehaviourOf(int behaviour) {
 
 void UpdateBullets() {
   // Nearly every bullet is the playing stage's: its mover is looked up once.
-  const int stageIndex = gStageIndex;
+  const int stageIndex = gRun.stageIndex;
   const BulletBehaviour stageMover = BulletBehaviourOf(stageIndex);
   gEnemyBullets.Sweep([stageIndex, stageMover](EnemyBullet& bullet) {
     const BulletBehaviour mover = bullet.behaviour == stageIndex ? stageMover : BulletBehaviourOf(bullet.behaviour);

@@ -8,7 +8,7 @@
 
 void FieldToScreen(const Point* p, int* outX, int* outY, uint8_t withCameraAndShake) {
   if (withCameraAndShake) {
-    *outX = static_cast<int>(p->x) - static_cast<int>(gCameraX) + gScreenShake.offsetX + 400;
+    *outX = static_cast<int>(p->x) - static_cast<int>(gStage.cameraX) + gScreenShake.offsetX + 400;
     *outY = static_cast<int>(p->y) + gScreenShake.offsetY + 300;
   } else {
     *outX = static_cast<int>(p->x) + 400;
@@ -17,7 +17,7 @@ void FieldToScreen(const Point* p, int* outX, int* outY, uint8_t withCameraAndSh
 }
 
 bool IsOnField(const Point* p, float margin) {
-  const float x = p->x - gCameraX;
+  const float x = p->x - gStage.cameraX;
   return x >= -300.0f - margin && x <= 300.0f + margin && p->y >= -350.0f - margin && p->y <= 350.0f + margin;
 }
 

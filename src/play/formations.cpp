@@ -23,7 +23,7 @@ constexpr Point kEntryRight = {200.0f, 320.0f};  // below the field's lower edge
 constexpr Point kEntryLeft = {-200.0f, 320.0f};
 
 int ReinforcementThreshold(int count) {
-  switch (gDifficulty) {
+  switch (gRun.difficulty) {
     case DIFFICULTY_EASY: return (count + 2) * 10;
     case DIFFICULTY_HARD: return (count + 2) * 20;
     case DIFFICULTY_SUPER: return 30 * count + 40;
@@ -68,7 +68,7 @@ void MoveCapturedRbit(RbitUnit* unit, Player* player, int slotIndex) {
   }
   const int places = player->style == STYLE_MANIAC ? 12 : 10;
   // The circle breathes every 8 frames.
-  const float r = (gStageFrame / 8) % 2 == 0 ? 28.0f : 30.0f;
+  const float r = (gStage.stageFrame / 8) % 2 == 0 ? 28.0f : 30.0f;
   const float theta = static_cast<float>(slotIndex) / static_cast<float>(places) * rbit::kTwoPi;
   unit->x = captor->pos.x + rbit::Cos(theta) * r;
   unit->y = captor->pos.y + rbit::Sin(theta) * r;
@@ -76,8 +76,8 @@ void MoveCapturedRbit(RbitUnit* unit, Player* player, int slotIndex) {
 
 void FireRbitStaggered(RbitUnit* unit, Player* player, int offset) {
   const Formation& row = FormationRow(player->currentFormation);
-  if (!gFireEnabled || row.shotKind == 0 || player->fireTimer <= 0 || gConversationActive) return;
-  if (row.firePeriod <= 0 || (gStageFrame + offset) % row.firePeriod != 0) return;
+  if (!gStage.fireEnabled || row.shotKind == 0 || player->fireTimer <= 0 || gConversationActive) return;
+  if (row.firePeriod <= 0 || (gStage.stageFrame + offset) % row.firePeriod != 0) return;
   const Point at = {unit->x, unit->y};
   SpawnPlayerShot(player->hyper ? row.shotKind + 1 : row.shotKind, &at, unit->aimAngle, player->index);
 }

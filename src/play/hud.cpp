@@ -51,7 +51,7 @@ void DrawLives() {
 void DrawChainDial() {
   for (int i = 0; i <= 8; ++i) DrawOnDial(54.0f, kDialStart + 0.25f * i, 1.0, gHudImages.chainScale);
   const float a = static_cast<float>(gPlayer.chainTimer) / CHAIN_TIMER_FULL * 2.0f + kDialStart;
-  DrawOnDial(32.0f, a, 1.0, gChainTimerRunning == 1 ? gHudImages.chainPointer : gHudImages.chainPointerStopped);
+  DrawOnDial(32.0f, a, 1.0, gStage.chainTimerRunning == 1 ? gHudImages.chainPointer : gHudImages.chainPointerStopped);
 }
 
 // Nineteen segments around the dial; from the ready level on (the last
@@ -103,7 +103,7 @@ int BarWidth(const Enemy& e, float fullWidth) {
 }
 
 void DrawGauge(const Enemy& e) {
-  const int sx = static_cast<int>(e.pos.x) - static_cast<int>(gCameraX);
+  const int sx = static_cast<int>(e.pos.x) - static_cast<int>(gStage.cameraX);
   const int y = GaugeY(e, gScreenShake.offsetY + 300 + static_cast<int>(e.pos.y));
   const int x = gScreenShake.offsetX + sx;
   const bool boss = e.id == ENEMY_ID_BOSS;

@@ -49,10 +49,10 @@ void MoveCursor(int step) {
 // on under it with collisions off, because the end reason is set.
 void EndStageFromMenu(int reason) {
   gPauseMenu.state = PAUSE_CLOSING;
-  gEndReason = reason;
-  gPlayerMoveEnabled = 0;
-  gCombatEnabled = 0;
-  if (reason == END_QUIT) gFadeFieldOnly = 0;
+  gStage.endReason = reason;
+  gStage.playerMoveEnabled = 0;
+  gStage.combatEnabled = 0;
+  if (reason == END_QUIT) gStage.fadeFieldOnly = 0;
   gFade.type = FADE_OUT;
   gFade.active = 1;
   gFade.progress = 0.0f;
@@ -105,7 +105,7 @@ void DrawTitleBand() {
 // Rows of the pause-label sheet: return, retry, restart, exit.
 int LabelRow(int item) {
   if (item == PAUSE_ITEM_RETURN) return 0;
-  if (item == PAUSE_ITEM_RETRY) return gPlayMode == PLAY_REPLAY ? 40 : 20;
+  if (item == PAUSE_ITEM_RETRY) return gRun.playMode == PLAY_REPLAY ? 40 : 20;
   return 60;
 }
 
@@ -125,7 +125,7 @@ void DrawItem(int item) {
 void ShowPauseAnnounce() {
   const char* key = "ANNOUNCE_PAUSE_RETURN";
   if (gPauseMenu.cursor == PAUSE_ITEM_RETRY) {
-    key = gPlayMode == PLAY_REPLAY ? "ANNOUNCE_PAUSE_RESTART" : "ANNOUNCE_PAUSE_RETRY";
+    key = gRun.playMode == PLAY_REPLAY ? "ANNOUNCE_PAUSE_RESTART" : "ANNOUNCE_PAUSE_RETRY";
   } else if (gPauseMenu.cursor == PAUSE_ITEM_EXIT) {
     key = "ANNOUNCE_PAUSE_EXIT";
   }

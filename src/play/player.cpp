@@ -41,16 +41,16 @@ void SpawnHyperFlashEffects(const Point* position) {
 }
 
 void StepTimersAndGauge(Player* p) {
-  if (p->chainTimer > 0 && gChainTimerRunning) {
-    const int interval = gChainInterval > 0 ? gChainInterval : 1;
-    if (gStageFrame % interval == 0) p->chainTimer -= 1;
+  if (p->chainTimer > 0 && gStage.chainTimerRunning) {
+    const int interval = gStage.chainInterval > 0 ? gStage.chainInterval : 1;
+    if (gStage.stageFrame % interval == 0) p->chainTimer -= 1;
   }
   if (p->hyper) {
     p->chainTimer = CHAIN_TIMER_FULL;
   } else if (p->chainTimer == 0) {
     p->chain = 0;
   }
-  if (gDifficulty == DIFFICULTY_EASY && gCombatEnabled && !p->hyper && p->hyperGauge < HYPER_READY_GAUGE &&
+  if (gRun.difficulty == DIFFICULTY_EASY && gStage.combatEnabled && !p->hyper && p->hyperGauge < HYPER_READY_GAUGE &&
       p->frame % kEasyGaugeCreepPeriod == 0) {
     p->hyperGauge += 1.0f;
     if (p->hyperGauge > HYPER_READY_GAUGE) p->hyperGauge = HYPER_READY_GAUGE;
@@ -82,8 +82,8 @@ void MovePlayer(Player* p, const InputStates& in, float speed) {
   if (IsDown(in[INPUT_DOWN])) p->y += speed;
   if (IsDown(in[INPUT_LEFT])) p->x -= speed;
   if (IsDown(in[INPUT_RIGHT])) p->x += speed;
-  if (p->x < gCameraX - 250.0f) p->x = gCameraX - 250.0f;
-  if (p->x > gCameraX + 250.0f) p->x = gCameraX + 250.0f;
+  if (p->x < gStage.cameraX - 250.0f) p->x = gStage.cameraX - 250.0f;
+  if (p->x > gStage.cameraX + 250.0f) p->x = gStage.cameraX + 250.0f;
   if (p->y < -300.0f) p->y = -300.0f;
   if (p->y > 300.0f) p->y = 300.0f;
 }
@@ -115,8 +115,8 @@ void SpawnFinalWings(const Player* p) {
 }
 
 void FireMainShot(const Player* p, int inputIndex) {
-  if (!gFireEnabled || p->fireTimer <= 0 || p->style == STYLE_MANIAC || !FormationRow(p->currentFormation).mainShot ||
-      gConversationActive || gStageFrame % kMainShotPeriod != 0) {
+  if (!gStage.fireEnabled || p->fireTimer <= 0 || p->style == STYLE_MANIAC || !FormationRow(p->currentFormation).mainShot ||
+      gConversationActive || gStage.stageFrame % kMainShotPeriod != 0) {
     return;
   }
   const int kind = p->hyper ? SHOT_MAIN_HYPER : SHOT_MAIN;
@@ -219,11 +219,11 @@ void UpdatePlayer() {
   p->prevY = p->y;
   StepTimersAndGauge(p);
   p->totalScore = static_cast<uint32_t>(p->stageScore) + p->earlierStagesScore;
-  if (gStageSection != 0 && gStageSection != 20) CheckExtend(p);
+  if (gStage.stageSection != 0 && gStage.stageSection != 20) CheckExtend(p);
   DrainHyper(p);
   p->hyperRadius = HyperRadiusFor(p->hyperGauge, p->style);
   if (p->fireTimer > 0) p->fireTimer -= 1;
-  if (p->state == PLAYER_ACTIVE && gPlayerMoveEnabled) ControlPlayer(p, 0);
+  if (p->state == PLAYER_ACTIVE && gStage.playerMoveEnabled) ControlPlayer(p, 0);
   UpdatePlayerTrail(p);
   RunRbitCallback(p);
   p->frame += 1;

@@ -54,7 +54,7 @@ void DrawRingPicture(const Player* p, float s2, float theta, int picture) {
 void DrawRingText(const Player* p, float s2, int wordFirst, int wordLength) {
   const int percent = static_cast<int>(p->hyperGauge / HYPER_READY_GAUGE * 100.0f);
   const int digits = CountDigits(percent);
-  const float rot = FullTurn(gStageFrame % 1080, 1080);
+  const float rot = FullTurn(gStage.stageFrame % 1080, 1080);
   for (int k = 0; k < 4; ++k) {
     const float phi = static_cast<float>(k) * MATH_PI_F / 2.0f;
     for (int j = 0; j <= digits; ++j) {
@@ -67,7 +67,7 @@ void DrawRingText(const Player* p, float s2, int wordFirst, int wordLength) {
   }
 }
 
-float FrameParityScale(float even, float odd) { return gStageFrame % 2 == 0 ? even : odd; }
+float FrameParityScale(float even, float odd) { return gStage.stageFrame % 2 == 0 ? even : odd; }
 
 void DrawRunningHyperAura(const Player* p) {
   const float angle = FullTurn(AuraTurn(&gHyperAuraTurn), 360);
@@ -86,7 +86,7 @@ void DrawRunningHyperAura(const Player* p) {
 
 void DrawReadyAura(const Player* p) {
   SetBlendMode(BLEND_NONE, 255);
-  DrawAtField(p->x, p->y, p->readyGlow, FullTurn(gStageFrame % 300, 300), gHudImages.hyperReady);
+  DrawAtField(p->x, p->y, p->readyGlow, FullTurn(gStage.stageFrame % 300, 300), gHudImages.hyperReady);
   SetBlendMode(BLEND_ALPHA, static_cast<int>(p->readyGlow * 255.0f));
   const float s2 = (2.0f - p->readyGlow) * 0.65f;
   DrawAtField(p->x, p->y, s2, 0.0f, gHudImages.hyperLimit);
@@ -94,7 +94,7 @@ void DrawReadyAura(const Player* p) {
 }
 
 int SequencePicture(const Player* p) {
-  int n = (gStageFrame / 5) % 4;
+  int n = (gStage.stageFrame / 5) % 4;
   if (n == 3) n = 1;
   if (p->prevX > p->x) n += 3;
   if (p->prevX < p->x) n += 6;
@@ -109,8 +109,8 @@ void DrawHeroine(const Player* p, const PlayerImageSet& pictures) {
   }
   SetDrawBrightness(255, 255, 255);
   if (IsSlowMode(p)) {
-    const float pulse = 1.0f + 0.05f * Sin(FullTurn(gStageFrame % 50, 50));
-    DrawAtField(p->x, p->y, pulse * p->slowBlend, FullTurn(gStageFrame % 360, 360), gHudImages.hitBox);
+    const float pulse = 1.0f + 0.05f * Sin(FullTurn(gStage.stageFrame % 50, 50));
+    DrawAtField(p->x, p->y, pulse * p->slowBlend, FullTurn(gStage.stageFrame % 360, 360), gHudImages.hitBox);
   }
 }
 

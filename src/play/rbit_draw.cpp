@@ -40,13 +40,13 @@ void DrawAura(const RbitUnit& unit, int slot, int picture) {
   ScreenPositionOf(unit, &x, &y);
   SetBlendMode(BLEND_ALPHA, kAuraAlpha);
   const float angle = AuraAngle(slot);
-  DrawImageRotated(x, y, gStageFrame % 2 == 0 ? 0.3 : 0.25, angle, picture, 1);
+  DrawImageRotated(x, y, gStage.stageFrame % 2 == 0 ? 0.3 : 0.25, angle, picture, 1);
   SetBlendMode(BLEND_NONE, 255);
 }
 
 // The sequence 0, 1, 2, 1 of the front pictures, five frames each.
 int SpritePicture() {
-  const int step = (gStageFrame / 5) % 4;
+  const int step = (gStage.stageFrame / 5) % 4;
   return step == 3 ? 1 : step;
 }
 

@@ -57,7 +57,7 @@ inline Point Offset(Point from, float dx, float dy) { return {from.x + dx, from.
 
 // A full turn split into `period` steps, at step (frame mod period).
 inline float FramePhase(int period) {
-  return static_cast<float>(gStageFrame % period) / static_cast<float>(period) * kTwoPi;
+  return static_cast<float>(gStage.stageFrame % period) / static_cast<float>(period) * kTwoPi;
 }
 
 inline bool IsDown(int input) { return gPlayInput[input] == KEY_HELD || gPlayInput[input] == KEY_PRESSED; }

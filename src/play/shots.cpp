@@ -134,7 +134,7 @@ bool StepShot(PlayerShot* shot) {
     EmitCatapultTrail(*shot);
     MoveShot(shot);
   }
-  const float x = shot->pos.x - gCameraX;
+  const float x = shot->pos.x - gStage.cameraX;
   if (x > kShotFieldHalfWidth || x < -kShotFieldHalfWidth || shot->pos.y > kShotFieldHalfHeight ||
       shot->pos.y < -kShotFieldHalfHeight) {
     return false;
@@ -223,7 +223,7 @@ void SpawnPlayerShot(int kind, const Point* position, float angle, int player) {
   shot.angle = angle;
   if (kind == SHOT_SWORD) {
     // The sword spins with the stage frame whatever angle the formation passed.
-    shot.angle = static_cast<float>(gStageFrame % 50) / 50.0f * MATH_TWO_PI_F;
+    shot.angle = static_cast<float>(gStage.stageFrame % 50) / 50.0f * MATH_TWO_PI_F;
   } else if (kind == SHOT_CATAPULT) {
     shot.shape.radius = static_cast<float>(4 * gPlayer.rbitCount);
   } else if (kind == SHOT_CATAPULT_HYPER) {

@@ -36,4 +36,4 @@ const StageDefinition* FindStageDefinition(int stageIndex) { return EditStageDef
 
 int StageDefinitionCount() { return gStageListCount; }
 
-const StageDefinition* CurrentStageDefinition() { return FindStageDefinition(gStageIndex); }
+const StageDefinition* CurrentStageDefinition() { return FindStageDefinition(gRun.stageIndex); }

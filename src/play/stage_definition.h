@@ -129,7 +129,7 @@ const StageDefinition* FindStageDefinition(int stageIndex);
 StageDefinition* EditStageDefinition(int stageIndex);
 // How many stages the registry lists (indexes 0 .. count - 1).
 int StageDefinitionCount();
-// The record of the stage being played (gStageIndex), or null.
+// The record of the stage being played (gRun.stageIndex), or null.
 const StageDefinition* CurrentStageDefinition();
 
 // One past the highest row number of such a table that any stage holds.

@@ -23,9 +23,9 @@ constexpr size_t kMaxReplayFileBytes = 64u << 20;
 }  // namespace
 
 uint16_t GetReplayInputWord() {
-  if (gStageIndex < 0 || gStageIndex >= STAGE_SLOT_COUNT || gStageFrame < 0) return 0;
-  const std::vector<uint16_t>& words = gReplayInput[gStageIndex];
-  return static_cast<size_t>(gStageFrame) < words.size() ? words[gStageFrame] : 0;
+  if (gRun.stageIndex < 0 || gRun.stageIndex >= STAGE_SLOT_COUNT || gStage.stageFrame < 0) return 0;
+  const std::vector<uint16_t>& words = gReplayInput[gRun.stageIndex];
+  return static_cast<size_t>(gStage.stageFrame) < words.size() ? words[gStage.stageFrame] : 0;
 }
 
 int FindFreeReplayName(wchar_t path[REPLAY_PATH_CAPACITY], int from) {

@@ -46,7 +46,7 @@ using ReplayInputLists = std::vector<uint16_t>[STAGE_SLOT_COUNT];
 extern ReplayHeader gReplayHeader;
 extern ReplayInputLists gReplayInput;
 
-// Playback input: the word at gStageFrame of slot gStageIndex, 0 past the end.
+// Playback input: the word at gStage.stageFrame of slot gRun.stageIndex, 0 past the end.
 uint16_t GetReplayInputWord();
 
 // The first free "zuli2_NNN.rpl" from number `from` on (no file of that name

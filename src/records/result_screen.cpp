@@ -14,10 +14,10 @@ namespace {
 constexpr float kFadeStep = 0.05f;
 
 bool Pressed(int input) { return gPlayUiInput[input] == KEY_PRESSED; }
-bool IsRunEnd() { return gEndReason == END_GAME_OVER || gEndReason == END_ALL_CLEAR; }
+bool IsRunEnd() { return gStage.endReason == END_GAME_OVER || gStage.endReason == END_ALL_CLEAR; }
 // The mode of the game being shown: in playback the replay's own mode.
-bool IsArcadeRun() { return gRunGameMode == MODE_ARCADE; }
-bool IsReplay() { return gPlayMode != PLAY_LIVE; }
+bool IsArcadeRun() { return gRun.runGameMode == MODE_ARCADE; }
+bool IsReplay() { return gRun.playMode != PLAY_LIVE; }
 
 void EnterState(int state) {
   gResultScreen.state = state;
@@ -46,7 +46,7 @@ void LeaveWait() {
     screen.showStageList = 1;
   } else if (IsReplay()) {
     EnterState(RESULT_FADE_OUT);
-  } else if (gEndReason == END_ALL_CLEAR) {
+  } else if (gStage.endReason == END_ALL_CLEAR) {
     EnterState(RESULT_ASK_PROGRESS);
   } else {
     AskReplay();

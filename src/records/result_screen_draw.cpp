@@ -95,7 +95,7 @@ void DrawStageListRow(int w, const StageScoreRow& row) {
   DrawNumber(y, row.score);
   DrawCell(570, y - 16, kUnit, 32 * kListUnitRow, gHudImages.result);
   int position = screen.values[RESULT_RANKING_POSITION];
-  if (total && gPlayMode == PLAY_LIVE && position >= 0 && position < 10) {
+  if (total && gRun.playMode == PLAY_LIVE && position >= 0 && position < 10) {
     DrawCell(540, y - 75, kRankingBadge, 0, gHudImages.result);
   }
 }

@@ -170,7 +170,7 @@ void StoreConquestProgress() {
   save.stagesReached = 1;
   for (int i = 0; i < STAGE_SLOT_COUNT; ++i) {
     save.stages[i] = run.stages[i];
-    if (i > gStageIndex) {
+    if (i > gRun.stageIndex) {
       save.stages[i].cleared = 0;
     } else if (save.stages[i].cleared == 1) {
       save.stagesReached = i + 1;

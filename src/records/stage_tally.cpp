@@ -41,7 +41,7 @@ void OpenResultScreen(int32_t rPoints, int32_t stageScore) {
 }
 
 void StoreStageResults(int32_t stageScore) {
-  int slot = gStageIndex;
+  int slot = gRun.stageIndex;
   if (slot < 0 || slot >= STAGE_SLOT_COUNT) return;
   StageStartState& result = gReplayHeader.stages[slot];
   result.score = stageScore;
@@ -54,7 +54,7 @@ void StoreStageResults(int32_t stageScore) {
   result.misses = gPlayer.misses;
   result.hypersBroken = gPlayer.hyperBreaks;
   gReplayHeader.wordCounts[slot] = static_cast<int32_t>(gReplayInput[slot].size());
-  result.cleared = (gEndReason == END_ALL_CLEAR || gEndReason == END_STAGE_CLEAR) ? 1 : 0;
+  result.cleared = (gStage.endReason == END_ALL_CLEAR || gStage.endReason == END_STAGE_CLEAR) ? 1 : 0;
 }
 
 void AddRPoints(int32_t rPoints) {
@@ -72,24 +72,24 @@ void EnterRanking(int32_t total) {
   std::memcpy(row.name, gRunSettings.name, sizeof(row.name));
   row.score = static_cast<uint32_t>(total);
   std::memcpy(row.formations, gRunSettings.formations, sizeof(row.formations));
-  gResultScreen.values[RESULT_RANKING_POSITION] = InsertRankingRow(row, gDifficulty);
+  gResultScreen.values[RESULT_RANKING_POSITION] = InsertRankingRow(row, gRun.difficulty);
 }
 
 void TallyRunEnd(bool live) {
   gStageScoreList.clear();
   uint32_t total = 0;
-  for (int stage = 1; stage <= gStageIndex && stage < STAGE_SLOT_COUNT; ++stage) {
+  for (int stage = 1; stage <= gRun.stageIndex && stage < STAGE_SLOT_COUNT; ++stage) {
     int32_t score = gReplayHeader.stages[stage].score;
     gStageScoreList.push_back(StageScoreRow{stage, 0, score});
     total += static_cast<uint32_t>(score);
   }
-  bool liveArcade = live && gRunGameMode == MODE_ARCADE;
+  bool liveArcade = live && gRun.runGameMode == MODE_ARCADE;
   if (liveArcade) UploadScore(LEADERBOARD_TOTAL, static_cast<int32_t>(total));
   gStageScoreList.push_back(StageScoreRow{STAGE_SCORE_TOTAL_ROW, 0, static_cast<int32_t>(total)});
   if (liveArcade) EnterRanking(static_cast<int32_t>(total));
   // The rankings page blinks the run's row, or none.
   gTallyOutcome.rankingRow = gResultScreen.values[RESULT_RANKING_POSITION];
-  if (gEndReason == END_ALL_CLEAR && live) {
+  if (gStage.endReason == END_ALL_CLEAR && live) {
     CheckClearTrophies();
     if (gRunSettings.mode == MODE_ARCADE) CheckArcadeClearTrophies();
   }
@@ -114,15 +114,15 @@ void TallyStageResult() {
                                  gPlayer.bonusScore);
   int32_t stageScore = StageScore(gPlayer.stageScore, gPlayer.maxChain, gPlayer.bonusScore);
   OpenResultScreen(rPoints, stageScore);
-  bool live = gPlayMode == PLAY_LIVE;
+  bool live = gRun.playMode == PLAY_LIVE;
   if (live) {
     // Only the board number is range-checked, so the test stage on Super
     // (1 - 4 + 3 = 0) posts to the total board and on other difficulties
     // posts nowhere.
-    UploadScore(1 + 4 * (gStageIndex - 1) + gDifficulty, stageScore);
+    UploadScore(1 + 4 * (gRun.stageIndex - 1) + gRun.difficulty, stageScore);
     StoreStageResults(stageScore);
     AddRPoints(rPoints);
     CheckStageTrophies();
   }
-  if (gEndReason == END_GAME_OVER || gEndReason == END_ALL_CLEAR) TallyRunEnd(live);
+  if (gStage.endReason == END_GAME_OVER || gStage.endReason == END_ALL_CLEAR) TallyRunEnd(live);
 }

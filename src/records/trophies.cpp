@@ -160,39 +160,39 @@ void AwardTrophyOnAllDifficulties(int id) {
 void CheckStageTrophies() {
   const int32_t* values = gResultScreen.values;
   int32_t maxChain = values[RESULT_MAX_CHAIN];
-  if (maxChain >= kChainTrophyThreshold) AwardTrophy(TROPHY_CHAIN_10000, gDifficulty);
-  if (gEndReason == END_GAME_OVER) return;
-  const int stage = gStageIndex;
+  if (maxChain >= kChainTrophyThreshold) AwardTrophy(TROPHY_CHAIN_10000, gRun.difficulty);
+  if (gStage.endReason == END_GAME_OVER) return;
+  const int stage = gRun.stageIndex;
   const StageDefinition* definition = CurrentStageDefinition();
   if (definition == nullptr || definition->noHitTrophy == 0 || stage >= STAGE_SLOT_COUNT) return;
   const StageStartState& result = gReplayHeader.stages[stage];
-  if (result.misses == 0 && result.hypersBroken == 0) AwardTrophy(definition->noHitTrophy, gDifficulty);
+  if (result.misses == 0 && result.hypersBroken == 0) AwardTrophy(definition->noHitTrophy, gRun.difficulty);
   int64_t stars = static_cast<int64_t>(values[RESULT_SMALL_STARS]) + values[RESULT_BIG_STARS] +
                   values[RESULT_BURST_STARS];
-  if (stars == maxChain) AwardTrophy(definition->chainTrophy, gDifficulty);
+  if (stars == maxChain) AwardTrophy(definition->chainTrophy, gRun.difficulty);
 }
 
 void CheckClearTrophies() {
-  AwardTrophy(1, gDifficulty);
+  AwardTrophy(1, gRun.difficulty);
   int style = gRunSettings.style;
-  if (style >= STYLE_ORTHODOX && style <= STYLE_MANIAC) AwardTrophy(kFirstStyleTrophy - 1 + style, gDifficulty);
+  if (style >= STYLE_ORTHODOX && style <= STYLE_MANIAC) AwardTrophy(kFirstStyleTrophy - 1 + style, gRun.difficulty);
 }
 
 void CheckArcadeClearTrophies() {
   const int32_t* ids = gRunSettings.formations;
   if (ids[0] == FORMATION_NATURAL || ids[1] == FORMATION_NATURAL || ids[2] == FORMATION_NATURAL) {
-    AwardTrophy(22, gDifficulty);
+    AwardTrophy(22, gRun.difficulty);
   }
   for (int tier = 0; tier <= 2; ++tier) {
-    if (AllThreeFormations(HasStarTier, tier)) AwardTrophy(23 + tier, gDifficulty);
+    if (AllThreeFormations(HasStarTier, tier)) AwardTrophy(23 + tier, gRun.difficulty);
   }
   for (const TraitTrophy& trophy : kTraitTrophies) {
     bool styleFits = trophy.style == 0 || gRunSettings.style == trophy.style;
-    if (styleFits && AllThreeFormations(HasTrait, trophy.trait)) AwardTrophy(trophy.id, gDifficulty);
+    if (styleFits && AllThreeFormations(HasTrait, trophy.trait)) AwardTrophy(trophy.id, gRun.difficulty);
   }
-  if (SumOverStages(&StageStartState::bossesWithoutHyper) == 0) AwardTrophy(6, gDifficulty);
-  if (SumOverStages(&StageStartState::hypersUsed) == 0) AwardTrophy(7, gDifficulty);
-  if (SumOverStages(&StageStartState::misses) == 0) AwardTrophy(8, gDifficulty);
+  if (SumOverStages(&StageStartState::bossesWithoutHyper) == 0) AwardTrophy(6, gRun.difficulty);
+  if (SumOverStages(&StageStartState::hypersUsed) == 0) AwardTrophy(7, gRun.difficulty);
+  if (SumOverStages(&StageStartState::misses) == 0) AwardTrophy(8, gRun.difficulty);
 }
 
 bool CollectNewTrophies() {

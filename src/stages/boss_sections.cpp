@@ -26,15 +26,15 @@ void RecodeBossForm(Enemy* boss, int hp, int code) {
   boss->stateFrame = 0;
   boss->state = 0;
   boss->hittable = 0;
-  gBossFormBroken = 1;
+  gStage.bossFormBroken = 1;
 }
 
 void ShowIntroWords(int stageWord) {
-  if (gSectionFrame == 100) {
+  if (gStage.sectionFrame == 100) {
     const Point at = {0.0f, -30.0f};
     SpawnWord(&at, stageWord);
   }
-  if (gSectionFrame == 120) {
+  if (gStage.sectionFrame == 120) {
     const Point at = {0.0f, 30.0f};
     SpawnWord(&at, WORD_GET_READY);
   }
@@ -57,18 +57,18 @@ void ShowSidePortraits(const wchar_t* left, const wchar_t* leftSecond, const wch
 }
 
 void HoldTheFight() {
-  gCombatEnabled = 0;
-  gPauseEnabled = 0;
-  gFireEnabled = 0;
-  gChainTimerRunning = 0;
+  gStage.combatEnabled = 0;
+  gStage.pauseEnabled = 0;
+  gStage.fireEnabled = 0;
+  gStage.chainTimerRunning = 0;
 }
 
 void EnterBossFight() {
-  gBossLinkActive = 1;
+  gStage.bossLinkActive = 1;
   SetStageSection(SECTION_BOSS_FIGHT);
-  gCombatEnabled = 1;
-  gPauseEnabled = 1;
-  gFireEnabled = 1;
+  gStage.combatEnabled = 1;
+  gStage.pauseEnabled = 1;
+  gStage.fireEnabled = 1;
 }
 
 void ResumeBossFightAfterTalk() {
@@ -76,8 +76,8 @@ void ResumeBossFightAfterTalk() {
 }
 
 void ClearFieldAfterBossBreak() {
-  gBossFormBroken = 0;
-  gChainTimerRunning = 0;
+  gStage.bossFormBroken = 0;
+  gStage.chainTimerRunning = 0;
   ClearField(CLEAR_ALL);
   EndHyper(&gPlayer);
   ResetLinkDamage();
@@ -85,35 +85,35 @@ void ClearFieldAfterBossBreak() {
 
 void RunBossFightClearingAtKill(void (*clearAtKill)(), bool dropLink) {
   if (CheckBossDefeat()) {
-    if (gBossFormBroken == 1) ClearField(CLEAR_ALL);
-    if (gBossKilled == 1) clearAtKill();
+    if (gStage.bossFormBroken == 1) ClearField(CLEAR_ALL);
+    if (gStage.bossKilled == 1) clearAtKill();
     ResetLinkDamage();
     EndHyper(&gPlayer);
-    gBossFormBroken = 0;
-    gChainTimerRunning = 0;
+    gStage.bossFormBroken = 0;
+    gStage.chainTimerRunning = 0;
   }
-  if (gBossKilled != 1) return;
-  gBossKilled = 0;
-  if (dropLink) gBossLinkActive = 0;
+  if (gStage.bossKilled != 1) return;
+  gStage.bossKilled = 0;
+  if (dropLink) gStage.bossLinkActive = 0;
   EnterBossDown();
 }
 
 void EnterBossDown() {
   SetStageSection(SECTION_BOSS_DOWN);
-  gPlayerMoveEnabled = 0;
-  gCombatEnabled = 0;
-  gPauseEnabled = 0;
-  gFireEnabled = 0;
+  gStage.playerMoveEnabled = 0;
+  gStage.combatEnabled = 0;
+  gStage.pauseEnabled = 0;
+  gStage.fireEnabled = 0;
   RequestMusic(BGM_NONE, 0);
   gSidePortraits[SIDE_PORTRAIT_LEFT].state = PORTRAIT_FADE_OUT;
   gSidePortraits[SIDE_PORTRAIT_RIGHT].state = PORTRAIT_FADE_OUT;
 }
 
 void StartClosingTalkWhenStarsAreGone(const wchar_t* scriptName) {
-  if (gSectionFrame < 100 || !gStars.Empty()) return;
+  if (gStage.sectionFrame < 100 || !gStars.Empty()) return;
   StartStoryConversation(scriptName);
   SetStageSection(SECTION_CLEAR_TALK);
-  gEndReason = END_STAGE_CLEAR;
+  gStage.endReason = END_STAGE_CLEAR;
 }
 
 void TallyAfterClosingTalk() {
@@ -124,7 +124,7 @@ void TallyAfterClosingTalk() {
 }
 
 void TallyAfterGameOver() {
-  if (gSectionFrame != 200) return;
+  if (gStage.sectionFrame != 200) return;
   TallyStageResult();
   SetStageSection(SECTION_RESULT);
   EmptyFieldAfterGameOver();

@@ -19,17 +19,17 @@
 #include "weapons/missiles.h"
 
 void SetStageSection(int section) {
-  gStageSection = section;
-  gSectionFrame = 0;
+  gStage.stageSection = section;
+  gStage.sectionFrame = 0;
 }
 
 void ResetLinkDamage() {
-  gLinkDamageLevel = 0;
-  gLinkDamageFactor = gLinkDamageFactors[0];
+  gStage.linkDamageLevel = 0;
+  gStage.linkDamageFactor = gLinkDamageFactors[0];
 }
 
 void StartStoryConversation(const wchar_t* scriptName) {
-  if (gEndReason == END_NONE && gRunSettings.skipDialogue == 0) StartConversation(scriptName);
+  if (gStage.endReason == END_NONE && gRunSettings.skipDialogue == 0) StartConversation(scriptName);
 }
 
 int FieldClearStarKind() {
@@ -66,8 +66,8 @@ void ClearField(int flags) {
 }
 
 bool CheckBossDefeat() {
-  if (gBossFormBroken != 1 && gBossKilled != 1) return false;
-  const bool killed = gBossKilled == 1;
+  if (gStage.bossFormBroken != 1 && gStage.bossKilled != 1) return false;
+  const bool killed = gStage.bossKilled == 1;
   if (gPlayer.hyper) {
     const Point upper = {0.0f, -35.0f};
     const Point lower = {0.0f, 35.0f};

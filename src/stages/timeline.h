@@ -47,7 +47,7 @@ bool CheckBossDefeat();
 
 // Moves the timeline to a section and restarts its frame counter.
 void SetStageSection(int section);
-// gLinkDamageLevel 0 and the first factor, as at every boss start and form break.
+// gStage.linkDamageLevel 0 and the first factor, as at every boss start and form break.
 void ResetLinkDamage();
 // A story conversation, started only while no end reason is set and the
 // run's skip-dialogue copy is 0.

@@ -49,11 +49,11 @@ void RewardMissileKill(int, const Missile* missile) {
   const int stars = FormationRow(gPlayer.currentFormation).extraKillStars + PlayStyleRow(gPlayer.style).extraKillStars +
                     row.stars;
   SpawnStarCircle(&missile->pos, stars, gPlayer.hyper);
-  if (gBossLinkActive != 1) return;
+  if (gStage.bossLinkActive != 1) return;
   // The type's full hit points, whatever the shots dealt; armour and the
   // boss's hittable flag do not matter here.
   Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
-  if (boss != nullptr) boss->hp -= static_cast<int>(static_cast<float>(row.hp) * gLinkDamageFactor);
+  if (boss != nullptr) boss->hp -= static_cast<int>(static_cast<float>(row.hp) * gStage.linkDamageFactor);
 }
 
 void ClearMissiles() {

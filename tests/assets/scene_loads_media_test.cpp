@@ -127,7 +127,7 @@ class SceneLoadsTest : public ::testing::Test {
     return "scene " + std::to_string(gSceneIndex) +
            (gSceneIndex == SCENE_MENU ? " page " + std::to_string(gMenu.state)
             : gSceneIndex == SCENE_GAME
-                ? " stage " + std::to_string(gStageIndex) + " section " + std::to_string(gStageSection)
+                ? " stage " + std::to_string(gRun.stageIndex) + " section " + std::to_string(gStage.stageSection)
                 : std::string());
   }
 
@@ -176,12 +176,12 @@ class SceneLoadsTest : public ::testing::Test {
     for (int frame = 0; frame < frames; ++frame) {
       Heroine::HoldKeys(Heroine::Hunter(frame));
       Frame();
-      gPlayerHittable = 0;
+      gStage.playerHittable = 0;
       if (gSceneIndex != SCENE_GAME || gSceneInitRequest == 1) {
         play.exited = true;
         break;
       }
-      play.hadContent = play.hadContent || !gEnemies.empty() || gStageSection != SECTION_INTRO;
+      play.hadContent = play.hadContent || !gEnemies.empty() || gStage.stageSection != SECTION_INTRO;
       play.sawEnding = play.sawEnding || gEndingActive;
       if (!play.hadContent && frame >= kEmptyStageFrames) break;
     }
@@ -286,9 +286,9 @@ TEST_F(MenuWalk, TheLogosEveryMenuPageAndAnArcadeRunFindTheirFiles) {
   // The run starts at stage 1; the pause menu's exit leads back to the title.
   ASSERT_NO_FATAL_FAILURE(MoveSettingsCursorTo(SETTINGS_OK));
   ASSERT_TRUE(PressWhen(Menu(MENU_SETTINGS), ACTION_BIT_ACCEPT));
-  ASSERT_TRUE(PressWhen([]() { return gSceneIndex == SCENE_GAME && gSceneInitRequest == 0 && gStageFrame > 30; },
+  ASSERT_TRUE(PressWhen([]() { return gSceneIndex == SCENE_GAME && gSceneInitRequest == 0 && gStage.stageFrame > 30; },
                         ACTION_BIT_PAUSE));
-  EXPECT_EQ(gStageIndex, 1);
+  EXPECT_EQ(gRun.stageIndex, 1);
   auto pauseOpen = []() {
     return gSceneIndex == SCENE_GAME && gPauseMenu.state == PAUSE_OPEN && gPauseMenu.frame > 20;
   };
@@ -314,7 +314,7 @@ TEST_P(StageLoads, EveryLoadOfTheStageFindsItsFile) {
   }
   if (play.hadContent) {
     EXPECT_TRUE(play.exited) << "the stage was played to its end";
-    EXPECT_EQ(gStageIndex, stage + 1) << "and cleared";
+    EXPECT_EQ(gRun.stageIndex, stage + 1) << "and cleared";
   }
   if (stage == StageDefinitionCount() - 1) {
     EXPECT_TRUE(play.sawEnding) << "the last stage's live all clear runs the ending";
@@ -334,7 +334,7 @@ TEST_F(SceneLoadsTest, EveryPlayStyleFindsItsStagePictures) {
   for (int style = STYLE_ORTHODOX; style <= STYLE_MANIAC; ++style) {
     StartRunAt(1, style);
     PlayStage(60);
-    gEndReason = END_QUIT;
+    gStage.endReason = END_QUIT;
     ExitStage();
     ExpectEveryLoadFound("play style " + std::to_string(style));
   }
@@ -345,11 +345,11 @@ TEST_F(SceneLoadsTest, EveryPlayStyleFindsItsStagePictures) {
 TEST_F(SceneLoadsTest, ALostRunFindsItsGameOverFilesAndTheMenuItReturnsTo) {
   StartRunAt(1, STYLE_ORTHODOX);
   for (int frame = 0; frame < kStageFrameLimit && gSceneIndex == SCENE_GAME; ++frame) {
-    Heroine::HoldKeys(gStageSection == SECTION_RESULT ? Heroine::PassResult(frame) : ActionMask(0));
+    Heroine::HoldKeys(gStage.stageSection == SECTION_RESULT ? Heroine::PassResult(frame) : ActionMask(0));
     Frame();
   }
   ASSERT_EQ(gSceneIndex, SCENE_MENU);
-  EXPECT_EQ(gEndReason, END_GAME_OVER);
+  EXPECT_EQ(gStage.endReason, END_GAME_OVER);
   for (int frame = 0; frame < 120; ++frame) Frame();
   ExpectEveryLoadFound("game over");
 }

@@ -208,7 +208,7 @@ class Walk {
     Screen("replay_stages", Menu(MENU_REPLAY_STAGES));
     PressWhen("replay stage", Menu(MENU_REPLAY_STAGES), ACTION_BIT_ACCEPT);
     Screen(
-        "replay_playback", []() { return InGame() && gStageFrame > 200; }, 0);
+        "replay_playback", []() { return InGame() && gStage.stageFrame > 200; }, 0);
     Heroine::HoldKeys(0);
     PressWhen(
         "playback pause", []() { return InGame(); }, ACTION_BIT_PAUSE);
@@ -334,13 +334,13 @@ class Walk {
     int talkFrames = 0, gameOverFrames = 0;
     for (int frame = 0; frame < 60000; ++frame) {
       if (gSceneIndex != SCENE_GAME && gSceneInitRequest == 0 && frame > 100) break;
-      const bool losing = resultSeen && !gResultScreen.active && gStageIndex > 1;
+      const bool losing = resultSeen && !gResultScreen.active && gRun.stageIndex > 1;
       talkFrames = gConversationActive ? talkFrames + 1 : 0;
       if (!talkSeen && talkFrames > 90) {
         talkSeen = true;
         if (observer_.screen) observer_.screen("stage_talk");
       }
-      if (!hudSeen && InGame() && gStageSection >= 2 && gStageSection <= 11 && !gEnemies.empty() && gStageFrame > 600) {
+      if (!hudSeen && InGame() && gStage.stageSection >= 2 && gStage.stageSection <= 11 && !gEnemies.empty() && gStage.stageFrame > 600) {
         hudSeen = true;
         if (observer_.screen) observer_.screen("stage_play");
       }
@@ -351,7 +351,7 @@ class Walk {
         Screen("pause", PauseOpen, 10);
         PressWhen("unpause", PauseOpen, ACTION_BIT_PAUSE);
       }
-      gameOverFrames = gStageSection == SECTION_GAME_OVER ? gameOverFrames + 1 : 0;
+      gameOverFrames = gStage.stageSection == SECTION_GAME_OVER ? gameOverFrames + 1 : 0;
       if (!gameOverSeen && gameOverFrames > 60) {
         gameOverSeen = true;
         if (observer_.screen) observer_.screen("game_over");
@@ -366,7 +366,7 @@ class Walk {
       const bool waitingForTalk = !talkSeen && gConversationActive;
       Heroine::HoldKeys(losing || waitingForTalk ? ActionMask(0) : Heroine::Hunter(frame));
       Frame();
-      if (!losing) gPlayerHittable = 0;
+      if (!losing) gStage.playerHittable = 0;
     }
     Heroine::HoldKeys(0);
     if (!talkSeen) missed_.push_back("stage_talk");
@@ -386,7 +386,7 @@ class Walk {
     gPrevSceneIndex = SCENE_MENU;
     gSceneIndex = SCENE_GAME;
     gSceneInitRequest = 1;
-    if (!RunUntil([]() { return InGame() && gStageFrame > 30; })) {
+    if (!RunUntil([]() { return InGame() && gStage.stageFrame > 30; })) {
       missed_.push_back("last stage" + State());
       return;
     }

@@ -97,7 +97,7 @@ class MenuFixture : public ::testing::Test {
     ResetTrophyPopup();
     gSteam = nullptr;
     ResetRunRecords();
-    gEndReason = END_NONE;
+    gStage.endReason = END_NONE;
     ResetFade();
     gBgm = BgmState{0, 0, 0, 0, -1};
     for (int id = 0; id < SE_COUNT; ++id) gSeHandles[id] = 1000 + id;  // any handle: plays nothing

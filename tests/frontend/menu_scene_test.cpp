@@ -194,7 +194,7 @@ TEST_F(MenuSceneTest, AfterARunTheMenuOpensByHowTheRunEnded) {
     gRunSettings.mode = c.mode;
     gRunSettings.playMode = c.playMode;
     gRunSettings.difficulty = DIFFICULTY_HARD;
-    gEndReason = c.endReason;
+    gStage.endReason = c.endReason;
     gSceneIndex = SCENE_MENU;
     gPrevSceneIndex = SCENE_GAME;
     gSceneInitRequest = 1;

@@ -42,7 +42,7 @@ class RecordPageTest : public MenuFixture {
     gRunSettings.mode = MODE_ARCADE;
     gRunSettings.playMode = PLAY_LIVE;
     gRunSettings.difficulty = difficulty;
-    gEndReason = END_GAME_OVER;
+    gStage.endReason = END_GAME_OVER;
     gTallyOutcome.rankingRow = row;
     EnterMenu(SCENE_GAME);
   }

@@ -202,7 +202,7 @@ TEST_F(ReplayPagesTest, AfterAPlaybackTheStageListReturnsWithCursorsThatStillFit
   WriteReplay("zuli2_000.rpl", Header({1}));
   WriteReplay("zuli2_001.rpl", Header({2, 3}));
   gRunSettings.playMode = PLAY_REPLAY;
-  gEndReason = END_QUIT;
+  gStage.endReason = END_QUIT;
   gMenu.replayFileCursor = 1;
   gMenu.replayStageCursor = 1;
   EnterMenu(SCENE_GAME);
@@ -354,15 +354,15 @@ class ReplayPlaybackTest : public ReplayPagesTest {
   // One hash per game step while the scene plays; `keys` held per frame.
   std::vector<uint64_t> PlaySteps(size_t steps, bool live) {
     std::vector<uint64_t> hashes;
-    int lastStep = gStageFrame;
+    int lastStep = gStage.stageFrame;
     for (int frame = 0; hashes.size() < steps && frame < 5000; ++frame) {
       HeadlessInput().ReleaseAllKeys();
       if (live) {
         for (int key : LiveKeys(frame)) HeadlessInput().SetKey(key, true);
       }
       Frame();
-      if (gSceneIndex != SCENE_GAME || gStageFrame == lastStep) continue;
-      lastStep = gStageFrame;
+      if (gSceneIndex != SCENE_GAME || gStage.stageFrame == lastStep) continue;
+      lastStep = gStage.stageFrame;
       hashes.push_back(HashRunState());
     }
     HeadlessInput().ReleaseAllKeys();
@@ -425,14 +425,14 @@ TEST_F(ReplayPlaybackTest, ALiveRunWrittenToAFileIsChosenOnThePageAndPlaysBackSt
   ASSERT_EQ(gMenu.state, MENU_LEAVE);
   for (int i = 0; i < 100 && gSceneIndex == SCENE_MENU; ++i) Frame();
   ASSERT_EQ(gSceneIndex, SCENE_GAME);
-  EXPECT_EQ(gPlayMode, PLAY_REPLAY);
+  EXPECT_EQ(gRun.playMode, PLAY_REPLAY);
 
   const std::vector<uint64_t> replayed = PlaySteps(live.size(), false);
   ASSERT_EQ(replayed.size(), live.size());
   for (size_t step = 0; step < live.size(); ++step) {
     ASSERT_EQ(replayed[step], live[step]) << "the playback departs from the live run at game step " << step;
   }
-  EXPECT_EQ(gStageIndex, 1);
+  EXPECT_EQ(gRun.stageIndex, 1);
 
   // Quitting the playback comes back to the same file and stage.
   QuitFromPause();

@@ -489,10 +489,10 @@ TEST_F(SetUpPagesTest, TheLaunchHandsTheRunSettingsToTheRunStart) {
   EXPECT_EQ(gSceneIndex, SCENE_GAME);
   EXPECT_EQ(gPrevSceneIndex, SCENE_MENU);
   EXPECT_EQ(gSceneInitRequest, 1);
-  EXPECT_EQ(gStageIndex, 1);
-  EXPECT_EQ(gRunGameMode, MODE_ARCADE);
-  EXPECT_EQ(gDifficulty, DIFFICULTY_SUPER);
-  EXPECT_EQ(gPlayMode, PLAY_LIVE);
+  EXPECT_EQ(gRun.stageIndex, 1);
+  EXPECT_EQ(gRun.runGameMode, MODE_ARCADE);
+  EXPECT_EQ(gRun.difficulty, DIFFICULTY_SUPER);
+  EXPECT_EQ(gRun.playMode, PLAY_LIVE);
   EXPECT_EQ(gReplayHeader.style, STYLE_AGGRESSIVE);
   EXPECT_EQ(gReplayHeader.formations[2], 6);
   EXPECT_EQ(gReplayHeader.name[6], 6);

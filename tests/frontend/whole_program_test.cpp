@@ -92,10 +92,10 @@ TEST_F(WholeProgramMenuTest, AnArcadeRunIsSetUpPlayedQuitAndTheProgramEnds) {
     if (!seen.gameSeen) {
       seen.gameSeen = true;
       seen.settings = gRunSettings;
-      seen.stage = gStageIndex;
+      seen.stage = gRun.stageIndex;
       seen.style = gReplayHeader.style;
     }
-    return gFade.active == 0 && gStageFrame > 30;
+    return gFade.active == 0 && gStage.stageFrame > 30;
   };
   auto pauseOpen = []() {
     return gSceneIndex == SCENE_GAME && gPauseMenu.state == PAUSE_OPEN && gPauseMenu.frame > 20;
@@ -168,7 +168,7 @@ TEST_F(WholeProgramMenuTest, AnArcadeRunIsSetUpPlayedQuitAndTheProgramEnds) {
   EXPECT_NE(seen.settings.formations[1], seen.settings.formations[2]);
   EXPECT_NE(seen.settings.formations[0], seen.settings.formations[2]);
   EXPECT_TRUE(seen.titleAfterRun) << "a run quit from the pause menu returns to the title";
-  EXPECT_EQ(gEndReason, END_QUIT);
+  EXPECT_EQ(gStage.endReason, END_QUIT);
 
   // The slot was stored with the run's settings.
   const std::vector<uint8_t> slots = ReadFileBytes(SaveDir() + "/game.slt");

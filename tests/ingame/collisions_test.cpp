@@ -241,7 +241,7 @@ TEST_F(CollisionsTest, AMissCostsALifeTwoRbitsAndTheChain) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << " rbits " << c.rbits);
     EmptyEverything();
-    gDifficulty = c.difficulty;
+    gRun.difficulty = c.difficulty;
     gPlayer.lives = 2;
     gPlayer.invincibility = 0;
     gPlayer.misses = 0;
@@ -275,7 +275,7 @@ TEST_F(CollisionsTest, AMissCostsALifeTwoRbitsAndTheChain) {
     }
     ASSERT_EQ(gBalloons.Count(), 1u);
     EXPECT_EQ(gBalloons[0].kind, BALLOON_HIT);
-    EXPECT_EQ(gEndReason, END_NONE);
+    EXPECT_EQ(gStage.endReason, END_NONE);
   }
 }
 
@@ -324,7 +324,7 @@ TEST_F(CollisionsTest, TheBalloonOfAHitStandsTowardTheFieldsCentre) {
 }
 
 TEST_F(CollisionsTest, AHitInHyperBreaksTheHyperInsteadOfALife) {
-  gDifficulty = DIFFICULTY_EASY;
+  gRun.difficulty = DIFFICULTY_EASY;
   gPlayer.hyper = 1;
   gPlayer.hyperGauge = 300;
   gPlayer.chainTimer = 180;
@@ -389,16 +389,16 @@ TEST_F(CollisionsTest, TheHeroineIsHitByTurnedBarsHittableMissilesAndZones) {
 TEST_F(CollisionsTest, TheLastLifeLostEndsTheRunInTheSameFrame) {
   gPlayer.lives = 0;
   gEnemyBullets.PushBack(MakeBullet(BULLET_LARGE, COLOR_R, {gPlayer.x, gPlayer.y}));
-  gSectionFrame = 77;
+  gStage.sectionFrame = 77;
   CheckPlayerHit();
   EXPECT_EQ(gPlayer.lives, 0);
   EXPECT_EQ(gPlayer.state, PLAYER_DOWN);
-  EXPECT_EQ(gSectionFrame, 0);
-  EXPECT_EQ(gStageSection, SECTION_GAME_OVER);
-  EXPECT_EQ(gPauseEnabled, 0);
-  EXPECT_EQ(gPlayerMoveEnabled, 0);
-  EXPECT_EQ(gCombatEnabled, 0);
-  EXPECT_EQ(gEndReason, END_GAME_OVER);
+  EXPECT_EQ(gStage.sectionFrame, 0);
+  EXPECT_EQ(gStage.stageSection, SECTION_GAME_OVER);
+  EXPECT_EQ(gStage.pauseEnabled, 0);
+  EXPECT_EQ(gStage.playerMoveEnabled, 0);
+  EXPECT_EQ(gStage.combatEnabled, 0);
+  EXPECT_EQ(gStage.endReason, END_GAME_OVER);
   EXPECT_EQ(gBgm.requested, BGM_GAME_OVER);
   EXPECT_EQ(gBgm.loop, 0);
   EXPECT_FALSE(gWordLetters.empty());

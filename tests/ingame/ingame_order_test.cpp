@@ -35,11 +35,11 @@ bool RecordTimeline() {
   const Enemy* target = gEnemies.empty() ? nullptr : &gEnemies[0];
   const bool hit = target != nullptr && target->hp < kTargetHp;
   Log(std::string("timeline: zones ") + std::to_string(gHitZones.Count()) + ", target " + (hit ? "hit" : "whole") +
-      ", shake hold " + std::to_string(gScreenShake.holdFrames) + ", stage frame " + std::to_string(gStageFrame));
+      ", shake hold " + std::to_string(gScreenShake.holdFrames) + ", stage frame " + std::to_string(gStage.stageFrame));
   return false;
 }
 
-void RecordBackgroundUpdate() { Log("background: stage frame " + std::to_string(gStageFrame)); }
+void RecordBackgroundUpdate() { Log("background: stage frame " + std::to_string(gStage.stageFrame)); }
 
 class InGameOrderTest : public PlayCoreTest {
  protected:
@@ -82,11 +82,11 @@ TEST_F(InGameOrderTest, TheGameStepRunsItsPartsInTheirOrder) {
   const int owner = 1;
   SpawnHitZone(&oldZoneAt, &oldZone, 0.0f, &owner, 1);
   StartScreenShake(5, 3);
-  gCombatEnabled = 1;
-  gPlayerHittable = 0;
-  gEndReason = END_NONE;
+  gStage.combatEnabled = 1;
+  gStage.playerHittable = 0;
+  gStage.endReason = END_NONE;
   gPlayer.frame = 0;
-  gStageFrame = 0;
+  gStage.stageFrame = 0;
   RunGameStep();
   const std::vector<std::string> kOrder = {
       "enemies: player frame 1, zones 0, shake hold 5",
@@ -94,7 +94,7 @@ TEST_F(InGameOrderTest, TheGameStepRunsItsPartsInTheirOrder) {
       "background: stage frame 0",
   };
   EXPECT_EQ(gOrderLog, kOrder);
-  EXPECT_EQ(gStageFrame, 1);
+  EXPECT_EQ(gStage.stageFrame, 1);
 }
 
 // ---- the pools among themselves --------------------------------------------------------
@@ -181,7 +181,7 @@ TEST_F(InGameOrderTest, ThePoolsTakeTheirTurnsInTheirOrder) {
                   {"missiles", MissileAge, 0}, {"lasers", LaserAge, 0},     {"trails", TrailAge, 0},
                   {"stars", StarAge, 0},       {"effects", EffectTimer, 0}, {"popups", PopupAge, 0}};
   for (PoolSample& sample : gPoolSamples) sample.before = sample.age();
-  gEndReason = END_NONE;
+  gStage.endReason = END_NONE;
   RunGameStep();
   LogTurnsTaken("after the step");
   const std::vector<std::string> kOrder = {

@@ -23,17 +23,17 @@ class InGameSceneTest : public PlayCoreTest {
 };
 
 TEST_F(InGameSceneTest, StageStartResetsTheRunStateAndSeedsTheGenerator) {
-  gStageFrame = 99;
-  gEndReason = END_QUIT;
-  gStageSection = SECTION_RESULT;
-  gSectionFrame = 12;
-  gCameraX = 5.0f;
-  gCombatEnabled = gPauseEnabled = gFireEnabled = gPlayerHittable = 0;
-  gChainInterval = 2;
-  gBossKilled = gBossFormBroken = gBossLinkActive = 1;
-  gLinkDamageLevel = 4;
-  gLinkDamageFactor = 9.0f;
-  gEnemyIdCounter = 555;
+  gStage.stageFrame = 99;
+  gStage.endReason = END_QUIT;
+  gStage.stageSection = SECTION_RESULT;
+  gStage.sectionFrame = 12;
+  gStage.cameraX = 5.0f;
+  gStage.combatEnabled = gStage.pauseEnabled = gStage.fireEnabled = gStage.playerHittable = 0;
+  gStage.chainInterval = 2;
+  gStage.bossKilled = gStage.bossFormBroken = gStage.bossLinkActive = 1;
+  gStage.linkDamageLevel = 4;
+  gStage.linkDamageFactor = 9.0f;
+  gStage.enemyIdCounter = 555;
   gPauseMenu.open = 1;
   gResultScreen.active = 1;
   gConquestSavePending = gReplaySavePending = 1;
@@ -43,17 +43,17 @@ TEST_F(InGameSceneTest, StageStartResetsTheRunStateAndSeedsTheGenerator) {
   gEnemyBullets.PushBack(EnemyBullet{});
   gPlayInput[INPUT_SHOT] = KEY_HELD;
   StartStage();
-  EXPECT_EQ(gStageFrame, 0);
-  EXPECT_EQ(gEndReason, END_NONE);
-  EXPECT_EQ(gStageSection, SECTION_INTRO);
-  EXPECT_EQ(gSectionFrame, 0);
-  EXPECT_EQ(gCameraX, 0.0f);
-  EXPECT_EQ(gCombatEnabled + gPauseEnabled + gFireEnabled + gPlayerHittable, 4);
-  EXPECT_EQ(gChainInterval, 1);
-  EXPECT_EQ(gBossKilled + gBossFormBroken + gBossLinkActive, 0);
-  EXPECT_EQ(gLinkDamageLevel, 0);
-  EXPECT_FLOAT_EQ(gLinkDamageFactor, 0.5f);
-  EXPECT_EQ(gEnemyIdCounter, 100);
+  EXPECT_EQ(gStage.stageFrame, 0);
+  EXPECT_EQ(gStage.endReason, END_NONE);
+  EXPECT_EQ(gStage.stageSection, SECTION_INTRO);
+  EXPECT_EQ(gStage.sectionFrame, 0);
+  EXPECT_EQ(gStage.cameraX, 0.0f);
+  EXPECT_EQ(gStage.combatEnabled + gStage.pauseEnabled + gStage.fireEnabled + gStage.playerHittable, 4);
+  EXPECT_EQ(gStage.chainInterval, 1);
+  EXPECT_EQ(gStage.bossKilled + gStage.bossFormBroken + gStage.bossLinkActive, 0);
+  EXPECT_EQ(gStage.linkDamageLevel, 0);
+  EXPECT_FLOAT_EQ(gStage.linkDamageFactor, 0.5f);
+  EXPECT_EQ(gStage.enemyIdCounter, 100);
   EXPECT_EQ(gPauseMenu.open, 0);
   EXPECT_EQ(gResultScreen.active, 0);
   EXPECT_EQ(gConquestSavePending + gReplaySavePending, 0);
@@ -93,11 +93,11 @@ TEST_F(InGameSceneTest, StageStartReleasesEveryActionAndLeavesTheRepeatCounters)
 
 TEST_F(InGameSceneTest, TheRunsFirstStageFadesInOverTheWholeScreenLaterOnesOverTheField) {
   StartStage();
-  EXPECT_EQ(gFadeFieldOnly, 0);
-  gStageIndex = 1;
+  EXPECT_EQ(gStage.fadeFieldOnly, 0);
+  gRun.stageIndex = 1;
   StartStage();
-  EXPECT_EQ(gFadeFieldOnly, 1);
-  gStageIndex = 0;
+  EXPECT_EQ(gStage.fadeFieldOnly, 1);
+  gRun.stageIndex = 0;
 }
 
 TEST_F(InGameSceneTest, StageMusicRestartsTheTrackAndTheTestStageRequestsNone) {
@@ -105,12 +105,12 @@ TEST_F(InGameSceneTest, StageMusicRestartsTheTrackAndTheTestStageRequestsNone) {
   gBgm.requested = BGM_TITLE;
   StartStage();
   EXPECT_EQ(gBgm.requested, BGM_TITLE);
-  gStageIndex = 1;
+  gRun.stageIndex = 1;
   StartStage();
   EXPECT_EQ(gBgm.requested, BGM_STAGE1);
   EXPECT_EQ(gBgm.current, 0);
   EXPECT_EQ(gBgm.loop, 1);
-  gStageIndex = 0;
+  gRun.stageIndex = 0;
 }
 
 // ---- run start -------------------------------------------------------------------
@@ -121,10 +121,10 @@ TEST_F(InGameSceneTest, AnArcadeRunStartsEverySlotFresh) {
   gReplayHeader.stages[3].score = 99;
   gConfig.skipDialogue = 1;
   SetUpLiveRun(1, STYLE_AGGRESSIVE, DIFFICULTY_HARD);
-  EXPECT_EQ(gStageIndex, 1);
-  EXPECT_EQ(gPlayMode, PLAY_LIVE);
-  EXPECT_EQ(gDifficulty, DIFFICULTY_HARD);
-  EXPECT_EQ(gRunGameMode, MODE_ARCADE);
+  EXPECT_EQ(gRun.stageIndex, 1);
+  EXPECT_EQ(gRun.playMode, PLAY_LIVE);
+  EXPECT_EQ(gRun.difficulty, DIFFICULTY_HARD);
+  EXPECT_EQ(gRun.runGameMode, MODE_ARCADE);
   EXPECT_EQ(gRunSettings.skipDialogue, 1);
   EXPECT_EQ(gReplayHeader.skipDialogue, 1);
   EXPECT_EQ(gReplayHeader.valid, 1);
@@ -156,7 +156,7 @@ TEST_F(InGameSceneTest, AConquestRunTakesTheChosenSavesStageRecords) {
   gRunSettings.conquestSave = 2;
   gRunSettings.startStage = 4;
   PrepareRunStart();
-  EXPECT_EQ(gStageIndex, 4);
+  EXPECT_EQ(gRun.stageIndex, 4);
   EXPECT_EQ(gReplayHeader.stages[4].startLives, 5);
   EXPECT_EQ(gReplayHeader.stages[4].startRbits, 10);
   gRunSettings.conquestSave = 7;  // no such save: the run starts from the defaults
@@ -177,10 +177,10 @@ TEST_F(InGameSceneTest, AReplayRestoresTheRunFromItsHeader) {
   gRunSettings.playMode = PLAY_REPLAY;
   gRunSettings.startStage = 2;
   PrepareRunStart();
-  EXPECT_EQ(gPlayMode, PLAY_REPLAY);
-  EXPECT_EQ(gStageIndex, 2);
-  EXPECT_EQ(gRunGameMode, MODE_CONQUEST);
-  EXPECT_EQ(gDifficulty, DIFFICULTY_SUPER);
+  EXPECT_EQ(gRun.playMode, PLAY_REPLAY);
+  EXPECT_EQ(gRun.stageIndex, 2);
+  EXPECT_EQ(gRun.runGameMode, MODE_CONQUEST);
+  EXPECT_EQ(gRun.difficulty, DIFFICULTY_SUPER);
   EXPECT_EQ(gRunSettings.style, STYLE_MANIAC);
   EXPECT_EQ(gRunSettings.formations[0], FORMATION_HALO);
   EXPECT_EQ(gRunSettings.control, FORMATION_CHANGE_CYCLE);
@@ -205,9 +205,9 @@ TEST_F(InGameSceneTest, ARunRecordFromADamagedFileIsMendedBeforeItIndexesTables)
   EXPECT_LE(gPlayer.currentFormation, 31);
   EXPECT_EQ(gPlayer.rbitCount, 12);
   EXPECT_EQ(gPlayer.extendIndex, 0);
-  EXPECT_GE(gDifficulty, DIFFICULTY_EASY);
+  EXPECT_GE(gRun.difficulty, DIFFICULTY_EASY);
   for (int i = 0; i < 30; ++i) RunFrame();  // runs without touching memory it does not own
-  gStageIndex = 0;
+  gRun.stageIndex = 0;
 }
 
 // ---- stage exit ------------------------------------------------------------------
@@ -230,22 +230,22 @@ TEST_F(InGameSceneTest, StageExitSwitchesByTheEndReason) {
   for (const ExitCase& c : cases) {
     SetUpLiveRun(1, STYLE_ORTHODOX, DIFFICULTY_NORMAL);
     gRunSettings.playMode = c.playMode;
-    gStageIndex = 5;
+    gRun.stageIndex = 5;
     StartStage();
     gReplayHeader.wordCounts[6] = c.nextWords;
-    gEndReason = c.reason;
+    gStage.endReason = c.reason;
     gSceneIndex = SCENE_GAME;
     ExitStage();
     EXPECT_EQ(gSceneIndex, c.scene) << c.reason << " " << c.playMode;
-    EXPECT_EQ(gStageIndex, c.stageAfter) << c.reason << " " << c.playMode;
+    EXPECT_EQ(gRun.stageIndex, c.stageAfter) << c.reason << " " << c.playMode;
     EXPECT_EQ(gPrevSceneIndex, SCENE_GAME);
     EXPECT_EQ(gSceneInitRequest, 1);
   }
-  gStageIndex = 0;
+  gRun.stageIndex = 0;
 }
 
 TEST_F(InGameSceneTest, ALiveStageClearCarriesLivesRbitsAndScoresOver) {
-  gStageIndex = 1;
+  gRun.stageIndex = 1;
   StartStage();
   gReplayHeader.stages[1].score = 4321;
   gReplayHeader.stages[2].score = 77;
@@ -253,7 +253,7 @@ TEST_F(InGameSceneTest, ALiveStageClearCarriesLivesRbitsAndScoresOver) {
   gPlayer.lives = 5;
   gPlayer.rbitCount = 10;
   gPlayer.extendIndex = 3;
-  gEndReason = END_STAGE_CLEAR;
+  gStage.endReason = END_STAGE_CLEAR;
   ExitStage();
   const StageStartState& next = gReplayHeader.stages[2];
   EXPECT_EQ(next.startLives, 5);
@@ -262,26 +262,26 @@ TEST_F(InGameSceneTest, ALiveStageClearCarriesLivesRbitsAndScoresOver) {
   EXPECT_EQ(next.previousStageScore, 4321);
   EXPECT_EQ(next.score, 0);
   EXPECT_EQ(next.maxChain, 0);
-  EXPECT_EQ(gStageIndex, 2);
+  EXPECT_EQ(gRun.stageIndex, 2);
   StartStage();
   EXPECT_EQ(gPlayer.lives, 5);
   EXPECT_EQ(gPlayer.rbitCount, 10);
   EXPECT_EQ(gPlayer.extendIndex, 3);
-  gStageIndex = 0;
+  gRun.stageIndex = 0;
 }
 
 TEST_F(InGameSceneTest, NoCarryOverInAReplayOrAfterAGameOver) {
   for (int playMode : {PLAY_LIVE, PLAY_REPLAY}) {
     gRunSettings.playMode = playMode;
-    gStageIndex = 1;
+    gRun.stageIndex = 1;
     StartStage();
     gReplayHeader.stages[2].startLives = 2;
     gPlayer.lives = 7;
-    gEndReason = playMode == PLAY_LIVE ? END_GAME_OVER : END_STAGE_CLEAR;
+    gStage.endReason = playMode == PLAY_LIVE ? END_GAME_OVER : END_STAGE_CLEAR;
     ExitStage();
     EXPECT_EQ(gReplayHeader.stages[2].startLives, 2);
   }
-  gStageIndex = 0;
+  gRun.stageIndex = 0;
 }
 
 TEST_F(InGameSceneTest, StageExitEmptiesEveryPoolAndFreesTheCapture) {
@@ -292,7 +292,7 @@ TEST_F(InGameSceneTest, StageExitEmptiesEveryPoolAndFreesTheCapture) {
   gStars.PushBack(Star{});
   const Point at = {0, 0};
   SpawnWord(&at, WORD_WARNING);
-  gEndReason = END_QUIT;
+  gStage.endReason = END_QUIT;
   ExitStage();
   EXPECT_TRUE(gMissiles.empty());
   EXPECT_TRUE(gLasers.empty());
@@ -312,10 +312,10 @@ TEST_F(InGameSceneTest, LiveWordsAreRecordedExceptInTheClosingSections) {
   EXPECT_EQ(gReplayInput[0][1], ACTION_BIT_SHOT | ACTION_BIT_ACCEPT | ACTION_BIT_LEFT)
       << "the shot key is also the accept key";
   for (int section : {SECTION_NONE, SECTION_RESULT, SECTION_GAME_OVER}) {
-    gStageSection = section;
-    const int frame = gStageFrame;
+    gStage.stageSection = section;
+    const int frame = gStage.stageFrame;
     RunFrame();
-    EXPECT_EQ(gStageFrame, frame + 1) << "the frame still advances";
+    EXPECT_EQ(gStage.stageFrame, frame + 1) << "the frame still advances";
   }
   EXPECT_EQ(gReplayInput[0].size(), 2u);
 }
@@ -340,24 +340,24 @@ TEST_F(InGameSceneTest, ThePauseMenuFreezesTheGameStepButNotTheDraw) {
   HoldKeys(ACTION_BIT_PAUSE);
   RunFrame();
   ASSERT_EQ(gPauseMenu.open, 1);
-  const int frame = gStageFrame;
+  const int frame = gStage.stageFrame;
   const uint64_t hash = HashRunState();
   HoldKeys(0);
   Headless().ClearRecorded();
   Headless().SetRecording(true);
   for (int i = 0; i < 10; ++i) RunFrame();
-  EXPECT_EQ(gStageFrame, frame);
+  EXPECT_EQ(gStage.stageFrame, frame);
   EXPECT_EQ(HashRunState(), hash);
   EXPECT_FALSE(Headless().Recorded().empty());
 }
 
 TEST_F(InGameSceneTest, PauseDoesNotOpenDuringAConversationOrWhenDisabled) {
   RunFrame();
-  gPauseEnabled = 0;
+  gStage.pauseEnabled = 0;
   HoldKeys(ACTION_BIT_PAUSE);
   RunFrame();
   EXPECT_EQ(gPauseMenu.open, 0);
-  gPauseEnabled = 1;
+  gStage.pauseEnabled = 1;
   HoldKeys(0);
   RunFrame();
   gConversationActive = 1;
@@ -368,13 +368,13 @@ TEST_F(InGameSceneTest, PauseDoesNotOpenDuringAConversationOrWhenDisabled) {
 }
 
 TEST_F(InGameSceneTest, ExitFromThePauseMenuFadesTheWholeScreenAndReturnsToTheMenu) {
-  gStageIndex = 1;
+  gRun.stageIndex = 1;
   gRunSettings.startStage = 0;
   RunFrame();
-  EXPECT_EQ(gFadeFieldOnly, 1);
+  EXPECT_EQ(gStage.fadeFieldOnly, 1);
   ChoosePauseItem(2);
-  EXPECT_EQ(gEndReason, END_QUIT);
-  EXPECT_EQ(gFadeFieldOnly, 0);
+  EXPECT_EQ(gStage.endReason, END_QUIT);
+  EXPECT_EQ(gStage.fadeFieldOnly, 0);
   int frames = 0;
   while (gSceneIndex == SCENE_GAME && frames < 200) {
     RunFrame();
@@ -382,24 +382,24 @@ TEST_F(InGameSceneTest, ExitFromThePauseMenuFadesTheWholeScreenAndReturnsToTheMe
   }
   EXPECT_EQ(gSceneIndex, SCENE_MENU);
   EXPECT_GE(frames, 79);  // the 80-frame fade-out runs to its end first
-  EXPECT_EQ(gStageIndex, 1);
-  gStageIndex = 0;
+  EXPECT_EQ(gRun.stageIndex, 1);
+  gRun.stageIndex = 0;
 }
 
 TEST_F(InGameSceneTest, RetryFromThePauseMenuRestartsTheRunsFirstStage) {
   SetUpLiveRun(1, STYLE_ORTHODOX, DIFFICULTY_NORMAL);
-  gStageIndex = 3;
+  gRun.stageIndex = 3;
   RunFrame();
   ChoosePauseItem(1);
-  EXPECT_EQ(gEndReason, END_RETRY);
-  EXPECT_EQ(gFadeFieldOnly, 1) << "a retry keeps the stage's fade coverage";
+  EXPECT_EQ(gStage.endReason, END_RETRY);
+  EXPECT_EQ(gStage.fadeFieldOnly, 1) << "a retry keeps the stage's fade coverage";
   for (int i = 0; i < 200 && gSceneInitRequest == 0; ++i) RunFrame();
   EXPECT_EQ(gSceneIndex, SCENE_GAME);
-  EXPECT_EQ(gStageIndex, 1);
+  EXPECT_EQ(gRun.stageIndex, 1);
   RunFrame();
-  EXPECT_EQ(gEndReason, END_NONE);
-  EXPECT_EQ(gStageFrame, 1);
-  gStageIndex = 0;
+  EXPECT_EQ(gStage.endReason, END_NONE);
+  EXPECT_EQ(gStage.stageFrame, 1);
+  gRun.stageIndex = 0;
 }
 
 // ---- the ending ---------------------------------------------------------------
@@ -409,7 +409,7 @@ uint8_t gAllClearReported = 0;
 bool AllClearOnce() {
   if (gAllClearReported) return false;
   gAllClearReported = 1;
-  gEndReason = END_ALL_CLEAR;
+  gStage.endReason = END_ALL_CLEAR;
   return true;
 }
 
@@ -417,9 +417,9 @@ TEST_F(InGameSceneTest, AnAllClearRunsTheEndingInLivePlayOnlyAndThenLeavesForThe
   const SystemData savedSystemData = gSystemData;
   for (int playMode : {PLAY_LIVE, PLAY_REPLAY}) {
     SetUpLiveRun(5, STYLE_ORTHODOX, DIFFICULTY_NORMAL);
-    gStageIndex = 5;
+    gRun.stageIndex = 5;
     StartStage();
-    gPlayMode = playMode;
+    gRun.playMode = playMode;
     // This clear completes the three style clears: the ending shows the notice.
     for (int trophy : {2, 3, 4}) gSystemData.trophyEarned[trophy][DIFFICULTY_NORMAL] = 1;
     gSystemData.maniacUnlocked = 0;
@@ -432,13 +432,13 @@ TEST_F(InGameSceneTest, AnAllClearRunsTheEndingInLivePlayOnlyAndThenLeavesForThe
     const bool fadingOut = gFade.active == 1 && gFade.type == FADE_OUT;
     EXPECT_EQ(fadingOut, playMode != PLAY_LIVE) << playMode;
     if (playMode == PLAY_LIVE) {
-      const int32_t stageFrame = gStageFrame;
+      const int32_t stageFrame = gStage.stageFrame;
       RunFrame();
       EXPECT_EQ(gEnding.stateFrames, 1);
       HoldKeys(ACTION_BIT_SLOW | ACTION_BIT_FORMATION_CYCLE);
       RunFrame();
       EXPECT_EQ(gEnding.stateFrames, 4) << "the held speed-up keys run three steps a frame";
-      EXPECT_EQ(gStageFrame, stageFrame) << "play stays frozen";
+      EXPECT_EQ(gStage.stageFrame, stageFrame) << "play stays frozen";
       for (int i = 0; i < 10; ++i) RunFrame();
       ASSERT_EQ(gEnding.state, ENDING_ROLL);
       HoldKeys(ACTION_BIT_SLOW | ACTION_BIT_FORMATION_CYCLE | ACTION_BIT_ACCEPT);
@@ -456,7 +456,7 @@ TEST_F(InGameSceneTest, AnAllClearRunsTheEndingInLivePlayOnlyAndThenLeavesForThe
     }
     EXPECT_EQ(gSceneIndex, SCENE_MENU) << playMode;
     EXPECT_EQ(gEndingActive, 0) << playMode;
-    EXPECT_EQ(gStageIndex, 6) << playMode;
+    EXPECT_EQ(gRun.stageIndex, 6) << playMode;
     if (playMode == PLAY_LIVE) {
       EXPECT_EQ(gBgm.requested, BGM_NONE) << "the ending stops its music";
     }
@@ -464,7 +464,7 @@ TEST_F(InGameSceneTest, AnAllClearRunsTheEndingInLivePlayOnlyAndThenLeavesForThe
     gSceneIndex = SCENE_GAME;
   }
   gSystemData = savedSystemData;
-  gStageIndex = 0;
+  gRun.stageIndex = 0;
 }
 
 }  // namespace

@@ -44,8 +44,8 @@ class PauseReplayTest : public PlayCoreTest {
       RunFrame();
       if (frame == 0) gPlayer.hyperGauge = HYPER_GAUGE_MAX;  // the same in both runs
       if (gPauseMenu.open && gPlayer.hyper) *pausedHyperFrames += 1;
-      if (gStageFrame != steps) {
-        steps = gStageFrame;
+      if (gStage.stageFrame != steps) {
+        steps = gStage.stageFrame;
         hashes.push_back(HashRunState());
       }
     }
@@ -58,7 +58,7 @@ TEST_F(PauseReplayTest, ARunPausedDuringTheHyperReplaysIdentically) {
   int paused = 0;
   const std::vector<uint64_t> live = PlayStage(true, &paused);
   EXPECT_GE(paused, 30) << "the menu was open while the hyper ran";
-  ASSERT_GE(gStageSection, SECTION_BOSS_TALK) << gStageFrame << " the wave after the pause drew its spawn point";
+  ASSERT_GE(gStage.stageSection, SECTION_BOSS_TALK) << gStage.stageFrame << " the wave after the pause drew its spawn point";
 
   gRunSettings.playMode = PLAY_REPLAY;
   gRunSettings.startStage = 0;

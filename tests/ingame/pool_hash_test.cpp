@@ -105,7 +105,7 @@ TEST_F(PoolHashTest, EveryWeaponFieldTheWordsTheSceneAndTheGeneratorShow) {
       {"shake amplitude", [](float d) { gScreenShake.amplitude += static_cast<int>(d); }},
       {"flash fade", [](float d) { gScreenFlash.fade += d; }},
       {"conversation action", [](float d) { gConversation.actionIndex += static_cast<int>(d); }},
-      {"difficulty", [](float d) { gDifficulty += static_cast<int>(d); }},
+      {"difficulty", [](float d) { gRun.difficulty += static_cast<int>(d); }},
   };
   for (const Change& change : kChanges) {
     change.apply(1.0f);

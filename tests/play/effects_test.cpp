@@ -81,7 +81,7 @@ TEST_F(EffectsTest, EveryTypeLivesItsLength) {
 TEST_F(EffectsTest, TheScatterSpawnerLivesByDifficulty) {
   const int ends[] = {200, 240, 260, 300};
   for (int difficulty = 0; difficulty < 4; ++difficulty) {
-    gDifficulty = difficulty;
+    gRun.difficulty = difficulty;
     gEffects.Clear();
     Spawn(EFFECT_SPAWN_SCATTER, {0, 100});
     EXPECT_EQ(LifeInSteps(), ends[difficulty] + 1) << difficulty;
@@ -211,7 +211,7 @@ TEST_F(EffectsTest, RemoveEffectsOfTypeErasesStartedAndWaitingOnes) {
 }
 
 TEST_F(EffectsTest, TheColumnSpawnerPlacesItsWholeColumnAtTimer50) {
-  gDifficulty = DIFFICULTY_NORMAL;
+  gRun.difficulty = DIFFICULTY_NORMAL;
   Spawn(EFFECT_SPAWN_COLUMNS, {30, 0});
   for (int i = 0; i < 50; ++i) UpdateEffects();
   EXPECT_TRUE(gEnemies.empty());
@@ -233,7 +233,7 @@ TEST_F(EffectsTest, TheColumnSpawnerPlacesItsWholeColumnAtTimer50) {
 }
 
 TEST_F(EffectsTest, TheScatterSpawnerKeepsItsEnemiesOnTheFieldAndSplitsByHalf) {
-  gDifficulty = DIFFICULTY_HARD;
+  gRun.difficulty = DIFFICULTY_HARD;
   const Point at = {200, 100};  // many points of its circle lie beyond x 250 and are drawn again
   Spawn(EFFECT_SPAWN_SCATTER, at);
   LifeInSteps();
@@ -271,7 +271,7 @@ TEST_F(EffectsTest, AScatterSpawnerAtTheLimitOfReachSpawnsOnTheFieldsEdgeOnly) {
     float placedX;
   };
   const Case kCases[] = {{410.0f, 24, 250.0f}, {-410.0f, 24, -250.0f}, {410.5f, 0, 0.0f}, {-411.0f, 0, 0.0f}};
-  gDifficulty = DIFFICULTY_NORMAL;  // every 10 frames from timer 1 to 231
+  gRun.difficulty = DIFFICULTY_NORMAL;  // every 10 frames from timer 1 to 231
   for (const Case& c : kCases) {
     gEnemies.clear();
     gEffects.Clear();
@@ -317,7 +317,7 @@ TEST_F(EffectDrawTest, EachLayerDrawsOnlyItsOwnEffects) {
 }
 
 TEST_F(EffectDrawTest, CautionSignsBlinkInScreenCoordinates) {
-  gCameraX = 40;
+  gStage.cameraX = 40;
   gScreenShake.offsetX = 5;
   gScreenShake.offsetY = -3;
   Spawn(EFFECT_CAUTION, {-100, 50});
@@ -333,7 +333,7 @@ TEST_F(EffectDrawTest, CautionSignsBlinkInScreenCoordinates) {
 }
 
 TEST_F(EffectDrawTest, FieldEffectsFollowTheCameraAndTheShake) {
-  gCameraX = 40;
+  gStage.cameraX = 40;
   gScreenShake.offsetX = 5;
   gScreenShake.offsetY = -3;
   Spawn(EFFECT_SHOT_HIT, {-100, 50});

@@ -236,9 +236,9 @@ TEST_F(EnemiesTest, LinkDamageIsTheKilledRowsHitPointsTimesTheFactor) {
     boss.hp = 50000;
     boss.armoured = c.armoured;
     InsertEnemyAtFront(boss);
-    gBossLinkActive = 1;
-    gLinkDamageLevel = c.level;
-    gLinkDamageFactor = gLinkDamageFactors[c.level];
+    gStage.bossLinkActive = 1;
+    gStage.linkDamageLevel = c.level;
+    gStage.linkDamageFactor = gLinkDamageFactors[c.level];
     Enemy victim = MakeEnemyRecord(300, c.type, 1, 1);
     AwardEnemyKill(&victim, DESTROY_KILLED);
     EXPECT_EQ(50000 - gEnemies[0].hp, c.loss) << "type " << c.type << " armoured " << int(c.armoured);
@@ -249,13 +249,13 @@ TEST_F(EnemiesTest, LinkDamageSkipsAnUnhittableBossAndEndsWhenTheBossDies) {
   Enemy boss = MakeEnemyRecord(ENEMY_ID_BOSS, 5, 1000, 1);
   boss.hittable = 0;
   AppendEnemy(boss);
-  gBossLinkActive = 1;
+  gStage.bossLinkActive = 1;
   Enemy victim = MakeEnemyRecord(300, 3, 1, 1);
   AwardEnemyKill(&victim, DESTROY_KILLED);
   EXPECT_EQ(gEnemies[0].hp, 50);
   gEnemies[0].hittable = 1;
   AwardEnemyKill(&gEnemies[0], DESTROY_WITH_PARENT);  // either cause ends the link
-  EXPECT_EQ(gBossLinkActive, 0);
+  EXPECT_EQ(gStage.bossLinkActive, 0);
   AwardEnemyKill(&victim, DESTROY_KILLED);
   EXPECT_EQ(gEnemies[0].hp, 50);
 }
@@ -263,7 +263,7 @@ TEST_F(EnemiesTest, LinkDamageSkipsAnUnhittableBossAndEndsWhenTheBossDies) {
 TEST_F(EnemiesTest, ABossBroughtToZeroByLinkDamageDiesAsAKill) {
   EditStageDefinition(0)->destroyEnemy = RecordingDestroy;
   AppendEnemy(MakeEnemyRecord(ENEMY_ID_BOSS, 5, 1000, 1));
-  gBossLinkActive = 1;
+  gStage.bossLinkActive = 1;
   KillBossByLinkDamage();
   EXPECT_EQ(gEnemies.size(), 1u) << "a boss with hit points left stays";
   gEnemies[0].hp = 0;
@@ -271,7 +271,7 @@ TEST_F(EnemiesTest, ABossBroughtToZeroByLinkDamageDiesAsAKill) {
   EXPECT_TRUE(gEnemies.empty());
   EXPECT_EQ(gDestroyedCodes, (std::vector<int>{1000 * 10 + DESTROY_KILLED}));
   EXPECT_EQ(Count(STAR_BURST), 28);  // row 5: four rings, 1 + 5 + 9 + 13
-  EXPECT_EQ(gBossLinkActive, 0);
+  EXPECT_EQ(gStage.bossLinkActive, 0);
 }
 
 TEST_F(EnemiesTest, OrphanedPartsAreDestroyedWithTheirParentsCauseAndTheirBulletsBecomeStars) {
@@ -297,9 +297,9 @@ TEST_F(EnemiesTest, RaisingTheLinkLevelStopsAtTheLastFactor) {
   const float expected[] = {0.75f, 1.0f, 1.5f, 2.0f, 3.0f, 3.0f};
   for (float factor : expected) {
     RaiseLinkDamageLevel();
-    EXPECT_FLOAT_EQ(gLinkDamageFactor, factor);
+    EXPECT_FLOAT_EQ(gStage.linkDamageFactor, factor);
   }
-  EXPECT_EQ(gLinkDamageLevel, 5);
+  EXPECT_EQ(gStage.linkDamageLevel, 5);
 }
 
 TEST_F(EnemiesTest, CaptureTakesActiveUnitsInFormationOrFlyingThatTouchTheShape) {

@@ -29,7 +29,7 @@ TEST_F(FieldFxTest, FieldPointsMapToTheScreenTruncatingEachTerm) {
       {{10.7f, -5.7f}, 3.9f, 2, -1, 0, 410, 295},
   };
   for (const ScreenCase& c : cases) {
-    gCameraX = c.camera;
+    gStage.cameraX = c.camera;
     gScreenShake.offsetX = c.shakeX;
     gScreenShake.offsetY = c.shakeY;
     int x = 0;
@@ -53,7 +53,7 @@ TEST_F(FieldFxTest, OnFieldBoundsAreInclusiveAndFollowTheCamera) {
       {{320, 0}, 20, 0, true},  {{0, -371}, 20, 0, false},  {{340, 0}, 0, 40, true},     {{-261, 0}, 0, 40, false},
   };
   for (const OnFieldCase& c : cases) {
-    gCameraX = c.camera;
+    gStage.cameraX = c.camera;
     EXPECT_EQ(IsOnField(&c.p, c.margin), c.on) << c.p.x << " " << c.p.y;
   }
 }

@@ -615,7 +615,7 @@ TEST_P(FormationFlightTest, UnitsFlyToTheirPlacesAndFireAsTheFormationSays) {
   for (const Segment& segment : c.script) {
     for (int i = 0; i < segment.frames; ++i) {
       gPlayerShots.Clear();
-      const int frame = gStageFrame;
+      const int frame = gStage.stageFrame;
       StepPlayer(segment.word);
       const std::vector<PlayerShot> fired = RbitShots();
       if (fired.empty()) continue;

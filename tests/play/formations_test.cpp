@@ -154,7 +154,7 @@ TEST_F(FormationsTest, ACapturedUnitCirclesItsCaptorAndFliesBackWhenItIsGone) {
   for (const Case& c :
        {Case{STYLE_MANIAC, 0, 28.0f, 12}, Case{STYLE_ORTHODOX, 8, 30.0f, 10}, Case{STYLE_DEFENSIVE, 17, 28.0f, 10}}) {
     gPlayer.style = c.style;
-    gStageFrame = c.frame;
+    gStage.stageFrame = c.frame;
     MoveCapturedRbit(&unit, &gPlayer, 3);
     const float theta = 3.0f / static_cast<float>(c.places) * 2.0f * kPi;
     EXPECT_NEAR(unit.x, 50.0f + c.radius * std::cos(theta), 1e-4) << c.style;
@@ -179,7 +179,7 @@ TEST_F(FormationsTest, CapturedUnitsStayCountedButNeitherFlyNorFire) {
   gPlayer.units[2].state = RBIT_CAPTURED;
   gPlayer.units[2].captorId = 150;
   gPlayerShots.Clear();
-  gStageFrame = 33;  // a volley frame of Front
+  gStage.stageFrame = 33;  // a volley frame of Front
   StepPlayer(kShot);
   EXPECT_EQ(RbitShots().size(), 5u);
   EXPECT_NEAR(gPlayer.units[2].y, -100.0f + 28.0f * std::sin(2.0f / 10.0f * 2.0f * kPi), 1e-3);
@@ -191,7 +191,7 @@ TEST_F(FormationsTest, CapturedUnitsStayCountedButNeitherFlyNorFire) {
 TEST_F(FormationsTest, NewUnitsEnterBelowTheFieldRightForAnEvenCountLeftForAnOdd) {
   gPlayer.rbitCount = 6;
   gPlayer.units[6].aimAngle = 0.5f;
-  gCameraX = 100.0f;
+  gStage.cameraX = 100.0f;
   AddRbit(&gPlayer, gPlayer.units);
   EXPECT_EQ(gPlayer.rbitCount, 7);
   EXPECT_EQ(gPlayer.units[6].active, 1);
@@ -204,7 +204,7 @@ TEST_F(FormationsTest, NewUnitsEnterBelowTheFieldRightForAnEvenCountLeftForAnOdd
   gPlayer.rbitCount = RBIT_UNIT_COUNT;
   AddRbit(&gPlayer, gPlayer.units);
   EXPECT_EQ(gPlayer.rbitCount, RBIT_UNIT_COUNT) << "never past the twelve units";
-  gCameraX = 0.0f;
+  gStage.cameraX = 0.0f;
 }
 
 struct ReinforcementCase {
@@ -224,7 +224,7 @@ TEST_F(FormationsTest, ReinforcementAddsTwoUnitsForTheDifficultysStarThreshold) 
       {DIFFICULTY_NORMAL, STYLE_MANIAC, 12, 0},
   };
   for (const ReinforcementCase& c : cases) {
-    gDifficulty = c.difficulty;
+    gRun.difficulty = c.difficulty;
     gPlayer.style = c.style;
     gPlayer.formationIds[0] = FORMATION_FRONT;
     gPlayer.x = -10.0f;
@@ -259,7 +259,7 @@ TEST_F(FormationsTest, UnitsFireWhileTheFireTimerRunsButNotInAConversationOrWith
   FlyFormation(FORMATION_RIA, 6);  // every 9 frames
   for (int i = 0; i < 40; ++i) StepPlayer(kShot);
   auto volleyAt = [](int frame, ActionMask word) {
-    gStageFrame = frame;
+    gStage.stageFrame = frame;
     gPlayerShots.Clear();
     StepPlayer(word);
     return RbitShots().size();
@@ -272,9 +272,9 @@ TEST_F(FormationsTest, UnitsFireWhileTheFireTimerRunsButNotInAConversationOrWith
   gConversationActive = 1;
   EXPECT_EQ(volleyAt(72, kShot), 0u);
   gConversationActive = 0;
-  gFireEnabled = 0;
+  gStage.fireEnabled = 0;
   EXPECT_EQ(volleyAt(81, kShot), 0u);
-  gFireEnabled = 1;
+  gStage.fireEnabled = 1;
   gPlayer.hyper = 1;
   gPlayer.hyperGauge = HYPER_GAUGE_MAX;
   EXPECT_EQ(volleyAt(90, kShot), 6u);
@@ -285,7 +285,7 @@ TEST_F(FormationsTest, AUnitArrivingInAFrameSitsOnItsTargetAndFiresInThatFrame) 
   FlyFormation(FORMATION_WALL, 2);  // every 13 frames; targets (-20, 100) and (20, 100)
   gPlayer.units[0].x = -20.0f;
   gPlayer.units[0].y = 125.0f;
-  gStageFrame = 26;
+  gStage.stageFrame = 26;
   StepPlayer(kShot);
   EXPECT_EQ(gPlayer.units[0].state, RBIT_IN_FORMATION);
   EXPECT_FLOAT_EQ(gPlayer.units[0].y, 100.0f);
@@ -362,7 +362,7 @@ TEST_F(FormationsTest, BringerFiresOnlyInFramesInWhichItTurnsStaggeredBySlot) {
     }
     return slots;
   };
-  gStageFrame = 48;
+  gStage.stageFrame = 48;
   EXPECT_TRUE(firingSlots(kShot | kLeft).empty()) << "frame 48: pressed, not turning yet";
   EXPECT_EQ(firingSlots(kShot | kLeft), std::vector<int>({3})) << "frame 49: 49 + 2 x 3 = 55";
   EXPECT_EQ(firingSlots(kShot | kLeft), std::vector<int>({0, 5})) << "frame 50";
@@ -451,13 +451,13 @@ TEST_F(FormationsTest, CatapultShotLeavesTheRingsCentreOnThePlayersFrameEvenWith
     gPlayer.formationCentreX = -30.0f;
     gPlayer.formationCentreY = 50.0f;
     gPlayer.frame = 52;
-    gStageFrame = 7;  // not a multiple of 26: only the player's frame counts
-    gFireEnabled = 0;
+    gStage.stageFrame = 7;  // not a multiple of 26: only the player's frame counts
+    gStage.fireEnabled = 0;
     gConversationActive = 1;
     gPlayerShots.Clear();
     StepPlayer(kShot);
     gConversationActive = 0;
-    gFireEnabled = 1;
+    gStage.fireEnabled = 1;
     const std::vector<PlayerShot> shots = RbitShots();
     ASSERT_EQ(shots.size(), 1u) << c.style;
     const PlayerShot& shot = shots[0];

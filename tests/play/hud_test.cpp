@@ -118,7 +118,7 @@ TEST_F(HudTest, OneLifeIconPerLifeAndTheFixedLabels) {
 
 TEST_F(HudTest, TheChainDialPointsAtTheTimerWithTheRunningOrStoppedPointer) {
   gPlayer.chainTimer = 90;  // half: a = 1 + 1.1415927
-  gChainTimerRunning = 1;
+  gStage.chainTimerRunning = 1;
   DrawHud();
   EXPECT_EQ(SpritesOf(gHudImages.chainScale).size(), 9u);
   const std::vector<RecordedDraw> pointer = SpritesOf(gHudImages.chainPointer);
@@ -128,7 +128,7 @@ TEST_F(HudTest, TheChainDialPointsAtTheTimerWithTheRunningOrStoppedPointer) {
   EXPECT_FLOAT_EQ(CentreY(pointer[0]), static_cast<int>(30 + 32 * std::sin(a)));
   EXPECT_NEAR(DrawnAngle(pointer[0]), a, 1e-4);
   EXPECT_TRUE(SpritesOf(gHudImages.chainPointerStopped).empty());
-  gChainTimerRunning = 0;
+  gStage.chainTimerRunning = 0;
   Headless().ClearRecorded();
   DrawHud();
   EXPECT_EQ(SpritesOf(gHudImages.chainPointerStopped).size(), 1u);
@@ -187,7 +187,7 @@ TEST_F(HudTest, TheChainCountIsRightAlignedWithProportionalDigits) {
 TEST_F(HudTest, EnemyGaugesShowTheShareOfHitPointsAboveOrBelowTheEnemy) {
   gScreenShake.offsetX = 2;
   gScreenShake.offsetY = 1;
-  gCameraX = 10.0f;
+  gStage.cameraX = 10.0f;
   Enemy boss = GaugedEnemy(ENEMY_ID_BOSS, {40.0f, -100.0f}, 3000, 6000);
   gEnemies.push_back(boss);                                       // Y 201: above
   Enemy armoured = GaugedEnemy(120, {-60.0f, -250.0f}, 50, 200);  // Y 51: below

@@ -69,7 +69,7 @@ TEST_F(PauseMenuTest, AFreshPressOpensTheMenuAndItsItemsSlideInOneAfterTheOther)
   EXPECT_EQ(gPauseMenu.alpha, 0.0f);
   EXPECT_EQ(gPauseMenu.itemOffset[2], 20);
   EXPECT_EQ(gAnnounce.text, L"return");
-  const int stageFrame = gStageFrame;
+  const int stageFrame = gStage.stageFrame;
   struct Expect {
     int frames;  // menu frames run so far
     float alpha;
@@ -87,7 +87,7 @@ TEST_F(PauseMenuTest, AFreshPressOpensTheMenuAndItsItemsSlideInOneAfterTheOther)
     for (int item = 0; item < 3; ++item) EXPECT_EQ(gPauseMenu.itemOffset[item], e.offsets[item]) << frames;
   }
   EXPECT_EQ(gPauseMenu.state, PAUSE_OPEN);
-  EXPECT_EQ(gStageFrame, stageFrame) << "play is frozen";
+  EXPECT_EQ(gStage.stageFrame, stageFrame) << "play is frozen";
 }
 
 TEST_F(PauseMenuTest, HoldingDownMovesTheCursorOnTheFirstFrameAfter24ThenEvery8AndWraps) {
@@ -120,7 +120,7 @@ TEST_F(PauseMenuTest, CancelPauseOrReturnCloseTheMenuIn20FramesAndPlayResumes) {
     OpenMenu();
     for (int i = 0; i < 25; ++i) Frame(0);
     const int cancels = PlayCount(SE_CANCEL);
-    const int stageFrame = gStageFrame;
+    const int stageFrame = gStage.stageFrame;
     Frame(closer);
     EXPECT_EQ(gPauseMenu.state, PAUSE_CLOSING) << closer;
     EXPECT_EQ(PlayCount(SE_CANCEL), cancels + 1);
@@ -130,10 +130,10 @@ TEST_F(PauseMenuTest, CancelPauseOrReturnCloseTheMenuIn20FramesAndPlayResumes) {
       ++frames;
     }
     EXPECT_EQ(frames, 21) << closer << ": the closing frame, then 20 frames of fading";
-    EXPECT_EQ(gStageFrame, stageFrame) << "still frozen while closing";
-    EXPECT_EQ(gEndReason, END_NONE);
+    EXPECT_EQ(gStage.stageFrame, stageFrame) << "still frozen while closing";
+    EXPECT_EQ(gStage.endReason, END_NONE);
     Frame(0);
-    EXPECT_EQ(gStageFrame, stageFrame + 1) << "play resumes on the next frame";
+    EXPECT_EQ(gStage.stageFrame, stageFrame + 1) << "play resumes on the next frame";
   }
 }
 
@@ -145,7 +145,7 @@ TEST_F(PauseMenuTest, RetryAndExitEndTheStageWithAFadeWhileTheMenuClosesIn20Fram
   };
   for (const Case& c : {Case{1, END_RETRY, 1}, Case{2, END_QUIT, 0}}) {
     StartStage();
-    gFadeFieldOnly = 1;
+    gStage.fadeFieldOnly = 1;
     Frame(0);
     OpenMenu();
     for (int i = 0; i < 25; ++i) Frame(0);  // fully shown
@@ -155,10 +155,10 @@ TEST_F(PauseMenuTest, RetryAndExitEndTheStageWithAFadeWhileTheMenuClosesIn20Fram
     }
     const int decides = PlayCount(SE_DECIDE);
     Frame(kAccept);
-    EXPECT_EQ(gEndReason, c.reason);
-    EXPECT_EQ(gFadeFieldOnly, c.fieldOnly);
-    EXPECT_EQ(gPlayerMoveEnabled, 0);
-    EXPECT_EQ(gCombatEnabled, 0);
+    EXPECT_EQ(gStage.endReason, c.reason);
+    EXPECT_EQ(gStage.fadeFieldOnly, c.fieldOnly);
+    EXPECT_EQ(gStage.playerMoveEnabled, 0);
+    EXPECT_EQ(gStage.combatEnabled, 0);
     EXPECT_EQ(gFade.type, FADE_OUT);
     EXPECT_FLOAT_EQ(gFade.speed, 0.0125f);
     EXPECT_EQ(PlayCount(SE_DECIDE), decides + 1);
@@ -166,15 +166,15 @@ TEST_F(PauseMenuTest, RetryAndExitEndTheStageWithAFadeWhileTheMenuClosesIn20Fram
     EXPECT_EQ(gPauseMenu.open, 1);
     Frame(0);
     EXPECT_EQ(gPauseMenu.open, 0) << "closed 20 frames after the choice";
-    const int stageFrame = gStageFrame;
+    const int stageFrame = gStage.stageFrame;
     Frame(0);
-    EXPECT_EQ(gStageFrame, stageFrame + 1) << "play runs on under the fade";
+    EXPECT_EQ(gStage.stageFrame, stageFrame + 1) << "play runs on under the fade";
     EXPECT_EQ(gFade.done, 0);
   }
 }
 
 TEST_F(PauseMenuTest, InAReplayTheSecondItemRestarts) {
-  gPlayMode = PLAY_REPLAY;
+  gRun.playMode = PLAY_REPLAY;
   gHudImages.pauseLabels = MakePicture(160);
   OpenMenu();
   Frame(kDown);
@@ -187,7 +187,7 @@ TEST_F(PauseMenuTest, InAReplayTheSecondItemRestarts) {
     if (d.sprite.texture == labels) rows.push_back(d.sprite.srcY);
   }
   EXPECT_EQ(rows, std::vector<float>({0.0f, 40.0f, 60.0f}));
-  gPlayMode = PLAY_LIVE;
+  gRun.playMode = PLAY_LIVE;
 }
 
 TEST_F(PauseMenuTest, ThePadOpensMovesAndChoosesLikeTheKeyboard) {
@@ -210,7 +210,7 @@ TEST_F(PauseMenuTest, ThePadOpensMovesAndChoosesLikeTheKeyboard) {
   pad(0x1);
   pad(0);
   pad(16 << 0);  // button 1 accepts
-  EXPECT_EQ(gEndReason, END_QUIT);
+  EXPECT_EQ(gStage.endReason, END_QUIT);
 }
 
 TEST_F(PauseMenuTest, TheMenuDimsTheFrameAndDrawsItsBandAndItemsAtTheirSlide) {

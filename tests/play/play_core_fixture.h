@@ -116,7 +116,7 @@ class PlayCoreTest : public ::testing::Test {
   static void StepPlayer(ActionMask word) {
     SetPlayWord(word);
     UpdatePlayer();
-    gStageFrame += 1;
+    gStage.stageFrame += 1;
   }
 
   static std::vector<int> StarKinds() {

@@ -79,7 +79,7 @@ TEST_F(PlayerDrawTest, TheSequenceFollowsTheFrameAndTheSideSheMovesTo) {
   for (const PictureCase& c : cases) {
     gPlayer.x = 0;
     gPlayer.prevX = c.prevX;
-    gStageFrame = c.stageFrame;
+    gStage.stageFrame = c.stageFrame;
     DrawPlayer(&gPlayer, &gPlayerImages);
     const std::vector<RecordedDraw> sprites = Sprites();
     EXPECT_EQ(CountOf(sprites, Sequence(c.picture)), 1) << c.prevX << " " << c.stageFrame;

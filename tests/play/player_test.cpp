@@ -69,7 +69,7 @@ TEST_F(PlayerTest, TheHeroineStaysInsideTheFieldAroundTheCamera) {
   Hold(kUp | kLeft, 200);
   EXPECT_FLOAT_EQ(gPlayer.x, -250.0f);
   EXPECT_FLOAT_EQ(gPlayer.y, -300.0f);
-  gCameraX = 40.0f;
+  gStage.cameraX = 40.0f;
   Hold(kDown | kRight, 200);
   EXPECT_FLOAT_EQ(gPlayer.x, 290.0f);
   EXPECT_FLOAT_EQ(gPlayer.y, 300.0f);
@@ -261,7 +261,7 @@ TEST_F(PlayerTest, EndHyperStopsARunningHyperWithItsFlashOnly) {
 }
 
 TEST_F(PlayerTest, OnEasyTheGaugeCreepsToTheReadyLevelOnly) {
-  gDifficulty = DIFFICULTY_EASY;
+  gRun.difficulty = DIFFICULTY_EASY;
   Hold(0, 60);
   EXPECT_FLOAT_EQ(gPlayer.hyperGauge, 10.0f);
   Hold(0, 2000);
@@ -270,7 +270,7 @@ TEST_F(PlayerTest, OnEasyTheGaugeCreepsToTheReadyLevelOnly) {
   gPlayer.frame = 0;
   StepPlayer(0);
   EXPECT_FLOAT_EQ(gPlayer.hyperGauge, 240.0f);
-  gDifficulty = DIFFICULTY_HARD;
+  gRun.difficulty = DIFFICULTY_HARD;
   gPlayer.hyperGauge = 0.0f;
   Hold(0, 60);
   EXPECT_EQ(gPlayer.hyperGauge, 0.0f);
@@ -319,7 +319,7 @@ TEST_F(PlayerTest, TheMainShotSwaysByTheSineOfThePlainFrameFraction) {
   for (const Case& c : kCases) {
     gPlayerShots.Clear();
     gPlayer.frame = c.frame;
-    gStageFrame = 0;
+    gStage.stageFrame = 0;
     gPlayer.x = 10.0f;
     gPlayer.y = 100.0f;
     StepPlayer(kShot);
@@ -352,7 +352,7 @@ TEST_F(PlayerTest, NoMainShotForManiacFormationsWithoutItOrWhileFireIsOff) {
     gPlayerShots.Clear();
     gPlayer.style = c.style;
     gPlayer.currentFormation = c.formation;
-    gFireEnabled = c.fire;
+    gStage.fireEnabled = c.fire;
     Hold(kShot, 20);
     EXPECT_EQ(MainShots(), 0u) << c.style << " " << c.formation;
   }
@@ -426,15 +426,15 @@ TEST_F(PlayerTest, WithTheFinalFormationNoSwitchAndNoHyperWorks) {
 TEST_F(PlayerTest, TheChainTimerFallsByTheIntervalAndBreaksTheChainAtZero) {
   gPlayer.chain = 12;
   gPlayer.chainTimer = 4;
-  gChainInterval = 2;
-  gStageFrame = 0;
+  gStage.chainInterval = 2;
+  gStage.stageFrame = 0;
   Hold(0, 4);
   EXPECT_EQ(gPlayer.chainTimer, 2);
-  gChainTimerRunning = 0;
+  gStage.chainTimerRunning = 0;
   Hold(0, 4);
   EXPECT_EQ(gPlayer.chainTimer, 2);
-  gChainTimerRunning = 1;
-  gChainInterval = 1;
+  gStage.chainTimerRunning = 1;
+  gStage.chainInterval = 1;
   Hold(0, 1);
   EXPECT_EQ(gPlayer.chain, 12);
   Hold(0, 1);
@@ -451,7 +451,7 @@ TEST_F(PlayerTest, InvincibilityCountsTowardZeroFromEitherSide) {
 }
 
 TEST_F(PlayerTest, TheTotalScoreAddsEarlierStagesButNeverTheTestStage) {
-  gStageIndex = 3;
+  gRun.stageIndex = 3;
   gReplayHeader.stages[0].score = 1000;
   gReplayHeader.stages[1].score = 10;
   gReplayHeader.stages[2].score = 20;
@@ -460,7 +460,7 @@ TEST_F(PlayerTest, TheTotalScoreAddsEarlierStagesButNeverTheTestStage) {
   gPlayer.stageScore = 5;
   StepPlayer(0);
   EXPECT_EQ(gPlayer.totalScore, 35u);
-  gStageIndex = 0;
+  gRun.stageIndex = 0;
 }
 
 struct ExtendCase {
@@ -491,7 +491,7 @@ TEST_F(PlayerTest, ExtendsComeAtTheirThresholdsOneAFrame) {
 
 TEST_F(PlayerTest, NoExtendInTheResultSections) {
   for (int section : {SECTION_NONE, SECTION_RESULT}) {
-    gStageSection = section;
+    gStage.stageSection = section;
     gPlayer.stageScore = 1000000;
     gPlayer.extendIndex = 0;
     StepPlayer(0);
@@ -518,7 +518,7 @@ TEST_F(PlayerTest, StarsBuyTwoRbitsAtTheDifficultysThreshold) {
       {DIFFICULTY_NORMAL, STYLE_MANIAC, 10, 180, 12},
   };
   for (const ReinforceCase& c : cases) {
-    gDifficulty = c.difficulty;
+    gRun.difficulty = c.difficulty;
     gPlayer.style = c.style;
     gPlayer.rbitCount = c.count;
     for (int i = 0; i < RBIT_UNIT_COUNT; ++i) gPlayer.units[i].active = i < c.count;
@@ -552,14 +552,14 @@ TEST_F(PlayerTest, AnUnarmedRunIsNeverReinforced) {
 // ---- stage start -----------------------------------------------------------------------
 
 TEST_F(PlayerTest, StageStartTakesTheRunsOptionsAndTheStagesStartRecord) {
-  gStageIndex = 2;
+  gRun.stageIndex = 2;
   gReplayHeader.stages[2].startLives = 4;
   gReplayHeader.stages[2].startRbits = 8;
   gReplayHeader.stages[2].startExtendIndex = 3;
   gReplayHeader.style = STYLE_DEFENSIVE;
   gReplayHeader.slow = 1;
   gReplayHeader.control = FORMATION_CHANGE_CYCLE;
-  InitPlayer(&gPlayer, 0, StagePlayerStart(gStageIndex));
+  InitPlayer(&gPlayer, 0, StagePlayerStart(gRun.stageIndex));
   EXPECT_EQ(gPlayer.lives, 4);
   EXPECT_EQ(gPlayer.rbitCount, 8);
   EXPECT_EQ(gPlayer.extendIndex, 3);
@@ -573,7 +573,7 @@ TEST_F(PlayerTest, StageStartTakesTheRunsOptionsAndTheStagesStartRecord) {
   EXPECT_EQ(gPlayer.units[8].state, RBIT_IN_FORMATION);
   EXPECT_FLOAT_EQ(gPlayer.units[0].y, 160.0f);
   EXPECT_EQ(gPlayer.state, PLAYER_ACTIVE);
-  gStageIndex = 0;
+  gRun.stageIndex = 0;
 }
 
 }  // namespace

@@ -37,8 +37,8 @@ class PoolsTest : public ::testing::Test {
   void SetUp() override {
     InstallHeadlessBackends();
     EmptyEverything();
-    gStageIndex = 0;
-    gDifficulty = DIFFICULTY_NORMAL;
+    gRun.stageIndex = 0;
+    gRun.difficulty = DIFFICULTY_NORMAL;
     ResetStageState();
     SeedStageRandom();
     // The pools are tested against a bare heroine, not the run's.

@@ -25,7 +25,7 @@ class RbitDrawTest : public FormationsTest {
       gPlayer.units[slot].x = -100.0f + 20.0f * static_cast<float>(slot);
       gPlayer.units[slot].y = 50.5f;
     }
-    gStageFrame = 0;
+    gStage.stageFrame = 0;
     StartRecording();
   }
 
@@ -51,13 +51,13 @@ class RbitDrawTest : public FormationsTest {
 };
 
 TEST_F(RbitDrawTest, EachActiveUnitDrawsItsSpriteAtItsScreenPlaceCyclingThreePictures) {
-  gCameraX = 30.0f;
+  gStage.cameraX = 30.0f;
   gScreenShake.offsetX = 3;
   gScreenShake.offsetY = -2;
   const int expected[] = {0, 0, 1, 2, 1, 0};  // at frames 0, 4, 5, 10, 15, 20
   const int frames[] = {0, 4, 5, 10, 15, 20};
   for (int k = 0; k < 6; ++k) {
-    gStageFrame = frames[k];
+    gStage.stageFrame = frames[k];
     Headless().ClearRecorded();
     DrawRbits(&gPlayer, &gRbitImages);
     const std::vector<RecordedDraw> sprites = Sprites();
@@ -69,7 +69,7 @@ TEST_F(RbitDrawTest, EachActiveUnitDrawsItsSpriteAtItsScreenPlaceCyclingThreePic
     EXPECT_FLOAT_EQ(CentreY(sprites[5]), 50 + 300 - 2);
     EXPECT_NEAR(DrawnAngle(sprites[5]), 0.0f, 1e-5);
   }
-  gCameraX = 0.0f;
+  gStage.cameraX = 0.0f;
   gScreenShake = ScreenShake{};
 }
 
@@ -79,7 +79,7 @@ TEST_F(RbitDrawTest, InTheHyperEveryUnitDrawsAnAuraAtARandomTurnFirst) {
   for (int frame : {2, 3}) {
     SeedRandom(7);
     Headless().ClearRecorded();
-    gStageFrame = frame;
+    gStage.stageFrame = frame;
     DrawRbits(&gPlayer, &gRbitImages);
     EXPECT_EQ(RandomInt(360), turns[6]) << "one number per active unit, no more";
     const std::vector<RecordedDraw> sprites = Sprites();

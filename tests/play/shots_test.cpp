@@ -80,7 +80,7 @@ TEST_F(ShotsTest, DamageFollowsKindTurningFalloffAndStyle) {
 
 TEST_F(ShotsTest, SpawnStoresBringerKindsAsRbitShotsAndShapesCatapults) {
   gPlayer.rbitCount = 6;
-  gStageFrame = 112;  // 12 frames into the sword's 50-frame turn
+  gStage.stageFrame = 112;  // 12 frames into the sword's 50-frame turn
   const Point at = {5, 6};
   SpawnPlayerShot(SHOT_BRINGER, &at, 1.0f, 0);
   SpawnPlayerShot(SHOT_BRINGER_HYPER, &at, 1.0f, 0);
@@ -107,7 +107,7 @@ TEST_F(ShotsTest, ShotsFlyAtTheirSpeedAndLeaveTheFieldEdges) {
   SpawnPlayerShot(SHOT_MAIN, &at, -MATH_PI_F / 2, 0);  // up at 15: -355, then gone
   const Point side = {290, 0};
   SpawnPlayerShot(SHOT_FINAL, &side, 0, 0);
-  gCameraX = 10;  // the sides follow the camera: 305 - 10 stays
+  gStage.cameraX = 10;  // the sides follow the camera: 305 - 10 stays
   UpdatePlayerShots();
   ASSERT_EQ(gPlayerShots.Count(), 2u);
   EXPECT_NEAR(gPlayerShots[0].pos.y, -355, 1e-4);

@@ -286,8 +286,8 @@ namespace {
 // The chain lives as long as its timer: pickups refill it, the heroine's
 // update runs it down and breaks the chain at 0 outside hyper.
 TEST_F(StarsTest, TheChainBreaksWhenItsTimerRunsOutOutsideHyper) {
-  gChainTimerRunning = 1;
-  gChainInterval = 1;
+  gStage.chainTimerRunning = 1;
+  gStage.chainInterval = 1;
   PutHomingStar(STAR_SMALL);
   UpdateStars();
   ASSERT_EQ(gPlayer.chain, 1);

@@ -40,7 +40,7 @@ class StageBackgroundTest : public ::testing::Test {
     SetDrawBrightness(255, 255, 255);
     SetWorkingFolder(previousFolder_);
     ResetStageGlobals();
-    gStageFrame = 0;
+    gStage.stageFrame = 0;
     ResetConfig();
   }
   virtual void ResetStageGlobals() {}
@@ -50,7 +50,7 @@ class StageBackgroundTest : public ::testing::Test {
   }
   // One draw of the background at the stage frame, recorded from an empty list.
   static void DrawNow(int32_t frame) {
-    gStageFrame = frame;
+    gStage.stageFrame = frame;
     Headless().ClearRecorded();
     Headless3D().ClearRecorded();
     Headless().SetRecording(true);
@@ -73,7 +73,7 @@ class StageBackgroundRun : public PlayCoreTest {
   void TearDown() override {
     Headless3D().SetRecording(false);
     Headless3D().ClearRecorded();
-    gStageIndex = 0;
+    gRun.stageIndex = 0;
     ResetStageGlobals();
     SetWorkingFolder(previousFolder_);
     PlayCoreTest::TearDown();
@@ -83,7 +83,7 @@ class StageBackgroundRun : public PlayCoreTest {
   // A live Normal run started on the stage through the in-game scene.
   static void StartStageAt(int stage) {
     SetUpLiveRun(stage, STYLE_ORTHODOX, DIFFICULTY_NORMAL);
-    gStageIndex = stage;
+    gRun.stageIndex = stage;
     gSceneIndex = SCENE_GAME;
     StartStage();
   }

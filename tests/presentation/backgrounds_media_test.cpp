@@ -51,13 +51,13 @@ class BackgroundTest : public ::testing::Test {
     Headless().SetRecording(false);
     Headless3D().SetRecording(false);
     SetWorkingFolder(previousFolder_);
-    gStageFrame = 0;
+    gStage.stageFrame = 0;
     ResetConfig();
   }
 
   // Draws stage `stage`'s background at stage frame `frame` into fresh records.
   static void DrawAt(int stage, int32_t frame) {
-    gStageFrame = frame;
+    gStage.stageFrame = frame;
     Headless().ClearRecorded();
     Headless3D().ClearRecorded();
     Headless().SetRecording(true);
@@ -296,17 +296,17 @@ TEST_F(Stage1BackgroundRun, TheSceneLoadsUpdatesDrawsAndFreesTheBackground) {
     RunFrame();
     const size_t drawn = Headless3D().Recorded().size() - before;
     ASSERT_EQ(drawn, 53u) << "one whole background per drawn frame, at frame " << frame;
-    framesDrawn.push_back(gStageFrame);
+    framesDrawn.push_back(gStage.stageFrame);
   }
-  EXPECT_GT(gStageFrame, 0);
-  EXPECT_EQ(updates_, gStageFrame) << "one update per game step";
+  EXPECT_GT(gStage.stageFrame, 0);
+  EXPECT_EQ(updates_, gStage.stageFrame) << "one update per game step";
   // Each frame's road follows the stage frame it was drawn at.
   const std::vector<RecordedDraw3D>& all = Headless3D().Recorded();
   for (size_t f = 0; f < framesDrawn.size(); f += 17) {
     const float k = static_cast<float>(4 * (framesDrawn[f] % 50));
     EXPECT_FLOAT_EQ(all[f * 53].model.world.m[14], -k) << "frame " << f;
   }
-  gEndReason = END_QUIT;
+  gStage.endReason = END_QUIT;
   ExitStage();
   EXPECT_EQ(gStage1BackgroundModels.road, -1) << "stage exit frees the background";
   EXPECT_EQ(Headless3D().LiveModels(), 0);

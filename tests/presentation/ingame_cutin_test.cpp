@@ -37,7 +37,7 @@ class InGameCutinTest : public PlayCoreTest {
     for (int frame = 0; frame < frames; ++frame) {
       HoldKeys(frame % 3 == 0 ? word : 0);
       RunFrame();
-      if (!started && gStageFrame == cutinAt) {
+      if (!started && gStage.stageFrame == cutinAt) {
         StartCutin(CUTIN_STAGE1_BOSS);
         started = true;
       }
@@ -59,12 +59,12 @@ TEST_F(InGameCutinTest, PlayFreezesWhileTheCutinRunsAndResumesTheFrameAfter) {
   gSidePortraits[SIDE_PORTRAIT_LEFT].visible = 1;
 
   StartCutin(CUTIN_STAGE1_BOSS);
-  const int stageFrame = gStageFrame;
+  const int stageFrame = gStage.stageFrame;
   const uint64_t frozenState = HashPlayState();
   for (int frame = 1; frame <= 201; ++frame) {
     HoldKeys(ACTION_BIT_SHOT | ACTION_BIT_LEFT);
     RunFrame();
-    ASSERT_EQ(gStageFrame, stageFrame) << "frozen frame " << frame;
+    ASSERT_EQ(gStage.stageFrame, stageFrame) << "frozen frame " << frame;
     ASSERT_EQ(HashPlayState(), frozenState) << "frozen frame " << frame;
     if (frame == 100) {
       // WARNING! (8 letters) from before the cut-in, FINAL ATTACK! (12) from its f 20.
@@ -78,7 +78,7 @@ TEST_F(InGameCutinTest, PlayFreezesWhileTheCutinRunsAndResumesTheFrameAfter) {
   EXPECT_TRUE(gWordLetters.empty()) << "the words kept fading out through the freeze";
 
   RunFrame();
-  EXPECT_EQ(gStageFrame, stageFrame + 1);
+  EXPECT_EQ(gStage.stageFrame, stageFrame + 1);
 }
 
 TEST_F(InGameCutinTest, AReplayPassingACutinPlaysBackTheLiveRun) {
@@ -88,14 +88,14 @@ TEST_F(InGameCutinTest, AReplayPassingACutinPlaysBackTheLiveRun) {
   constexpr int kCutinAt = 60;
   StartStage();
   std::vector<uint64_t> live = RunStage(kFrames, kCutinAt, ACTION_BIT_SHOT | ACTION_BIT_RIGHT);
-  const int liveFrames = gStageFrame;
+  const int liveFrames = gStage.stageFrame;
 
   gRunSettings.playMode = PLAY_REPLAY;
   PrepareRunStart();
   HeadlessInput().ReleaseAllKeys();
   StartStage();
   std::vector<uint64_t> replay = RunStage(kFrames, kCutinAt, ACTION_BIT_LEFT);  // live keys must not matter
-  ASSERT_EQ(gStageFrame, liveFrames);
+  ASSERT_EQ(gStage.stageFrame, liveFrames);
   for (size_t frame = 0; frame < live.size(); ++frame) {
     ASSERT_EQ(replay[frame], live[frame]) << "first difference at frame " << frame;
   }

@@ -27,7 +27,7 @@ class GoldenReplayTest : public ::testing::TestWithParam<int> {
     EmptyFieldObjects(1);
     HeadlessInput().ReleaseAllKeys();
     gSceneIndex = SCENE_MENU;
-    gStageIndex = 0;
+    gRun.stageIndex = 0;
   }
 };
 

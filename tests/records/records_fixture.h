@@ -64,12 +64,12 @@ class RecordsFixture : public ::testing::Test {
     gRunSettings.formations[0] = 1;
     gRunSettings.formations[1] = 2;
     gRunSettings.formations[2] = 4;
-    gRunGameMode = mode;
-    gPlayMode = PLAY_LIVE;
-    gDifficulty = difficulty;
-    gStageIndex = 1;
-    gStageFrame = 0;
-    gEndReason = END_NONE;
+    gRun.runGameMode = mode;
+    gRun.playMode = PLAY_LIVE;
+    gRun.difficulty = difficulty;
+    gRun.stageIndex = 1;
+    gStage.stageFrame = 0;
+    gStage.endReason = END_NONE;
     gReplayHeader.valid = 1;
     gReplayHeader.version = REPLAY_VERSION;
     std::memcpy(gReplayHeader.name, name, sizeof(name));

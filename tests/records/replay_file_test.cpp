@@ -200,19 +200,19 @@ TEST_F(ReplayFileTest, WritingNeverReplacesAnExistingReplay) {
 
 TEST_F(ReplayFileTest, PlaybackReadsNoInputPastTheRecordedWords) {
   RecordTwoStages();
-  gStageIndex = 1;
+  gRun.stageIndex = 1;
   const uint16_t expected[] = {0x0001, 0x0010, 0x1234, 0xFFFF, 0, 0};
   for (int frame = 0; frame < 6; ++frame) {
-    gStageFrame = frame;
+    gStage.stageFrame = frame;
     EXPECT_EQ(GetReplayInputWord(), expected[frame]) << frame;
   }
-  gStageIndex = 4;  // a stage without words
-  gStageFrame = 0;
+  gRun.stageIndex = 4;  // a stage without words
+  gStage.stageFrame = 0;
   EXPECT_EQ(GetReplayInputWord(), 0);
-  gStageIndex = 12;  // never a stage: no input rather than a read outside the lists
+  gRun.stageIndex = 12;  // never a stage: no input rather than a read outside the lists
   EXPECT_EQ(GetReplayInputWord(), 0);
-  gStageIndex = 1;
-  gStageFrame = -1;
+  gRun.stageIndex = 1;
+  gStage.stageFrame = -1;
   EXPECT_EQ(GetReplayInputWord(), 0);
 }
 

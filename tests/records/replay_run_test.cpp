@@ -87,7 +87,7 @@ TEST_P(ReplayRunTest, PlaybackOfAWrittenReplayRepeatsTheStageFrameByFrame) {
   gRunSettings.playMode = PLAY_REPLAY;
   gRunSettings.startStage = kStage;
   PrepareRunStart();
-  EXPECT_EQ(gDifficulty, DIFFICULTY_HARD);
+  EXPECT_EQ(gRun.difficulty, DIFFICULTY_HARD);
   EXPECT_EQ(gRunSettings.style, STYLE_AGGRESSIVE);
   ExpectSameFrames(live, PlayStage(false, live.size()));
 }
@@ -102,7 +102,7 @@ TEST_F(TestStageReplayTest, PlaybackFromTheRunRecordRepeatsEnemiesAndBullets) {
   SetUpLiveRun(0, STYLE_DEFENSIVE, DIFFICULTY_SUPER);
   std::vector<uint64_t> live = PlayStage(true);
   ASSERT_GT(live.size(), 200u);
-  ASSERT_EQ(gStageSection, SECTION_RESULT);                                   // the stage ended within the run
+  ASSERT_EQ(gStage.stageSection, SECTION_RESULT);                                   // the stage ended within the run
   EXPECT_EQ(gReplayHeader.wordCounts[0], static_cast<int32_t>(live.size()));  // counted by the tally
   gRunSettings.playMode = PLAY_REPLAY;
   gRunSettings.startStage = 0;

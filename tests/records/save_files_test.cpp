@@ -450,7 +450,7 @@ TEST_F(SaveFilesTest, ADamagedConquestSaveIsWrittenBackByteForByte) {
 
   StartLiveRun(MODE_CONQUEST, DIFFICULTY_HARD);
   gRunSettings.conquestSave = 1;
-  gStageIndex = 1;
+  gRun.stageIndex = 1;
   gReplayHeader.stages[1].cleared = 1;
   StoreConquestProgress();
   std::vector<uint8_t> file = ReadBytes(FilePath("game.cnq"));
@@ -521,7 +521,7 @@ TEST_P(ConquestProgressTest, StoresTheRunAndRecountsTheStagesReached) {
   gConquestSaves[2].used = 1;
   gConquestSaves[2].lastUsed = 1;
   gRunSettings.conquestSave = 4;
-  gStageIndex = c.stageIndex;
+  gRun.stageIndex = c.stageIndex;
   gReplayHeader.slow = 1;
   gReplayHeader.control = 2;
   gReplayHeader.style = STYLE_DEFENSIVE;  // the save keeps the style it was made with

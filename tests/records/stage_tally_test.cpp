@@ -19,7 +19,7 @@ class StageTallyTest : public RecordsFixture {
 
 TEST_F(StageTallyTest, ScoreAndRPointsFollowTheStarsChainAndBonus) {
   Heroine(200, 40, 10, 1234567, 300, 150000);
-  gEndReason = END_STAGE_CLEAR;
+  gStage.endReason = END_STAGE_CLEAR;
   TallyStageResult();
   const int32_t* values = gResultScreen.values;
   EXPECT_EQ(values[RESULT_R_POINTS], 58);  // 2 x (2 + 15 + 12)
@@ -45,8 +45,8 @@ TEST_F(StageTallyTest, RPointsDivideTheStarSumSignedAndTheScoresUnsigned) {
 }
 
 TEST_F(StageTallyTest, LiveTallyStoresTheStageInTheRunRecord) {
-  gStageIndex = 3;
-  gEndReason = END_STAGE_CLEAR;
+  gRun.stageIndex = 3;
+  gStage.endReason = END_STAGE_CLEAR;
   gReplayInput[3].assign(1234, 0);
   Heroine(10, 20, 30, 40, 50, 60);
   gPlayer.hyperCount = 4;
@@ -68,7 +68,7 @@ TEST_F(StageTallyTest, LiveTallyStoresTheStageInTheRunRecord) {
   EXPECT_EQ(slot.startRbits, 6);  // the start values stay
   EXPECT_EQ(gReplayHeader.wordCounts[3], 1234);
   EXPECT_TRUE(gStageScoreList.empty());  // mid-run: no list
-  gEndReason = END_GAME_OVER;
+  gStage.endReason = END_GAME_OVER;
   TallyStageResult();
   EXPECT_EQ(gReplayHeader.stages[3].cleared, 0);
 }
@@ -89,9 +89,9 @@ TEST_F(StageTallyTest, RPointsStopAtTheCapAndEarnTheirTrophyOnce) {
 
 TEST_F(StageTallyTest, ReplayTallyShowsTheScreenButChangesNoRecord) {
   StartSteam();
-  gPlayMode = PLAY_REPLAY;
-  gStageIndex = 2;
-  gEndReason = END_GAME_OVER;
+  gRun.playMode = PLAY_REPLAY;
+  gRun.stageIndex = 2;
+  gStage.endReason = END_GAME_OVER;
   gReplayHeader.stages[1].score = 700;
   gReplayHeader.stages[2].score = 800;
   Heroine(5000, 0, 0, 99999999, 10000, 0);
@@ -115,8 +115,8 @@ TEST_F(StageTallyTest, LiveArcadeEndUploadsAndEntersTheRanking) {
   StartLiveRun(MODE_ARCADE, DIFFICULTY_HARD);
   gRunSettings.formations[0] = FORMATION_NATURAL;  // the chosen ids go into the ranking
   gReplayHeader.formations[0] = gReplayHeader.formations[1] = gReplayHeader.formations[2] = FORMATION_NATURAL;
-  gStageIndex = 3;
-  gEndReason = END_GAME_OVER;
+  gRun.stageIndex = 3;
+  gStage.endReason = END_GAME_OVER;
   gReplayHeader.stages[1].score = 50000;
   gReplayHeader.stages[2].score = 30000;
   Heroine(0, 0, 0, 15000, 0, 0);
@@ -142,8 +142,8 @@ TEST_F(StageTallyTest, LiveArcadeEndUploadsAndEntersTheRanking) {
 TEST_F(StageTallyTest, ARunWithoutTheClientPlaysTheSameOtherwise) {
   auto playRun = [this] {
     StartLiveRun(MODE_ARCADE, DIFFICULTY_SUPER);
-    gStageIndex = 5;
-    gEndReason = END_ALL_CLEAR;
+    gRun.stageIndex = 5;
+    gStage.endReason = END_ALL_CLEAR;
     Heroine(100, 10, 1, 200000, 111, 300000);
     TallyStageResult();
   };
@@ -188,8 +188,8 @@ TEST_F(StageTallyTest, TheStageScoreGoesToTheBoardOfItsStageAndDifficulty) {
     SCOPED_TRACE("stage " + std::to_string(c.stage) + ", difficulty " + std::to_string(c.difficulty));
     StartSteam();
     StartLiveRun(MODE_CONQUEST, c.difficulty);
-    gStageIndex = c.stage;
-    gEndReason = END_STAGE_CLEAR;
+    gRun.stageIndex = c.stage;
+    gStage.endReason = END_STAGE_CLEAR;
     Heroine(0, 0, 0, 4321, 0, 0);
     TallyStageResult();
     if (c.board == nullptr) {
@@ -221,10 +221,10 @@ class ResultPathTest : public RecordsFixture, public ::testing::WithParamInterfa
 TEST_P(ResultPathTest, PassesTheStatesOfItsCaseAndAnswersYes) {
   const ScreenPath& path = GetParam();
   StartLiveRun(path.mode, DIFFICULTY_NORMAL);
-  gPlayMode = path.playMode;
+  gRun.playMode = path.playMode;
   gRunSettings.playMode = path.playMode;
-  gStageIndex = 2;
-  gEndReason = path.endReason;
+  gRun.stageIndex = 2;
+  gStage.endReason = path.endReason;
   TallyStageResult();
   std::vector<int> seen = {gResultScreen.state};
   for (int frame = 0; frame < 2000 && gResultScreen.active; ++frame) {
@@ -283,10 +283,10 @@ class ResultScreenTest : public StageTallyTest {
 TEST_F(ResultScreenTest, AnArcadeReplayAfterAConquestSessionStillListsTheStages) {
   StartLiveRun(MODE_ARCADE, DIFFICULTY_NORMAL);
   gRunSettings.mode = MODE_CONQUEST;
-  gPlayMode = PLAY_REPLAY;
+  gRun.playMode = PLAY_REPLAY;
   gRunSettings.playMode = PLAY_REPLAY;
-  gStageIndex = 2;
-  gEndReason = END_GAME_OVER;
+  gRun.stageIndex = 2;
+  gStage.endReason = END_GAME_OVER;
   TallyStageResult();
   gResultScreen.state = RESULT_WAIT;
   InputStates input{};
@@ -299,7 +299,7 @@ TEST_F(ResultScreenTest, AnArcadeReplayAfterAConquestSessionStillListsTheStages)
 
 TEST_F(ResultScreenTest, LeftAndRightInOneFrameChooseNo) {
   StartLiveRun(MODE_CONQUEST, DIFFICULTY_NORMAL);
-  gEndReason = END_STAGE_CLEAR;
+  gStage.endReason = END_STAGE_CLEAR;
   TallyStageResult();
   Idle(20);
   ASSERT_EQ(gResultScreen.state, RESULT_WAIT);
@@ -318,7 +318,7 @@ TEST_F(ResultScreenTest, LeftAndRightInOneFrameChooseNo) {
 }
 
 TEST_F(ResultScreenTest, WithoutNewTrophiesTheTrophyStepLastsTwoFrames) {
-  gEndReason = END_STAGE_CLEAR;
+  gStage.endReason = END_STAGE_CLEAR;
   gPlayer.misses = 1;  // no stage trophy to show
   gPlayer.maxChain = 5;
   TallyStageResult();
@@ -334,7 +334,7 @@ TEST_F(ResultScreenTest, WithoutNewTrophiesTheTrophyStepLastsTwoFrames) {
 }
 
 TEST_F(ResultScreenTest, TallyRowsSlideInOneAfterAnother) {
-  gEndReason = END_STAGE_CLEAR;
+  gStage.endReason = END_STAGE_CLEAR;
   TallyStageResult();
   Idle(20);
   ASSERT_EQ(gResultScreen.state, RESULT_WAIT);

@@ -6,8 +6,8 @@ namespace {
 
 // Puts the heroine's counts of a stage that ends live at `stage`.
 void EndStage(int stage, int endReason) {
-  gStageIndex = stage;
-  gEndReason = endReason;
+  gRun.stageIndex = stage;
+  gStage.endReason = endReason;
   gPlayer.smallStars = 300;
   gPlayer.bigStars = 40;
   gPlayer.burstStars = 6;
@@ -23,7 +23,7 @@ void EndStage(int stage, int endReason) {
 // beaten without a hyper finish.
 void AllClear(int mode) {
   gRunSettings.mode = mode;
-  gRunGameMode = mode;
+  gRun.runGameMode = mode;
   for (int slot = 1; slot <= 4; ++slot) {
     gReplayHeader.stages[slot].misses = 1;
     gReplayHeader.stages[slot].hypersUsed = 1;

@@ -181,9 +181,9 @@ TEST(StageRegistryTest, InstallingTheStagesSizesThePictureSets) {
 // The lookup reaches every stage's rows whichever stage plays, and a number
 // no stage holds reads as the all-zero row instead of past a table.
 TEST(StageRegistryTest, TypeLookupsFindEveryStagesRowsFromAnyStage) {
-  const int savedStage = gStageIndex;
+  const int savedStage = gRun.stageIndex;
   for (int playing : {0, 3, 5, -1, 99}) {
-    gStageIndex = playing;
+    gRun.stageIndex = playing;
     for (int stage = 0; stage < StageDefinitionCount(); ++stage) {
       const StageDefinition& d = *FindStageDefinition(stage);
       for (int i = 0; i < d.enemyTypes.count; ++i) {
@@ -201,7 +201,7 @@ TEST(StageRegistryTest, TypeLookupsFindEveryStagesRowsFromAnyStage) {
     EXPECT_EQ(gBulletBehaviourTable[-1], nullptr);
     EXPECT_EQ(gBulletBehaviourTable[StageDefinitionCount()], nullptr);
   }
-  gStageIndex = savedStage;
+  gRun.stageIndex = savedStage;
 }
 
 bool RunsFitArrays(RowList<PictureRun> runs, int arrayCount) {
@@ -252,7 +252,7 @@ TEST(StageRegistryTest, WithoutAnInstalledListEveryLookupFindsNothing) {
   EXPECT_EQ(LastStage(), -1);
   InstallStages();
   EXPECT_EQ(StageDefinitionCount(), 6);
-  EXPECT_EQ(CurrentStageDefinition(), FindStageDefinition(gStageIndex));
+  EXPECT_EQ(CurrentStageDefinition(), FindStageDefinition(gRun.stageIndex));
 }
 
 }  // namespace

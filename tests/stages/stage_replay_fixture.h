@@ -30,7 +30,7 @@ class StageReplayTest : public Stage1Test {
     std::memcpy(gRankings, savedRankings_, sizeof(gRankings));
     Stage1Test::TearDown();
     gSaveDir.clear();
-    gStageIndex = 0;
+    gRun.stageIndex = 0;
   }
 
   // The hunter, with a random sidestep, slow mode and formation switches
@@ -38,7 +38,7 @@ class StageReplayTest : public Stage1Test {
   static ActionMask VariedHunter(int frame, uint32_t* seed) {
     *seed = *seed * 1103515245u + 12345u;
     ActionMask word = Hunter(frame);
-    if (gStageSection == SECTION_RESULT || gConversationActive) return word;
+    if (gStage.stageSection == SECTION_RESULT || gConversationActive) return word;
     const uint32_t roll = (*seed >> 16) % 64;
     if (roll == 0) word |= ACTION_BIT_FORMATION_CYCLE;
     if (roll < 6) word |= ACTION_BIT_SLOW;
@@ -58,11 +58,11 @@ class StageReplayTest : public Stage1Test {
     for (int frame = 0; hashes.size() < steps && gSceneIndex == SCENE_GAME && frame < 80000; ++frame) {
       HoldKeys(live ? VariedHunter(frame, &seed) : 0);
       RunFrame();
-      gPlayerHittable = 0;
-      if (gStageFrame == lastStep) continue;
-      lastStep = gStageFrame;
+      gStage.playerHittable = 0;
+      if (gStage.stageFrame == lastStep) continue;
+      lastStep = gStage.stageFrame;
       hashes.push_back(HashRunState());
-      if (live && gStageSection == SECTION_RESULT) break;
+      if (live && gStage.stageSection == SECTION_RESULT) break;
     }
     HeadlessInput().ReleaseAllKeys();
     return hashes;
@@ -74,7 +74,7 @@ class StageReplayTest : public Stage1Test {
     const std::vector<uint64_t> live = PlayRecorded(true, 80000, seed);
     const size_t stageIndex = static_cast<size_t>(stage);
     EXPECT_EQ(live.size(), gReplayInput[stageIndex].size()) << "one recorded word per game step";
-    ASSERT_EQ(gStageSection, SECTION_RESULT) << "the live run reached the stage's result";
+    ASSERT_EQ(gStage.stageSection, SECTION_RESULT) << "the live run reached the stage's result";
     ASSERT_GT(live.size(), minSteps);
     gReplayHeader.wordCounts[stageIndex] = static_cast<int32_t>(gReplayInput[stageIndex].size());
     wchar_t path[REPLAY_PATH_CAPACITY];
@@ -90,7 +90,7 @@ class StageReplayTest : public Stage1Test {
     for (size_t step = 0; step < live.size(); ++step) {
       ASSERT_EQ(replayed[step], live[step]) << "the replay departs from the live run at step " << step;
     }
-    EXPECT_EQ(gEndReason, stage == kLastStage ? END_ALL_CLEAR : END_STAGE_CLEAR);
+    EXPECT_EQ(gStage.endReason, stage == kLastStage ? END_ALL_CLEAR : END_STAGE_CLEAR);
   }
 
  private:

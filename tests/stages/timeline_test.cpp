@@ -27,8 +27,8 @@ class TimelineTest : public PlayCoreTest {
   // Runs the timeline as the game step does: the call, then the frame count.
   static bool Tick() {
     const bool over = TestStageTimeline();
-    gSectionFrame += 1;
-    gStageFrame += 1;
+    gStage.sectionFrame += 1;
+    gStage.stageFrame += 1;
     return over;
   }
 };
@@ -132,26 +132,26 @@ TEST_F(TimelineTest, TheBossBonusPaysByBreakOrKillAndHyper) {
     gPlayer.bonusScore = 0;
     gPlayer.bossesWithoutHyper = 0;
     gPlayer.hyper = c.hyper;
-    gBossFormBroken = c.broken;
-    gBossKilled = c.killed;
+    gStage.bossFormBroken = c.broken;
+    gStage.bossKilled = c.killed;
     EXPECT_EQ(CheckBossDefeat(), c.result);
     EXPECT_EQ(gPlayer.bonusScore, c.bonus);
     EXPECT_EQ(gPlayer.bossesWithoutHyper, c.withoutHyper);
     EXPECT_EQ(WordRows(), c.rows);
-    EXPECT_EQ(gBossFormBroken, c.broken) << "the caller clears the flags";
+    EXPECT_EQ(gStage.bossFormBroken, c.broken) << "the caller clears the flags";
   }
 }
 
 // ---- the test stage's timeline ---------------------------------------------------------
 
 TEST_F(TimelineTest, TheTestStageWalksItsSectionsInOrder) {
-  std::vector<int> path = {gStageSection};
+  std::vector<int> path = {gStage.stageSection};
   std::vector<int> firstFrames;
   for (int i = 0; i < 230; ++i) {
     Tick();
-    if (gStageSection != path.back()) {
-      path.push_back(gStageSection);
-      firstFrames.push_back(gSectionFrame);
+    if (gStage.stageSection != path.back()) {
+      path.push_back(gStage.stageSection);
+      firstFrames.push_back(gStage.sectionFrame);
     }
   }
   EXPECT_EQ(path, (std::vector<int>{SECTION_INTRO, 2, SECTION_BOSS_TALK, SECTION_BOSS_FIGHT}));
@@ -166,38 +166,38 @@ TEST_F(TimelineTest, TheTestStageWalksItsSectionsInOrder) {
   EXPECT_FLOAT_EQ(gEnemies[2].pos.y, -200.0f);
   EXPECT_EQ(gEnemies[3].code, 100);
   EXPECT_FLOAT_EQ(gEnemies[3].pos.y, -200.0f);
-  EXPECT_EQ(gBossLinkActive, 1);
-  EXPECT_EQ(gCombatEnabled, 1);
-  EXPECT_EQ(gPauseEnabled, 1);
+  EXPECT_EQ(gStage.bossLinkActive, 1);
+  EXPECT_EQ(gStage.combatEnabled, 1);
+  EXPECT_EQ(gStage.pauseEnabled, 1);
   EXPECT_EQ(gBgm.requested, BGM_BOSS1);
   EXPECT_EQ(gBgm.loop, 1);
 }
 
 TEST_F(TimelineTest, TheChicksPlaceIsTheFirstRandomNumberOfItsFrame) {
   SetStageSection(2);
-  gSectionFrame = 100;
+  gStage.sectionFrame = 100;
   SeedRandom(0);
   Tick();
   SeedRandom(0);
   const float x = static_cast<float>(RandomInt(300) - 150);
   EXPECT_FLOAT_EQ(FindEnemyByType(6)->pos.x, x);
-  EXPECT_EQ(gCombatEnabled, 0);
-  EXPECT_EQ(gPauseEnabled, 0);
+  EXPECT_EQ(gStage.combatEnabled, 0);
+  EXPECT_EQ(gStage.pauseEnabled, 0);
 }
 
 TEST_F(TimelineTest, TheBossTalkWaitsForTheConversation) {
   SetStageSection(SECTION_BOSS_TALK);
   gConversationActive = 1;
   Tick();
-  EXPECT_EQ(gStageSection, SECTION_BOSS_TALK);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_TALK);
   gConversationActive = 0;
   Tick();
-  EXPECT_EQ(gStageSection, SECTION_BOSS_FIGHT);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_FIGHT);
 }
 
 TEST_F(TimelineTest, AFallenBossFormClearsTheFieldAndTheBossesDeathEndsTheFight) {
   SetStageSection(SECTION_BOSS_FIGHT);
-  gBossLinkActive = 1;
+  gStage.bossLinkActive = 1;
   AppendEnemy(MakeEnemyRecord(ENEMY_ID_BOSS, 5, 1000, 1));
   AppendEnemy(MakeEnemyRecord(101, 6, 200, 1));
   EnemyBullet bullet = {};
@@ -205,16 +205,16 @@ TEST_F(TimelineTest, AFallenBossFormClearsTheFieldAndTheBossesDeathEndsTheFight)
   gEnemyBullets.PushBack(bullet);
   Tick();
   EXPECT_EQ(gEnemies.size(), 2u) << "nothing happens without a break or a kill";
-  gBossKilled = 1;
+  gStage.bossKilled = 1;
   Tick();
   EXPECT_EQ(gEnemies.size(), 1u);
   EXPECT_TRUE(gEnemyBullets.Empty());
-  EXPECT_EQ(gStageSection, SECTION_BOSS_FIGHT) << "the boss itself still lives";
-  EXPECT_EQ(gBossKilled, 1) << "the test stage leaves the kill flag set";
-  gBossLinkActive = 0;
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_FIGHT) << "the boss itself still lives";
+  EXPECT_EQ(gStage.bossKilled, 1) << "the test stage leaves the kill flag set";
+  gStage.bossLinkActive = 0;
   Tick();
-  EXPECT_EQ(gStageSection, SECTION_BOSS_DOWN);
-  EXPECT_EQ(gPlayerMoveEnabled + gCombatEnabled + gPauseEnabled, 0);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_DOWN);
+  EXPECT_EQ(gStage.playerMoveEnabled + gStage.combatEnabled + gStage.pauseEnabled, 0);
   EXPECT_EQ(gBgm.requested, BGM_NONE);
 }
 
@@ -222,32 +222,32 @@ TEST_F(TimelineTest, AfterTheBossTheStarsAreAwaitedThenTheResultEndsTheStageOnce
   SetStageSection(SECTION_BOSS_DOWN);
   gStars.PushBack(Star{});
   for (int i = 0; i < 150; ++i) Tick();
-  EXPECT_EQ(gStageSection, SECTION_BOSS_DOWN) << "stars are still out";
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_DOWN) << "stars are still out";
   gStars.Clear();
   Tick();
-  EXPECT_EQ(gStageSection, SECTION_RESULT);
-  EXPECT_EQ(gEndReason, END_STAGE_CLEAR);
+  EXPECT_EQ(gStage.stageSection, SECTION_RESULT);
+  EXPECT_EQ(gStage.endReason, END_STAGE_CLEAR);
   EXPECT_EQ(gResultScreen.active, 1);
   EXPECT_EQ(gBgm.requested, BGM_STAGE_CLEAR);
   EXPECT_EQ(gBgm.loop, 0);
   EXPECT_FALSE(Tick());
   gResultScreen.active = 0;
   EXPECT_TRUE(Tick());
-  EXPECT_EQ(gStageSection, SECTION_NONE);
+  EXPECT_EQ(gStage.stageSection, SECTION_NONE);
   EXPECT_FALSE(Tick());
 }
 
 TEST_F(TimelineTest, TheBossDownSectionWaits100FramesEvenWithoutStars) {
   SetStageSection(SECTION_BOSS_DOWN);
   for (int i = 0; i < 100; ++i) Tick();
-  EXPECT_EQ(gStageSection, SECTION_BOSS_DOWN);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_DOWN);
   Tick();
-  EXPECT_EQ(gStageSection, SECTION_RESULT);
+  EXPECT_EQ(gStage.stageSection, SECTION_RESULT);
 }
 
 TEST_F(TimelineTest, AfterAGameOverTheStageEndsAtSectionFrame201Once) {
   SetStageSection(SECTION_GAME_OVER);
-  gEndReason = END_GAME_OVER;
+  gStage.endReason = END_GAME_OVER;
   int calls = 0;
   while (!Tick()) ++calls;
   EXPECT_EQ(calls, 201);
@@ -262,7 +262,7 @@ TEST_F(TimelineTest, TheArmsEnemyCirclesFiresItsLaserAndItsArmsFire) {
   gEnemies[first].pos = {0, -200};
   for (int i = 0; i < 12; ++i) {
     UpdateEnemies();
-    gStageFrame += 1;
+    gStage.stageFrame += 1;
   }
   EXPECT_EQ(gLasers.size(), 1u) << "at state frame 1";
   EXPECT_EQ(gLasers.front().code, 10);
@@ -321,9 +321,9 @@ TEST_F(TimelineTest, TheDestroyFunctionShowsItsEffectsAndPaysTheKill) {
   EXPECT_EQ(gEffects[10].type, EFFECT_RING);
   EXPECT_EQ(StarKinds(), (std::vector<int>{STAR_BURST}));
   TestStageSpawnEnemy(1100);
-  gBossKilled = 0;
+  gStage.bossKilled = 0;
   TestStageDestroyEnemy(&gEnemies[0], DESTROY_KILLED);
-  EXPECT_EQ(gBossKilled, 1);
+  EXPECT_EQ(gStage.bossKilled, 1);
   EXPECT_EQ(gScreenShake.active, 1);
   EXPECT_EQ(gScreenFlash.active, 0) << "no flash without motion blur";
 }

@@ -174,7 +174,7 @@ inline void EnterStage() {
 inline Outcome TakeOutcome(int stage) {
   Outcome o;
   o.stage = stage;
-  o.steps = gStageFrame;
+  o.steps = gStage.stageFrame;
   o.hash = HashRunState();
   o.stageScore = gPlayer.stageScore;
   o.totalScore = gPlayer.totalScore;
@@ -200,14 +200,14 @@ inline bool PlayBack(const std::string& replayPath, int stage, Outcome* outcome,
   PrepareRunStart();
   EnterStage();
   HeadlessInput().ReleaseAllKeys();
-  for (int frame = 0; frame < kFrameLimit && gSceneIndex == SCENE_GAME && gStageIndex == stage; ++frame) {
+  for (int frame = 0; frame < kFrameLimit && gSceneIndex == SCENE_GAME && gRun.stageIndex == stage; ++frame) {
     RunSceneFrame();
-    if (gStageFrame >= words) {
+    if (gStage.stageFrame >= words) {
       *outcome = TakeOutcome(stage);
       return true;
     }
   }
-  *error = "the playback of " + replayPath + " left the stage after " + std::to_string(gStageFrame) + " of " +
+  *error = "the playback of " + replayPath + " left the stage after " + std::to_string(gStage.stageFrame) + " of " +
            std::to_string(words) + " steps";
   return false;
 }

@@ -15,11 +15,11 @@ class BulletMoverTest : public PlayCoreTest {
  protected:
   void SetUp() override {
     PlayCoreTest::SetUp();
-    gStageIndex = 1;
+    gRun.stageIndex = 1;
   }
   void TearDown() override {
     PlayCoreTest::TearDown();
-    gStageIndex = 0;
+    gRun.stageIndex = 0;
   }
 
   static EnemyBullet Bullet(int stage, int storedId, float speed, float angle = 0.0f) {
@@ -117,7 +117,7 @@ TEST_F(BulletMoverTest, EachStoredIdSlowsOverItsWindowOfAges) {
       {5, 3100, DIFFICULTY_NORMAL, 20, 0.9f},
   };
   for (const Window& w : kWindows) {
-    gDifficulty = w.difficulty;
+    gRun.difficulty = w.difficulty;
     float expected = 1.0f;
     for (int i = 0; i < w.slowedUpdates; ++i) expected *= w.factor;
     // Slow enough to stay on the field for the whole window and a little after.
@@ -148,7 +148,7 @@ TEST_F(BulletMoverTest, TheLandingEllipseTurnsIntoStarsOrIsHeldAtHalfSpeedByDiff
     int starAge;
   };
   for (const Case& c : {Case{DIFFICULTY_NORMAL, 150}, Case{DIFFICULTY_HARD, 200}}) {
-    gDifficulty = c.difficulty;
+    gRun.difficulty = c.difficulty;
     gEnemyBullets.Clear();
     gStars.Clear();
     Stage1FireBulletPattern(2500, &at, 0.0f, &owner);
@@ -160,7 +160,7 @@ TEST_F(BulletMoverTest, TheLandingEllipseTurnsIntoStarsOrIsHeldAtHalfSpeedByDiff
     EXPECT_EQ(gEnemyBullets.Count(), 0u);
     EXPECT_EQ(DecorStars(), static_cast<int>(ring));
   }
-  gDifficulty = DIFFICULTY_SUPER;
+  gRun.difficulty = DIFFICULTY_SUPER;
   gEnemyBullets.Clear();
   Stage1FireBulletPattern(2500, &at, 0.0f, &owner);
   for (int i = 0; i < 150; ++i) UpdateBullets();
@@ -172,14 +172,14 @@ TEST_F(BulletMoverTest, TheLandingEllipseTurnsIntoStarsOrIsHeldAtHalfSpeedByDiff
 }
 
 TEST_F(BulletMoverTest, TheBlocksScatterBecomesStarsOnEasyOnly) {
-  gDifficulty = DIFFICULTY_EASY;
+  gRun.difficulty = DIFFICULTY_EASY;
   EnemyBullet start = Bullet(1, 3000, 1.0f);
   gEnemyBullets.Clear();
   gEnemyBullets.PushBack(start);
   for (int i = 0; i < 101; ++i) UpdateBullets();
   EXPECT_EQ(gEnemyBullets.Count(), 0u);
   EXPECT_EQ(DecorStars(), 1);
-  gDifficulty = DIFFICULTY_NORMAL;
+  gRun.difficulty = DIFFICULTY_NORMAL;
   EXPECT_EQ(After(start, 101).age, 101) << "no star on Normal";
 }
 
@@ -206,10 +206,10 @@ TEST_F(BulletMoverTest, BulletsAreCulledAtTheEdgeAndUnknownIdsStayPut) {
   EXPECT_FALSE(Survives(edge, 1)) << "moved to 301";
   edge.pos = {297.0f, 0.0f};
   EXPECT_TRUE(Survives(edge, 1)) << "moved to 300, the edge itself";
-  gCameraX = 100.0f;
+  gStage.cameraX = 100.0f;
   edge.pos = {390.0f, 0.0f};
   EXPECT_TRUE(Survives(edge, 1)) << "x is taken relative to the camera";
-  gCameraX = 0.0f;
+  gStage.cameraX = 0.0f;
   for (int stage = 1; stage <= 5; ++stage) {
     EnemyBullet stray = Bullet(stage, 777, 5.0f);
     stray.pos = {1000.0f, 1000.0f};

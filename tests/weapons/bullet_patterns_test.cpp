@@ -348,7 +348,7 @@ std::string CaseName(const ::testing::TestParamInfo<PatternCase>& info) {
 
 TEST_P(BulletPatternTest, PushesItsBulletsWithTheirCountSpreadAndSpeeds) {
   const PatternCase& c = GetParam();
-  gDifficulty = c.difficulty;
+  gRun.difficulty = c.difficulty;
   Fire(c.stage, c.id);
   const std::vector<EnemyBullet> bullets = Bullets();
   ASSERT_EQ(static_cast<int>(bullets.size()), c.count);
@@ -453,7 +453,7 @@ TEST_F(BulletPatternRules, FamiliesPickTheirColourAndPatternsAreStoredAsTheRuleT
       {5, 4000, BULLET_BAR_CYCLE, COLOR_B, 4000}, {5, 4003, BULLET_BAR_CYCLE, COLOR_B, 4000},
       {5, 2450, BULLET_LARGE, COLOR_Y, 2450},     {5, 2800, BULLET_ALMOND, COLOR_R, 2800},
   };
-  gDifficulty = DIFFICULTY_SUPER;
+  gRun.difficulty = DIFFICULTY_SUPER;
   for (const Family& f : kFamilies) {
     const std::vector<EnemyBullet> bullets = FireStage(f.stage, f.id);
     ASSERT_FALSE(bullets.empty()) << f.id;
@@ -463,9 +463,9 @@ TEST_F(BulletPatternRules, FamiliesPickTheirColourAndPatternsAreStoredAsTheRuleT
       EXPECT_EQ(b.patternId, f.storedId) << f.id;
     }
   }
-  gDifficulty = DIFFICULTY_NORMAL;
+  gRun.difficulty = DIFFICULTY_NORMAL;
   EXPECT_EQ(FireStage1(500)[0].type, BULLET_SMALL) << "pattern 500 is small below Hard";
-  gDifficulty = DIFFICULTY_HARD;
+  gRun.difficulty = DIFFICULTY_HARD;
   EXPECT_EQ(FireStage1(500)[0].type, BULLET_MEDIUM);
 }
 
@@ -488,22 +488,22 @@ TEST_F(BulletPatternRules, BulletTypesFollowTheDifficultyWhereTheCatalogueSaysSo
   };
   for (const TypeCase& c : kTypes) {
     for (int difficulty = DIFFICULTY_EASY; difficulty <= DIFFICULTY_SUPER; ++difficulty) {
-      gDifficulty = difficulty;
+      gRun.difficulty = difficulty;
       for (const EnemyBullet& b : FireStage(c.stage, c.id)) {
         EXPECT_EQ(b.type, c.types[difficulty]) << "stage " << c.stage << " id " << c.id << " difficulty " << difficulty;
       }
     }
   }
-  gDifficulty = DIFFICULTY_NORMAL;
+  gRun.difficulty = DIFFICULTY_NORMAL;
   EXPECT_EQ(FireStage(5, 600)[0].type, BULLET_SMALL);
-  gDifficulty = DIFFICULTY_HARD;
+  gRun.difficulty = DIFFICULTY_HARD;
   EXPECT_EQ(FireStage(5, 600)[0].type, BULLET_MEDIUM);
 }
 
 TEST_F(BulletPatternRules, AnIdTheStageDoesNotKnowPushesNothing) {
   for (int id : {0, 99, 101, 300, 1002, 2204, 3204, 9999}) EXPECT_TRUE(FireStage1(id).empty()) << id;
   for (int id : {0, 204, 551, 2300, 3001}) EXPECT_TRUE(FireStage2(id).empty()) << id;
-  gDifficulty = DIFFICULTY_SUPER;
+  gRun.difficulty = DIFFICULTY_SUPER;
   for (int id : {0, 101, 200, 217, 1201, 1220, 1306, 2200}) EXPECT_TRUE(FireStage(3, id).empty()) << id;
   for (int id : {0, 101, 300, 700, 820, 2001, 2200, 3501}) EXPECT_TRUE(FireStage(4, id).empty()) << id;
   for (int id : {0, 101, 991, 2204, 2214, 2304, 2501, 4004, 5000}) {
@@ -514,7 +514,7 @@ TEST_F(BulletPatternRules, AnIdTheStageDoesNotKnowPushesNothing) {
 // Almonds and bars are drawn turned: some patterns show the base angle,
 // the others their own direction of flight.
 TEST_F(BulletPatternRules, DisplayAnglesShowTheBaseAngleOnlyWhereThePatternSaysSo) {
-  gDifficulty = DIFFICULTY_SUPER;
+  gRun.difficulty = DIFFICULTY_SUPER;
   for (int id : {200, 400, 410, 500, 510, 3000, 3100, 3200}) {
     for (const EnemyBullet& b : FireStage1(id)) EXPECT_FLOAT_EQ(b.displayAngle, kTheta) << id;
   }
@@ -537,7 +537,7 @@ TEST_F(BulletPatternRules, DisplayAnglesShowTheBaseAngleOnlyWhereThePatternSaysS
 }
 
 TEST_F(BulletPatternRules, BulletsArePushedInTheCataloguesOrder) {
-  gDifficulty = DIFFICULTY_NORMAL;
+  gRun.difficulty = DIFFICULTY_NORMAL;
   // 400: the geometric line (fastest first, along the base angle), then the
   // ring from its backward bullet round, leaving out i = -2..2.
   const std::vector<EnemyBullet> line = FireStage1(400);
@@ -555,7 +555,7 @@ TEST_F(BulletPatternRules, BulletsArePushedInTheCataloguesOrder) {
   const std::vector<EnemyBullet> line2 = FireStage2(200);
   EXPECT_LT(line2[0].speed, line2[2].speed);
   // Stage 2's Super fan: three waves of five, each wave faster.
-  gDifficulty = DIFFICULTY_SUPER;
+  gRun.difficulty = DIFFICULTY_SUPER;
   const std::vector<EnemyBullet> waves = FireStage2(100);
   EXPECT_NEAR(waves[0].moveAngle, kTheta - 0.6f, 1e-6f);
   EXPECT_NEAR(waves[5].speed, 9.35f, 1e-5f);
@@ -563,7 +563,7 @@ TEST_F(BulletPatternRules, BulletsArePushedInTheCataloguesOrder) {
 
 // The ellipse lies in field axes whatever the base angle: 30 wide, 20 high, scaled by k.
 TEST_F(BulletPatternRules, EllipticalRingsIgnoreTheBaseAngle) {
-  gDifficulty = DIFFICULTY_HARD;
+  gRun.difficulty = DIFFICULTY_HARD;
   for (float angle : {0.0f, 1.0f, -2.5f}) {
     const std::vector<EnemyBullet> ring = FireStage1(2500, angle);
     ASSERT_EQ(ring.size(), 40u);
@@ -580,7 +580,7 @@ TEST_F(BulletPatternRules, EllipticalRingsIgnoreTheBaseAngle) {
 // One random phase per call, drawn before any bullet, whatever the difficulty.
 TEST_F(BulletPatternRules, TheChicksScatterDrawsExactlyOneRandomNumberPerCall) {
   for (int difficulty = DIFFICULTY_EASY; difficulty <= DIFFICULTY_SUPER; ++difficulty) {
-    gDifficulty = difficulty;
+    gRun.difficulty = difficulty;
     SeedRandom(5);
     const int phaseDraw = RandomInt(10);
     const int next = RandomInt(99);

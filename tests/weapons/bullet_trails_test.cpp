@@ -38,7 +38,7 @@ TEST_F(BulletTrailTest, SpawningSetsSpeedAndTurnRateByKindAndDifficulty) {
                          {100, DIFFICULTY_HARD, 9, 0.015f},  {100, DIFFICULTY_SUPER, 10, 0.0175f},
                          {900, DIFFICULTY_EASY, 10, 0.015f}, {900, DIFFICULTY_SUPER, 10, 0.015f}};
   for (const Case& c : kCases) {
-    gDifficulty = c.difficulty;
+    gRun.difficulty = c.difficulty;
     const BulletTrail& t = Spawn(c.kind, {3.0f, 4.0f}, 1.0f, 222);
     EXPECT_FLOAT_EQ(t.speed, c.speed);
     EXPECT_FLOAT_EQ(t.turnRate, c.turnRate);
@@ -70,7 +70,7 @@ TEST_F(BulletTrailTest, EachKindPushesZonesOnItsPointsByDifficulty) {
                          {900, DIFFICULTY_EASY, 8, 5, 12}, {900, DIFFICULTY_NORMAL, 10, 5, 12},
                          {900, DIFFICULTY_HARD, 8, 5, 12}, {900, DIFFICULTY_SUPER, 10, 5, 10}};
   for (const Case& c : kCases) {
-    gDifficulty = c.difficulty;
+    gRun.difficulty = c.difficulty;
     gBulletTrails.clear();
     gPlayer.x = 0.0f;
     gPlayer.y = 1000.0f;
@@ -90,7 +90,7 @@ TEST_F(BulletTrailTest, EachKindPushesZonesOnItsPointsByDifficulty) {
 // Slowed for 20 updates, homing for 200, then speeding up in a straight
 // line until the update at age 300 erases it; never culled at the edge.
 TEST_F(BulletTrailTest, ATrailSlowsHomesAcceleratesAndEndsAtAgeThreeHundred) {
-  gDifficulty = DIFFICULTY_NORMAL;
+  gRun.difficulty = DIFFICULTY_NORMAL;
   gPlayer.x = 0.0f;
   gPlayer.y = 200.0f;
   BulletTrail& t = Spawn(100, {0.0f, -300.0f}, MATH_PI_F / 2.0f);
@@ -111,7 +111,7 @@ TEST_F(BulletTrailTest, ATrailSlowsHomesAcceleratesAndEndsAtAgeThreeHundred) {
 }
 
 TEST_F(BulletTrailTest, TheHeadTurnsTowardTheHeroineByAtMostItsStep) {
-  gDifficulty = DIFFICULTY_HARD;
+  gRun.difficulty = DIFFICULTY_HARD;
   gPlayer.x = 200.0f;
   gPlayer.y = -300.0f;  // straight to the right of the spawn
   BulletTrail& snake = Spawn(100, {0.0f, -300.0f}, MATH_PI_F / 2.0f);
@@ -127,7 +127,7 @@ TEST_F(BulletTrailTest, TheHeadTurnsTowardTheHeroineByAtMostItsStep) {
 }
 
 TEST_F(BulletTrailTest, AHeadThatPassesTheSideEdgeNeverTurnsAgain) {
-  gDifficulty = DIFFICULTY_SUPER;
+  gRun.difficulty = DIFFICULTY_SUPER;
   gPlayer.x = -200.0f;
   gPlayer.y = 200.0f;
   BulletTrail& t = Spawn(900, {245.0f, 0.0f}, 0.0f);
@@ -173,7 +173,7 @@ TEST_F(BulletTrailTest, AnUnknownKindNeverMovesPushesNoZonesAndDrawsNothing) {
 // the rainbow changes colour every five slots of its ring.
 TEST_F(BulletTrailTest, TheSnakeFadesInAndTheRainbowChangesColourEveryFiveSlots) {
   GiveBlankPictures(&gBulletImages, 7);
-  gDifficulty = DIFFICULTY_NORMAL;
+  gRun.difficulty = DIFFICULTY_NORMAL;
   BulletTrail& snake = Spawn(100, {0.0f, 0.0f}, 0.0f);
   snake.age = 1;
   std::vector<RecordedDraw> draws = Sprites(RecordDraws([] { DrawBulletTrail(&gBulletTrails.back()); }));

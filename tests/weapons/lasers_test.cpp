@@ -18,7 +18,7 @@ namespace {
 class LaserTest : public WeaponsTest {
  protected:
   static Laser& Fire(int stage, int code, Point at, float angle, int ownerId) {
-    gStageIndex = stage;
+    gRun.stageIndex = stage;
     EditStageDefinition(stage)->spawnLaser(code, at, angle, Owner(ownerId));
     return gLasers.back();
   }
@@ -45,7 +45,7 @@ class LaserTest : public WeaponsTest {
 
   // The draws of the current stage's laser callback for the last laser.
   static std::vector<RecordedDraw> DrawLast() {
-    return Sprites(RecordDraws([] { EditStageDefinition(gStageIndex)->drawLaser(&gLasers.back()); }));
+    return Sprites(RecordDraws([] { EditStageDefinition(gRun.stageIndex)->drawLaser(&gLasers.back()); }));
   }
 
   static float SpriteTurn(const RecordedDraw& d) {
@@ -120,7 +120,7 @@ TEST_F(LaserTest, StageTwosBeamSparksOnEvenFramesWhileItBurns) {
 // the impact zone.
 TEST_F(LaserTest, StageThreesBeamSweepsAndStopsAtTheFieldsEdgeWithAnImpact) {
   const int owner = AddOwner({0.0f, -300.0f});
-  gDifficulty = DIFFICULTY_NORMAL;
+  gRun.difficulty = DIFFICULTY_NORMAL;
   Laser& right = Fire(3, 2000, {0.0f, -300.0f}, MATH_PI_F / 2.0f - 0.5f, owner);
   Laser& left = Fire(3, 2005, {0.0f, -300.0f}, MATH_PI_F / 2.0f + 0.5f, owner);
   FindEnemyById(owner)->pos = {100.0f, 100.0f};
@@ -143,7 +143,7 @@ TEST_F(LaserTest, StageThreesBeamSweepsAndStopsAtTheFieldsEdgeWithAnImpact) {
   const HitZone& before = rightZones[rightZones.size() - 3];
   EXPECT_TRUE(before.pos.x <= 260.0f && before.pos.y <= 310.0f);
   // Easy sweeps faster than Normal.
-  gDifficulty = DIFFICULTY_EASY;
+  gRun.difficulty = DIFFICULTY_EASY;
   const float angle = right.angle;
   Step();
   EXPECT_NEAR(right.angle - angle, 0.0075f, 1e-6f);
@@ -280,7 +280,7 @@ TEST_F(LaserTest, StageFoursRingsHaveTheZonesOfTheirDifficulty) {
   const int owner = AddOwner({0.0f, -300.0f});
   const Point centre = {20.0f, 10.0f};
   for (const Case& c : kCases) {
-    gDifficulty = c.difficulty;
+    gRun.difficulty = c.difficulty;
     gLasers.clear();
     Fire(4, 2300, centre, 0.0f, owner).age = 200;
     Step();
@@ -309,7 +309,7 @@ TEST_F(LaserTest, StageFoursRingsHaveTheZonesOfTheirDifficulty) {
 // Harmless while growing (to age 100) and fading (from 400), gone at 450;
 // 2301 turns both rings the other way; the rings go with their owner.
 TEST_F(LaserTest, StageFoursRingsBurnFromAge101To399AndTurnOppositeWays) {
-  gDifficulty = DIFFICULTY_NORMAL;
+  gRun.difficulty = DIFFICULTY_NORMAL;
   const int owner = AddOwner({0.0f, -300.0f});
   Laser& ring = Fire(4, 2300, {0.0f, 0.0f}, 0.0f, owner);
   Step(101);
@@ -345,7 +345,7 @@ TEST_F(LaserTest, StageFoursRingsBurnFromAge101To399AndTurnOppositeWays) {
 // they fade out from age 400.
 TEST_F(LaserTest, StageFoursRingsDrawGrowingFadingBulletPictures) {
   GiveBlankPictures(&gBulletImages, 13);
-  gDifficulty = DIFFICULTY_NORMAL;
+  gRun.difficulty = DIFFICULTY_NORMAL;
   const int owner = AddOwner({0.0f, -300.0f});
   Laser& ring = Fire(4, 2300, {0.0f, 0.0f}, 0.0f, owner);
   ring.age = 50;
@@ -363,7 +363,7 @@ TEST_F(LaserTest, StageFoursRingsDrawGrowingFadingBulletPictures) {
   draws = DrawLast();
   EXPECT_EQ(draws[0].state.blendValue, 255 - 102);
   EXPECT_EQ(CurrentDrawState().blendMode, BLEND_NONE);
-  gDifficulty = DIFFICULTY_SUPER;
+  gRun.difficulty = DIFFICULTY_SUPER;
   EXPECT_NEAR(SpriteWidth(DrawLast()[0]), 8.0f * 0.85f, 1e-3f);
 }
 
@@ -386,7 +386,7 @@ TEST_F(LaserTest, StageFivesGrowingBeamsFollowTheirOwnersAngleAndLengthen) {
   const int owner = AddOwner({10.0f, -200.0f});
   FindEnemyById(owner)->angle = 1.2f;
   for (const Case& c : kCases) {
-    gDifficulty = c.difficulty;
+    gRun.difficulty = c.difficulty;
     gLasers.clear();
     Fire(5, c.code, {0.0f, 0.0f}, 0.0f, owner).age = c.age;
     Step();
@@ -434,7 +434,7 @@ TEST_F(LaserTest, StageFivesFlashHarmsOnlyFromAge50To60) {
 // frames up to 36; the bend per point swings with a period of 200 frames,
 // the 2400 codes the other way; the zones stop past x +-280 or y 350.
 TEST_F(LaserTest, StageFivesSwingingBeamsGrowBendAndStopAtTheEdge) {
-  gDifficulty = DIFFICULTY_HARD;
+  gRun.difficulty = DIFFICULTY_HARD;
   const int owner = AddOwner({0.0f, -340.0f});
   FindEnemyById(owner)->angle = MATH_PI_F / 2.0f;
   struct Case {
@@ -513,7 +513,7 @@ TEST_F(LaserTest, StageFivesSwingingBeamColoursPickSparksAndPictures) {
 // fades, its pieces ending at the field's edge.
 TEST_F(LaserTest, StageFivesGrowingBeamsAndFlashDrawTheirPieces) {
   GiveBlankPictures(&gLaserImages, 7);
-  gDifficulty = DIFFICULTY_NORMAL;
+  gRun.difficulty = DIFFICULTY_NORMAL;
   const int owner = AddOwner({0.0f, -300.0f});
   FindEnemyById(owner)->angle = MATH_PI_F / 2.0f;
   struct Case {

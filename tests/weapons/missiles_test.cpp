@@ -24,7 +24,7 @@ namespace {
 class MissileTest : public WeaponsTest {
  protected:
   static Missile& Spawn(int stage, int pattern, Point at, float angle, int ownerId) {
-    gStageIndex = stage;
+    gRun.stageIndex = stage;
     EditStageDefinition(stage)->spawnMissile(pattern, at, angle, Owner(ownerId));
     return gMissiles.back();
   }
@@ -58,15 +58,15 @@ class MissileTest : public WeaponsTest {
     Enemy boss = MakeEnemyRecord(ENEMY_ID_BOSS, 8, 1000, 1);
     boss.hp = 100000;
     InsertEnemyAtFront(boss);
-    gBossLinkActive = 1;
-    gLinkDamageFactor = 1.0f;
+    gStage.bossLinkActive = 1;
+    gStage.linkDamageFactor = 1.0f;
   }
 
   static int BossHp() { return FindEnemyById(ENEMY_ID_BOSS)->hp; }
 
   // The sprites the current stage's draw callback puts down for the last missile.
   static std::vector<RecordedDraw> DrawLast() {
-    return Sprites(RecordDraws([] { EditStageDefinition(gStageIndex)->drawMissile(&gMissiles.back()); }));
+    return Sprites(RecordDraws([] { EditStageDefinition(gRun.stageIndex)->drawMissile(&gMissiles.back()); }));
   }
 
   static int MissileTexture(int vector, int picture) {
@@ -135,7 +135,7 @@ TEST_F(MissileTest, SpawnersBuildTheRecordFromTheTypeRowAndIgnoreForeignPatterns
   EXPECT_EQ(Spawn(1, 100, {}, 0.0f, owner).type, 2);
   EXPECT_EQ(Spawn(1, 210, {}, 0.0f, owner).type, 3);
   const size_t count = gMissiles.size();
-  gStageIndex = 1;
+  gRun.stageIndex = 1;
   Stage1SpawnMissile(300, {}, 0.0f, Owner(owner));
   TestStageSpawnMissile(200, {}, 0.0f, Owner(owner));
   Stage2SpawnMissile(150, {}, 0.0f, Owner(owner));
@@ -189,7 +189,7 @@ TEST_F(MissileTest, TheBigChickensFeathersCurveMirroredThenFlyStraight) {
   }
 
   gMissiles.clear();
-  gCameraX = 100.0f;
+  gStage.cameraX = 100.0f;
   Missile& edge = Spawn(1, 200, {264.0f, 0.0f}, 0.0f, owner);
   edge.age = 200;
   edge.speed = 1.5f;
@@ -206,7 +206,7 @@ TEST_F(MissileTest, TheBlackFeatherAimsOnceAtTheHeroineAndSlowsBySpeedsOfItsDiff
   };
   for (const Speeds& s : {Speeds{DIFFICULTY_EASY, 3, 8, 2}, Speeds{DIFFICULTY_NORMAL, 4, 10, 3},
                           Speeds{DIFFICULTY_HARD, 5, 12, 4}, Speeds{DIFFICULTY_SUPER, 6, 14, 5}}) {
-    gDifficulty = s.difficulty;
+    gRun.difficulty = s.difficulty;
     gMissiles.clear();
     gPlayer.x = 100.0f;
     gPlayer.y = 200.0f;
@@ -252,7 +252,7 @@ TEST_F(MissileTest, TheAppleIsThrownUpAndDriftsTowardTheCentreLine) {
 TEST_F(MissileTest, ACallbackKeepsForeignMissilesUnmovedUndrawnAndOnlyPaysForThem) {
   // Pattern ids are per stage: a missile of stage 2 with an id stage 1 does not use.
   gMissiles.push_back(MakeMissile(4, 999, {0.0f, 0.0f}, 0.0f, 5.0f, Owner(AddOwner({}))));
-  gStageIndex = 1;
+  gRun.stageIndex = 1;
   Update(5);
   EXPECT_FLOAT_EQ(gMissiles.back().pos.x, 0.0f);
   EXPECT_EQ(gMissiles.back().age, 5);
@@ -286,16 +286,16 @@ TEST_F(MissileTest, AKillDuringABossLinkTakesTheTypesFullHitPointsTimesTheFactor
   boss.hittable = 0;
   InsertEnemyAtFront(boss);
   Missile m = MakeMissile(3, 200, {0.0f, 0.0f}, 0.0f, 6.0f, nullptr);
-  gBossLinkActive = 1;
-  gLinkDamageFactor = 0.75f;
+  gStage.bossLinkActive = 1;
+  gStage.linkDamageFactor = 0.75f;
   RewardMissileKill(0, &m);
   EXPECT_EQ(gEnemies[0].hp, 5000 - 30);
   m.type = 2;
-  gLinkDamageFactor = 0.5f;
+  gStage.linkDamageFactor = 0.5f;
   m.hp = 1;  // what the shots dealt does not count
   RewardMissileKill(0, &m);
   EXPECT_EQ(gEnemies[0].hp, 4970 - 12) << "25 x 0.5 truncated";
-  gBossLinkActive = 0;
+  gStage.bossLinkActive = 0;
   RewardMissileKill(0, &m);
   EXPECT_EQ(gEnemies[0].hp, 4958) << "no link, no damage";
 }
@@ -308,20 +308,20 @@ TEST_F(MissileTest, AFieldClearPaysOnlyTheHittableMissilesThenEmptiesThePool) {
   Spawn(1, 100, {0.0f, 0.0f}, 0.0f, owner);
   Spawn(1, 200, {0.0f, 0.0f}, 0.0f, owner);
   Spawn(1, 210, {0.0f, 0.0f}, 0.0f, owner).hittable = 0;
-  gBossLinkActive = 1;
-  gLinkDamageFactor = 1.0f;
+  gStage.bossLinkActive = 1;
+  gStage.linkDamageFactor = 1.0f;
   gStars.Clear();
   ClearMissiles();
   EXPECT_TRUE(gMissiles.empty());
   EXPECT_EQ(gEnemies[0].hp, 1000 - 25 - 40);
   EXPECT_EQ(static_cast<int>(gStars.Count()), KillStars(2) + KillStars(3));
   EXPECT_EQ(CountEffects(EFFECT_RING_SMALL), 0) << "no effect, no sound";
-  gBossLinkActive = 0;
+  gStage.bossLinkActive = 0;
 }
 
 // Shots take hit points; below 1 the stage's destroy callback erases the missile.
 TEST_F(MissileTest, PlayerShotsWearAMissileDownUntilItIsDestroyed) {
-  gStageIndex = 1;
+  gRun.stageIndex = 1;
   Spawn(1, 200, {0.0f, -100.0f}, 0.0f, AddOwner({}));
   int shots = 0;
   while (!gMissiles.empty() && shots < 100) {
@@ -450,7 +450,7 @@ TEST_F(MissileTest, LaterStagesKeepForeignMissilesUnmovedUndrawnAndOnlyPayForThe
     gEffects.Clear();
     gStars.Clear();
     gMissiles.push_back(MakeMissile(4, 999, {0.0f, 0.0f}, 0.0f, 5.0f, Owner(owner)));
-    gStageIndex = stage;
+    gRun.stageIndex = stage;
     Update(3);
     ASSERT_EQ(gMissiles.size(), 1u) << stage;
     EXPECT_FLOAT_EQ(gMissiles.back().pos.x, 0.0f) << stage;
@@ -487,7 +487,7 @@ TEST_F(MissileTest, RocketsBlowUpAtTheBlastLinesWithoutPaying) {
                          {310, {-249.95f, 0.0f}, MATH_PI_F, EFFECT_BLAST},
                          {310, {0.0f, 299.95f}, MATH_PI_F / 2.0f, EFFECT_BLAST}};
   const int owner = AddOwner({});
-  gCameraX = 200.0f;  // keeps x 250 on the field
+  gStage.cameraX = 200.0f;  // keeps x 250 on the field
   for (const Case& c : kCases) {
     gMissiles.clear();
     gEffects.Clear();
@@ -705,7 +705,7 @@ TEST_F(MissileTest, TheCarrierDropsBombsScatteredWiderAsItFlies) {
                          {DIFFICULTY_SUPER, 7.5f, 5, 2}};
   const int owner = AddOwner({});
   for (const Pace& p : kPaces) {
-    gDifficulty = p.difficulty;
+    gRun.difficulty = p.difficulty;
     gMissiles.clear();
     gEffects.Clear();
     Missile& carrier = Spawn(4, 500, {0.0f, -300.0f}, MATH_PI_F / 2.0f, owner);
@@ -734,7 +734,7 @@ TEST_F(MissileTest, TheCarrierDropsBombsScatteredWiderAsItFlies) {
 // boss damage from its 9999 hit points included.
 TEST_F(MissileTest, AFieldClearPaysTheCarrierWithItsFullHitPointsOfLinkDamage) {
   LinkBoss();
-  gLinkDamageFactor = 0.5f;
+  gStage.linkDamageFactor = 0.5f;
   const Missile& carrier = Spawn(4, 500, {0.0f, 0.0f}, 0.0f, AddOwner({}));
   EXPECT_FLOAT_EQ(carrier.shotShape.radius + carrier.playerShape.radius, 0.0f);
   gStars.Clear();
@@ -876,7 +876,7 @@ TEST_F(MissileTest, TheHomingMissileDrawsAnExhaustBehindAndItsBodyByItsAlpha) {
     Missile& m = Spawn(4, 2000, {0.0f, 0.0f}, 0.0f, AddOwner({}));
     m.age = c.age;
     m.alpha = 0.5f;
-    gStageIndex = 4;
+    gRun.stageIndex = 4;
     const std::vector<RecordedDraw> draws = DrawLast();
     ASSERT_EQ(draws.size(), c.pictures.size()) << c.age;
     for (size_t i = 0; i < draws.size(); ++i) {

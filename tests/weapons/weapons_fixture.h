@@ -16,7 +16,7 @@ class WeaponsTest : public PlayCoreTest {
   void SetUp() override { PlayCoreTest::SetUp(); }
   void TearDown() override {
     PlayCoreTest::TearDown();
-    gStageIndex = 0;
+    gRun.stageIndex = 0;
     for (std::vector<int>& pictures : gMissileImages) pictures.clear();
     for (std::vector<int>& pictures : gLaserImages) pictures.clear();
     for (std::vector<int>& pictures : gBulletImages) pictures.clear();

@@ -105,7 +105,7 @@ void BackgroundAlone(int stage, int darken, const char* label) {
   FindStageDefinition(stage)->loadBackground();
   Stats stats;
   for (int frame = 0; frame < 1000; ++frame) {
-    gStageFrame = frame;
+    gStage.stageFrame = frame;
     const Clock::time_point start = Clock::now();
     ClearScreen();
     SetClipRect(150, 0, 650, 600);
@@ -143,17 +143,17 @@ void PlayedStage(int stage, int frames) {
     ScriptKeys(frame);
     const Clock::time_point start = Clock::now();
     RunInGameScene();
-    gPlayerHittable = 0;
+    gStage.playerHittable = 0;
     SdlRenderBackend()->Finish();
     const double ms = Since(start);
     StepFade();
     OpenSeGates();
-    if (gSceneIndex != SCENE_GAME || (gSceneInitRequest == 1 && frame > 0) || gStageSection == SECTION_RESULT) break;
+    if (gSceneIndex != SCENE_GAME || (gSceneInitRequest == 1 && frame > 0) || gStage.stageSection == SECTION_RESULT) break;
     if (frame == 0) continue;  // the stage start loads pictures and models
     stats.Add(ms);
     if (FieldObjects() > busiest) {
       busiest = FieldObjects();
-      busiestFrame = gStageFrame;
+      busiestFrame = gStage.stageFrame;
       busiestMs = ms;
       busiestDrawMs = MedianRedraw();
       Snapshot("busiest" + std::to_string(stage));

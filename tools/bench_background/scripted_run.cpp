@@ -53,9 +53,9 @@ void StartScriptedRun(int stage) {
 // "no") at the result's questions.
 void ScriptKeys(int frame) {
   HeadlessInput().ReleaseAllKeys();
-  if (gStageSection == SECTION_RESULT || gConversationActive) {
+  if (gStage.stageSection == SECTION_RESULT || gConversationActive) {
     Hold(ACTION_SHOT, frame % 8 < 2);
-    Hold(ACTION_RIGHT, gStageSection == SECTION_RESULT && frame % 8 >= 4 && frame % 8 < 6);
+    Hold(ACTION_RIGHT, gStage.stageSection == SECTION_RESULT && frame % 8 >= 4 && frame % 8 < 6);
     return;
   }
   Hold(ACTION_SHOT, true);

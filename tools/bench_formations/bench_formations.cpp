@@ -27,7 +27,7 @@ void SetUpPlay() {
   InstallStages();
   SetDefaultConfig(&gConfig);
   InitInput();
-  ResetRunStateForStage();
+  StartStageState(false);
   gPlayer = Player{};
   gPlayer.state = PLAYER_ACTIVE;
   gPlayer.style = STYLE_ORTHODOX;
@@ -58,7 +58,7 @@ void BM_HeroineStepWithTwelveRbits(benchmark::State& state) {
   int64_t steps = 0;
   for (auto _ : state) {
     UpdatePlayer();
-    gStageFrame += 1;
+    gStage.stageFrame += 1;
     if (++steps % 64 == 0) gPlayerShots.Clear();
   }
   state.SetItemsProcessed(steps);

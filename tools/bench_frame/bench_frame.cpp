@@ -282,7 +282,7 @@ void MenuScenes() {
   UseDrawlessBackends(false);
 }
 
-bool StagePlaying() { return gSceneIndex == SCENE_GAME && gStageSection != SECTION_RESULT && !gEndingActive; }
+bool StagePlaying() { return gSceneIndex == SCENE_GAME && gStage.stageSection != SECTION_RESULT && !gEndingActive; }
 
 // Steps the scripted stage without drawing until `until` holds or the stage ends.
 int PlayDrawless(int frame, const std::function<bool()>& until) {
@@ -290,7 +290,7 @@ int PlayDrawless(int frame, const std::function<bool()>& until) {
   for (; frame < 60000 && (gSceneIndex == SCENE_GAME) && !until(); ++frame) {
     ScriptKeys(frame);
     Frame();
-    gPlayerHittable = 0;
+    gStage.playerHittable = 0;
   }
   UseDrawlessBackends(false);
   return frame;
@@ -299,15 +299,15 @@ int PlayDrawless(int frame, const std::function<bool()>& until) {
 void TimeStageFrames(const char* scene, int* frame) {
   MeasureScene(scene, [frame](int) {
     ScriptKeys((*frame)++);
-    gPlayerHittable = 0;
+    gStage.playerHittable = 0;
   });
-  gPlayerHittable = 0;
+  gStage.playerHittable = 0;
 }
 
 void LeaveStage() {
   UseDrawlessBackends(true);
   if (gSceneIndex == SCENE_GAME) {
-    gEndReason = END_QUIT;
+    gStage.endReason = END_QUIT;
     ExitStage();
   }
   UseDrawlessBackends(false);
@@ -326,7 +326,7 @@ void FindDensest(int stage, int* bossFrame, int* waveFrame) {
     size_t& best = bossThere ? boss : wave;
     if (objects > best) {
       best = objects;
-      (bossThere ? *bossFrame : *waveFrame) = gStageFrame;
+      (bossThere ? *bossFrame : *waveFrame) = gStage.stageFrame;
     }
     return false;
   });
@@ -340,13 +340,13 @@ void StageScenes(int stage) {
   int frame = 0;
   char name[40];
   if (stage == 1 && waveFrame > 0) {
-    frame = PlayDrawless(frame, [&]() { return gSceneInitRequest == 0 && gStageFrame >= waveFrame - 10; });
-    for (int i = 0; i < 10; ++i, ++frame) ScriptKeys(frame), Frame(), gPlayerHittable = 0;
+    frame = PlayDrawless(frame, [&]() { return gSceneInitRequest == 0 && gStage.stageFrame >= waveFrame - 10; });
+    for (int i = 0; i < 10; ++i, ++frame) ScriptKeys(frame), Frame(), gStage.playerHittable = 0;
     TimeStageFrames("stage 1 waves", &frame);
   }
   if (bossFrame > 0) {
-    frame = PlayDrawless(frame, [&]() { return gSceneInitRequest == 0 && gStageFrame >= bossFrame - 10; });
-    for (int i = 0; i < 10; ++i, ++frame) ScriptKeys(frame), Frame(), gPlayerHittable = 0;
+    frame = PlayDrawless(frame, [&]() { return gSceneInitRequest == 0 && gStage.stageFrame >= bossFrame - 10; });
+    for (int i = 0; i < 10; ++i, ++frame) ScriptKeys(frame), Frame(), gStage.playerHittable = 0;
     std::snprintf(name, sizeof name, "stage %d boss", stage);
     TimeStageFrames(name, &frame);
   }

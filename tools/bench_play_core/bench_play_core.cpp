@@ -53,7 +53,7 @@ void SetUpPlay() {
 
 // Shot held; during the result screen the shot (and accept) key taps.
 void HoldShotKey(int frame) {
-  const bool down = gStageSection != SECTION_RESULT || frame % 4 < 2;
+  const bool down = gStage.stageSection != SECTION_RESULT || frame % 4 < 2;
   HeadlessInput().SetKey(gConfig.keys[ACTION_SHOT], down);
 }
 
@@ -112,7 +112,7 @@ float TargetX() {
 // taps the shot key through talks, the result and the ending.
 void HoldHunterKeys(int frame) {
   HeadlessInput().ReleaseAllKeys();
-  const bool tapping = gStageSection == SECTION_RESULT || gConversationActive || gEndingActive;
+  const bool tapping = gStage.stageSection == SECTION_RESULT || gConversationActive || gEndingActive;
   HeadlessInput().SetKey(gConfig.keys[ACTION_SHOT], !tapping || frame % 4 < 2);
   if (tapping) return;
   const float target = TargetX();
@@ -141,7 +141,7 @@ void BM_StageWithStandInData(benchmark::State& state) {
     for (int frame = 0; frame < 40000; ++frame) {
       HoldHunterKeys(frame);
       RunInGameScene();
-      gPlayerHittable = 0;
+      gStage.playerHittable = 0;
       ++frames;
       if (gSceneIndex != SCENE_GAME || (gSceneInitRequest == 1 && frame > 0)) break;
       StepFade();
@@ -175,7 +175,7 @@ BENCHMARK(BM_StageBackgroundLoad)->DenseRange(0, 5)->Unit(benchmark::kMillisecon
 // `groups` copies of the test stage's five-part enemy.
 void FillWithPartEnemies(int groups) {
   gEnemies.clear();
-  gEnemyIdCounter = 100;
+  gStage.enemyIdCounter = 100;
   for (int i = 0; i < groups; ++i) {
     const int first = TestStageSpawnEnemy(100);
     gEnemies[first].pos = {static_cast<float>(i % 10) * 40.0f - 200.0f, -200.0f};
@@ -185,7 +185,7 @@ void FillWithPartEnemies(int groups) {
 
 void BM_UpdateEnemiesWithParts(benchmark::State& state) {
   SetUpPlay();
-  gStageIndex = 0;
+  gRun.stageIndex = 0;
   FillWithPartEnemies(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     UpdateEnemies();
@@ -197,7 +197,7 @@ BENCHMARK(BM_UpdateEnemiesWithParts)->Arg(20)->Arg(100);
 
 void BM_RemoveOrphanPartsNoneOrphaned(benchmark::State& state) {
   SetUpPlay();
-  gStageIndex = 0;
+  gRun.stageIndex = 0;
   FillWithPartEnemies(static_cast<int>(state.range(0)));
   for (auto _ : state) RemoveOrphanParts();
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(gEnemies.size()));

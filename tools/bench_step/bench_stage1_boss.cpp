@@ -71,7 +71,7 @@ int FormCount(int stage) {
 }
 
 bool InBossFight(int stage) {
-  return gStageSection == SECTION_BOSS_FIGHT || (stage == 5 && gStageSection == SECTION_SUB_BOSS);
+  return gStage.stageSection == SECTION_BOSS_FIGHT || (stage == 5 && gStage.stageSection == SECTION_SUB_BOSS);
 }
 
 // The switches the timeline turns at the boss points. They are kept with the
@@ -98,23 +98,23 @@ BossField Take(int form) {
   f.form = form;
   f.bullets = gEnemyBullets.Count();
   f.field = TakeFieldSnapshot();
-  f.switches = {gEndReason, gPlayerMoveEnabled, gCombatEnabled, gFireEnabled, gPauseEnabled, gChainInterval};
+  f.switches = {gStage.endReason, gStage.playerMoveEnabled, gStage.combatEnabled, gStage.fireEnabled, gStage.pauseEnabled, gStage.chainInterval};
   return f;
 }
 
 // The heroine cannot be hit, and the form is taken up again unbroken.
 void Restore(const BossField& f) {
   RestoreFieldSnapshot(f.field);
-  gEndReason = f.switches.endReason;
-  gPlayerMoveEnabled = f.switches.playerMove;
-  gCombatEnabled = f.switches.combat;
-  gFireEnabled = f.switches.fire;
-  gPauseEnabled = f.switches.pause;
-  gChainInterval = f.switches.chainInterval;
-  gPlayerHittable = 0;
-  gBossFormBroken = 0;
-  gBossKilled = 0;
-  gBossClearRequest = 0;
+  gStage.endReason = f.switches.endReason;
+  gStage.playerMoveEnabled = f.switches.playerMove;
+  gStage.combatEnabled = f.switches.combat;
+  gStage.fireEnabled = f.switches.fire;
+  gStage.pauseEnabled = f.switches.pause;
+  gStage.chainInterval = f.switches.chainInterval;
+  gStage.playerHittable = 0;
+  gStage.bossFormBroken = 0;
+  gStage.bossKilled = 0;
+  gStage.bossClearRequest = 0;
 }
 
 void StartStageOnSuper(int stage) {
@@ -134,7 +134,7 @@ void HoldKey(int action, bool down) { HeadlessInput().SetKey(gConfig.keys[action
 // Shoots and lines up under the boss; taps through the result screen.
 void Hunt(int frame) {
   HeadlessInput().ReleaseAllKeys();
-  if (gStageSection == SECTION_RESULT) {
+  if (gStage.stageSection == SECTION_RESULT) {
     HoldKey(ACTION_SHOT, frame % 4 < 2);
     return;
   }
@@ -162,12 +162,12 @@ std::vector<BossField> FindDensestFields(int stage) {
   for (int frame = 0; frame < 60000 && gSceneIndex == SCENE_GAME && !gEndingActive; ++frame) {
     Hunt(frame);
     RunInGameScene();
-    gPlayerHittable = 0;
+    gStage.playerHittable = 0;
     if (gSceneInitRequest == 1 && frame > 0) break;
     StepFade();
     OpenSeGates();
-    if (gStageFrame == lastStep || !InBossFight(stage)) continue;
-    lastStep = gStageFrame;
+    if (gStage.stageFrame == lastStep || !InBossFight(stage)) continue;
+    lastStep = gStage.stageFrame;
     const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
     const int form = boss != nullptr ? FormIndex(stage, *boss) : -1;
     if (form >= 0 && gEnemyBullets.Count() > densest[static_cast<size_t>(form)].bullets) {
@@ -179,7 +179,7 @@ std::vector<BossField> FindDensestFields(int stage) {
   gCutinRunning = 0;
   gConversationActive = 0;
   gResultScreen.active = 0;
-  gStageIndex = stage;
+  gRun.stageIndex = stage;
   ResetFade();
   return densest;
 }
@@ -194,7 +194,7 @@ const std::vector<BossField>& DensestFields(int stage) {
 
 void MeasureDensestStep(benchmark::State& state, int stage) {
   const BossField& field = DensestFields(stage)[static_cast<size_t>(state.range(0))];
-  gStageIndex = stage;
+  gRun.stageIndex = stage;
   for (auto _ : state) {
     state.PauseTiming();
     Restore(field);

@@ -58,7 +58,7 @@ void StartTestStage() {
   gRunSettings.style = STYLE_ORTHODOX;
   gRunSettings.formations[0] = gRunSettings.formations[1] = gRunSettings.formations[2] = FORMATION_FRONT;
   PrepareRunStart();
-  gStageIndex = 0;
+  gRun.stageIndex = 0;
   InitStage();
 }
 

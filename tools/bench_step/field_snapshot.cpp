@@ -17,13 +17,13 @@ FieldSnapshot TakeFieldSnapshot() {
   s.missiles = gMissiles;
   s.lasers = gLasers;
   s.trails = gBulletTrails;
-  s.stageFrame = gStageFrame;
-  s.section = gStageSection;
-  s.sectionFrame = gSectionFrame;
-  s.enemyIdCounter = gEnemyIdCounter;
-  s.bossLink = gBossLinkActive;
-  s.linkFactor = gLinkDamageFactor;
-  s.chainTimerRunning = gChainTimerRunning;
+  s.stageFrame = gStage.stageFrame;
+  s.section = gStage.stageSection;
+  s.sectionFrame = gStage.sectionFrame;
+  s.enemyIdCounter = gStage.enemyIdCounter;
+  s.bossLink = gStage.bossLinkActive;
+  s.linkFactor = gStage.linkDamageFactor;
+  s.chainTimerRunning = gStage.chainTimerRunning;
   s.shake = gScreenShake;
   return s;
 }
@@ -42,12 +42,12 @@ void RestoreFieldSnapshot(const FieldSnapshot& s) {
   gMissiles = s.missiles;
   gLasers = s.lasers;
   gBulletTrails = s.trails;
-  gStageFrame = s.stageFrame;
-  gStageSection = s.section;
-  gSectionFrame = s.sectionFrame;
-  gEnemyIdCounter = s.enemyIdCounter;
-  gBossLinkActive = s.bossLink;
-  gLinkDamageFactor = s.linkFactor;
-  gChainTimerRunning = s.chainTimerRunning;
+  gStage.stageFrame = s.stageFrame;
+  gStage.stageSection = s.section;
+  gStage.sectionFrame = s.sectionFrame;
+  gStage.enemyIdCounter = s.enemyIdCounter;
+  gStage.bossLinkActive = s.bossLink;
+  gStage.linkDamageFactor = s.linkFactor;
+  gStage.chainTimerRunning = s.chainTimerRunning;
   gScreenShake = s.shake;
 }

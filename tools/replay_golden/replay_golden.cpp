@@ -107,19 +107,19 @@ bool PlayLive(const StagePlan& plan, golden::Outcome* outcome, Coverage* coverag
   for (int frame = 0; frame < golden::kFrameLimit; ++frame) {
     HoldActionKeys(Script(plan, frame, &seed));
     golden::RunSceneFrame();
-    if (gSceneIndex != SCENE_GAME || gStageIndex != plan.stage) break;
+    if (gSceneIndex != SCENE_GAME || gRun.stageIndex != plan.stage) break;
     coverage->pausedFrames += gPauseMenu.open ? 1 : 0;
     if (formation >= 0 && gPlayer.currentFormation != formation) coverage->formationChanges += 1;
     formation = gPlayer.currentFormation;
-    const bool over = gStageSection == SECTION_RESULT || gStageSection == SECTION_GAME_OVER ||
+    const bool over = gStage.stageSection == SECTION_RESULT || gStage.stageSection == SECTION_GAME_OVER ||
                       static_cast<int>(words.size()) >= plan.stepLimit;
     if (over && !gPauseMenu.open) {
       HeadlessInput().ReleaseAllKeys();
       *outcome = golden::TakeOutcome(plan.stage);
       coverage->misses = gPlayer.misses;
       coverage->hypers = gPlayer.hyperCount;
-      coverage->endReason = gEndReason;
-      return static_cast<size_t>(gStageFrame) == words.size();
+      coverage->endReason = gStage.endReason;
+      return static_cast<size_t>(gStage.stageFrame) == words.size();
     }
   }
   HeadlessInput().ReleaseAllKeys();

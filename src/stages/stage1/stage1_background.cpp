@@ -49,7 +49,7 @@ void Stage1FreeBackground() {
 
 void Stage1DrawBackground() {
   const Stage1BackgroundModels& m = gStage1BackgroundModels;
-  const int32_t t = gStageFrame;
+  const int32_t t = gStage.stageFrame;
   // The road moves 4 units per step and repeats every 50 steps.
   const float k = static_cast<float>(4 * (t % 50));
   const BackgroundScene scene = {

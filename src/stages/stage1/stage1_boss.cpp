@@ -68,7 +68,7 @@ void CallChickColumn(const Enemy* boss) {
 void EndFirstFormLeg(Enemy* boss) {
   TurnLeg(boss, 3);
   if (boss->subState >= 3 && boss->subState % 2 == 1) RaiseLinkDamageLevel();
-  if (boss->subState >= 2) gChainTimerRunning = 1;
+  if (boss->subState >= 2) gStage.chainTimerRunning = 1;
 }
 
 void StartFight(Enemy* boss) {
@@ -196,9 +196,9 @@ void ThrowDiscs(const Enemy* boss) {
   if (boss->stateFrame > 200 || boss->state < 100 || boss->state > 130) return;
   if (!everyLeg && boss->state != 100 && boss->state != 120) return;
   const int period = kDiscPeriod[difficulty];
-  if (gStageFrame % period == 0) {
+  if (gStage.stageFrame % period == 0) {
     ThrowDisc(boss, 0);
-  } else if (gStageFrame % (period / 2) == 0) {
+  } else if (gStage.stageFrame % (period / 2) == 0) {
     ThrowDisc(boss, 1);
   }
 }
@@ -207,7 +207,7 @@ void EndSecondFormLeg(Enemy* boss) {
   switch (boss->state) {
     case 100:
       ChangeState(boss, 110);
-      gChainTimerRunning = 1;
+      gStage.chainTimerRunning = 1;
       break;
     case 110:
       ChangeState(boss, 120);
@@ -261,8 +261,8 @@ void StartThirdFormTalk(Enemy* boss) {
   boss->hittable = 0;
   boss->armoured = 1;
   boss->subState = 0;
-  gSectionFrame = 0;
-  gStageSection = SECTION_BOSS_TALK_2;
+  gStage.sectionFrame = 0;
+  gStage.stageSection = SECTION_BOSS_TALK_2;
   StartStoryConversation(L"stage012.txt");
   HoldTheFight();
 }
@@ -283,7 +283,7 @@ void CallGiantChick(Enemy* boss) {
 // leg end without armour.
 void EndThirdFormLeg(Enemy* boss) {
   TurnLeg(boss, 7);
-  if (boss->subState >= 3) gChainTimerRunning = 1;
+  if (boss->subState >= 3) gStage.chainTimerRunning = 1;
   if (boss->armoured == 0 && boss->subState % 2 == 0) RaiseLinkDamageLevel();
 }
 
@@ -353,7 +353,7 @@ bool DestroyStage1Boss(Enemy* boss, DestroyCause cause) {
       return false;
     default:
       SpawnEffect(EFFECT_LINEWORK_FAST, 7, 0.0f, &boss->pos, 0, -1);
-      gBossKilled = 1;
+      gStage.bossKilled = 1;
       AwardEnemyKill(boss, cause);
       return true;
   }

@@ -16,14 +16,14 @@ namespace {
 
 void RunIntro() {
   ShowIntroWords(WORD_STAGE1);
-  if (gSectionFrame >= 200) SetStageSection(2);
+  if (gStage.sectionFrame >= 200) SetStageSection(2);
 }
 
 void StartBossFight() {
   if (gConversationActive) return;
   EnterBossFight();
-  gChainInterval = 2;
-  gChainTimerRunning = 0;
+  gStage.chainInterval = 2;
+  gStage.chainTimerRunning = 0;
   RequestMusic(BGM_BOSS1, 1);
   ShowSidePortraits(L".\\model\\SIDE\\side_zuli00.bmp", L".\\model\\SIDE\\side_zuli01.bmp",
                     L".\\model\\SIDE\\side_syura00.bmp", L".\\model\\SIDE\\side_syura00.bmp");
@@ -33,7 +33,7 @@ void StartBossFight() {
 void RunBossFight() {
   if (CheckBossDefeat()) ClearFieldAfterBossBreak();
   // The boss's own death ends the link.
-  if (!gBossLinkActive) EnterBossDown();
+  if (!gStage.bossLinkActive) EnterBossDown();
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ void EnterStage1Boss() {
 }
 
 bool Stage1Timeline() {
-  switch (gStageSection) {
+  switch (gStage.stageSection) {
     case SECTION_INTRO: RunIntro(); return false;
     case 2:
     case 3:

@@ -117,7 +117,7 @@ void Run(const WaveEvent& event) {
     case TRAIN: PlaceTrain(event); break;
     case CAUTION: PlaceCautionSigns(event); break;
     case SIGNAL_PAIR: PlaceSignals(event); break;
-    case JUMP: gSectionFrame = event.code; break;
+    case JUMP: gStage.sectionFrame = event.code; break;
   }
 }
 
@@ -125,7 +125,7 @@ void Run(const WaveEvent& event) {
 // events it skips over are not placed.
 template <size_t N>
 void RunEvents(const WaveEvent (&events)[N]) {
-  const int frame = gSectionFrame;
+  const int frame = gStage.sectionFrame;
   for (const WaveEvent& event : events) {
     if (!FiresNow(event, frame)) continue;
     Run(event);
@@ -136,19 +136,19 @@ void RunEvents(const WaveEvent (&events)[N]) {
 }  // namespace
 
 void RunStage1WaveSection() {
-  switch (gStageSection) {
+  switch (gStage.stageSection) {
     case 2:
       RunEvents(kSection2);
-      if (gSectionFrame == 2300) SetStageSection(3);
+      if (gStage.sectionFrame == 2300) SetStageSection(3);
       break;
     case 3:
       RunEvents(kSection3);
       // Ends early once no big chicken is left.
-      if (gSectionFrame >= 1800 && (CountType10Enemies() == 0 || gSectionFrame >= 2600)) SetStageSection(4);
+      if (gStage.sectionFrame >= 1800 && (CountType10Enemies() == 0 || gStage.sectionFrame >= 2600)) SetStageSection(4);
       break;
     case 4:
       RunEvents(kSection4);
-      if (gSectionFrame >= 1800 && gEnemies.empty()) EnterStage1Boss();
+      if (gStage.sectionFrame >= 1800 && gEnemies.empty()) EnterStage1Boss();
       break;
     default: break;
   }

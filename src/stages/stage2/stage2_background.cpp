@@ -175,7 +175,7 @@ void Stage2DrawBackground() {
       0,    0,   CULL_BACK, 0,           // depth test, depth write, culling, lighting
       235,  250, 255,       550,   900,  // fog colour, start, end
       1000,                              // far distance
-      0,    450, -550,      0.95f, BackgroundRollSway(gStageFrame) * gStage2SwayFactor,  // camera, pitch, roll
+      0,    450, -550,      0.95f, BackgroundRollSway(gStage.stageFrame) * gStage2SwayFactor,  // camera, pitch, roll
   };
   BeginBackgroundScene(scene);
   SetCullMode(CULL_NONE);

@@ -68,7 +68,7 @@ void StartFirstFormLeg(Enemy* boss, const FirstFormPace& pace) {
   boss->subState += 1;
   if (boss->subState > pace.armourLegs) DropArmour(boss);
   if (boss->subState >= pace.armourLegs) RaiseLinkDamageLevel();
-  if (boss->subState > 1) gChainTimerRunning = 1;
+  if (boss->subState > 1) gStage.chainTimerRunning = 1;
 }
 
 // One thorn call by the section frame: the frames of the schedule and where the thorn comes up.
@@ -92,7 +92,7 @@ const ThornSchedule kThorns[4] = {
 
 void CallThorns() {
   const ThornSchedule& schedule = kThorns[StageDifficulty()];
-  const int t = gSectionFrame % schedule.period;
+  const int t = gStage.sectionFrame % schedule.period;
   for (int i = 0; i < schedule.count; ++i) {
     const ThornCall& call = schedule.calls[i];
     if (call.frame != t) continue;
@@ -126,7 +126,7 @@ const int kLargeFlowerPeriod[4] = {200, 150, 100, 100};
 
 void SendLargeFlower(const Enemy* boss) {
   const int period = kLargeFlowerPeriod[StageDifficulty()];
-  const int t = gSectionFrame;
+  const int t = gStage.sectionFrame;
   if (t % period != 0) return;
   const Point from = boss->pos;
   Enemy* flower = SpawnStage2Enemy(S2_LARGE_FLOWER);
@@ -147,7 +147,7 @@ void TurnSecondFormLeg(Enemy* boss) {
   boss->subState += 1;
   if (boss->subState > 4) DropArmour(boss);
   if (boss->subState > 4 && boss->subState % 2 == 0) RaiseLinkDamageLevel();
-  if (boss->subState == 1) gChainTimerRunning = 1;
+  if (boss->subState == 1) gStage.chainTimerRunning = 1;
 }
 
 void UpdateSecondForm(Enemy* boss) {
@@ -257,7 +257,7 @@ void FightThirdForm(Enemy* boss) {
   if (sf > 1500 && sf % 300 == 0) RaiseLinkDamageLevel();
   if (sf == 200) {
     boss->hittable = 1;
-    gChainTimerRunning = 1;
+    gStage.chainTimerRunning = 1;
   }
   if (sf % 15 == 0) SpawnEffect(EFFECT_AURA_2, 7, 0.0f, &boss->pos, 0, -1);
   Stage2ContactZone(boss, 50.0f);
@@ -312,7 +312,7 @@ bool DestroyStage2Boss(Enemy* boss, DestroyCause cause) {
     case S2_BOSS_FIRST: RecodeBossForm(boss, 7000, S2_BOSS_SECOND); return false;
     case S2_BOSS_SECOND: RecodeBossForm(boss, 5000, S2_BOSS_THIRD); return false;
     default:
-      gBossKilled = 1;
+      gStage.bossKilled = 1;
       AwardEnemyKill(boss, cause);
       return true;
   }

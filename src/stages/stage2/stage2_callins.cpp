@@ -93,7 +93,7 @@ const PetalFans kPetalFans[4] = {{10, 0.5f, 0.25f}, {10, 1.0f, 0.5f}, {18, 2.0f,
 
 // A laser straight down from the flower, through the current stage's laser table.
 void LowerLaser(const Enemy* e) {
-  if (!IsPlayableStageIndex(gStageIndex)) return;
+  if (!IsPlayableStageIndex(gRun.stageIndex)) return;
   const LaserSpawnFunction spawn = CurrentStageDefinition()->spawnLaser;
   if (spawn != nullptr) spawn(S2_LARGE_FLOWER, e->pos, MATH_PI_F / 2.0f, e);
 }

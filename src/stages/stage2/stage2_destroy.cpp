@@ -76,7 +76,7 @@ void MidBossBlast(const Enemy* e) {
   PlaySe(SE_BANG);
   StartScreenFlash(30, BLEND_ADD, 0.5f);
   StartScreenShake(20, 20);
-  gBossKilled = 1;
+  gStage.bossKilled = 1;
 }
 
 void ShowDestruction(const Enemy* e) {

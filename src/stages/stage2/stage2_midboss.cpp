@@ -78,7 +78,7 @@ void UpdateStage2MidBoss(Enemy* midBoss) {
   if (midBoss->armoured == 0 && sf % 200 == 199) RaiseLinkDamageLevel();
   if (sf % 3 == 0) Steam(midBoss);
   if (midBoss->pos.y < -250.0f) midBoss->pos.y += 1.0f;
-  const double phase = MATH_TWO_PI_F * static_cast<float>(gSectionFrame % pace.period) /
+  const double phase = MATH_TWO_PI_F * static_cast<float>(gStage.sectionFrame % pace.period) /
                        static_cast<float>(pace.period);
   midBoss->pos.x = pace.amplitude * static_cast<float>(std::sin(phase - 3.14159265358979 / 2.0));
   if (sf % pace.throwPeriod == 10) ThrowApple(midBoss->pos, pace.spread);

@@ -20,13 +20,13 @@ namespace {
 
 void RunIntro() {
   ShowIntroWords(WORD_STAGE2);
-  if (gSectionFrame >= 200) SetStageSection(2);
+  if (gStage.sectionFrame >= 200) SetStageSection(2);
 }
 
 void StartBossFight() {
-  if (gSectionFrame <= 250 || gConversationActive) return;
+  if (gStage.sectionFrame <= 250 || gConversationActive) return;
   EnterBossFight();
-  gChainInterval = 2;
+  gStage.chainInterval = 2;
   RequestMusic(BGM_BOSS2, 1);
   gStage2PlazaCue = 1;
   ResetLinkDamage();
@@ -40,7 +40,7 @@ void DropSpinningFlower() {
   const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
   if (boss == nullptr || boss->code != S2_BOSS_SECOND) return;
   const int period = kPeriod[StageDifficulty()];
-  const int t = gSectionFrame;
+  const int t = gStage.sectionFrame;
   if (t % period != 0) return;
   const float x = static_cast<float>(RandomInt(400) - 200);
   Enemy* flower = SpawnStage2Enemy(S2_SPINNING_FLOWER);
@@ -56,15 +56,15 @@ void DropSpinningFlower() {
 void RunBossFight() {
   DropSpinningFlower();
   if (CheckBossDefeat()) ClearFieldAfterBossBreak();
-  if (gBossKilled != 1) return;
-  gBossKilled = 0;
+  if (gStage.bossKilled != 1) return;
+  gStage.bossKilled = 0;
   EnterBossDown();
 }
 
 }  // namespace
 
 bool Stage2Timeline() {
-  switch (gStageSection) {
+  switch (gStage.stageSection) {
     case SECTION_INTRO: RunIntro(); return false;
     case 2: RunStage2FirstWaves(); return false;
     case SECTION_SUB_BOSS: RunStage2MidBossSection(); return false;

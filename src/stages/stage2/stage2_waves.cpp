@@ -156,7 +156,7 @@ void FirstWaveRings(int t) {
 void EndFirstWaves() {
   SetStageSection(SECTION_SUB_BOSS);
   ClearField(CLEAR_ALL);
-  gChainTimerRunning = 0;
+  gStage.chainTimerRunning = 0;
   const Point centre = {0.0f, 0.0f};
   SpawnWord(&centre, WORD_WARNING);
 }
@@ -188,20 +188,20 @@ void DropPotPair(int t) {
 
 void SummonMidBoss() {
   Place(S2_MID_BOSS, {0.0f, -650.0f});
-  gBossLinkActive = 1;
-  gChainInterval = 2;
+  gStage.bossLinkActive = 1;
+  gStage.chainInterval = 2;
   ResetLinkDamage();
 }
 
 void EndMidBoss() {
-  gBossFormBroken = 0;
-  gBossKilled = 0;
-  gChainInterval = 1;
-  gChainTimerRunning = 0;
+  gStage.bossFormBroken = 0;
+  gStage.bossKilled = 0;
+  gStage.chainInterval = 1;
+  gStage.chainTimerRunning = 0;
   ResetLinkDamage();
   ClearField(CLEAR_ALL);
   EndHyper(&gPlayer);
-  gBossLinkActive = 0;
+  gStage.bossLinkActive = 0;
   SetStageSection(4);
 }
 
@@ -261,7 +261,7 @@ void EnterBoss() {
 }  // namespace
 
 void RunStage2FirstWaves() {
-  const int t = gSectionFrame;
+  const int t = gStage.sectionFrame;
   SideCrows(t, 100);
   FirstWaveRings(t);
   int k = RunIndex(t, 900, 20, 12);
@@ -280,16 +280,16 @@ void RunStage2FirstWaves() {
 }
 
 void RunStage2MidBossSection() {
-  const int t = gSectionFrame;
+  const int t = gStage.sectionFrame;
   if (t == 100) SummonMidBoss();
-  if (t == 300) gChainTimerRunning = 1;
+  if (t == 300) gStage.chainTimerRunning = 1;
   DropPotPair(t);
   if (CheckBossDefeat()) EndMidBoss();
 }
 
 void RunStage2SecondWaves() {
-  const int t = gSectionFrame;
-  if (t == 200) gChainTimerRunning = 1;
+  const int t = gStage.sectionFrame;
+  if (t == 200) gStage.chainTimerRunning = 1;
   SecondWaveRings(t);
   int k = RunIndex(t, 200, 30, 16);
   if (k >= 0) ScatteredButterfly(k, 330.0f, -470.0f, 0);

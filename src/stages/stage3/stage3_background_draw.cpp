@@ -215,13 +215,13 @@ void Stage3DrawTentScene() {
   SetPerspectiveFov(kPi / 4);
   SetCameraPixelAspect(1);
   SetCameraClipRange(1, 1000);
-  const TentCamera camera = PlaceTentCamera(gStageFrame, gStage3TentCameraHeight);
+  const TentCamera camera = PlaceTentCamera(gStage.stageFrame, gStage3TentCameraHeight);
   SetCullMode(CULL_NONE);
   DrawSeating(m.seat);
   SetCullMode(CULL_BACK);
   DrawAt(m.ring, 0.0f, 0.0f, 0.0f);
   SetDepthTest(0);
-  DrawSpotlights(m, gStageFrame, camera);
+  DrawSpotlights(m, gStage.stageFrame, camera);
   EndBackground3D();
   DrawBackgroundDarkening();
 }

@@ -200,7 +200,7 @@ void PauseBetweenRuns(Enemy* boss) {
   ChangeState(boss, boss->state + 100);
   if (boss->subState > 1) DropArmour(boss);
   if (boss->subState >= 3 && boss->subState % 2 == 1) RaiseLinkDamageLevel();
-  gChainTimerRunning = 1;
+  gStage.chainTimerRunning = 1;
 }
 
 void UpdateFirstForm(Enemy* boss) {
@@ -238,7 +238,7 @@ void SendDolls(Enemy* boss) {
   // boss drifts one step on it, as the bosses of stages 1 and 2 do.
   if (frame == 1) SetLegTarget(boss, {0.0f, 0.0f}, 200);
   if (frame <= 200) MoveAlongLeg(boss);
-  if (frame == 400) gChainTimerRunning = 1;
+  if (frame == 400) gStage.chainTimerRunning = 1;
   const int period = kDollPeriod[StageDifficulty()];
   if (frame >= 100 && frame <= 600 && (frame - 100) % period == 0) SendSpirallingDoll(frame / period);
   if (frame == 1000) {
@@ -347,8 +347,8 @@ void NextRideCycle(Enemy* boss) {
   boss->hittable = 1;
   if (boss->subState > 3) DropArmour(boss);
   if (boss->subState >= 5 && boss->subState % 2 == 1) RaiseLinkDamageLevel();
-  gChainTimerRunning = 1;
-  gChainInterval = 3;
+  gStage.chainTimerRunning = 1;
+  gStage.chainInterval = 3;
 }
 
 void Ride(Enemy* boss) {
@@ -417,7 +417,7 @@ bool DestroyStage3Boss(Enemy* boss, DestroyCause cause) {
       return BreakForm(boss, S3_BOSS_THIRD, kApproach);
     }
     default:
-      gBossKilled = 1;
+      gStage.bossKilled = 1;
       AwardEnemyKill(boss, cause);
       return true;
   }

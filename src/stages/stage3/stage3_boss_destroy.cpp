@@ -20,7 +20,7 @@ void HatFalls(const Enemy* hat) {
   PlaySe(SE_BANG);
   StartScreenFlash(30, BLEND_ADD, 0.5f);
   StartScreenShake(20, 20);
-  gBossKilled = 1;
+  gStage.bossKilled = 1;
 }
 
 // A row of seven explosions across the glove.

@@ -215,7 +215,7 @@ void LandCage(Enemy* cage) {
 void ComeDown(Enemy* cage) {
   cage->speed += 0.1f;
   MoveCage(cage);
-  if (cage->stateFrame == 1 && IsPlayableStageIndex(gStageIndex) && CurrentStageDefinition()->spawnLaser != nullptr) {
+  if (cage->stateFrame == 1 && IsPlayableStageIndex(gRun.stageIndex) && CurrentStageDefinition()->spawnLaser != nullptr) {
     CurrentStageDefinition()->spawnLaser(1300, cage->pos, IsTopCage(cage) ? kPi / 2.0f : cage->angle, cage);
   }
   const HitShape reach = {0.0f, 0.0f, 60.0f};

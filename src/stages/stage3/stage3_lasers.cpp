@@ -70,7 +70,7 @@ Point PushSweepZones(const Laser* laser) {
 // A piece of the floor thrown up where the beam strikes. The random numbers
 // are drawn in this order whether or not the stage spawns the record.
 void KnockDebrisLoose(float impactX) {
-  const int index = IsPlayableStageIndex(gStageIndex) && CurrentStageDefinition()->spawnEnemy
+  const int index = IsPlayableStageIndex(gRun.stageIndex) && CurrentStageDefinition()->spawnEnemy
                         ? CurrentStageDefinition()->spawnEnemy(kDebrisCode)
                         : -1;
   const float x = impactX + static_cast<float>(RandomInt(60) - 30);

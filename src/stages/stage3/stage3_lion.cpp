@@ -89,7 +89,7 @@ void Walk(Enemy* lion) {
 void SweepLasers(Enemy* lion) {
   const int frame = lion->stateFrame;
   if (frame == 1 && RandomInt(100) > 50) lion->state = kLasersOtherWay;
-  if (frame == 10 && IsPlayableStageIndex(gStageIndex) && CurrentStageDefinition()->spawnLaser != nullptr) {
+  if (frame == 10 && IsPlayableStageIndex(gRun.stageIndex) && CurrentStageDefinition()->spawnLaser != nullptr) {
     const bool right = lion->pos.x > 0.0f;
     const int code = right ? 2000 : 2005;
     const float angle = right ? kPi / 2.0f - 0.5f : kPi / 2.0f + 0.5f;

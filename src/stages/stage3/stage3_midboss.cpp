@@ -250,7 +250,7 @@ bool UpdateMidBossHat(Enemy* hat) {
       break;
     case kGlovesTurnBack:
     case kGlovesTurnOn:
-      if (frame == 200) gChainTimerRunning = 1;
+      if (frame == 200) gStage.chainTimerRunning = 1;
       if (frame == 400) ChangeState(hat, kRise);
       break;
     case kRise:

@@ -27,7 +27,7 @@ Enemy* Place(int code, Point at) {
 
 void RunIntro() {
   ShowIntroWords(WORD_STAGE3);
-  if (gSectionFrame >= 200) {
+  if (gStage.sectionFrame >= 200) {
     SetStageSection(2);
     gStage3BackgroundCues.highView = 0;
   }
@@ -41,19 +41,19 @@ void SummonMidBoss() {
   for (uint8_t side = 0; side <= 1; ++side) {
     if (Enemy* glove = SpawnStage3Enemy(S3_GLOVE)) glove->side = side;
   }
-  gBossLinkActive = 1;
-  gChainInterval = 2;
+  gStage.bossLinkActive = 1;
+  gStage.chainInterval = 2;
   ResetLinkDamage();
 }
 
 // The hat is down: the gloves and every other enemy go with their rewards,
 // and night falls over the town.
 void EndMidBoss() {
-  gBossLinkActive = 0;
-  gBossFormBroken = 0;
-  gBossKilled = 0;
-  gChainTimerRunning = 0;
-  gChainInterval = 1;
+  gStage.bossLinkActive = 0;
+  gStage.bossFormBroken = 0;
+  gStage.bossKilled = 0;
+  gStage.chainTimerRunning = 0;
+  gStage.chainInterval = 1;
   ClearField(CLEAR_ALL);
   EndHyper(&gPlayer);
   ResetLinkDamage();
@@ -62,7 +62,7 @@ void EndMidBoss() {
 }
 
 void RunMidBossSection() {
-  if (gSectionFrame == 100) SummonMidBoss();
+  if (gStage.sectionFrame == 100) SummonMidBoss();
   if (CheckBossDefeat()) EndMidBoss();
 }
 
@@ -87,10 +87,10 @@ void EnterBoss() {
 }
 
 void RunBatsAndBossEntry() {
-  const int t = gSectionFrame;
-  if (t == 400) gChainTimerRunning = 1;
+  const int t = gStage.sectionFrame;
+  if (t == 400) gStage.chainTimerRunning = 1;
   if (t >= 265 && t <= 1000 && (t - 265) % 15 == 0) Bat();
-  if (t > 1000 && gChainTimerRunning == 1 && gEnemies.empty()) gChainTimerRunning = 0;
+  if (t > 1000 && gStage.chainTimerRunning == 1 && gEnemies.empty()) gStage.chainTimerRunning = 0;
   if (t == 1500) EnterBoss();
 }
 
@@ -99,7 +99,7 @@ void RunBatsAndBossEntry() {
 void StartBossFight() {
   if (gConversationActive) return;
   EnterBossFight();
-  gChainInterval = 2;
+  gStage.chainInterval = 2;
   RequestMusic(BGM_BOSS3, 1);
   ShowSidePortraits(L".\\model\\SIDE\\side_zuli00.bmp", L".\\model\\SIDE\\side_zuli01.bmp",
                     L".\\model\\SIDE\\side_krila00.bmp", L".\\model\\SIDE\\side_krila00.bmp");
@@ -138,7 +138,7 @@ void ClearFieldAfterBossKill() {
 }  // namespace
 
 bool Stage3Timeline() {
-  switch (gStageSection) {
+  switch (gStage.stageSection) {
     case SECTION_INTRO: RunIntro(); return false;
     case 2: RunStage3FirstWaves(); return false;
     case 3: RunStage3SecondWaves(); return false;

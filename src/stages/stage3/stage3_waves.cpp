@@ -174,7 +174,7 @@ int RunIndex(int t, int start, int step, int count) {
 
 // Within [from, to] an empty field skips the rest of a quiet stretch.
 void SkipWhenEmpty(int from, int to, int target) {
-  if (gSectionFrame >= from && gSectionFrame <= to && gEnemies.empty()) gSectionFrame = target;
+  if (gStage.sectionFrame >= from && gStage.sectionFrame <= to && gEnemies.empty()) gStage.sectionFrame = target;
 }
 
 // ---- the ends of the sections -------------------------------------------------------
@@ -182,7 +182,7 @@ void SkipWhenEmpty(int from, int to, int target) {
 void EndSecondWaves() {
   SetStageSection(SECTION_SUB_BOSS);
   gStage3BackgroundCues.highView = 1;
-  gChainTimerRunning = 0;
+  gStage.chainTimerRunning = 0;
   const Point centre = {0.0f, 0.0f};
   SpawnWord(&centre, WORD_WARNING);
 }
@@ -191,7 +191,7 @@ void EndThirdWaves() {
   SetStageSection(11);
   gStage3BackgroundPhase = 1;
   ClearField(CLEAR_ALL);
-  gChainTimerRunning = 0;
+  gStage.chainTimerRunning = 0;
 }
 
 // ---- section 7's list ---------------------------------------------------------------
@@ -230,48 +230,48 @@ void ThirdWaveGondolas(int t) {
 // Section 2 is kept in list order: the events of one frame run as written,
 // and the quiet stretches end early once the field is empty.
 void RunStage3FirstWaves() {
-  if (RunIndex(gSectionFrame, 50, 20, 30) >= 0)
+  if (RunIndex(gStage.sectionFrame, 50, 20, 30) >= 0)
     RocketBalloonTowardCentre(RocketDraws::kHeightFirst, 100, 16, 0.3f, 4.5f);
-  if (gSectionFrame == 600) Balls({0.0f, 200.0f, -200.0f}, -550.0f);
-  if (gSectionFrame == 800) Balls({100.0f, -100.0f}, -550.0f);
+  if (gStage.sectionFrame == 600) Balls({0.0f, 200.0f, -200.0f}, -550.0f);
+  if (gStage.sectionFrame == 800) Balls({100.0f, -100.0f}, -550.0f);
   SkipWhenEmpty(800, 1899, 1990);
-  if (gSectionFrame == 2000) Tent({-150.0f, -400.0f}, 0);
-  if (gSectionFrame == 2200) GondolaBalloon(120.0f, 0);
+  if (gStage.sectionFrame == 2000) Tent({-150.0f, -400.0f}, 0);
+  if (gStage.sectionFrame == 2200) GondolaBalloon(120.0f, 0);
   SkipWhenEmpty(2200, 2899, 2990);
-  if (gSectionFrame == 3000) Tent({150.0f, -400.0f}, 1);
-  if (gSectionFrame == 3200) GondolaBalloon(-120.0f, 1);
-  if (gSectionFrame == 3500) BalloonRing(EvenRing({200.0f, -400.0f}, 120.0f, 80.0f, 3.0f, -0.75f));
-  if (gSectionFrame == 3700) BalloonRing(EvenRing({-200.0f, -400.0f}, 120.0f, 80.0f, 3.0f, 0.75f));
-  if (gSectionFrame >= 3700 && gEnemies.empty()) SetStageSection(3);
+  if (gStage.sectionFrame == 3000) Tent({150.0f, -400.0f}, 1);
+  if (gStage.sectionFrame == 3200) GondolaBalloon(-120.0f, 1);
+  if (gStage.sectionFrame == 3500) BalloonRing(EvenRing({200.0f, -400.0f}, 120.0f, 80.0f, 3.0f, -0.75f));
+  if (gStage.sectionFrame == 3700) BalloonRing(EvenRing({-200.0f, -400.0f}, 120.0f, 80.0f, 3.0f, 0.75f));
+  if (gStage.sectionFrame >= 3700 && gEnemies.empty()) SetStageSection(3);
 }
 
 void RunStage3SecondWaves() {
-  if (gSectionFrame == 100) Tent({150.0f, -75.0f}, 0);
-  if (gSectionFrame == 150) CautionSigns(1.0f);
-  if (RunIndex(gSectionFrame, 300, 30, 10) >= 0) RocketBalloonFromSide(RocketDraws::kHeightFirst, -1.0f);
-  if (gSectionFrame == 600) Tent({-150.0f, -75.0f}, 0);
-  if (gSectionFrame == 650) CautionSigns(-1.0f);
-  if (RunIndex(gSectionFrame, 800, 30, 10) >= 0) RocketBalloonFromSide(RocketDraws::kDriftFirst, 1.0f);
+  if (gStage.sectionFrame == 100) Tent({150.0f, -75.0f}, 0);
+  if (gStage.sectionFrame == 150) CautionSigns(1.0f);
+  if (RunIndex(gStage.sectionFrame, 300, 30, 10) >= 0) RocketBalloonFromSide(RocketDraws::kHeightFirst, -1.0f);
+  if (gStage.sectionFrame == 600) Tent({-150.0f, -75.0f}, 0);
+  if (gStage.sectionFrame == 650) CautionSigns(-1.0f);
+  if (RunIndex(gStage.sectionFrame, 800, 30, 10) >= 0) RocketBalloonFromSide(RocketDraws::kDriftFirst, 1.0f);
   SkipWhenEmpty(900, 1199, 1290);
-  if (gSectionFrame == 1300) {
+  if (gStage.sectionFrame == 1300) {
     GondolaBalloon(150.0f, 1);
     GondolaBalloon(-150.0f, 0);
   }
-  if (RunIndex(gSectionFrame, 1500, 25, 20) >= 0) {
+  if (RunIndex(gStage.sectionFrame, 1500, 25, 20) >= 0) {
     RocketBalloonTowardCentre(RocketDraws::kDriftFirst, 100, 16, 0.3f, 4.5f);
   }
   SkipWhenEmpty(2000, 2399, 2490);
-  if (gSectionFrame == 2500) Balls({0.0f, 240.0f, -240.0f}, -350.0f);
-  if (gSectionFrame == 2650) Balls({80.0f, -80.0f}, -350.0f);
-  if (gSectionFrame == 2800) Balls({-160.0f, 160.0f}, -350.0f);
-  if (gSectionFrame >= 2800 && gEnemies.empty()) EndSecondWaves();
+  if (gStage.sectionFrame == 2500) Balls({0.0f, 240.0f, -240.0f}, -350.0f);
+  if (gStage.sectionFrame == 2650) Balls({80.0f, -80.0f}, -350.0f);
+  if (gStage.sectionFrame == 2800) Balls({-160.0f, 160.0f}, -350.0f);
+  if (gStage.sectionFrame >= 2800 && gEnemies.empty()) EndSecondWaves();
 }
 
 void RunStage3ThirdWaves() {
-  const int t = gSectionFrame;
+  const int t = gStage.sectionFrame;
   if (RunIndex(t, 300, 50, 40) >= 0) RocketBalloonTowardCentre(RocketDraws::kHeightFirst, 50, 10, 0.25f, 5.0f);
   ThirdWaveWheels(t);
-  if (t == 400) gChainTimerRunning = 1;
+  if (t == 400) gStage.chainTimerRunning = 1;
   ThirdWaveRings(t);
   ThirdWaveGondolas(t);
   if (t > 4800 && gEnemies.empty()) EndThirdWaves();

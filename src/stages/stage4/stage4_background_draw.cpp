@@ -104,7 +104,7 @@ void DrawHighway(int highway) {
 }  // namespace
 
 void Stage4DrawBackground() {
-  BeginNightScene(gStageFrame);
+  BeginNightScene(gStage.stageFrame);
   DrawMoon(gStage4Models[STAGE4_MODEL_MOON]);
   DrawGround(gStage4Models[STAGE4_MODEL_GROUND]);
   SetFogRange(500, 900);

@@ -107,7 +107,7 @@ void TrumpVolleyFrame(Enemy* boss) {
   if (f >= 10 && f <= v.last && (f - 10) % v.period == 0) ThrowTrump(boss, (f - 10) / v.period, v.speed);
   if (f == 300) {
     ChangeState(boss, kFirstDash);
-    gChainTimerRunning = 1;
+    gStage.chainTimerRunning = 1;
   }
 }
 
@@ -250,7 +250,7 @@ void EndSwayLeg(Enemy* boss) {
   boss->hittable = 1;
   if (boss->subState > 3) DropArmour(boss);
   if (boss->subState >= 5 && boss->subState % 5 == 0) RaiseLinkDamageLevel();
-  if (boss->subState == 2) gChainTimerRunning = 1;
+  if (boss->subState == 2) gStage.chainTimerRunning = 1;
 }
 
 // ---- third form: warning, dice and big dice --------------------------------------------
@@ -366,7 +366,7 @@ void Sway(Enemy* boss) {
   boss->subState += 1;
   if (boss->subState > 4) DropArmour(boss);
   if (boss->subState >= 12 && boss->subState % 4 == 0) RaiseLinkDamageLevel();
-  if (boss->subState == 1) gChainTimerRunning = 1;
+  if (boss->subState == 1) gStage.chainTimerRunning = 1;
 }
 
 // ---- last form -------------------------------------------------------------------------
@@ -420,7 +420,7 @@ void Hover(Enemy* boss) {
     SetLegTarget(boss, {boss->pos.x < 0.0f ? x : -x, y}, 200);
   }
   if (f >= 100 && f <= 299) MoveAlongLeg(boss);
-  if (f == 200) gChainTimerRunning = 1;
+  if (f == 200) gStage.chainTimerRunning = 1;
   if (f != 300) return;
   ChangeState(boss, boss->state + 1);
   boss->hittable = 1;

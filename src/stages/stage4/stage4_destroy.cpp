@@ -100,8 +100,8 @@ bool DestroyMidBossBody(Enemy* e, DestroyCause cause) {
   FlashAndShake();
   PlaySe(SE_BANG);
   if (cause == DESTROY_KILLED) {
-    if (e->type == S4_ROW_MIDBOSS_CORE) gBossKilled = 1;
-    if (e->type == S4_ROW_MIDBOSS_LEFT_POD || e->type == S4_ROW_MIDBOSS_RIGHT_POD) gBossFormBroken = 1;
+    if (e->type == S4_ROW_MIDBOSS_CORE) gStage.bossKilled = 1;
+    if (e->type == S4_ROW_MIDBOSS_LEFT_POD || e->type == S4_ROW_MIDBOSS_RIGHT_POD) gStage.bossFormBroken = 1;
   }
   return Wreck(e, cause);
 }
@@ -144,7 +144,7 @@ bool DestroyStage4Boss(Enemy* boss, DestroyCause cause) {
   Stage4Effect(EFFECT_LINEWORK_FAST, boss->pos);
   const FormBreak form = NextForm(boss->code);
   if (form.next == 0) {
-    gBossKilled = 1;
+    gStage.bossKilled = 1;
     AwardEnemyKill(boss, cause);
     return true;
   }

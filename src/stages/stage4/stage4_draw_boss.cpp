@@ -205,7 +205,7 @@ void Stage4DrawFlickerLine(const Point& from, const Point& to) {
     const Point p = {from.x + (to.x - from.x) * n / 10.0f, from.y + (to.y - from.y) * n / 10.0f};
     FieldToScreen(&p, &x[i], &y[i], 1);
   }
-  const double pulse = std::sin(static_cast<double>(gStageFrame % 32) * 0.03125 * 2.0 * kPi) * 64.0 + 144.0;
+  const double pulse = std::sin(static_cast<double>(gStage.stageFrame % 32) * 0.03125 * 2.0 * kPi) * 64.0 + 144.0;
   const uint32_t white = MakeColorCode(255, 255, 255);
   for (int j = 0; j < 10; ++j) {
     SetBlendMode(BLEND_ALPHA, static_cast<int>(static_cast<double>(j) / 10.0 * pulse));

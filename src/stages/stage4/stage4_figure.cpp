@@ -271,7 +271,7 @@ void HammerZone(const Enemy* hammer) {
 // On Hard and Super the beam is aimed a little off straight down.
 void FireShield(Enemy* shield) {
   if (StageDifficulty() >= DIFFICULTY_HARD) shield->angle += (Rf(100) - 50.0f) / 50.0f * 0.15f;
-  if (IsPlayableStageIndex(gStageIndex) && CurrentStageDefinition()->spawnLaser != nullptr) {
+  if (IsPlayableStageIndex(gRun.stageIndex) && CurrentStageDefinition()->spawnLaser != nullptr) {
     CurrentStageDefinition()->spawnLaser(3000, shield->pos, shield->angle, shield);
   }
   Stage4FireBulletPattern(3500, &shield->pos, shield->angle, 0.0f, shield);

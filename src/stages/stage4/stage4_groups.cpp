@@ -77,8 +77,8 @@ int SpawnGunshipWithGuns() {
 // Ten records but nine ids from the counter: the core carries the boss id, so
 // the boss link and every owner test for id 11 find it.
 int SpawnStage4MidBoss() {
-  const int c = gEnemyIdCounter;
-  gEnemyIdCounter = c + 9;
+  const int c = gStage.enemyIdCounter;
+  gStage.enemyIdCounter = c + 9;
   const int root = c + 1;
   const int leftPod = c + 2;
   const int rightPod = c + 3;

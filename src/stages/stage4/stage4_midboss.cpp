@@ -141,11 +141,11 @@ void WakeCore(Enemy* root) {
 }
 
 void NextPhase(Enemy* root) {
-  if (root->state == kLeftPhase && gStageSection == kRightSection) {
+  if (root->state == kLeftPhase && gStage.stageSection == kRightSection) {
     WakeRightSide(root);
-  } else if (root->state == kRightPhase && gStageSection == kCoreSection) {
+  } else if (root->state == kRightPhase && gStage.stageSection == kCoreSection) {
     WakeCore(root);
-  } else if (root->state == kCorePhase && gStageSection == kLeaveSection) {
+  } else if (root->state == kCorePhase && gStage.stageSection == kLeaveSection) {
     ChangeState(root, S4_WRECKED);
   }
 }
@@ -159,7 +159,7 @@ void Fight(Enemy* root) {
 
 void Approach(Enemy* root) {
   root->pos.y += 1.0f;
-  if (gStageSection != kLeftSection) return;
+  if (gStage.stageSection != kLeftSection) return;
   ChangeState(root, kLeftPhase);
   WakeChild(root, 1);
   Wake(FindEnemyByType(S4_ROW_MIDBOSS_LEFT_OUTER_GUN));
@@ -175,7 +175,7 @@ bool SinkAway(Enemy* root) {
   StartScreenShake(10, 10);
   PlaySe(SE_BANG);
   Stage4Effect(EFFECT_WHITE_OUT, {0.0f, 0.0f});
-  gBossKilled = 1;
+  gStage.bossKilled = 1;
   return false;
 }
 

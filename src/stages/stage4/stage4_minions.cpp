@@ -57,7 +57,7 @@ void CircleZone(const Enemy* e, float radius, float angle, int value) {
 }
 
 void SpawnLaserAt(int code, const Enemy* owner, float angle) {
-  if (!IsPlayableStageIndex(gStageIndex) || CurrentStageDefinition()->spawnLaser == nullptr) return;
+  if (!IsPlayableStageIndex(gRun.stageIndex) || CurrentStageDefinition()->spawnLaser == nullptr) return;
   CurrentStageDefinition()->spawnLaser(code, owner->pos, angle, owner);
 }
 

@@ -33,7 +33,7 @@ void Fire(int pattern, const Point& at, float angle, const Enemy* e, float param
 }
 
 void FireLaser(int code, const Point& at, float angle, const Enemy* e) {
-  if (!IsPlayableStageIndex(gStageIndex)) return;
+  if (!IsPlayableStageIndex(gRun.stageIndex)) return;
   const LaserSpawnFunction spawn = CurrentStageDefinition()->spawnLaser;
   if (spawn != nullptr) spawn(code, at, angle, e);
 }
@@ -405,7 +405,7 @@ bool UpdateCarrier(Enemy* e) {
   WatchTurret(e);
   FireFromCarrier(e);
   if (e->stateFrame <= 300) return true;
-  return std::fabs(e->pos.x - gCameraX) <= 350.0f && std::fabs(e->pos.y) <= 350.0f;
+  return std::fabs(e->pos.x - gStage.cameraX) <= 350.0f && std::fabs(e->pos.y) <= 350.0f;
 }
 
 // The wreck stays on its carrier until the carrier leaves.

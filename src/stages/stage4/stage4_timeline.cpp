@@ -28,7 +28,7 @@ constexpr int32_t kCameraLevel = 300;
 
 void RunIntro() {
   ShowIntroWords(WORD_STAGE4);
-  if (gSectionFrame >= 200) SetStageSection(2);
+  if (gStage.sectionFrame >= 200) SetStageSection(2);
 }
 
 // ---- section 6: the mid-boss comes --------------------------------------------------
@@ -49,17 +49,17 @@ void SummonMidBoss() {
     root->pos = {0.0f, -700.0f};
     root->state = 0;
   }
-  gBossLinkActive = 1;
-  gChainInterval = 2;
+  gStage.bossLinkActive = 1;
+  gStage.chainInterval = 2;
   RequestMusic(BGM_STAGE4_EVENT, 1);
   gStage4BackgroundCue = 1;
 }
 
 void RunMidBossApproach() {
-  if (gSectionFrame == 150) FlyOver();
+  if (gStage.sectionFrame == 150) FlyOver();
   RunStage4BombRain(50, 150, 450);
-  if (gSectionFrame == 600) SummonMidBoss();
-  if (gSectionFrame == 1200) SetStageSection(7);
+  if (gStage.sectionFrame == 600) SummonMidBoss();
+  if (gStage.sectionFrame == 1200) SetStageSection(7);
 }
 
 // ---- sections 7 and 8: the pods ------------------------------------------------------
@@ -81,47 +81,47 @@ constexpr float kPanStep = 0.5f;
 constexpr float kPanLimit = 250.0f;
 
 void PanToward(float side) {
-  if (side < 0.0f && gCameraX > -kPanLimit) gCameraX = std::max(gCameraX - kPanStep, -kPanLimit);
-  if (side > 0.0f && gCameraX < kPanLimit) gCameraX = std::min(gCameraX + kPanStep, kPanLimit);
+  if (side < 0.0f && gStage.cameraX > -kPanLimit) gStage.cameraX = std::max(gStage.cameraX - kPanStep, -kPanLimit);
+  if (side > 0.0f && gStage.cameraX < kPanLimit) gStage.cameraX = std::min(gStage.cameraX + kPanStep, kPanLimit);
 }
 
 // The side held out: its parts still standing fall idle, nobody is paid,
 // and the heroine counts one boss passed without hyper.
 void TimeOutPodPhase(const PodPhase& phase) {
-  gBossFormBroken = 0;
-  gBossKilled = 0;
-  gChainTimerRunning = 0;
+  gStage.bossFormBroken = 0;
+  gStage.bossKilled = 0;
+  gStage.chainTimerRunning = 0;
   for (int row : phase.rows) {
     Enemy* part = FindEnemyByType(row);
     if (part != nullptr && part->state != S4_WRECKED) part->state = 0;
   }
   gPlayer.bossesWithoutHyper += 1;
   SetStageSection(phase.next);
-  gChainTimerRunning = 0;
+  gStage.chainTimerRunning = 0;
 }
 
 // A part of the mid-boss is down (its bonus paid): the shots in the air go,
 // and the heroine is safe until the next phase lets her be hit again.
 void EndMidBossPhase(int next) {
-  gBossFormBroken = 0;
-  gBossKilled = 0;
-  gChainTimerRunning = 0;
+  gStage.bossFormBroken = 0;
+  gStage.bossKilled = 0;
+  gStage.chainTimerRunning = 0;
   ClearField(CLEAR_BULLETS | CLEAR_MISSILES | CLEAR_HIT_ZONES);
   EndHyper(&gPlayer);
   SetStageSection(next);
-  gChainTimerRunning = 0;
-  gPlayerHittable = 0;
+  gStage.chainTimerRunning = 0;
+  gStage.playerHittable = 0;
 }
 
 void RunPodPhase(const PodPhase& phase) {
-  if (gSectionFrame == 500) {
-    gChainTimerRunning = 1;
-    gChainInterval = 2;
-  } else if (phase.side > 0.0f && gSectionFrame == 100) {
-    gPlayerHittable = 1;
+  if (gStage.sectionFrame == 500) {
+    gStage.chainTimerRunning = 1;
+    gStage.chainInterval = 2;
+  } else if (phase.side > 0.0f && gStage.sectionFrame == 100) {
+    gStage.playerHittable = 1;
   }
   PanToward(phase.side);
-  if (gSectionFrame >= 4000) TimeOutPodPhase(phase);
+  if (gStage.sectionFrame >= 4000) TimeOutPodPhase(phase);
   if (CheckBossDefeat()) {
     EndMidBossPhase(phase.next);
     return;
@@ -132,24 +132,24 @@ void RunPodPhase(const PodPhase& phase) {
 // ---- section 9: the core ---------------------------------------------------------------
 
 void PanBackToCentre() {
-  if (gCameraX > 0.0f) gCameraX = std::max(gCameraX - kPanStep, 0.0f);
-  if (gCameraX < 0.0f) gCameraX = std::min(gCameraX + kPanStep, 0.0f);
+  if (gStage.cameraX > 0.0f) gStage.cameraX = std::max(gStage.cameraX - kPanStep, 0.0f);
+  if (gStage.cameraX < 0.0f) gStage.cameraX = std::min(gStage.cameraX + kPanStep, 0.0f);
 }
 
 // The core is down: the link ends, the sway stops and the music falls silent.
 void EndCorePhase() {
-  gBossLinkActive = 0;
+  gStage.bossLinkActive = 0;
   EndMidBossPhase(11);
   gStage4BackgroundCue = 0;
   RequestMusic(BGM_NONE, 0);
 }
 
 void RunCorePhase() {
-  if (gSectionFrame == 1200) {
-    gChainTimerRunning = 1;
-    gChainInterval = 2;
-  } else if (gSectionFrame == 500) {
-    gPlayerHittable = 1;
+  if (gStage.sectionFrame == 1200) {
+    gStage.chainTimerRunning = 1;
+    gStage.chainInterval = 2;
+  } else if (gStage.sectionFrame == 500) {
+    gStage.playerHittable = 1;
     ResetLinkDamage();
   }
   PanBackToCentre();
@@ -171,17 +171,17 @@ void EnterBoss() {
     boss->pos = {300.0f, 0.0f};
   }
   StartStoryConversation(L"stage041.txt");
-  gCombatEnabled = 0;
-  gPlayerHittable = 1;
-  gPauseEnabled = 0;
-  gFireEnabled = 0;
+  gStage.combatEnabled = 0;
+  gStage.playerHittable = 1;
+  gStage.pauseEnabled = 0;
+  gStage.fireEnabled = 0;
 }
 
 void RunMidBossExit() {
   // The root has sunk out of the field: whatever it left behind goes too.
-  if (gBossKilled == 1) {
+  if (gStage.bossKilled == 1) {
     ClearField(CLEAR_ALL);
-    gBossKilled = 0;
+    gStage.bossKilled = 0;
   }
   if (!gEnemies.empty()) return;
   EnterBoss();
@@ -190,9 +190,9 @@ void RunMidBossExit() {
 // ---- sections 15 and 12: the boss fight ---------------------------------------------
 
 void StartBossFight() {
-  if (gSectionFrame <= 250 || gConversationActive) return;
+  if (gStage.sectionFrame <= 250 || gConversationActive) return;
   EnterBossFight();
-  gChainInterval = 2;
+  gStage.chainInterval = 2;
   RequestMusic(BGM_BOSS4, 1);
   ResetLinkDamage();
   ShowSidePortraits(L".\\model\\SIDE\\side_zuli00.bmp", L".\\model\\SIDE\\side_zuli01.bmp",
@@ -230,7 +230,7 @@ void ClearFieldAfterBossKill() {
 }  // namespace
 
 bool Stage4Timeline() {
-  switch (gStageSection) {
+  switch (gStage.stageSection) {
     case SECTION_INTRO: RunIntro(); return false;
     case 2: RunStage4FirstWaves(); return false;
     case 3: RunStage4SecondWaves(); return false;

@@ -181,8 +181,8 @@ const SwoopPart kSecondWaveSwoops[] = {
 
 void EndSecondWaves() {
   SetStageSection(6);
-  gChainTimerRunning = 0;
-  gChainInterval = 2;
+  gStage.chainTimerRunning = 0;
+  gStage.chainInterval = 2;
 }
 
 // Section 3's carriers: each announced by an arrow fifty frames ahead.
@@ -200,7 +200,7 @@ void SecondWaveCarriers(int t) {
 }  // namespace
 
 Enemy* SpawnStage4TimelineEnemy(int code) {
-  if (!IsPlayableStageIndex(gStageIndex) || CurrentStageDefinition()->spawnEnemy == nullptr) return nullptr;
+  if (!IsPlayableStageIndex(gRun.stageIndex) || CurrentStageDefinition()->spawnEnemy == nullptr) return nullptr;
   const int index = CurrentStageDefinition()->spawnEnemy(code);
   if (index < 0 || index >= static_cast<int>(gEnemies.size())) return nullptr;
   return &gEnemies[static_cast<size_t>(index)];
@@ -208,7 +208,7 @@ Enemy* SpawnStage4TimelineEnemy(int code) {
 
 // Section 2 in list order: the events of one frame run as written.
 void RunStage4FirstWaves() {
-  const int t = gSectionFrame;
+  const int t = gStage.sectionFrame;
   if (int k = RunIndex(t, 100, 50, 7); k >= 0) DivingGunship({70.0f * static_cast<float>(k - 3), -350.0f}, 4.0f);
   if (int k = RunIndex(t, 300, 50, 7); k >= 0) DivingGunship({-70.0f * static_cast<float>(k - 3), -350.0f}, 4.0f);
   if (t == 700) LaserGunship(120.0f);
@@ -226,27 +226,27 @@ void RunStage4FirstWaves() {
 }
 
 void RunStage4SecondWaves() {
-  if (gSectionFrame == 50) TopArrow({200.0f, -232.0f}, EFFECT_CAUTION_SHORT);
-  if (RunIndex(gSectionFrame, 100, 45, 10) >= 0) StraightDiver({200.0f, -350.0f}, 2.0f);
-  if (gSectionFrame == 250) TopArrow({-200.0f, -232.0f}, EFFECT_CAUTION_SHORT);
-  if (RunIndex(gSectionFrame, 300, 45, 10) >= 0) StraightDiver({-200.0f, -350.0f}, 2.0f);
-  SecondWaveCarriers(gSectionFrame);
-  SwoopingPairs(gSectionFrame, 950, kSecondWaveSwoops);
-  if (gSectionFrame == 1500) SideArrow({-178.0f, -260.0f});
-  if (RunIndex(gSectionFrame, 1600, 40, 12) >= 0) SideCrosser({-300.0f, -260.0f}, 1);
-  if (gSectionFrame == 1900) SideArrow({178.0f, -50.0f});
-  if (RunIndex(gSectionFrame, 2000, 40, 12) >= 0) SideCrosser({300.0f, -50.0f}, 0);
+  if (gStage.sectionFrame == 50) TopArrow({200.0f, -232.0f}, EFFECT_CAUTION_SHORT);
+  if (RunIndex(gStage.sectionFrame, 100, 45, 10) >= 0) StraightDiver({200.0f, -350.0f}, 2.0f);
+  if (gStage.sectionFrame == 250) TopArrow({-200.0f, -232.0f}, EFFECT_CAUTION_SHORT);
+  if (RunIndex(gStage.sectionFrame, 300, 45, 10) >= 0) StraightDiver({-200.0f, -350.0f}, 2.0f);
+  SecondWaveCarriers(gStage.sectionFrame);
+  SwoopingPairs(gStage.sectionFrame, 950, kSecondWaveSwoops);
+  if (gStage.sectionFrame == 1500) SideArrow({-178.0f, -260.0f});
+  if (RunIndex(gStage.sectionFrame, 1600, 40, 12) >= 0) SideCrosser({-300.0f, -260.0f}, 1);
+  if (gStage.sectionFrame == 1900) SideArrow({178.0f, -50.0f});
+  if (RunIndex(gStage.sectionFrame, 2000, 40, 12) >= 0) SideCrosser({300.0f, -50.0f}, 0);
   // An empty field cuts the wait short; the rain of divers then starts in this same call.
-  if (gSectionFrame >= 2400 && gSectionFrame <= 2899 && gEnemies.empty()) gSectionFrame = 3500;
-  if (RunIndex(gSectionFrame, 3500, 20, 25) >= 0) {
+  if (gStage.sectionFrame >= 2400 && gStage.sectionFrame <= 2899 && gEnemies.empty()) gStage.sectionFrame = 3500;
+  if (RunIndex(gStage.sectionFrame, 3500, 20, 25) >= 0) {
     const float x = static_cast<float>(RandomInt(480) - 240);
     StraightDiver({x, -400.0f}, 4.0f);
   }
-  if (gSectionFrame >= 4000) EndSecondWaves();
+  if (gStage.sectionFrame >= 4000) EndSecondWaves();
 }
 
 void RunStage4BombRain(int firstSign, int firstBomb, int lastBomb) {
-  const int t = gSectionFrame;
+  const int t = gStage.sectionFrame;
   if (t >= firstSign && t <= firstSign + 40 && (t - firstSign) % 10 == 0) SignRow((t - firstSign) / 10);
   if (t >= firstBomb && t <= lastBomb && t % BombPeriod() == 0) FallingBomb();
 }
@@ -254,7 +254,7 @@ void RunStage4BombRain(int firstSign, int firstBomb, int lastBomb) {
 // Section 7 (side -1) mirrored by section 8 (side 1): the gunships on the
 // pod's side, the jets from the other side across.
 void RunStage4PodPhaseWaves(float side) {
-  const int t = gSectionFrame;
+  const int t = gStage.sectionFrame;
   const float jetHeading = side < 0.0f ? 3.0f * kPi / 4.0f : kPi / 4.0f;
   if (t == 200) Gunship(200.0f * side);
   if (t == 500) Gunship(400.0f * side);
@@ -266,7 +266,7 @@ void RunStage4PodPhaseWaves(float side) {
 }
 
 void RunStage4CoreWaves() {
-  const int t = gSectionFrame;
+  const int t = gStage.sectionFrame;
   RunStage4BombRain(500, 600, 900);
   // The right partners of the last two pairs stand 50 short of the mirror.
   static const Point kJetPairs[4][2] = {

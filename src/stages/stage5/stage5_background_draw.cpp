@@ -163,7 +163,7 @@ void Stage5DrawBackground() {
   DrawStars();
   if (phase == kPhaseSunrise) DrawSun();
   SetDepthTest(1);
-  if (phase == kPhaseSpace || phase == kPhaseSunrise) DrawEarth(gStageFrame);
+  if (phase == kPhaseSpace || phase == kPhaseSunrise) DrawEarth(gStage.stageFrame);
   DrawWindTube();
   EndBackground3D();
   DrawBackgroundDarkening();

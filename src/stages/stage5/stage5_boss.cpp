@@ -108,7 +108,7 @@ void StandAndLaunch(Enemy* boss) {
     ChangeState(boss, kStakes);
     return;
   }
-  if (frame == 100) gChainTimerRunning = 1;
+  if (frame == 100) gStage.chainTimerRunning = 1;
   if (frame % 40 == 0 && frame > 0) SendLauncher(boss, frame);
 }
 
@@ -234,7 +234,7 @@ void FlyLegs(Enemy* boss) {
   ChangeState(boss, kLegs);
   if (boss->subState >= 8) DropArmour(boss);
   if (boss->subState >= 15 && boss->subState % 5 == 0) RaiseLinkDamageLevel();
-  gChainTimerRunning = 1;
+  gStage.chainTimerRunning = 1;
 }
 
 // ---- third form: orbiters, then projectiles --------------------------------------------
@@ -282,11 +282,11 @@ void Survive(Enemy* boss) {
     boss->subState = 0;
     boss->side = 0;
     ShowBossBreak();
-    gBossClearRequest = 1;
+    gStage.bossClearRequest = 1;
     return;
   }
   if (frame == 10) SendFirstOrbiters();
-  if (frame == 100) gChainTimerRunning = 1;
+  if (frame == 100) gStage.chainTimerRunning = 1;
   if (frame > 100 && frame % 200 == 0) {
     boss->side = boss->side == 0 ? 1 : 0;
     SendMoreOrbiters();
@@ -312,7 +312,7 @@ void SendProjectile(const Enemy* boss, int q, bool spinsPositive) {
 void LastPhase(Enemy* boss) {
   const int frame = boss->stateFrame;
   if (boss->pos.y < 0.0f) boss->pos.y += 1.0f;
-  if (frame == 400) gChainTimerRunning = 1;
+  if (frame == 400) gStage.chainTimerRunning = 1;
   if (frame == 1000 && boss->hittable == 0) {
     boss->hittable = 1;
     boss->armoured = 0;

@@ -68,10 +68,10 @@ bool DestroyMidBoss(Enemy* head, DestroyCause cause) {
   HardFlash(head);
   if (head->code == S5_MID_BOSS) {
     Recode(head, kMidBossSecondHp, S5_MID_BOSS_RAGING);
-    gBossFormBroken = 1;
+    gStage.bossFormBroken = 1;
     return false;
   }
-  gBossKilled = 1;
+  gStage.bossKilled = 1;
   AwardEnemyKill(head, cause);
   return true;
 }
@@ -134,21 +134,21 @@ bool DestroyBoss(Enemy* boss, DestroyCause cause) {
     case S5_BOSS_FIRST:
       HardFlash(boss);
       Recode(boss, 12000, S5_BOSS_SECOND);
-      gBossFormBroken = 1;
+      gStage.bossFormBroken = 1;
       return false;
     case S5_BOSS_SECOND:
       HardFlash(boss);
       Recode(boss, 8000, S5_BOSS_THIRD);
-      gBossFormBroken = 1;
+      gStage.bossFormBroken = 1;
       return false;
     case S5_BOSS_THIRD:
       HardFlash(boss);
       Recode(boss, 12000, S5_BOSS_FINAL);
-      gBossKilled = 1;
+      gStage.bossKilled = 1;
       return false;
     case S5_BOSS_FINAL:
       HardFlash(boss);
-      gBossKilled = 1;
+      gStage.bossKilled = 1;
       break;
     default: break;  // the entry is never hittable; a clear takes it quietly
   }

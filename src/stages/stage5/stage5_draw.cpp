@@ -105,7 +105,7 @@ void DrawBreakingBooster(const Enemy* e, int x, int y, int step, int reach, cons
 
 // The nose lights up as the head breaks off; on Super it is always lit.
 int ShipNoseLight(const Enemy* head) {
-  if (gDifficulty == DIFFICULTY_SUPER) return 4;
+  if (gRun.difficulty == DIFFICULTY_SUPER) return 4;
   if (head->state != 200 || head->stateFrame <= 250) return 1;
   const int light = (head->stateFrame - 250) / 10 + 1;
   return light < 4 ? light : 4;

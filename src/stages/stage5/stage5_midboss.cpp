@@ -149,7 +149,7 @@ void TrailVolley(const Enemy* head) {
 // Cycles of 240 frames; every third ends in a rush (the first after two).
 void Volleys(Enemy* head) {
   const int frame = head->stateFrame;
-  if (frame == 100) gChainTimerRunning = 1;
+  if (frame == 100) gStage.chainTimerRunning = 1;
   if (frame == 1) {
     StartCycle(head);
     return;
@@ -331,7 +331,7 @@ void DriftAfterCrash(Enemy* head) {
   MoveAlongLeg(head);
   head->auxValue -= 0.01f;
   if (head->auxValue < 0.0f) head->auxValue = 0.0f;
-  if (head->stateFrame == 100) gChainTimerRunning = 1;
+  if (head->stateFrame == 100) gStage.chainTimerRunning = 1;
   if (head->stateFrame == 150) {
     head->state = NextRush(head->state);
     head->stateFrame = 0;

@@ -23,7 +23,7 @@ constexpr int kFinalFormBonus = 500000;
 
 void RunIntro() {
   ShowIntroWords(WORD_FINAL_STAGE);
-  if (gSectionFrame >= 200 && gEnemies.empty()) SetStageSection(2);
+  if (gStage.sectionFrame >= 200 && gEnemies.empty()) SetStageSection(2);
 }
 
 // ---- section 7: the mid-boss --------------------------------------------------------
@@ -39,25 +39,25 @@ void SummonMidBoss() {
     head->alpha = 0.0f;
     head->hittable = 0;
   }
-  gBossLinkActive = 1;
-  gBossKilled = 0;
-  gChainInterval = 2;
+  gStage.bossLinkActive = 1;
+  gStage.bossKilled = 0;
+  gStage.chainInterval = 2;
   gStage5BackgroundPhase = 100;
 }
 
 // On the kill frame both steps run, so the field is cleared twice.
 void RunMidBossSection() {
-  if (gSectionFrame == 100) SummonMidBoss();
+  if (gStage.sectionFrame == 100) SummonMidBoss();
   if (CheckBossDefeat()) {
     ClearField(CLEAR_ALL);
     EndHyper(&gPlayer);
-    gBossFormBroken = 0;
-    gChainTimerRunning = 0;
+    gStage.bossFormBroken = 0;
+    gStage.chainTimerRunning = 0;
   }
-  if (gBossKilled != 1) return;
-  gBossKilled = 0;
-  gBossLinkActive = 0;
-  gChainInterval = 1;
+  if (gStage.bossKilled != 1) return;
+  gStage.bossKilled = 0;
+  gStage.bossLinkActive = 0;
+  gStage.chainInterval = 1;
   ClearField(CLEAR_ALL);
   SetStageSection(9);
   gStage5BackgroundPhase = 200;
@@ -78,16 +78,16 @@ void SummonBoss() {
 
 // The boss comes down during the pre-boss talk; then the fight starts.
 void RunBossApproach() {
-  if (gSectionFrame == 250) {
+  if (gStage.sectionFrame == 250) {
     StartStoryConversation(L"stage051.txt");
-    gCombatEnabled = 0;
-    gPauseEnabled = 0;
-    gFireEnabled = 0;
+    gStage.combatEnabled = 0;
+    gStage.pauseEnabled = 0;
+    gStage.fireEnabled = 0;
     SummonBoss();
   }
-  if (gSectionFrame <= 250 || gConversationActive) return;
+  if (gStage.sectionFrame <= 250 || gConversationActive) return;
   EnterBossFight();
-  gChainInterval = 2;
+  gStage.chainInterval = 2;
   RequestMusic(BGM_BOSS5, 1);
   ResetLinkDamage();
   ShowSidePortraits(L".\\model\\SIDE\\side_zuli00.bmp", L".\\model\\SIDE\\side_zuli01.bmp",
@@ -99,23 +99,23 @@ void RunBossApproach() {
 void WaitForFinalForm() {
   SetStageSection(SECTION_BOSS_TALK_2);
   RequestMusic(BGM_NONE, 0);
-  gCombatEnabled = 0;
-  gPauseEnabled = 0;
-  gFireEnabled = 0;
+  gStage.combatEnabled = 0;
+  gStage.pauseEnabled = 0;
+  gStage.fireEnabled = 0;
   gSidePortraits[SIDE_PORTRAIT_LEFT].state = PORTRAIT_FADE_OUT;
   gSidePortraits[SIDE_PORTRAIT_RIGHT].state = PORTRAIT_FADE_OUT;
 }
 
 void RunBossFight() {
   if (CheckBossDefeat()) {
-    if (gBossKilled == 1) WaitForFinalForm();
-    gBossKilled = 0;
+    if (gStage.bossKilled == 1) WaitForFinalForm();
+    gStage.bossKilled = 0;
     ClearFieldAfterBossBreak();
   }
-  if (gBossClearRequest == 1) {
+  if (gStage.bossClearRequest == 1) {
     ClearField(CLEAR_ALL);
-    gBossClearRequest = 0;
-    gChainTimerRunning = 0;
+    gStage.bossClearRequest = 0;
+    gStage.chainTimerRunning = 0;
   }
 }
 
@@ -126,11 +126,11 @@ void RunBossFight() {
 void RunFinalFormWait() {
   const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
   if (boss == nullptr || boss->state < 100) return;
-  gBossLinkActive = 1;
+  gStage.bossLinkActive = 1;
   SetStageSection(SECTION_SUB_BOSS);
-  gCombatEnabled = 1;
-  gPauseEnabled = 1;
-  gFireEnabled = 1;
+  gStage.combatEnabled = 1;
+  gStage.pauseEnabled = 1;
+  gStage.fireEnabled = 1;
   ResetLinkDamage();
   ShowSidePortraits(L".\\model\\SIDE\\side_zuliw00.bmp", L".\\model\\SIDE\\side_zuliw01.bmp",
                     L".\\model\\SIDE\\side_sbw00.bmp", L".\\model\\SIDE\\side_sbw01.bmp");
@@ -139,8 +139,8 @@ void RunFinalFormWait() {
 // The final form's death pays its own bonus, hyper or not, and counts no
 // boss beaten without hyper.
 void RunFinalFormFight() {
-  if (gBossKilled != 1) return;
-  gBossKilled = 0;
+  if (gStage.bossKilled != 1) return;
+  gStage.bossKilled = 0;
   const Point upper = {0.0f, -35.0f};
   const Point lower = {0.0f, 35.0f};
   SpawnWord(&upper, WORD_HYPER_FINISH);
@@ -153,16 +153,16 @@ void RunFinalFormFight() {
 // ---- sections 19 and 18: the end -----------------------------------------------------
 
 void StartLastTalkWhenStarsAreGone() {
-  if (gSectionFrame < 100 || !gStars.Empty()) return;
+  if (gStage.sectionFrame < 100 || !gStars.Empty()) return;
   StartStoryConversation(L"stage053.txt");
   SetStageSection(SECTION_LAST_TALK);
-  gEndReason = END_ALL_CLEAR;
+  gStage.endReason = END_ALL_CLEAR;
 }
 
 }  // namespace
 
 bool Stage5Timeline() {
-  switch (gStageSection) {
+  switch (gStage.stageSection) {
     case SECTION_INTRO: RunIntro(); return false;
     case 2: RunStage5FirstWaves(); return false;
     case 3: RunStage5HeavyCraft(); return false;

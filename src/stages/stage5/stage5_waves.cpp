@@ -180,7 +180,7 @@ void CraftPairFromTheRight() {
 // The mid-boss is next: the chain timer stops and the warning shows.
 void EndMixedWaves() {
   SetStageSection(7);
-  gChainTimerRunning = 0;
+  gStage.chainTimerRunning = 0;
   const Point centre = {0.0f, 0.0f};
   SpawnWord(&centre, WORD_WARNING);
 }
@@ -188,9 +188,9 @@ void EndMixedWaves() {
 // The bumpers are over: the boss is on its way, to the event music, as the
 // camera comes down onto the earth.
 void EndBumpers() {
-  gBossLinkActive = 1;
+  gStage.bossLinkActive = 1;
   SetStageSection(SECTION_BOSS_TALK);
-  gChainTimerRunning = 0;
+  gStage.chainTimerRunning = 0;
   EndHyper(&gPlayer);
   ClearField(CLEAR_ALL);
   gStage5BackgroundPhase = 300;
@@ -200,7 +200,7 @@ void EndBumpers() {
 }  // namespace
 
 void RunStage5FirstWaves() {
-  const int t = gSectionFrame;
+  const int t = gStage.sectionFrame;
   int k = RunIndex(t, 100, 20, 30);
   if (k >= 0) ScatteredDiver(S5_FIGHTER, k);
   FirstWaveSquadrons(t);
@@ -216,21 +216,21 @@ void RunStage5FirstWaves() {
 // Two craft first; once both are gone (from frame 200 on) the three of
 // frame 500 come at once.
 void RunStage5HeavyCraft() {
-  if (gSectionFrame == 100) {
+  if (gStage.sectionFrame == 100) {
     HeavyCraft({-140.0f, -350.0f}, kPi / 2.0f, 12.0f);
     HeavyCraft({140.0f, -350.0f}, kPi / 2.0f, 12.0f);
   }
-  if (gSectionFrame >= 200 && gSectionFrame <= 400 && gEnemies.empty()) gSectionFrame = 500;
-  if (gSectionFrame == 500) {
+  if (gStage.sectionFrame >= 200 && gStage.sectionFrame <= 400 && gEnemies.empty()) gStage.sectionFrame = 500;
+  if (gStage.sectionFrame == 500) {
     HeavyCraft({0.0f, -420.0f}, kPi / 2.0f, 14.0f);
     HeavyCraft({160.0f, -380.0f}, kPi / 2.0f, 14.0f);
     HeavyCraft({-160.0f, -380.0f}, kPi / 2.0f, 14.0f);
   }
-  if (gSectionFrame >= 600 && gEnemies.empty()) SetStageSection(4);
+  if (gStage.sectionFrame >= 600 && gEnemies.empty()) SetStageSection(4);
 }
 
 void RunStage5MixedWaves() {
-  const int t = gSectionFrame;
+  const int t = gStage.sectionFrame;
   int k = RunIndex(t, 100, 20, 30);
   if (k >= 0) ScatteredDiver(S5_FIGHTER, k);
   if (t == 100) LeftShip();
@@ -253,8 +253,8 @@ void RunStage5MixedWaves() {
 // The second ship's sound request meets the gate its first one closed, so
 // only one plays.
 void RunStage5Bumpers() {
-  const int t = gSectionFrame;
-  if (t == 500) gChainTimerRunning = 1;
+  const int t = gStage.sectionFrame;
+  if (t == 500) gStage.chainTimerRunning = 1;
   if (t == 100) {
     RightShip();
     LeftShip();

@@ -18,7 +18,7 @@ void TestStageLoadBackground() { gTestStageForestModel = LoadModelFile(L".\\mode
 void TestStageFreeBackground() { ReleaseBackgroundModel(&gTestStageForestModel); }
 
 void TestStageDrawBackground() {
-  const int32_t t = gStageFrame;
+  const int32_t t = gStage.stageFrame;
   const BackgroundScene scene = {
       0,    32, 64,                                      // clear colour
       1,    1,  CULL_BACK, -1,                           // depth test, depth write, culling; lighting left as it is

@@ -80,7 +80,7 @@ int SpawnAtFront(int id, int type, int code) {
 }
 
 void CircleAndFireLaser(Enemy* e) {
-  const float t = MATH_TWO_PI_F * static_cast<float>(gStageFrame % 360) / 360.0f;
+  const float t = MATH_TWO_PI_F * static_cast<float>(gStage.stageFrame % 360) / 360.0f;
   e->pos.x += Cos(t);
   e->pos.y += Sin(t);
   if (e->stateFrame % 200 == 1) CurrentStageDefinition()->spawnLaser(10, e->pos, kHalfPi, e);
@@ -184,7 +184,7 @@ bool TestStageDestroyEnemy(Enemy* enemy, DestroyCause cause) {
     case 7:
       StartScreenFlash(30, BLEND_ADD, 0.5f);
       StartScreenShake(20, 20);
-      gBossKilled = 1;
+      gStage.bossKilled = 1;
       break;
     case 6: Sparkles(enemy); break;
     default: break;

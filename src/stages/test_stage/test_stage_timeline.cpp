@@ -31,48 +31,48 @@ void PlaceSpawn(int code, float x, float y) {
 }
 
 void RunWave() {
-  if (gSectionFrame == 50) PlaceSpawn(100, 0.0f, -200.0f);
-  if (gSectionFrame != 100) return;
+  if (gStage.sectionFrame == 50) PlaceSpawn(100, 0.0f, -200.0f);
+  if (gStage.sectionFrame != 100) return;
   const float x = static_cast<float>(RandomInt(300) - 150);
   PlaceSpawn(200, x, -200.0f);
   PlaceSpawn(1000, 0.0f, -400.0f);
   // The test conversation ignores the skip-dialogue setting.
-  if (gEndReason == END_NONE) StartConversation(L"会話テスト２.txt");
-  gCombatEnabled = 0;
-  gPauseEnabled = 0;
+  if (gStage.endReason == END_NONE) StartConversation(L"会話テスト２.txt");
+  gStage.combatEnabled = 0;
+  gStage.pauseEnabled = 0;
   SetStageSection(SECTION_BOSS_TALK);
 }
 
 void StartBossFight() {
   if (gConversationActive) return;
-  gBossLinkActive = 1;
-  gCombatEnabled = 1;
-  gPauseEnabled = 1;
+  gStage.bossLinkActive = 1;
+  gStage.combatEnabled = 1;
+  gStage.pauseEnabled = 1;
   PlaceSpawn(1100, 0.0f, -100.0f);
   RequestMusic(BGM_BOSS1, 1);
   SetStageSection(SECTION_BOSS_FIGHT);
 }
 
 void RunBossFight() {
-  if (gBossFormBroken || gBossKilled) {
-    gBossFormBroken = 0;
+  if (gStage.bossFormBroken || gStage.bossKilled) {
+    gStage.bossFormBroken = 0;
     DestroyAllButBoss();
     const int kind = gPlayer.hyper ? STAR_BIG : STAR_SMALL;
     const int everyOwner = ENEMY_ID_ALL;
     CancelAllBullets(kind);
     CancelHitZonesOfOwner(&everyOwner, kind);
   }
-  if (gBossLinkActive) return;
-  gPlayerMoveEnabled = 0;
-  gCombatEnabled = 0;
-  gPauseEnabled = 0;
+  if (gStage.bossLinkActive) return;
+  gStage.playerMoveEnabled = 0;
+  gStage.combatEnabled = 0;
+  gStage.pauseEnabled = 0;
   RequestMusic(BGM_NONE, 0);
   SetStageSection(SECTION_BOSS_DOWN);
 }
 
 void WaitForStars() {
-  if (gSectionFrame < 100 || !gStars.Empty()) return;
-  if (gEndReason == END_NONE) gEndReason = END_STAGE_CLEAR;
+  if (gStage.sectionFrame < 100 || !gStars.Empty()) return;
+  if (gStage.endReason == END_NONE) gStage.endReason = END_STAGE_CLEAR;
   TallyStageResult();
   RequestMusic(BGM_STAGE_CLEAR, 0);
   SetStageSection(SECTION_RESULT);
@@ -88,16 +88,16 @@ bool EndAfter(bool condition) {
 }  // namespace
 
 bool TestStageTimeline() {
-  switch (gStageSection) {
+  switch (gStage.stageSection) {
     case SECTION_INTRO:
-      if (gSectionFrame == 100) SetStageSection(kWaveSection);
+      if (gStage.sectionFrame == 100) SetStageSection(kWaveSection);
       return false;
     case kWaveSection: RunWave(); return false;
     case SECTION_BOSS_TALK: StartBossFight(); return false;
     case SECTION_BOSS_FIGHT: RunBossFight(); return false;
     case SECTION_BOSS_DOWN: WaitForStars(); return false;
     case SECTION_RESULT: return EndAfter(!gResultScreen.active);
-    case SECTION_GAME_OVER: return EndAfter(gSectionFrame >= 201);
+    case SECTION_GAME_OVER: return EndAfter(gStage.sectionFrame >= 201);
     default: return false;
   }
 }

@@ -33,8 +33,8 @@ class Stage1BossTest : public Stage1StartedTest {
       UpdateBullets();
       UpdateEffects();
       Stage1Timeline();
-      gStageFrame += 1;
-      gSectionFrame += 1;
+      gStage.stageFrame += 1;
+      gStage.sectionFrame += 1;
     }
   }
 
@@ -45,12 +45,12 @@ class Stage1BossTest : public Stage1StartedTest {
 TEST_F(Stage1BossTest, TheFirstFormWaitsOutItsEntryThenFightsArmoured) {
   Enemy* boss = EnterBoss();
   ASSERT_NE(boss, nullptr);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_TALK);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_TALK);
   EXPECT_FLOAT_EQ(boss->pos.y, -400.0f);
   EXPECT_EQ(boss->hittable, 0);
   Steps(2);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_FIGHT);
-  EXPECT_EQ(gBossLinkActive, 1);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_FIGHT);
+  EXPECT_EQ(gStage.bossLinkActive, 1);
   Steps(198);
   EXPECT_EQ(boss->hittable, 0);
   EXPECT_EQ(boss->hp, 5000);
@@ -66,19 +66,19 @@ TEST_F(Stage1BossTest, TheFirstFormWaitsOutItsEntryThenFightsArmoured) {
 TEST_F(Stage1BossTest, TheFirstFormsLegEndsDropTheArmourAndRaiseTheLinkLevel) {
   Enemy* boss = EnterBoss();
   Steps(201);
-  const int levelAtStart = gLinkDamageLevel;
+  const int levelAtStart = gStage.linkDamageLevel;
   Steps(600);
   EXPECT_EQ(boss->subState, 2);
   EXPECT_EQ(boss->armoured, 1);
-  EXPECT_EQ(gChainTimerRunning, 1) << "from the second leg end";
+  EXPECT_EQ(gStage.chainTimerRunning, 1) << "from the second leg end";
   Steps(300);
   EXPECT_EQ(boss->subState, 3);
   EXPECT_EQ(boss->armoured, 0);
-  EXPECT_EQ(gLinkDamageLevel, levelAtStart + 1);
+  EXPECT_EQ(gStage.linkDamageLevel, levelAtStart + 1);
   Steps(300);
-  EXPECT_EQ(gLinkDamageLevel, levelAtStart + 1) << "not at the 4th";
+  EXPECT_EQ(gStage.linkDamageLevel, levelAtStart + 1) << "not at the 4th";
   Steps(300);
-  EXPECT_EQ(gLinkDamageLevel, levelAtStart + 2);
+  EXPECT_EQ(gStage.linkDamageLevel, levelAtStart + 2);
   int columns = 0;
   for (const Enemy& e : gEnemies) columns += e.code == S1_FALLING_CHICK ? 1 : 0;
   EXPECT_GT(columns, 0) << "chick columns were called down";
@@ -97,16 +97,16 @@ TEST_F(Stage1BossTest, TheBreakChainRecodesTheFormsAndTheThirdDies) {
   EXPECT_EQ(boss->hittable, 0);
   EXPECT_EQ(boss->armoured, 1);
   EXPECT_EQ(boss->state, 0);
-  EXPECT_EQ(gBossFormBroken, 1);
+  EXPECT_EQ(gStage.bossFormBroken, 1);
   for (const Effect& e : gEffects) EXPECT_NE(e.type, EFFECT_SPAWN_COLUMNS) << "an undropped column never falls";
-  gBossFormBroken = 0;
+  gStage.bossFormBroken = 0;
   EXPECT_FALSE(Stage1DestroyEnemy(boss, DESTROY_KILLED));
   EXPECT_EQ(boss->code, S1_BOSS_THIRD);
-  EXPECT_EQ(gBossFormBroken, 1);
-  gBossLinkActive = 1;
+  EXPECT_EQ(gStage.bossFormBroken, 1);
+  gStage.bossLinkActive = 1;
   EXPECT_TRUE(Stage1DestroyEnemy(boss, DESTROY_KILLED));
-  EXPECT_EQ(gBossKilled, 1);
-  EXPECT_EQ(gBossLinkActive, 0) << "the boss's own death ends the link";
+  EXPECT_EQ(gStage.bossKilled, 1);
+  EXPECT_EQ(gStage.bossLinkActive, 0) << "the boss's own death ends the link";
 }
 
 // The third form flies to its place, starts its own talk (section 16), then
@@ -116,20 +116,20 @@ TEST_F(Stage1BossTest, TheThirdFormsTalkCutinAndGiantChick) {
   Steps(201);
   Stage1DestroyEnemy(boss, DESTROY_KILLED);
   Stage1DestroyEnemy(boss, DESTROY_KILLED);
-  gBossFormBroken = 0;
+  gStage.bossFormBroken = 0;
   Steps(200);
   EXPECT_EQ(boss->state, 0);
   ClearHitZones();
   UpdateEnemies();  // frame 200 of the flight: the talk
   EXPECT_EQ(boss->state, 90);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_TALK_2);
-  EXPECT_EQ(gSectionFrame, 0);
-  EXPECT_EQ(gCombatEnabled + gPauseEnabled + gFireEnabled, 0);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_TALK_2);
+  EXPECT_EQ(gStage.sectionFrame, 0);
+  EXPECT_EQ(gStage.combatEnabled + gStage.pauseEnabled + gStage.fireEnabled, 0);
   EXPECT_NEAR(boss->pos.x, 0.0f, 1e-2f);
   EXPECT_NEAR(boss->pos.y, -200.0f, 1e-2f);
   Stage1Timeline();  // the talk was skipped: back to the fight at once
-  EXPECT_EQ(gStageSection, SECTION_BOSS_FIGHT);
-  EXPECT_EQ(gCombatEnabled, 1);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_FIGHT);
+  EXPECT_EQ(gStage.combatEnabled, 1);
   Steps(1);
   EXPECT_EQ(boss->state, 95);
   Steps(19);
@@ -243,21 +243,21 @@ TEST_F(Stage1BossTest, TheKillEndsTheFightAndClearsTheGiantChickAndEveryMinion) 
   const int hp = boss->hp;
   Enemy& chicken = gEnemies[static_cast<size_t>(Stage1SpawnEnemy(S1_CHICKEN))];
   Stage1DestroyEnemy(&chicken, DESTROY_KILLED);
-  EXPECT_EQ(boss->hp, hp - static_cast<int>(100 * gLinkDamageFactor) / 2) << "half while armoured";
+  EXPECT_EQ(boss->hp, hp - static_cast<int>(100 * gStage.linkDamageFactor) / 2) << "half while armoured";
   EraseEnemyAt(FindEnemyIndexById(chicken.id));
   Stage1DestroyEnemy(boss, DESTROY_KILLED);
   Stage1DestroyEnemy(boss, DESTROY_KILLED);
-  gBossFormBroken = 0;
+  gStage.bossFormBroken = 0;
   SpawnGiantChick();
   Stage1SpawnEnemy(S1_DISC);
   boss->hp = 0;
   KillBossByLinkDamage();
   Stage1Timeline();
-  EXPECT_EQ(gStageSection, SECTION_BOSS_DOWN);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_DOWN);
   EXPECT_TRUE(gEnemies.empty()) << "the giant chick and the minions went with the field clear";
-  EXPECT_EQ(gPlayerMoveEnabled, 0);
+  EXPECT_EQ(gStage.playerMoveEnabled, 0);
   EXPECT_EQ(gSidePortraits[SIDE_PORTRAIT_RIGHT].state, PORTRAIT_FADE_OUT);
-  EXPECT_EQ(gBossKilled, 1) << "left set until the next stage start";
+  EXPECT_EQ(gStage.bossKilled, 1) << "left set until the next stage start";
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST_F(Stage1EnemyTest, TrainCarsWakeAtFrame110AndLeaveWithTheirEngine) {
 }
 
 TEST_F(Stage1EnemyTest, AChickenDivesFiresFeathersAndLeavesAfterItsThreeStates) {
-  gDifficulty = DIFFICULTY_HARD;
+  gRun.difficulty = DIFFICULTY_HARD;
   Enemy& chicken = Spawn(S1_CHICKEN, {-100.0f, -360.0f});
   chicken.speed = 9.0f;
   const int id = chicken.id;
@@ -123,7 +123,7 @@ TEST_F(Stage1EnemyTest, AChickenDivesFiresFeathersAndLeavesAfterItsThreeStates) 
 }
 
 TEST_F(Stage1EnemyTest, SignalsFireOnlyWhileTheHeroineMoves) {
-  gDifficulty = DIFFICULTY_SUPER;
+  gRun.difficulty = DIFFICULTY_SUPER;
   Enemy& signal = Spawn(S1_SIGNAL, {-360.0f, -180.0f});
   Frames(101);
   EXPECT_EQ(signal.hittable, 1);

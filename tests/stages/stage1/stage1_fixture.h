@@ -68,7 +68,7 @@ class Stage1Test : public PlayCoreTest {
     for (int frame = 0; frame < maxFrames; ++frame) {
       HoldKeys(script(frame));
       RunFrame();
-      if (invincible) gPlayerHittable = 0;
+      if (invincible) gStage.playerHittable = 0;
       frames = frame + 1;
       if (gSceneIndex != SCENE_GAME || gSceneInitRequest == 1) {
         *exited = true;
@@ -109,7 +109,7 @@ class Stage1Test : public PlayCoreTest {
     return count;
   }
 
-  static void UseDifficulty(int difficulty) { gDifficulty = difficulty; }
+  static void UseDifficulty(int difficulty) { gRun.difficulty = difficulty; }
 
   // A hittable record of the type and code appended to the field.
   static Enemy& AddRecord(int type, int code) {
@@ -132,15 +132,15 @@ class Stage1Test : public PlayCoreTest {
   // Timeline calls only, the frame counters advanced as the scene does it.
   static void TickTimeline(Timeline timeline, int n) {
     for (int i = 0; i < n; ++i) {
-      gStageFrame += 1;
-      gSectionFrame += 1;
+      gStage.stageFrame += 1;
+      gStage.sectionFrame += 1;
       timeline();
     }
   }
 
   static void EnterSection(int section, int frame) {
-    gStageSection = section;
-    gSectionFrame = frame;
+    gStage.stageSection = section;
+    gStage.sectionFrame = frame;
   }
 
   // Runs a section of the timeline from `from` to `to` (while it stays in
@@ -148,10 +148,10 @@ class Stage1Test : public PlayCoreTest {
   static std::vector<Spawned> TimelineSpawns(Timeline timeline, int section, int from, int to) {
     std::vector<Spawned> out;
     EnterSection(section, from);
-    while (gSectionFrame < to && gStageSection == section) {
+    while (gStage.sectionFrame < to && gStage.stageSection == section) {
       const size_t before = gEnemies.size();
       TickTimeline(timeline, 1);
-      for (size_t i = before; i < gEnemies.size(); ++i) out.push_back({gSectionFrame, gEnemies[i].code});
+      for (size_t i = before; i < gEnemies.size(); ++i) out.push_back({gStage.sectionFrame, gEnemies[i].code});
     }
     return out;
   }
@@ -169,9 +169,9 @@ class Stage1Test : public PlayCoreTest {
   }
 
   static void Observe(Stage1Run* run, int* lastStep) {
-    if (run->sections.empty() || run->sections.back() != gStageSection) run->sections.push_back(gStageSection);
-    if (gStageFrame != *lastStep) {
-      *lastStep = gStageFrame;
+    if (run->sections.empty() || run->sections.back() != gStage.stageSection) run->sections.push_back(gStage.stageSection);
+    if (gStage.stageFrame != *lastStep) {
+      *lastStep = gStage.stageFrame;
       run->stepHashes.push_back(HashRunState());
     }
     run->sawGiantChick = run->sawGiantChick || FindEnemyByType(S1_ROW_GIANT_BODY) != nullptr;
@@ -181,8 +181,8 @@ class Stage1Test : public PlayCoreTest {
                             (boss != nullptr && boss->code == S1_BOSS_THIRD && boss->state == 95);
     if (boss != nullptr) run->bossCodes.insert(boss->code);
     run->mostBullets = std::max(run->mostBullets, gEnemyBullets.Count());
-    if (gResultScreen.active && run->resultFrame < 0) run->resultFrame = gStageFrame;
-    run->endReason = gEndReason;
+    if (gResultScreen.active && run->resultFrame < 0) run->resultFrame = gStage.stageFrame;
+    run->endReason = gStage.endReason;
   }
 
   // The x the heroine lines up under: the boss while it can be hit, else
@@ -201,7 +201,7 @@ class Stage1Test : public PlayCoreTest {
   // the ending (a held key is no accept press: the ending's unlock notice
   // waits for one).
   static ActionMask Hunter(int frame) {
-    if (gStageSection == SECTION_RESULT) return PassResult(frame);
+    if (gStage.stageSection == SECTION_RESULT) return PassResult(frame);
     if (gConversationActive || gEndingActive) return frame % 4 < 2 ? ACTION_BIT_SHOT : 0;
     ActionMask word = ACTION_BIT_SHOT;
     const float target = TargetX();
@@ -221,6 +221,6 @@ class Stage1StartedTest : public Stage1Test {
   }
   void TearDown() override {
     Stage1Test::TearDown();
-    gStageIndex = 0;
+    gRun.stageIndex = 0;
   }
 };

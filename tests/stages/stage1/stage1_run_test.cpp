@@ -23,10 +23,10 @@ TEST_P(Stage1RunTest, TheStagePlaysFromItsIntroThroughTheBossFormsToItsEnd) {
   EXPECT_EQ(run.endReason, END_STAGE_CLEAR);
   EXPECT_TRUE(run.exited);
   EXPECT_EQ(gSceneIndex, SCENE_GAME);
-  EXPECT_EQ(gStageIndex, 2) << "on to the next stage";
+  EXPECT_EQ(gRun.stageIndex, 2) << "on to the next stage";
   EXPECT_GT(gReplayHeader.stages[1].score, 0);
   EXPECT_GT(run.mostBullets, 100u);
-  gStageIndex = 1;
+  gRun.stageIndex = 1;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDifficulty, Stage1RunTest,
@@ -43,7 +43,7 @@ TEST_F(Stage1Test, WithDialogueSkippedTheStageStillEndsAndTheBossWaitsOutItsEntr
       [&](int frame) {
         const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
         if (boss != nullptr && boss->code == S1_BOSS && boss->state == 0) entryFrames = boss->stateFrame;
-        if (gStageSection == SECTION_BOSS_TALK || gStageSection == SECTION_CLEAR_TALK) talkFrames += 1;
+        if (gStage.stageSection == SECTION_BOSS_TALK || gStage.stageSection == SECTION_CLEAR_TALK) talkFrames += 1;
         return Hunter(frame);
       },
       true);
@@ -51,14 +51,14 @@ TEST_F(Stage1Test, WithDialogueSkippedTheStageStillEndsAndTheBossWaitsOutItsEntr
   EXPECT_TRUE(run.exited);
   EXPECT_EQ(entryFrames, 200) << "the first form starts fighting after its 200-frame entry";
   EXPECT_LE(talkFrames, 2) << "each talk section passes in one frame";
-  gStageIndex = 1;
+  gRun.stageIndex = 1;
 }
 
 // A heroine who never acts is shot down; the game over tallies, and once
 // the result is passed the run returns to the menu.
 TEST_F(Stage1Test, AHeroineWhoNeverActsLosesTheRunInTheWaves) {
   const Stage1Run run = Play(
-      [](int frame) { return gStageSection == SECTION_RESULT ? PassResult(frame) : ActionMask(0); }, false, 20000);
+      [](int frame) { return gStage.stageSection == SECTION_RESULT ? PassResult(frame) : ActionMask(0); }, false, 20000);
   ASSERT_GE(run.sections.size(), 4u);
   EXPECT_EQ(std::vector<int>(run.sections.end() - 3, run.sections.end()),
             (std::vector<int>{SECTION_GAME_OVER, SECTION_RESULT, SECTION_NONE}));
@@ -66,7 +66,7 @@ TEST_F(Stage1Test, AHeroineWhoNeverActsLosesTheRunInTheWaves) {
   EXPECT_EQ(run.endReason, END_GAME_OVER);
   EXPECT_TRUE(run.exited);
   EXPECT_EQ(gSceneIndex, SCENE_MENU);
-  gStageIndex = 1;
+  gRun.stageIndex = 1;
 }
 
 }  // namespace

@@ -12,8 +12,8 @@ class Stage1WavesTest : public Stage1StartedTest {
   static void Tick(int n) {
     for (int i = 0; i < n; ++i) {
       Stage1Timeline();
-      gStageFrame += 1;
-      gSectionFrame += 1;
+      gStage.stageFrame += 1;
+      gStage.sectionFrame += 1;
     }
   }
 
@@ -31,9 +31,9 @@ TEST_F(Stage1WavesTest, TheIntroShowsTheStageWordsAndHandsOverAtFrame200) {
   Tick(20);
   EXPECT_GT(gWordLetters.size(), afterTitle) << "GET READY at frame 120";
   Tick(79);
-  EXPECT_EQ(gStageSection, SECTION_INTRO);
+  EXPECT_EQ(gStage.stageSection, SECTION_INTRO);
   Tick(1);
-  EXPECT_EQ(gStageSection, 2);
+  EXPECT_EQ(gStage.stageSection, 2);
 }
 
 // A frame that places a chicken and jumps places first; the frames jumped
@@ -50,7 +50,7 @@ TEST_F(Stage1WavesTest, SectionTwoPlacesItsChickensThenJumpsOverTheGap) {
   EnterSection(2, 500);
   Tick(1);
   EXPECT_EQ(Count(S1_CHICKEN), 2);
-  EXPECT_EQ(gSectionFrame, 901) << "jumped to 900, then counted on";
+  EXPECT_EQ(gStage.sectionFrame, 901) << "jumped to 900, then counted on";
   Tick(99);
   EXPECT_EQ(Count(S1_CHICKEN), 2) << "nothing in frames 901..999";
   Tick(1);
@@ -58,7 +58,7 @@ TEST_F(Stage1WavesTest, SectionTwoPlacesItsChickensThenJumpsOverTheGap) {
   EXPECT_FLOAT_EQ(gEnemies[0].pos.x, 150.0f);
   EnterSection(2, 2300);
   Tick(1);
-  EXPECT_EQ(gStageSection, 3);
+  EXPECT_EQ(gStage.stageSection, 3);
 }
 
 TEST_F(Stage1WavesTest, ATrainComesWithCautionSignsAndNineLinkedRails) {
@@ -86,10 +86,10 @@ TEST_F(Stage1WavesTest, SectionThreeEndsAsSoonAsTheBigChickensAreGone) {
   EnterSection(3, 1799);
   Stage1SpawnEnemy(S1_BIG_CHICKEN);
   Tick(5);
-  EXPECT_EQ(gStageSection, 3);
+  EXPECT_EQ(gStage.stageSection, 3);
   gEnemies.erase(gEnemies.begin());
   Tick(1);
-  EXPECT_EQ(gStageSection, 4);
+  EXPECT_EQ(gStage.stageSection, 4);
 }
 
 // Section 4 waits past frame 1800 for as long as any enemy lives; then the boss.
@@ -98,14 +98,14 @@ TEST_F(Stage1WavesTest, SectionFourWaitsForAnEmptyFieldBeforeTheBoss) {
   gEnemies.clear();
   Stage1SpawnEnemy(S1_CHICKEN);
   Tick(10);
-  EXPECT_EQ(gStageSection, 4);
+  EXPECT_EQ(gStage.stageSection, 4);
   gEnemies.clear();
   Tick(1);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_TALK);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_TALK);
   ASSERT_EQ(gEnemies.size(), 1u);
   EXPECT_EQ(gEnemies[0].id, ENEMY_ID_BOSS);
   EXPECT_EQ(gEnemies[0].hittable, 0);
-  EXPECT_EQ(gCombatEnabled + gPauseEnabled + gFireEnabled + gChainTimerRunning, 0);
+  EXPECT_EQ(gStage.combatEnabled + gStage.pauseEnabled + gStage.fireEnabled + gStage.chainTimerRunning, 0);
 }
 
 }  // namespace

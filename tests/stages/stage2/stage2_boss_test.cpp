@@ -28,8 +28,8 @@ TEST_F(Stage2BossTest, TheFirstFormsRingHasTwoBulletsInEachDirectionByDifficulty
                         Case{DIFFICULTY_SUPER, 72}}) {
     gEnemies.clear();
     gEnemyBullets.Clear();
-    gDifficulty = c.difficulty;
-    gSectionFrame = 2;  // no thorn call this frame
+    gRun.difficulty = c.difficulty;
+    gStage.sectionFrame = 2;  // no thorn call this frame
     Enemy& boss = PlaceBoss(S2_BOSS_FIRST, 0);
     boss.stateFrame = 15;
     UpdateEnemies();
@@ -52,25 +52,25 @@ TEST_F(Stage2BossTest, TheFirstFormLosesItsArmourAfterItsLegsByDifficulty) {
   };
   for (const Case& c : {Case{DIFFICULTY_SUPER, 7}, Case{DIFFICULTY_EASY, 6}}) {
     gEnemies.clear();
-    gDifficulty = c.difficulty;
-    gLinkDamageLevel = 0;
+    gRun.difficulty = c.difficulty;
+    gStage.linkDamageLevel = 0;
     Enemy& boss = PlaceBoss(S2_BOSS_FIRST, 0);
     const int hover = c.difficulty == DIFFICULTY_SUPER ? 50 : 100;
     for (int leg = 1; leg <= c.armourLeg; ++leg) {
       boss.state = leg % 2 == 1 ? 0 : 1;
       boss.stateFrame = hover;
-      gSectionFrame = 2;
+      gStage.sectionFrame = 2;
       UpdateEnemies();
       EXPECT_EQ(boss.subState, leg);
       EXPECT_EQ(boss.armoured, leg >= c.armourLeg ? 0 : 1) << "leg " << leg;
     }
-    EXPECT_EQ(gLinkDamageLevel, 2) << "raised at the last two leg starts";
+    EXPECT_EQ(gStage.linkDamageLevel, 2) << "raised at the last two leg starts";
   }
 }
 
 TEST_F(Stage2BossTest, TheThirdFormLosesItsArmourAt1500AndRaisesTheLinkLevelEvery300) {
   Enemy& boss = PlaceBoss(S2_BOSS_THIRD, 100);
-  gLinkDamageLevel = 0;
+  gStage.linkDamageLevel = 0;
   boss.stateFrame = 1499;
   UpdateEnemies();
   EXPECT_EQ(boss.armoured, 1);
@@ -80,18 +80,18 @@ TEST_F(Stage2BossTest, TheThirdFormLosesItsArmourAt1500AndRaisesTheLinkLevelEver
     ClearHitZones();
     UpdateEnemies();
   }
-  EXPECT_EQ(gLinkDamageLevel, 2) << "at 1800 and 2100";
+  EXPECT_EQ(gStage.linkDamageLevel, 2) << "at 1800 and 2100";
 }
 
 // On Hard a spinning flower falls every 200 section frames while the boss
 // is in its second form, by turns down-left and down-right.
 TEST_F(Stage2BossTest, SpinningFlowersFallWhileTheSecondFormIsUp) {
-  gDifficulty = DIFFICULTY_HARD;
+  gRun.difficulty = DIFFICULTY_HARD;
   Enemy& boss = PlaceBoss(S2_BOSS_SECOND, 100);
-  gStageSection = SECTION_BOSS_FIGHT;
+  gStage.stageSection = SECTION_BOSS_FIGHT;
   std::vector<float> headings;
   for (int t = 1; t <= 800; ++t) {
-    gSectionFrame = t;
+    gStage.sectionFrame = t;
     Stage2Timeline();
     if (!gEnemies.empty() && gEnemies.back().code == S2_SPINNING_FLOWER && gEnemies.back().stateFrame == 0 &&
         gEnemies.back().age == 0 && t % 200 == 0) {
@@ -103,7 +103,7 @@ TEST_F(Stage2BossTest, SpinningFlowersFallWhileTheSecondFormIsUp) {
   EXPECT_FLOAT_EQ(headings[0], 0.6283185f) << "t = 200: (t / P) odd";
   EXPECT_FLOAT_EQ(headings[1], 2.513274f);
   boss.code = S2_BOSS_THIRD;
-  gSectionFrame = 1000;
+  gStage.sectionFrame = 1000;
   Stage2Timeline();
   EXPECT_EQ(CountCode(S2_SPINNING_FLOWER), 4) << "none once the form has broken";
 }

@@ -32,14 +32,14 @@ TEST_F(Stage2EnemyTest, ACodeOutsideTheSpawnTableBuildsNothingAndNamesNoRecord) 
     Enemy first = MakeEnemyRecord(NextEnemyId(), 29, 100, 1);
     first.pos = {12.0f, 34.0f};
     AppendEnemy(first);
-    const int counter = gEnemyIdCounter;
+    const int counter = gStage.enemyIdCounter;
     const int index = Stage2SpawnEnemy(code);
     EXPECT_TRUE(index < 0 || index >= static_cast<int>(gEnemies.size())) << code;
     EXPECT_EQ(SpawnStage2Enemy(code), nullptr) << code;
     ASSERT_EQ(gEnemies.size(), 1u) << code;
     EXPECT_EQ(gEnemies[0].id, first.id);
     EXPECT_EQ(gEnemies[0].pos.x, 12.0f);
-    EXPECT_EQ(gEnemyIdCounter, counter) << "no id taken";
+    EXPECT_EQ(gStage.enemyIdCounter, counter) << "no id taken";
   }
 }
 
@@ -212,7 +212,7 @@ TEST_F(Stage2EnemyTest, AButterflyOfCode203FiresItsColoursPatternLeavesItsAfterI
 // frames, and only then falls and hurts; a shootable pot on Super fires
 // straight down on its very first frame.
 TEST_F(Stage2EnemyTest, APotDropsInOverTwentyFramesThenFallsAndHurts) {
-  gDifficulty = DIFFICULTY_SUPER;
+  gRun.difficulty = DIFFICULTY_SUPER;
   Enemy& pot = Spawn(S2_POT_SHOOTABLE, {0.0f, -300.0f});
   pot.stateFrame = 100;
   pot.speed = 0.75f;
@@ -249,7 +249,7 @@ TEST_F(Stage2EnemyTest, ATreeThrowsApplesByDifficultyAndLosesItsArmourAt400) {
   for (const Case& c : kCases) {
     gEnemies.clear();
     gMissiles.clear();
-    gDifficulty = c.difficulty;
+    gRun.difficulty = c.difficulty;
     Enemy& tree = Spawn(S2_TREE, {0.0f, c.y});
     tree.speed = 0.0f;
     int thrown = 0;
@@ -276,7 +276,7 @@ TEST_F(Stage2EnemyTest, AKilledCrowReleasesFeathersByDifficulty) {
        {Case{DIFFICULTY_EASY, 2}, Case{DIFFICULTY_NORMAL, 4}, Case{DIFFICULTY_HARD, 6}, Case{DIFFICULTY_SUPER, 6}}) {
     gEnemies.clear();
     gMissiles.clear();
-    gDifficulty = c.difficulty;
+    gRun.difficulty = c.difficulty;
     Enemy& crow = Spawn(S2_CROW, {gPlayer.x, gPlayer.y - 200.0f});
     EXPECT_TRUE(Stage2DestroyEnemy(&crow, DESTROY_KILLED));
     EXPECT_EQ(gMissiles.size(), c.feathers) << c.difficulty;
@@ -287,9 +287,9 @@ TEST_F(Stage2EnemyTest, AKilledCrowReleasesFeathersByDifficulty) {
 TEST_F(Stage2EnemyTest, KillingTheMidBossSetsTheKillFlagAndTakesTheCrown) {
   Spawn(S2_MID_BOSS, {0.0f, -250.0f});
   Frames(1);
-  gBossKilled = 0;
+  gStage.bossKilled = 0;
   EXPECT_TRUE(Stage2DestroyEnemy(&gEnemies[0], DESTROY_KILLED));
-  EXPECT_EQ(gBossKilled, 1);
+  EXPECT_EQ(gStage.bossKilled, 1);
   EraseEnemyAt(0);
   gStars.Clear();
   RemoveOrphanParts();
@@ -298,9 +298,9 @@ TEST_F(Stage2EnemyTest, KillingTheMidBossSetsTheKillFlagAndTakesTheCrown) {
 }
 
 TEST_F(Stage2EnemyTest, TheMidBossSinksSwaysWithTheSectionFrameAndDropsItsArmourAt1000) {
-  gDifficulty = DIFFICULTY_SUPER;
+  gRun.difficulty = DIFFICULTY_SUPER;
   Enemy& tree = Spawn(S2_MID_BOSS, {0.0f, -650.0f});
-  gSectionFrame = 101;
+  gStage.sectionFrame = 101;
   Frames(1);
   EXPECT_NEAR(tree.pos.x, 125.0f * std::sin(MATH_TWO_PI_F * 101.0f / 600.0f - MATH_PI_F / 2.0f), 1e-3f);
   EXPECT_FLOAT_EQ(tree.pos.y, -649.0f);
@@ -377,7 +377,7 @@ TEST_F(Stage2EnemyTest, ASpinningFlowerBouncesOffTheSideWalls) {
 // Petals slow for 30 frames, drift, then from frame 200 speed up and fire
 // two widening fans (frames 200..224 on Super); off the field they go.
 TEST_F(Stage2EnemyTest, APetalDriftsThenFiresItsFansAndLeavesTheField) {
-  gDifficulty = DIFFICULTY_SUPER;
+  gRun.difficulty = DIFFICULTY_SUPER;
   Enemy& petal = Spawn(S2_PETAL, {0.0f, -100.0f});
   petal.speed = 6.0f;
   petal.auxValue = 1.0f;
@@ -406,30 +406,30 @@ TEST_F(Stage2EnemyTest, TheBossBreaksIntoItsNextFormsThenDies) {
     int hp;
   } kChain[] = {{S2_BOSS_SECOND, 7000}, {S2_BOSS_THIRD, 5000}};
   for (const auto& next : kChain) {
-    gBossFormBroken = 0;
+    gStage.bossFormBroken = 0;
     EXPECT_FALSE(Stage2DestroyEnemy(&boss, DESTROY_KILLED));
     EXPECT_EQ(boss.code, next.code);
     EXPECT_EQ(boss.hp, next.hp);
     EXPECT_EQ(boss.maxHp, next.hp);
     EXPECT_EQ(boss.state, 0);
     EXPECT_EQ(boss.hittable, 0);
-    EXPECT_EQ(gBossFormBroken, 1);
-    EXPECT_EQ(gBossKilled, 0);
+    EXPECT_EQ(gStage.bossFormBroken, 1);
+    EXPECT_EQ(gStage.bossKilled, 0);
   }
   EXPECT_TRUE(Stage2DestroyEnemy(&boss, DESTROY_KILLED));
-  EXPECT_EQ(gBossKilled, 1);
+  EXPECT_EQ(gStage.bossKilled, 1);
 }
 
 // The second form on Easy never sends a large flower beyond x = +-225.
 TEST_F(Stage2EnemyTest, TheSecondFormOnEasyKeepsItsLargeFlowersWithin225) {
-  gDifficulty = DIFFICULTY_EASY;
+  gRun.difficulty = DIFFICULTY_EASY;
   Enemy& boss = Spawn(S2_BOSS, {200.0f, -150.0f});
   boss.code = S2_BOSS_SECOND;
   boss.state = 110;
   boss.stateFrame = 50;
   boss.speed = 0.0f;
   for (int drop = 0; drop < 6; ++drop) {
-    gSectionFrame = 200 * drop;
+    gStage.sectionFrame = 200 * drop;
     Frames(1);
     boss.pos.x = drop % 2 == 0 ? 200.0f : -200.0f;
   }

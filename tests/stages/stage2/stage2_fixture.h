@@ -31,7 +31,7 @@ class Stage2Test : public Stage1Test {
   }
   void TearDown() override {
     Stage1Test::TearDown();
-    gStageIndex = 0;
+    gRun.stageIndex = 0;
   }
 
   // Stage 2 started without going through the scene (for unit tests of behaviours).
@@ -51,9 +51,9 @@ class Stage2Test : public Stage1Test {
   }
 
   static void ObserveStage2(Stage2Run* run, int* lastStep) {
-    if (run->sections.empty() || run->sections.back() != gStageSection) run->sections.push_back(gStageSection);
-    if (gStageFrame != *lastStep) {
-      *lastStep = gStageFrame;
+    if (run->sections.empty() || run->sections.back() != gStage.stageSection) run->sections.push_back(gStage.stageSection);
+    if (gStage.stageFrame != *lastStep) {
+      *lastStep = gStage.stageFrame;
       run->stepHashes.push_back(HashRunState());
     }
     for (const Enemy& e : gEnemies) run->codesSeen.insert(e.code);
@@ -64,7 +64,7 @@ class Stage2Test : public Stage1Test {
     run->sawThirdFormTalk = run->sawThirdFormTalk ||
                             (boss != nullptr && boss->code == S2_BOSS_THIRD && boss->state == 90);
     run->mostBullets = std::max(run->mostBullets, gEnemyBullets.Count());
-    run->endReason = gEndReason;
+    run->endReason = gStage.endReason;
   }
 };
 

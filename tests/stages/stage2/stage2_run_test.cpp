@@ -28,7 +28,7 @@ TEST_P(Stage2RunTest, TheStagePlaysFromItsIntroThroughMidBossAndBossFormsToItsEn
   EXPECT_EQ(run.endReason, END_STAGE_CLEAR);
   EXPECT_TRUE(run.exited);
   EXPECT_EQ(gSceneIndex, SCENE_GAME);
-  EXPECT_EQ(gStageIndex, 3) << "on to the next stage";
+  EXPECT_EQ(gRun.stageIndex, 3) << "on to the next stage";
   EXPECT_GT(gReplayHeader.stages[2].score, 0);
   EXPECT_GT(run.mostBullets, 100u);
 }
@@ -49,7 +49,7 @@ TEST_F(Stage2Test, WithDialogueSkippedTheBossSinksAndTheFightStartsAfterFrame250
         if (boss != nullptr && boss->code == S2_BOSS_FIRST && boss->state == 90 && boss->stateFrame == 1) {
           entryEndY = boss->pos.y;
         }
-        if (gStageSection == SECTION_BOSS_TALK) talkFrames += 1;
+        if (gStage.stageSection == SECTION_BOSS_TALK) talkFrames += 1;
         return Hunter(frame);
       },
       true);
@@ -64,7 +64,7 @@ TEST_F(Stage2Test, WithDialogueSkippedTheBossSinksAndTheFightStartsAfterFrame250
 // the result is passed the run returns to the menu.
 TEST_F(Stage2Test, AHeroineWhoNeverActsLosesTheRun) {
   const Stage2Run run = PlayStage2(
-      [](int frame) { return gStageSection == SECTION_RESULT ? PassResult(frame) : ActionMask(0); }, false, 30000);
+      [](int frame) { return gStage.stageSection == SECTION_RESULT ? PassResult(frame) : ActionMask(0); }, false, 30000);
   ASSERT_GE(run.sections.size(), 4u);
   EXPECT_EQ(std::vector<int>(run.sections.end() - 3, run.sections.end()),
             (std::vector<int>{SECTION_GAME_OVER, SECTION_RESULT, SECTION_NONE}));

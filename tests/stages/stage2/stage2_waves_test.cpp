@@ -45,13 +45,13 @@ TEST_F(Stage2WavesTest, APotRingIsTenPotsOnACircleWithAnUnarmouredTreeAtItsTop) 
 TEST_F(Stage2WavesTest, SectionTwoEndsAtFrame3500WithAWarning) {
   EnterSection(2, 3498);
   Tick(1);
-  EXPECT_EQ(gStageSection, 2);
+  EXPECT_EQ(gStage.stageSection, 2);
   const size_t letters = gWordLetters.size();
   Tick(1);
-  EXPECT_EQ(gStageSection, SECTION_SUB_BOSS);
-  EXPECT_EQ(gSectionFrame, 0);
+  EXPECT_EQ(gStage.stageSection, SECTION_SUB_BOSS);
+  EXPECT_EQ(gStage.sectionFrame, 0);
   EXPECT_GT(gWordLetters.size(), letters) << "WARNING";
-  EXPECT_EQ(gChainTimerRunning, 0);
+  EXPECT_EQ(gStage.chainTimerRunning, 0);
 }
 
 // A pair every Q frames from t = Q, swaying A either side, 2D apart.
@@ -66,7 +66,7 @@ TEST_F(Stage2WavesTest, TheMidBossSectionDropsPotPairsByDifficulty) {
   const Case kCases[] = {{DIFFICULTY_EASY, 40, 360.0f, 75.0f, 600}, {DIFFICULTY_SUPER, 30, 300.0f, 125.0f, 400}};
   for (const Case& c : kCases) {
     gEnemies.clear();
-    gDifficulty = c.difficulty;
+    gRun.difficulty = c.difficulty;
     EnterSection(SECTION_SUB_BOSS, 0);
     Tick(c.period - 1);
     EXPECT_EQ(CountCode(S2_POT), 0);
@@ -90,31 +90,31 @@ TEST_F(Stage2WavesTest, TheMidBossComesAtFrame100AndItsDeathLeadsToSectionFour) 
   ASSERT_NE(tree, nullptr);
   EXPECT_EQ(tree->code, S2_MID_BOSS);
   EXPECT_FLOAT_EQ(tree->pos.y, -650.0f);
-  EXPECT_EQ(gBossLinkActive, 1);
-  EXPECT_EQ(gChainInterval, 2);
+  EXPECT_EQ(gStage.bossLinkActive, 1);
+  EXPECT_EQ(gStage.chainInterval, 2);
   Tick(200);
-  EXPECT_EQ(gChainTimerRunning, 1);
-  gBossKilled = 1;
+  EXPECT_EQ(gStage.chainTimerRunning, 1);
+  gStage.bossKilled = 1;
   Tick(1);
-  EXPECT_EQ(gStageSection, 4);
-  EXPECT_EQ(gBossKilled, 0);
-  EXPECT_EQ(gBossLinkActive, 0);
-  EXPECT_EQ(gChainInterval, 1);
-  EXPECT_EQ(gChainTimerRunning, 0);
+  EXPECT_EQ(gStage.stageSection, 4);
+  EXPECT_EQ(gStage.bossKilled, 0);
+  EXPECT_EQ(gStage.bossLinkActive, 0);
+  EXPECT_EQ(gStage.chainInterval, 1);
+  EXPECT_EQ(gStage.chainTimerRunning, 0);
 }
 
 // Combat stops at 4200; at 4300 the boss is placed at the front and the
 // pre-boss talk section begins.
 TEST_F(Stage2WavesTest, SectionFourClosesAt4200AndTheBossEntersAt4300) {
   EnterSection(4, 4199);
-  gCombatEnabled = 1;
+  gStage.combatEnabled = 1;
   Tick(1);
-  EXPECT_EQ(gCombatEnabled, 0);
-  EXPECT_EQ(gFireEnabled, 0);
+  EXPECT_EQ(gStage.combatEnabled, 0);
+  EXPECT_EQ(gStage.fireEnabled, 0);
   Tick(99);
-  EXPECT_EQ(gStageSection, 4);
+  EXPECT_EQ(gStage.stageSection, 4);
   Tick(1);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_TALK);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_TALK);
   ASSERT_FALSE(gEnemies.empty());
   const Enemy& boss = gEnemies[0];
   EXPECT_EQ(boss.id, ENEMY_ID_BOSS);

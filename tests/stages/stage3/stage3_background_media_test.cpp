@@ -716,15 +716,15 @@ TEST_F(Stage3BackgroundRun, TheSceneLoadsStepsDrawsAndFreesTheBackgroundWithRepl
     RunFrame();
     ASSERT_GE(Headless3D().Recorded().size() - before, 7u + 32u) << "the town is drawn at frame " << frame;
   }
-  ASSERT_GT(gStageFrame, 200);
-  EXPECT_EQ(gStage3BackgroundTimer, gStageFrame) << "one update per game step";
+  ASSERT_GT(gStage.stageFrame, 200);
+  EXPECT_EQ(gStage3BackgroundTimer, gStage.stageFrame) << "one update per game step";
   const std::vector<int32_t> first = NewLampCountdowns();
   ASSERT_GE(first.size(), 4u);
   for (int32_t countdown : first) {
     EXPECT_GE(countdown, 100);
     EXPECT_LE(countdown, 500);
   }
-  gEndReason = END_QUIT;
+  gStage.endReason = END_QUIT;
   ExitStage();
   EXPECT_EQ(Headless3D().LiveModels(), 0) << "stage exit frees the background";
   EXPECT_TRUE(gStage3Scenery.empty());
@@ -734,9 +734,9 @@ TEST_F(Stage3BackgroundRun, TheSceneLoadsStepsDrawsAndFreesTheBackgroundWithRepl
   RandomInt(10);
   StartStageAt(3);
   for (int frame = 0; frame < 260; ++frame) RunFrame();
-  EXPECT_EQ(gStage3BackgroundTimer, gStageFrame);
+  EXPECT_EQ(gStage3BackgroundTimer, gStage.stageFrame);
   EXPECT_EQ(NewLampCountdowns(), first);
-  gEndReason = END_QUIT;
+  gStage.endReason = END_QUIT;
   ExitStage();
 }
 

@@ -73,12 +73,12 @@ TEST_F(Stage3BossTest, EachBossCodeBuildsItsRecordsAsTheStageSays) {
   for (const Case& c : kCases) {
     gEnemies.clear();
     AppendEnemy(MakeEnemyRecord(NextEnemyId(), 48, 100, 1));
-    const int counter = gEnemyIdCounter;
+    const int counter = gStage.enemyIdCounter;
     EXPECT_EQ(Stage3SpawnEnemy(c.code), 1) << c.code << " is appended";
     ASSERT_EQ(gEnemies.size(), 1 + c.built) << c.code;
     const Enemy& e = gEnemies[1];
     const int ids = c.bossId ? 0 : static_cast<int>(c.built);
-    EXPECT_EQ(gEnemyIdCounter, counter + ids) << c.code;
+    EXPECT_EQ(gStage.enemyIdCounter, counter + ids) << c.code;
     EXPECT_EQ(e.id, c.bossId ? ENEMY_ID_BOSS : counter + 1) << c.code;
     EXPECT_EQ(e.type, c.row) << c.code;
     EXPECT_EQ(e.code, c.code) << c.code;
@@ -99,11 +99,11 @@ TEST_F(Stage3BossTest, EachBossCodeBuildsItsRecordsAsTheStageSays) {
 
 TEST_F(Stage3BossTest, TheBossGoesInFrontAndItsGroupsLinkTheirParts) {
   AppendEnemy(MakeEnemyRecord(NextEnemyId(), 48, 100, 1));
-  const int counter = gEnemyIdCounter;
+  const int counter = gStage.enemyIdCounter;
   EXPECT_EQ(Stage3SpawnEnemy(S3_BOSS), 0);
   const Enemy& boss = gEnemies[0];
   EXPECT_EQ(boss.id, ENEMY_ID_BOSS);
-  EXPECT_EQ(gEnemyIdCounter, counter);
+  EXPECT_EQ(gStage.enemyIdCounter, counter);
   EXPECT_EQ(boss.type, 65);
   EXPECT_EQ(boss.hittable, 0);
   EXPECT_EQ(boss.gaugeAlways, 1);
@@ -167,22 +167,22 @@ TEST_F(Stage3BossTest, TheHatFadesInAndCyclesThroughItsStates) {
 // The armour goes at the end of the first flock only; the link level rises after every flock.
 TEST_F(Stage3BossTest, TheHatsFlockEndsItsArmourAndRaisesTheLinkLevel) {
   Enemy& hat = HatWithGloves(300, 100);
-  gLinkDamageLevel = 0;
+  gStage.linkDamageLevel = 0;
   UpdateEnemies();
   EXPECT_EQ(hat.state, 100);
   EXPECT_EQ(hat.armoured, 0);
-  EXPECT_EQ(gLinkDamageLevel, 1);
+  EXPECT_EQ(gStage.linkDamageLevel, 1);
   hat.state = 300;
   hat.stateFrame = 100;
   UpdateEnemies();
-  EXPECT_EQ(gLinkDamageLevel, 2);
+  EXPECT_EQ(gStage.linkDamageLevel, 2);
   EXPECT_EQ(hat.armoured, 0);
 
   hat.state = 110;
   hat.stateFrame = 200;
-  gChainTimerRunning = 0;
+  gStage.chainTimerRunning = 0;
   UpdateEnemies();
-  EXPECT_EQ(gChainTimerRunning, 1);
+  EXPECT_EQ(gStage.chainTimerRunning, 1);
 }
 
 TEST_F(Stage3BossTest, TheHatLetsOutAFlockOfPigeonsByDifficulty) {
@@ -305,7 +305,7 @@ TEST_F(Stage3BossTest, CirclingGlovesThrowCardsAndFireByDifficulty) {
     gEnemyBullets.Clear();
     UseDifficulty(c.difficulty);
     Enemy& hat = HatWithGloves(110, 0);
-    const int counter = gEnemyIdCounter;
+    const int counter = gStage.enemyIdCounter;
     int volleys = 0;
     for (int i = 0; i < 399; ++i) {
       const int before = BulletsOf(900);
@@ -313,7 +313,7 @@ TEST_F(Stage3BossTest, CirclingGlovesThrowCardsAndFireByDifficulty) {
       volleys += BulletsOf(900) > before ? 1 : 0;
     }
     EXPECT_EQ(hat.state, 110);
-    EXPECT_EQ(gEnemyIdCounter - counter, 2 * c.cardsPerGlove) << c.difficulty;
+    EXPECT_EQ(gStage.enemyIdCounter - counter, 2 * c.cardsPerGlove) << c.difficulty;
     EXPECT_EQ(volleys, c.shotsPerGlove) << c.difficulty;
   }
 }
@@ -349,23 +349,23 @@ TEST_F(Stage3BossTest, BobbingGlovesThrowCardsOnTheFramesOfTheirDifficulty) {
     gEnemyBullets.Clear();
     UseDifficulty(c.difficulty);
     HatWithGloves(210, 0);
-    const int counter = gEnemyIdCounter;
+    const int counter = gStage.enemyIdCounter;
     int volleys = 0;
     for (int i = 0; i < 299; ++i) {
       const int before = BulletsOf(900);
       UpdateEnemies();
       volleys += BulletsOf(900) > before ? 1 : 0;
     }
-    EXPECT_EQ(gEnemyIdCounter - counter, 2 * c.cardsPerGlove) << c.difficulty;
+    EXPECT_EQ(gStage.enemyIdCounter - counter, 2 * c.cardsPerGlove) << c.difficulty;
     EXPECT_EQ(volleys, c.shotsPerGlove) << c.difficulty;
   }
   // In the rise the gloves fire but throw no cards.
   gEnemies.clear();
   UseDifficulty(DIFFICULTY_SUPER);
   HatWithGloves(200, 0);
-  const int counter = gEnemyIdCounter;
+  const int counter = gStage.enemyIdCounter;
   for (int i = 0; i < 99; ++i) UpdateEnemies();
-  EXPECT_EQ(gEnemyIdCounter, counter);
+  EXPECT_EQ(gStage.enemyIdCounter, counter);
 }
 
 TEST_F(Stage3BossTest, ABobbingGlovesCardSpreadsByOneDrawAroundTheGlove) {
@@ -447,10 +447,10 @@ TEST_F(Stage3BossTest, ABouncedCardIsHeldToTheTopSpeedOfItsDifficulty) {
 
 TEST_F(Stage3BossTest, TheHatsDeathEndsTheMidBossAndPaysItsKill) {
   Enemy& hat = HatWithGloves(110, 0);
-  gBossKilled = 0;
+  gStage.bossKilled = 0;
   const int before = static_cast<int>(gStars.Count());
   EXPECT_TRUE(Stage3DestroyEnemy(&hat, DESTROY_KILLED));
-  EXPECT_EQ(gBossKilled, 1);
+  EXPECT_EQ(gStage.bossKilled, 1);
   EXPECT_GT(static_cast<int>(gStars.Count()), before);
   EXPECT_EQ(EffectsOf(EFFECT_LINEWORK_FAST), 1);
   EXPECT_EQ(EffectsOf(EFFECT_EXPLOSION_LARGE), 8);
@@ -556,13 +556,13 @@ TEST_F(Stage3BossTest, TheFirstFormsPausesDropTheArmourAndRaiseTheLinkLevel) {
     boss.age = 1;
     boss.armoured = 1;
     boss.subState = c.subStateBefore;
-    gLinkDamageLevel = 0;
-    gChainTimerRunning = 0;
+    gStage.linkDamageLevel = 0;
+    gStage.chainTimerRunning = 0;
     Stage3UpdateEnemy(&boss);
     EXPECT_EQ(boss.state, 200) << c.subStateBefore;
     EXPECT_EQ(boss.armoured, c.armoured) << c.subStateBefore;
-    EXPECT_EQ(gLinkDamageLevel, c.levelRaises) << c.subStateBefore;
-    EXPECT_EQ(gChainTimerRunning, 1);
+    EXPECT_EQ(gStage.linkDamageLevel, c.levelRaises) << c.subStateBefore;
+    EXPECT_EQ(gStage.chainTimerRunning, 1);
   }
 }
 
@@ -692,8 +692,8 @@ TEST_F(Stage3BossTest, TheFirstFormsTopCagesByDifficulty) {
 TEST_F(Stage3BossTest, EachFormBreakKeepsTheRecordAndTheKillEndsIt) {
   Enemy& boss = Boss(S3_BOSS_FIRST, 201, 50);
   boss.subState = 4;
-  gBossFormBroken = 0;
-  gBossKilled = 0;
+  gStage.bossFormBroken = 0;
+  gStage.bossKilled = 0;
   gStage3BackgroundPhase = 1;
   EXPECT_FALSE(Stage3DestroyEnemy(&boss, DESTROY_KILLED));
   EXPECT_EQ(boss.code, S3_BOSS);
@@ -703,23 +703,23 @@ TEST_F(Stage3BossTest, EachFormBreakKeepsTheRecordAndTheKillEndsIt) {
   EXPECT_EQ(boss.hp, 6000);
   EXPECT_EQ(boss.maxHp, 6000);
   EXPECT_EQ(boss.hittable, 0);
-  EXPECT_EQ(gBossFormBroken, 1);
+  EXPECT_EQ(gStage.bossFormBroken, 1);
   EXPECT_EQ(gStage3BackgroundPhase, 1);
   EXPECT_EQ(EffectsOf(EFFECT_LINEWORK_FAST), 1);
 
-  gBossFormBroken = 0;
+  gStage.bossFormBroken = 0;
   boss.state = 1011;
   EXPECT_FALSE(Stage3DestroyEnemy(&boss, DESTROY_KILLED));
   EXPECT_EQ(boss.code, S3_BOSS_THIRD);
   EXPECT_EQ(boss.state, 0);
   EXPECT_EQ(boss.hp, 6000);
-  EXPECT_EQ(gBossFormBroken, 1);
+  EXPECT_EQ(gStage.bossFormBroken, 1);
   EXPECT_EQ(gStage3BackgroundPhase, 110);
-  EXPECT_EQ(gBossKilled, 0);
+  EXPECT_EQ(gStage.bossKilled, 0);
 
   const size_t stars = gStars.Count();
   EXPECT_TRUE(Stage3DestroyEnemy(&boss, DESTROY_KILLED));
-  EXPECT_EQ(gBossKilled, 1);
+  EXPECT_EQ(gStage.bossKilled, 1);
   EXPECT_GT(gStars.Count(), stars);
 }
 
@@ -762,9 +762,9 @@ TEST_F(Stage3BossTest, TheSecondFormSpiralsDollsByDifficultyAndThenDropsItsArmou
     boss.hittable = 0;
     int sent = 0;
     for (int i = 0; i < 1001; ++i) {
-      const int counter = gEnemyIdCounter;
+      const int counter = gStage.enemyIdCounter;
       UpdateEnemies();
-      if (gEnemyIdCounter == counter) continue;
+      if (gStage.enemyIdCounter == counter) continue;
       ++sent;
       const Enemy& doll = gEnemies.back();
       EXPECT_EQ(doll.code, S3_DOLL);
@@ -823,7 +823,7 @@ TEST_F(Stage3BossTest, TheSecondFormsSwordArcsByDifficulty) {
 // Three sword cycles, each with its move, then the dolls again, armoured.
 TEST_F(Stage3BossTest, TheSecondFormRunsThreeSwordCyclesAndReturnsToTheDolls) {
   Enemy& boss = Boss(S3_BOSS, 1000, 0);
-  gLinkDamageLevel = 0;
+  gStage.linkDamageLevel = 0;
   std::vector<int> states = {1000};
   for (int i = 0; i < 1000; ++i) {
     Stage3UpdateEnemy(&boss);
@@ -832,7 +832,7 @@ TEST_F(Stage3BossTest, TheSecondFormRunsThreeSwordCyclesAndReturnsToTheDolls) {
   }
   EXPECT_EQ(states, (std::vector<int>{1000, 1010, 1001, 1011, 1002, 1012, 1200}));
   EXPECT_EQ(boss.armoured, 1);
-  EXPECT_EQ(gLinkDamageLevel, 1);
+  EXPECT_EQ(gStage.linkDamageLevel, 1);
 }
 
 // ---- boss: third form ------------------------------------------------------------
@@ -872,16 +872,16 @@ TEST_F(Stage3BossTest, TheThirdFormsCyclesDropTheArmourAndRaiseTheLinkLevel) {
     boss.armoured = 1;
     boss.hittable = 0;
     boss.subState = c.subStateBefore;
-    gLinkDamageLevel = 0;
-    gChainInterval = 2;
+    gStage.linkDamageLevel = 0;
+    gStage.chainInterval = 2;
     Stage3UpdateEnemy(&boss);
     EXPECT_EQ(boss.state, 104);
     EXPECT_EQ(boss.stateFrame, 0);
     EXPECT_EQ(boss.hittable, 1);
     EXPECT_EQ(boss.armoured, c.armoured) << c.subStateBefore;
-    EXPECT_EQ(gLinkDamageLevel, c.levelRaises) << c.subStateBefore;
-    EXPECT_EQ(gChainInterval, 3);
-    EXPECT_EQ(gChainTimerRunning, 1);
+    EXPECT_EQ(gStage.linkDamageLevel, c.levelRaises) << c.subStateBefore;
+    EXPECT_EQ(gStage.chainInterval, 3);
+    EXPECT_EQ(gStage.chainTimerRunning, 1);
   }
 }
 

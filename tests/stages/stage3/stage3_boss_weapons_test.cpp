@@ -372,9 +372,9 @@ TEST_F(Stage3BossWeaponsTest, TheLionWalksInAndRoarsDownFireballsByDifficulty) {
     EXPECT_EQ(upper->hittable, 1);
     int sent = 0;
     for (int i = 0; i < 300; ++i) {
-      const int counter = gEnemyIdCounter;
+      const int counter = gStage.enemyIdCounter;
       Step();
-      sent += gEnemyIdCounter - counter;
+      sent += gStage.enemyIdCounter - counter;
     }
     EXPECT_EQ(sent, c.fireballs) << c.difficulty;
     EXPECT_EQ(lion.state, 110);

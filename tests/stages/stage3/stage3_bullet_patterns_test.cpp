@@ -51,7 +51,7 @@ class Stage3PatternTest : public WeaponsTest {
 
 // Per direction (k = -2..1): the centre, then each pair from the inside out, plus before minus.
 TEST_F(Stage3PatternTest, CrossClustersPushCentreFirstThenPairsFromTheInsideOut) {
-  gDifficulty = DIFFICULTY_SUPER;
+  gRun.difficulty = DIFFICULTY_SUPER;
   const std::vector<EnemyBullet> cross = Fire(100);
   ASSERT_EQ(cross.size(), 20u);
   const float offsets[5] = {0.0f, 0.075f, -0.075f, 0.15f, -0.15f};
@@ -69,7 +69,7 @@ TEST_F(Stage3PatternTest, CrossClustersPushCentreFirstThenPairsFromTheInsideOut)
 // Odd ring indices take one colour, even ones (0 included) the other; the
 // four fast bullets of 600 on Super count their own ring's indices.
 TEST_F(Stage3PatternTest, ParityRingsColourEachBulletByItsRingIndex) {
-  gDifficulty = DIFFICULTY_SUPER;
+  gRun.difficulty = DIFFICULTY_SUPER;
   const std::vector<EnemyBullet> ring = Fire(600);
   ASSERT_EQ(ring.size(), 14u);
   for (int i = 0; i < 10; ++i) {
@@ -96,7 +96,7 @@ TEST_F(Stage3PatternTest, TheRandomRingDrawsOneNumberPerBulletInRingOrder) {
   };
   for (const Draws& c : {Draws{DIFFICULTY_EASY, 8, 4.0f, 0.1f}, Draws{DIFFICULTY_NORMAL, 10, 5.0f, 0.1f},
                          Draws{DIFFICULTY_HARD, 12, 6.0f, 0.15f}, Draws{DIFFICULTY_SUPER, 16, 7.0f, 0.2f}}) {
-    gDifficulty = c.difficulty;
+    gRun.difficulty = c.difficulty;
     SeedRandom(11);
     std::vector<int> draws;
     for (int i = 0; i < c.n; ++i) draws.push_back(RandomInt(10));
@@ -120,7 +120,7 @@ TEST_F(Stage3PatternTest, TheRandomRingDrawsOneNumberPerBulletInRingOrder) {
 // The offset ellipse turns with the angle and its centre runs ahead: undo
 // the turn and the scale and each velocity lies on (A cos t + 60, B sin t).
 TEST_F(Stage3PatternTest, OffsetAndTurnedEllipsesTurnWithTheBaseAngle) {
-  gDifficulty = DIFFICULTY_SUPER;
+  gRun.difficulty = DIFFICULTY_SUPER;
   for (float angle : {0.0f, 1.2f, -2.0f}) {
     const std::vector<EnemyBullet> rings = Fire(380, angle);
     ASSERT_EQ(rings.size(), 32u);
@@ -142,7 +142,7 @@ TEST_F(Stage3PatternTest, OffsetAndTurnedEllipsesTurnWithTheBaseAngle) {
     }
   }
   // 1350 on Hard: the field-axis ellipse with the angle as its phase.
-  gDifficulty = DIFFICULTY_HARD;
+  gRun.difficulty = DIFFICULTY_HARD;
   const std::vector<EnemyBullet> hard = Fire(1350, 0.5f);
   ASSERT_EQ(hard.size(), 24u);
   EXPECT_NEAR(hard[12].moveAngle, std::atan2(20.0f * std::sin(0.5f), 40.0f * std::cos(0.5f)), 1e-5f);
@@ -170,7 +170,7 @@ TEST_F(Stage3PatternTest, TheWaitingShotStartsLaterAndSlowerOnTheLowerDifficulti
   };
   for (const Wait& w : {Wait{DIFFICULTY_EASY, 80, 0.01f}, Wait{DIFFICULTY_NORMAL, 50, 0.015f},
                         Wait{DIFFICULTY_HARD, 30, 0.03f}, Wait{DIFFICULTY_SUPER, 10, 0.05f}}) {
-    gDifficulty = w.difficulty;
+    gRun.difficulty = w.difficulty;
     EnemyBullet now;
     ASSERT_TRUE(Run(Bullet(970, 0.0f), w.firstAge, &now));
     EXPECT_FLOAT_EQ(now.speed, 0.0f) << w.difficulty;
@@ -179,7 +179,7 @@ TEST_F(Stage3PatternTest, TheWaitingShotStartsLaterAndSlowerOnTheLowerDifficulti
     EXPECT_FLOAT_EQ(now.speed, w.rise);
     EXPECT_FLOAT_EQ(now.pos.x, w.rise) << "the rise comes before the move";
   }
-  gDifficulty = DIFFICULTY_SUPER;
+  gRun.difficulty = DIFFICULTY_SUPER;
   EnemyBullet now;
   EnemyBullet fast = Bullet(970, 0.0f);
   fast.age = 1000;
@@ -199,7 +199,7 @@ TEST_F(Stage3PatternTest, TheReturningShotFliesBackAndIsGoneAfterItsHundredAndFi
   };
   for (const Share& c : {Share{DIFFICULTY_EASY, 0.5f}, Share{DIFFICULTY_NORMAL, 0.75f}, Share{DIFFICULTY_HARD, 1.0f},
                          Share{DIFFICULTY_SUPER, 1.0f}}) {
-    gDifficulty = c.difficulty;
+    gRun.difficulty = c.difficulty;
     EnemyBullet now;
     ASSERT_TRUE(Run(Bullet(1105, 5.0f), 50, &now));
     EXPECT_NEAR(now.speed, 0.0f, 1e-4f);

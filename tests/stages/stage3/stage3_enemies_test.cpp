@@ -50,11 +50,11 @@ TEST_F(Stage3EnemyTest, EachSpawnCodeBuildsItsRecordsWhereTheStageSays) {
   for (const Case& c : kCases) {
     gEnemies.clear();
     AppendEnemy(MakeEnemyRecord(NextEnemyId(), 48, 100, 1));  // something already there
-    const int firstId = gEnemyIdCounter + 1;
+    const int firstId = gStage.enemyIdCounter + 1;
     const int index = Stage3SpawnEnemy(c.code);
     EXPECT_EQ(index, 1) << c.code << " is appended";
     ASSERT_EQ(gEnemies.size(), 1 + c.built) << c.code;
-    EXPECT_EQ(gEnemyIdCounter, firstId + static_cast<int>(c.built) - 1) << "one id per record built";
+    EXPECT_EQ(gStage.enemyIdCounter, firstId + static_cast<int>(c.built) - 1) << "one id per record built";
     const Enemy& e = gEnemies[1];
     EXPECT_EQ(e.id, firstId) << c.code;
     EXPECT_EQ(e.type, c.row) << c.code;
@@ -67,12 +67,12 @@ TEST_F(Stage3EnemyTest, EachSpawnCodeBuildsItsRecordsWhereTheStageSays) {
   }
   // Stored-only and unknown codes are never built.
   gEnemies.clear();
-  const int counter = gEnemyIdCounter;
+  const int counter = gStage.enemyIdCounter;
   for (int code : {0, 205, 215, 400, 699, 1010, 1030, 1105, 1250, 1305, 2100, 2200}) {
     EXPECT_EQ(Stage3SpawnEnemy(code), ENEMY_SPAWN_NONE) << code;
   }
   EXPECT_TRUE(gEnemies.empty());
-  EXPECT_EQ(gEnemyIdCounter, counter);
+  EXPECT_EQ(gStage.enemyIdCounter, counter);
 }
 
 TEST_F(Stage3EnemyTest, TheGroupCodesLinkTheirRecords) {
@@ -105,7 +105,7 @@ TEST_F(Stage3EnemyTest, TheGroupCodesLinkTheirRecords) {
   // The rocket balloon holds 1, 1, 2 or 3 rockets from Easy to Super.
   const int kRockets[] = {1, 1, 2, 3};
   for (int d = DIFFICULTY_EASY; d <= DIFFICULTY_SUPER; ++d) {
-    gDifficulty = d;
+    gRun.difficulty = d;
     EXPECT_EQ(Spawn(S3_ROCKET_BALLOON, {0.0f, 0.0f}).subState, kRockets[d]) << d;
   }
 }
@@ -210,7 +210,7 @@ TEST_F(Stage3EnemyTest, ABatFiresOnTheFramesOfItsDifficulty) {
   for (const Case& c : kCases) {
     gEnemies.clear();
     gEnemyBullets.Clear();
-    gDifficulty = c.difficulty;
+    gRun.difficulty = c.difficulty;
     Enemy& bat = Spawn(S3_BAT, {0.0f, -300.0f});
     bat.baseAngle = MATH_PI_F / 2.0f;
     bat.speed = 1.0f;
@@ -238,7 +238,7 @@ TEST_F(Stage3EnemyTest, ABatsSpreadIsDrawnBeforeItsPatternFires) {
   for (const Case& c : kCases) {
     gEnemies.clear();
     gEnemyBullets.Clear();
-    gDifficulty = c.difficulty;
+    gRun.difficulty = c.difficulty;
     Enemy& bat = Spawn(S3_BAT, {0.0f, -200.0f});
     bat.baseAngle = 1.2f;
     bat.stateFrame = c.frame;
@@ -303,7 +303,7 @@ TEST_F(Stage3EnemyTest, AClownThrowsAFanOfKnivesAndShotsAtFrame190ByDifficulty) 
        {Case{DIFFICULTY_EASY, 4}, Case{DIFFICULTY_NORMAL, 8}, Case{DIFFICULTY_HARD, 12}, Case{DIFFICULTY_SUPER, 16}}) {
     gEnemies.clear();
     gEnemyBullets.Clear();
-    gDifficulty = c.difficulty;
+    gRun.difficulty = c.difficulty;
     const int perShot = BulletsPerVolley(201);
     PlaceBall({0.0f, -200.0f});
     const Enemy& clown = gEnemies[1];
@@ -350,7 +350,7 @@ TEST_F(Stage3EnemyTest, ABallFiresFromFrame500ByDifficulty) {
                         Case{DIFFICULTY_SUPER, 80}}) {
     gEnemies.clear();
     gEnemyBullets.Clear();
-    gDifficulty = c.difficulty;
+    gRun.difficulty = c.difficulty;
     const int large = BulletsPerVolley(215);
     const int small = BulletsPerVolley(216);
     Enemy& ball = PlaceBall({0.0f, 0.0f});
@@ -434,7 +434,7 @@ TEST_F(Stage3EnemyTest, ATumblingClownSpinsAndLeavesOnceFallingBelow400) {
 // ---- balloons ---------------------------------------------------------------------
 
 TEST_F(Stage3EnemyTest, ARocketBalloonOnSuperDropsThreeRocketsOncePerHundredFramesWhenSlow) {
-  gDifficulty = DIFFICULTY_SUPER;
+  gRun.difficulty = DIFFICULTY_SUPER;
   Enemy& balloon = Spawn(S3_ROCKET_BALLOON, {0.0f, -340.0f});
   balloon.code = S3_RISING_ROCKET_BALLOON;
   balloon.auxValue = 4.5f;
@@ -468,7 +468,7 @@ TEST_F(Stage3EnemyTest, ASwayingBalloonFiresShortVolleysAtItsFacing) {
   for (const Case& c : kCases) {
     gEnemies.clear();
     gEnemyBullets.Clear();
-    gDifficulty = c.difficulty;
+    gRun.difficulty = c.difficulty;
     Enemy& balloon = Spawn(S3_SWAYING_BALLOON, {-100.0f, -200.0f});
     balloon.speed = 1.0f;
     EXPECT_EQ(FireFrames(balloon, 350, 100), c.frames) << c.difficulty;

@@ -34,7 +34,7 @@ class Stage3Test : public Stage1Test {
   }
   void TearDown() override {
     Stage1Test::TearDown();
-    gStageIndex = 0;
+    gRun.stageIndex = 0;
   }
 
   // Stage 3 started without going through the scene (for unit tests of behaviours).
@@ -56,9 +56,9 @@ class Stage3Test : public Stage1Test {
   }
 
   static void ObserveStage3(Stage3Run* run, int* lastStep) {
-    if (run->sections.empty() || run->sections.back() != gStageSection) run->sections.push_back(gStageSection);
-    if (gStageFrame != *lastStep) {
-      *lastStep = gStageFrame;
+    if (run->sections.empty() || run->sections.back() != gStage.stageSection) run->sections.push_back(gStage.stageSection);
+    if (gStage.stageFrame != *lastStep) {
+      *lastStep = gStage.stageFrame;
       run->stepHashes.push_back(HashRunState());
     }
     for (const Enemy& e : gEnemies) run->codesSeen.insert(e.code);
@@ -68,7 +68,7 @@ class Stage3Test : public Stage1Test {
     const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
     if (boss != nullptr && boss->type == S3_ROW_BOSS) run->bossCodes.insert(boss->code);
     run->mostBullets = std::max(run->mostBullets, gEnemyBullets.Count());
-    run->endReason = gEndReason;
+    run->endReason = gStage.endReason;
   }
 
   // The first record a code builds, placed at `at`.

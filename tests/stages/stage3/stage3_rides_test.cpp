@@ -115,7 +115,7 @@ TEST_F(Stage3RidesTest, AGondolaFiresBySideAndDifficulty) {
   for (const Case& c : kCases) {
     gEnemies.clear();
     gEnemyBullets.Clear();
-    gDifficulty = c.difficulty;
+    gRun.difficulty = c.difficulty;
     Enemy& g = LoneGondola({0.0f, c.y}, c.side);
     EXPECT_EQ(FireFrames(g, c.side == 0 ? 550 : 555, 300), c.frames) << c.difficulty << " side " << int(c.side);
     EXPECT_EQ(g.armoured, 1);
@@ -197,7 +197,7 @@ TEST_F(Stage3RidesTest, TheLandedTentSweepsItsFireInBurstsByDifficulty) {
   for (const Case& c : kCases) {
     gEnemies.clear();
     gEnemyBullets.Clear();
-    gDifficulty = c.difficulty;
+    gRun.difficulty = c.difficulty;
     Enemy& tent = PlaceTent({0.0f, -100.0f}, 1, 0);
     tent.state = 100;
     const std::vector<int> fired = FireFrames(tent, 600, c.frames);
@@ -293,7 +293,7 @@ TEST_F(Stage3RidesTest, AFlyingPigeonShootsByDifficultyThenDivesAtTheHeroineAndL
                         Case{DIFFICULTY_SUPER, true}}) {
     gEnemies.clear();
     gEnemyBullets.Clear();
-    gDifficulty = c.difficulty;
+    gRun.difficulty = c.difficulty;
     Enemy& pigeon = Spawn(S3_PIGEON, {0.0f, -200.0f});
     pigeon.state = 200;
     const std::vector<int> fired = FireFrames(pigeon, 650, 200);

@@ -30,7 +30,7 @@ TEST_P(Stage3RunTest, TheStagePlaysFromItsIntroThroughMidBossAndBossFormsToItsEn
   EXPECT_EQ(run.endReason, END_STAGE_CLEAR);
   EXPECT_TRUE(run.exited);
   EXPECT_EQ(gSceneIndex, SCENE_GAME);
-  EXPECT_EQ(gStageIndex, 4) << "on to the next stage";
+  EXPECT_EQ(gRun.stageIndex, 4) << "on to the next stage";
   EXPECT_GT(gReplayHeader.stages[3].score, 0);
   EXPECT_GT(run.mostBullets, 100u);
 }

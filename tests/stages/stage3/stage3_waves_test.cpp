@@ -35,7 +35,7 @@ class Stage3WavesTest : public Stage3StartedTest {
 // ---- sections and cues ---------------------------------------------------------------
 
 TEST_F(Stage3WavesTest, TheIntroShowsTheWordsAndLowersTheTownCameraAtFrame200) {
-  ASSERT_EQ(gStageSection, SECTION_INTRO);
+  ASSERT_EQ(gStage.stageSection, SECTION_INTRO);
   EXPECT_EQ(gStage3BackgroundCues.highView, 1) << "the town is seen from high up at the start";
   Tick(99);
   EXPECT_TRUE(gWordLetters.empty());
@@ -45,10 +45,10 @@ TEST_F(Stage3WavesTest, TheIntroShowsTheWordsAndLowersTheTownCameraAtFrame200) {
   Tick(20);
   EXPECT_GT(gWordLetters.size(), stageWord) << "GET READY";
   Tick(79);
-  EXPECT_EQ(gStageSection, SECTION_INTRO);
+  EXPECT_EQ(gStage.stageSection, SECTION_INTRO);
   Tick(1);
-  EXPECT_EQ(gStageSection, 2);
-  EXPECT_EQ(gSectionFrame, 0);
+  EXPECT_EQ(gStage.stageSection, 2);
+  EXPECT_EQ(gStage.sectionFrame, 0);
   EXPECT_EQ(gStage3BackgroundCues.highView, 0);
 }
 
@@ -66,41 +66,41 @@ TEST_F(Stage3WavesTest, EachWaveSectionEndsOnlyAfterItsLastWaveOnAnEmptyField) {
     if (c.section == 7) {
       // The last rings come at 4800; without them the field would be empty at 4801.
       Tick(1);
-      EXPECT_EQ(gStageSection, 7);
+      EXPECT_EQ(gStage.stageSection, 7);
       KeepFieldBusy();
       Tick(1);
-      ASSERT_EQ(gStageSection, 7) << "the field holds the last rings";
+      ASSERT_EQ(gStage.stageSection, 7) << "the field holds the last rings";
       gEnemies.clear();
       Tick(1);
-      EXPECT_EQ(gStageSection, c.next);
+      EXPECT_EQ(gStage.stageSection, c.next);
       continue;
     }
     Tick(1);
-    ASSERT_EQ(gStageSection, c.section) << c.section << ": not before its last event, even on an empty field";
+    ASSERT_EQ(gStage.stageSection, c.section) << c.section << ": not before its last event, even on an empty field";
     Tick(1);
-    ASSERT_EQ(gStageSection, c.section) << c.section << ": its last wave is on the field";
+    ASSERT_EQ(gStage.stageSection, c.section) << c.section << ": its last wave is on the field";
     gEnemies.clear();
     Tick(1);
-    EXPECT_EQ(gStageSection, c.next) << c.section;
-    EXPECT_EQ(gSectionFrame, 0);
+    EXPECT_EQ(gStage.stageSection, c.next) << c.section;
+    EXPECT_EQ(gStage.sectionFrame, 0);
   }
 }
 
 TEST_F(Stage3WavesTest, TheEndsOfTheWaveSectionsSetTheBackgroundCuesAndTheChainTimer) {
   EnterSection(3, 2900);
-  gChainTimerRunning = 1;
+  gStage.chainTimerRunning = 1;
   Tick(1);
-  ASSERT_EQ(gStageSection, SECTION_SUB_BOSS);
+  ASSERT_EQ(gStage.stageSection, SECTION_SUB_BOSS);
   EXPECT_EQ(gStage3BackgroundCues.highView, 1) << "the camera rises for the mid-boss";
-  EXPECT_EQ(gChainTimerRunning, 0);
+  EXPECT_EQ(gStage.chainTimerRunning, 0);
   EXPECT_FALSE(gWordLetters.empty()) << "WARNING";
 
   EnterSection(7, 4900);
-  gChainTimerRunning = 1;
+  gStage.chainTimerRunning = 1;
   Tick(1);
-  ASSERT_EQ(gStageSection, 11);
+  ASSERT_EQ(gStage.stageSection, 11);
   EXPECT_EQ(gStage3BackgroundPhase, 1) << "on to the plaza";
-  EXPECT_EQ(gChainTimerRunning, 0);
+  EXPECT_EQ(gStage.chainTimerRunning, 0);
 }
 
 // On an empty field the quiet stretches are skipped; before them the
@@ -120,7 +120,7 @@ TEST_F(Stage3WavesTest, AnEmptyFieldSkipsTheQuietStretches) {
     gEnemies.clear();
     EnterSection(c.section, c.frame - 1);
     Tick(1);
-    EXPECT_EQ(gSectionFrame, c.expected) << "section " << c.section << " frame " << c.frame;
+    EXPECT_EQ(gStage.sectionFrame, c.expected) << "section " << c.section << " frame " << c.frame;
   }
 }
 
@@ -132,7 +132,7 @@ TEST_F(Stage3WavesTest, AfterTheSkipTheTentComesTenFramesLater) {
   EXPECT_EQ(CountCode(S3_ROLLING_BALL), 2);
   gEnemies.clear();
   Tick(1);
-  EXPECT_EQ(gSectionFrame, 1990);
+  EXPECT_EQ(gStage.sectionFrame, 1990);
   Tick(9);
   EXPECT_TRUE(gEnemies.empty());
   Tick(1);
@@ -458,24 +458,24 @@ TEST_F(Stage3WavesTest, CautionSignsZigzagAlongTheTopOfEachSideOneAfterAnother) 
 // still opens the link and waits for the hat's death.
 TEST_F(Stage3WavesTest, TheMidBossSectionOpensTheLinkAtFrame100) {
   EnterSection(SECTION_SUB_BOSS, 0);
-  gLinkDamageLevel = 2;
+  gStage.linkDamageLevel = 2;
   Tick(99);
-  EXPECT_EQ(gBossLinkActive, 0);
+  EXPECT_EQ(gStage.bossLinkActive, 0);
   Tick(1);
-  EXPECT_EQ(gBossLinkActive, 1);
-  EXPECT_EQ(gChainInterval, 2);
-  EXPECT_EQ(gLinkDamageLevel, 0);
-  EXPECT_FLOAT_EQ(gLinkDamageFactor, gLinkDamageFactors[0]);
+  EXPECT_EQ(gStage.bossLinkActive, 1);
+  EXPECT_EQ(gStage.chainInterval, 2);
+  EXPECT_EQ(gStage.linkDamageLevel, 0);
+  EXPECT_FLOAT_EQ(gStage.linkDamageFactor, gLinkDamageFactors[0]);
   Tick(500);
-  EXPECT_EQ(gStageSection, SECTION_SUB_BOSS) << "only the hat's death ends it";
+  EXPECT_EQ(gStage.stageSection, SECTION_SUB_BOSS) << "only the hat's death ends it";
 }
 
 TEST_F(Stage3WavesTest, TheHatsDeathClearsTheFieldAndNightFalls) {
   EnterSection(SECTION_SUB_BOSS, 0);
   Tick(100);
   KeepFieldBusy();
-  gChainTimerRunning = 1;
-  gLinkDamageLevel = 3;
+  gStage.chainTimerRunning = 1;
+  gStage.linkDamageLevel = 3;
   // Shot down as the game does it: the hat's kill sets the flag and its record
   // goes; the field clear spares id 11, so a hat still standing would stay.
   const int hat = FindEnemyIndexById(ENEMY_ID_BOSS);
@@ -483,18 +483,18 @@ TEST_F(Stage3WavesTest, TheHatsDeathClearsTheFieldAndNightFalls) {
   ASSERT_EQ(gEnemies[static_cast<size_t>(hat)].code, S3_MID_BOSS);
   ASSERT_TRUE(Stage3DestroyEnemy(&gEnemies[static_cast<size_t>(hat)], DESTROY_KILLED));
   EraseEnemyAt(hat);
-  ASSERT_EQ(gBossKilled, 1);
+  ASSERT_EQ(gStage.bossKilled, 1);
   ASSERT_EQ(OfCode(S3_GLOVE).size(), 2u) << "the gloves outlive the hat until the clear";
   Tick(1);
-  EXPECT_EQ(gStageSection, 7);
-  EXPECT_EQ(gSectionFrame, 0);
+  EXPECT_EQ(gStage.stageSection, 7);
+  EXPECT_EQ(gStage.sectionFrame, 0);
   EXPECT_TRUE(gEnemies.empty()) << "every other enemy went with it";
-  EXPECT_EQ(gBossKilled, 0);
-  EXPECT_EQ(gBossFormBroken, 0);
-  EXPECT_EQ(gBossLinkActive, 0);
-  EXPECT_EQ(gChainTimerRunning, 0);
-  EXPECT_EQ(gChainInterval, 1);
-  EXPECT_EQ(gLinkDamageLevel, 0);
+  EXPECT_EQ(gStage.bossKilled, 0);
+  EXPECT_EQ(gStage.bossFormBroken, 0);
+  EXPECT_EQ(gStage.bossLinkActive, 0);
+  EXPECT_EQ(gStage.chainTimerRunning, 0);
+  EXPECT_EQ(gStage.chainInterval, 1);
+  EXPECT_EQ(gStage.linkDamageLevel, 0);
   EXPECT_EQ(gStage3BackgroundCues.nightfall, 1);
   EXPECT_GT(gPlayer.bonusScore, 0) << "the mid-boss bonus";
 }
@@ -519,30 +519,30 @@ TEST_F(Stage3WavesTest, BatsRainFromFrame265AndTheBossEntersAt1500WhateverIsLeft
   EXPECT_FLOAT_EQ(gEnemies[0].baseAngle, heading);
   EXPECT_FLOAT_EQ(gEnemies[0].speed, speed);
   Tick(135);
-  EXPECT_EQ(gChainTimerRunning, 1);
+  EXPECT_EQ(gStage.chainTimerRunning, 1);
   Tick(1099);
-  EXPECT_EQ(gStageSection, 11);
+  EXPECT_EQ(gStage.stageSection, 11);
   EXPECT_EQ(CountCode(S3_BAT), 50) << "the bats never moved";
-  gCombatEnabled = gPauseEnabled = gFireEnabled = 1;
+  gStage.combatEnabled = gStage.pauseEnabled = gStage.fireEnabled = 1;
   Tick(1);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_TALK);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_TALK);
   EXPECT_EQ(CountCode(S3_BAT), 50) << "the boss comes with bats still out";
-  EXPECT_EQ(gCombatEnabled, 0);
-  EXPECT_EQ(gPauseEnabled, 0);
-  EXPECT_EQ(gFireEnabled, 0);
-  EXPECT_EQ(gChainTimerRunning, 0);
+  EXPECT_EQ(gStage.combatEnabled, 0);
+  EXPECT_EQ(gStage.pauseEnabled, 0);
+  EXPECT_EQ(gStage.fireEnabled, 0);
+  EXPECT_EQ(gStage.chainTimerRunning, 0);
 }
 
 TEST_F(Stage3WavesTest, TheChainTimerStopsOnceTheBatsAreGone) {
   EnterSection(11, 998);
-  gChainTimerRunning = 1;
+  gStage.chainTimerRunning = 1;
   Tick(1);
   gEnemies.clear();
   Tick(1);
-  EXPECT_EQ(gChainTimerRunning, 1) << "not before the last bat has come";
+  EXPECT_EQ(gStage.chainTimerRunning, 1) << "not before the last bat has come";
   gEnemies.clear();
   Tick(1);
-  EXPECT_EQ(gChainTimerRunning, 0);
+  EXPECT_EQ(gStage.chainTimerRunning, 0);
 }
 
 // ---- the boss sections ---------------------------------------------------------------
@@ -551,15 +551,15 @@ TEST_F(Stage3WavesTest, AfterThePreBossTalkTheFightStartsWithTheBossMusicAndPort
   EnterSection(SECTION_BOSS_TALK, 0);
   gConversationActive = 1;
   Tick(5);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_TALK);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_TALK);
   gConversationActive = 0;
   Tick(1);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_FIGHT);
-  EXPECT_EQ(gBossLinkActive, 1);
-  EXPECT_EQ(gChainInterval, 2);
-  EXPECT_EQ(gCombatEnabled, 1);
-  EXPECT_EQ(gPauseEnabled, 1);
-  EXPECT_EQ(gFireEnabled, 1);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_FIGHT);
+  EXPECT_EQ(gStage.bossLinkActive, 1);
+  EXPECT_EQ(gStage.chainInterval, 2);
+  EXPECT_EQ(gStage.combatEnabled, 1);
+  EXPECT_EQ(gStage.pauseEnabled, 1);
+  EXPECT_EQ(gStage.fireEnabled, 1);
   EXPECT_EQ(gBgm.requested, BGM_BOSS3);
   EXPECT_EQ(gBgm.loop, 1);
   for (const SidePortrait& p : gSidePortraits) {
@@ -575,21 +575,21 @@ TEST_F(Stage3WavesTest, AFormBreakClearsTheWholeFieldButTheBoss) {
   AppendEnemy(boss);
   AddRecord(S3_ROW_CHAIR, S3_CHAIR);
   AddRecord(S3_ROW_BAT, S3_BAT);
-  gChainTimerRunning = 1;
-  gBossFormBroken = 1;
+  gStage.chainTimerRunning = 1;
+  gStage.bossFormBroken = 1;
   Tick(1);
   ASSERT_EQ(gEnemies.size(), 1u);
   EXPECT_EQ(gEnemies[0].id, ENEMY_ID_BOSS);
-  EXPECT_EQ(gBossFormBroken, 0);
-  EXPECT_EQ(gChainTimerRunning, 0);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_FIGHT);
+  EXPECT_EQ(gStage.bossFormBroken, 0);
+  EXPECT_EQ(gStage.chainTimerRunning, 0);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_FIGHT);
 }
 
 // At the kill the lion fades off and only the chairs and fireballs go down;
 // then the boss is down and the music stops.
 TEST_F(Stage3WavesTest, TheBossKillSendsTheLionOffAndShootsDownChairsAndFireballs) {
   EnterSection(SECTION_BOSS_FIGHT, 10);
-  gBossLinkActive = 1;
+  gStage.bossLinkActive = 1;
   AddRecord(S3_ROW_CHAIR, S3_CHAIR);
   AddRecord(S3_ROW_CHAIR, S3_CHAIR);
   Enemy& lion = AddRecord(S3_ROW_LION, S3_LION);
@@ -598,17 +598,17 @@ TEST_F(Stage3WavesTest, TheBossKillSendsTheLionOffAndShootsDownChairsAndFireball
   lion.stateFrame = 137;  // mid-sweep: the fading counts from the kill
   AddRecord(S3_ROW_FIREBALL, S3_FIREBALL);
   const int batId = AddRecord(S3_ROW_BAT, S3_BAT).id;
-  gBossKilled = 1;
+  gStage.bossKilled = 1;
   Tick(1);
   ASSERT_EQ(gEnemies.size(), 2u);
   ASSERT_NE(FindEnemyById(lionId), nullptr);
   EXPECT_EQ(FindEnemyById(lionId)->state, 900);
   EXPECT_EQ(FindEnemyById(lionId)->stateFrame, 0);
   EXPECT_NE(FindEnemyById(batId), nullptr) << "the other enemies stay";
-  EXPECT_EQ(gStageSection, SECTION_BOSS_DOWN);
-  EXPECT_EQ(gBossKilled, 0);
-  EXPECT_EQ(gBossLinkActive, 0);
-  EXPECT_EQ(gPlayerMoveEnabled, 0);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_DOWN);
+  EXPECT_EQ(gStage.bossKilled, 0);
+  EXPECT_EQ(gStage.bossLinkActive, 0);
+  EXPECT_EQ(gStage.playerMoveEnabled, 0);
   EXPECT_EQ(gBgm.requested, BGM_NONE);
   EXPECT_EQ(gBgm.loop, 0);
   EXPECT_EQ(gSidePortraits[SIDE_PORTRAIT_LEFT].state, PORTRAIT_FADE_OUT);
@@ -622,26 +622,26 @@ TEST_F(Stage3WavesTest, TheBossKillSendsTheLionOffAndShootsDownChairsAndFireball
   // Without a lion on the field the kill goes the same way.
   SetStageSection(SECTION_BOSS_FIGHT);
   gEnemies.clear();
-  gBossKilled = 1;
+  gStage.bossKilled = 1;
   Tick(1);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_DOWN);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_DOWN);
 }
 
 TEST_F(Stage3WavesTest, AfterTheStarsTheClosingTalkThenTheResultAndTheEnd) {
   EnterSection(SECTION_BOSS_DOWN, 0);
   Tick(99);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_DOWN);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_DOWN);
   Tick(1);
-  EXPECT_EQ(gStageSection, SECTION_CLEAR_TALK);
-  EXPECT_EQ(gEndReason, END_STAGE_CLEAR);
+  EXPECT_EQ(gStage.stageSection, SECTION_CLEAR_TALK);
+  EXPECT_EQ(gStage.endReason, END_STAGE_CLEAR);
   Tick(1);
-  EXPECT_EQ(gStageSection, SECTION_RESULT);
+  EXPECT_EQ(gStage.stageSection, SECTION_RESULT);
   EXPECT_EQ(gBgm.requested, BGM_STAGE_CLEAR);
   EXPECT_EQ(gBgm.loop, 0);
   gResultScreen.active = 0;
-  gSectionFrame += 1;
+  gStage.sectionFrame += 1;
   EXPECT_TRUE(Stage3Timeline());
-  EXPECT_EQ(gStageSection, SECTION_NONE);
+  EXPECT_EQ(gStage.stageSection, SECTION_NONE);
   EXPECT_FALSE(Stage3Timeline());
 }
 
@@ -654,7 +654,7 @@ class Stage3WavesRunTest : public Stage3Test, public ::testing::WithParamInterfa
 TEST_P(Stage3WavesRunTest, TheSceneRunsTheWavesIntoTheMidBossSection) {
   SetUpLiveRun(3, STYLE_ORTHODOX, GetParam());
   const Stage3Run run = PlayStage3(Hunter, true, 30000,
-                                   [] { return gStageSection == SECTION_SUB_BOSS && gSectionFrame > 200; });
+                                   [] { return gStage.stageSection == SECTION_SUB_BOSS && gStage.sectionFrame > 200; });
   ASSERT_FALSE(run.exited);
   EXPECT_EQ(run.sections, (std::vector<int>{SECTION_INTRO, 2, 3, SECTION_SUB_BOSS}));
   for (int code : {S3_RISING_ROCKET_BALLOON, S3_ROLLING_BALL, S3_CLOWN, S3_TENT, S3_PIGEON, S3_GONDOLA_BALLOON,
@@ -662,7 +662,7 @@ TEST_P(Stage3WavesRunTest, TheSceneRunsTheWavesIntoTheMidBossSection) {
     EXPECT_EQ(run.codesSeen.count(code), 1u) << "code " << code << " appeared";
   }
   EXPECT_EQ(gStage3BackgroundCues.highView, 1);
-  EXPECT_EQ(gBossLinkActive, 1);
+  EXPECT_EQ(gStage.bossLinkActive, 1);
   EXPECT_EQ(gBgm.requested, BGM_STAGE3) << "the waves keep the stage's music";
   EXPECT_EQ(run.endReason, END_NONE);
   EXPECT_GT(gPlayer.stageScore, 0);
@@ -676,7 +676,7 @@ INSTANTIATE_TEST_SUITE_P(EveryDifficulty, Stage3WavesRunTest,
 // tallies, and once the result is passed the run returns to the menu.
 TEST_F(Stage3Test, AHeroineWhoNeverActsLosesTheRunInTheWaves) {
   const Stage3Run run = PlayStage3(
-      [](int frame) { return gStageSection == SECTION_RESULT ? PassResult(frame) : ActionMask(0); }, false, 30000);
+      [](int frame) { return gStage.stageSection == SECTION_RESULT ? PassResult(frame) : ActionMask(0); }, false, 30000);
   ASSERT_GE(run.sections.size(), 4u);
   EXPECT_EQ(std::vector<int>(run.sections.end() - 3, run.sections.end()),
             (std::vector<int>{SECTION_GAME_OVER, SECTION_RESULT, SECTION_NONE}));

@@ -481,12 +481,12 @@ TEST_F(Stage4BackgroundRun, TheSceneLoadsStepsDrawsAndFreesTheBackgroundWithRepl
     RunFrame();
     ASSERT_GE(Headless3D().Recorded().size() - before, 2u + 2 * 100 + 20) << "the city is drawn at frame " << frame;
   }
-  ASSERT_GT(gStageFrame, 100);
-  EXPECT_EQ(gStage4BackgroundTimer, gStageFrame) << "one update per game step";
-  EXPECT_EQ(gStage4CameraPosition[1], 950.0f - static_cast<float>(gStageFrame)) << "descending";
+  ASSERT_GT(gStage.stageFrame, 100);
+  EXPECT_EQ(gStage4BackgroundTimer, gStage.stageFrame) << "one update per game step";
+  EXPECT_EQ(gStage4CameraPosition[1], 950.0f - static_cast<float>(gStage.stageFrame)) << "descending";
   const std::vector<CityBuilding> first = NewBuildings();
   ASSERT_GE(first.size(), 20u);
-  gEndReason = END_QUIT;
+  gStage.endReason = END_QUIT;
   ExitStage();
   EXPECT_EQ(Headless3D().LiveModels(), 0) << "stage exit frees the background";
   EXPECT_TRUE(gStage4Buildings.empty());
@@ -496,11 +496,11 @@ TEST_F(Stage4BackgroundRun, TheSceneLoadsStepsDrawsAndFreesTheBackgroundWithRepl
   RandomInt(10);
   StartStageAt(4);
   for (int frame = 0; frame < 160; ++frame) RunFrame();
-  EXPECT_EQ(gStage4BackgroundTimer, gStageFrame);
+  EXPECT_EQ(gStage4BackgroundTimer, gStage.stageFrame);
   const std::vector<CityBuilding> again = NewBuildings();
   ASSERT_EQ(again.size(), first.size());
   for (size_t i = 0; i < first.size(); ++i) ExpectSameBuilding(again[i], first[i]);
-  gEndReason = END_QUIT;
+  gStage.endReason = END_QUIT;
   ExitStage();
 }
 

@@ -34,7 +34,7 @@ class Stage4BossTest : public Stage4StartedTest {
   void SetUp() override {
     Stage4StartedTest::SetUp();
     gRunSettings.skipDialogue = 0;
-    gChainTimerRunning = 0;
+    gStage.chainTimerRunning = 0;
     ArmSounds();
   }
   void TearDown() override {
@@ -56,7 +56,7 @@ class Stage4BossTest : public Stage4StartedTest {
   }
   static bool Played(int id) { return gSeReady[id] == 0; }
 
-  static void UseDifficulty(int difficulty) { gDifficulty = difficulty; }
+  static void UseDifficulty(int difficulty) { gRun.difficulty = difficulty; }
 
   static Enemy& Boss(int code, int state, int frame) {
     Stage4SpawnEnemy(S4_BOSS);
@@ -165,7 +165,7 @@ TEST_F(Stage4BossTest, TheTrumpVolleyComesByDifficulty) {
   for (const Case& c : cases) {
     gEnemies.clear();
     ArmSounds();
-    gChainTimerRunning = 0;
+    gStage.chainTimerRunning = 0;
     UseDifficulty(c.difficulty);
     Enemy& boss = Boss(S4_BOSS_FIRST, 100, 1);
     boss.pos = {20.0f, -90.0f};
@@ -187,10 +187,10 @@ TEST_F(Stage4BossTest, TheTrumpVolleyComesByDifficulty) {
       EXPECT_FLOAT_EQ(trumps[k]->pos.y, -90.0f);
     }
     EXPECT_EQ(boss.state, 100);
-    EXPECT_EQ(gChainTimerRunning, 0);
+    EXPECT_EQ(gStage.chainTimerRunning, 0);
     Step(boss);
     EXPECT_EQ(boss.state, 200);
-    EXPECT_EQ(gChainTimerRunning, 1);
+    EXPECT_EQ(gStage.chainTimerRunning, 1);
   }
 }
 
@@ -299,11 +299,11 @@ TEST_F(Stage4BossTest, TheRecallCallsBackEveryTrumpAndTheCycleEndsTheArmour) {
   EXPECT_EQ(boss.state, 100);
   EXPECT_EQ(boss.armoured, 0);
   EXPECT_TRUE(Played(SE_PATTERN_CHANGE));
-  EXPECT_EQ(gLinkDamageLevel, 0);
+  EXPECT_EQ(gStage.linkDamageLevel, 0);
   ChangeState(&boss, 300);
   Step(boss, 201);
   EXPECT_EQ(boss.state, 100);
-  EXPECT_EQ(gLinkDamageLevel, 1);
+  EXPECT_EQ(gStage.linkDamageLevel, 1);
 }
 
 // ---- the second form -------------------------------------------------------------------
@@ -346,8 +346,8 @@ TEST_F(Stage4BossTest, TheSecondFormsLegsEndTheArmourRaiseTheLinkAndRestartTheCh
   for (const Case& c : cases) {
     gEnemies.clear();
     ArmSounds();
-    gLinkDamageLevel = 0;
-    gChainTimerRunning = 0;
+    gStage.linkDamageLevel = 0;
+    gStage.chainTimerRunning = 0;
     Enemy& boss = Boss(S4_BOSS_SECOND, 0, 300);
     boss.age = 1;
     boss.armoured = 1;
@@ -357,8 +357,8 @@ TEST_F(Stage4BossTest, TheSecondFormsLegsEndTheArmourRaiseTheLinkAndRestartTheCh
     EXPECT_EQ(boss.stateFrame, 1);
     EXPECT_EQ(boss.armoured, c.armoured) << c.subState;
     EXPECT_EQ(Played(SE_PATTERN_CHANGE), c.armoured == 0) << c.subState;
-    EXPECT_EQ(gLinkDamageLevel, c.linkLevel) << c.subState;
-    EXPECT_EQ(gChainTimerRunning, c.chain) << c.subState;
+    EXPECT_EQ(gStage.linkDamageLevel, c.linkLevel) << c.subState;
+    EXPECT_EQ(gStage.chainTimerRunning, c.chain) << c.subState;
   }
 }
 
@@ -494,8 +494,8 @@ TEST_F(Stage4BossTest, TheThirdFormsSwaysEndTheArmourRaiseTheLinkAndRestartTheCh
   for (const Case& c : cases) {
     gEnemies.clear();
     ArmSounds();
-    gLinkDamageLevel = 0;
-    gChainTimerRunning = 0;
+    gStage.linkDamageLevel = 0;
+    gStage.chainTimerRunning = 0;
     Enemy& boss = Boss(S4_BOSS_THIRD, c.subState % 2 == 0 ? 100 : 110, 200);
     boss.age = 5;
     boss.armoured = 1;
@@ -504,8 +504,8 @@ TEST_F(Stage4BossTest, TheThirdFormsSwaysEndTheArmourRaiseTheLinkAndRestartTheCh
     EXPECT_EQ(boss.state, c.subState % 2 == 0 ? 110 : 100);
     EXPECT_EQ(boss.subState, c.subState + 1);
     EXPECT_EQ(boss.armoured, c.armoured) << c.subState;
-    EXPECT_EQ(gLinkDamageLevel, c.linkLevel) << c.subState;
-    EXPECT_EQ(gChainTimerRunning, c.chain) << c.subState;
+    EXPECT_EQ(gStage.linkDamageLevel, c.linkLevel) << c.subState;
+    EXPECT_EQ(gStage.chainTimerRunning, c.chain) << c.subState;
   }
 }
 
@@ -613,21 +613,21 @@ TEST_F(Stage4BossTest, TheLastFormArrivesAndHoldsTheFightForItsTalk) {
   boss.hittable = 0;
   boss.pos = {0.0f, -150.0f};
   boss.speed = 0.0f;
-  gStageSection = SECTION_BOSS_FIGHT;
-  gSectionFrame = 77;
-  gCombatEnabled = gPauseEnabled = gFireEnabled = gChainTimerRunning = 1;
+  gStage.stageSection = SECTION_BOSS_FIGHT;
+  gStage.sectionFrame = 77;
+  gStage.combatEnabled = gStage.pauseEnabled = gStage.fireEnabled = gStage.chainTimerRunning = 1;
   Step(boss, 100);
   EXPECT_NEAR(boss.pos.y, -100.5f, 1e-3f);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_FIGHT);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_FIGHT);
   Step(boss);
   EXPECT_NEAR(boss.pos.y, -100.5f, 1e-3f);
   EXPECT_EQ(boss.state, 90);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_TALK_2);
-  EXPECT_EQ(gSectionFrame, 0);
-  EXPECT_EQ(gCombatEnabled, 0);
-  EXPECT_EQ(gPauseEnabled, 0);
-  EXPECT_EQ(gFireEnabled, 0);
-  EXPECT_EQ(gChainTimerRunning, 0);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_TALK_2);
+  EXPECT_EQ(gStage.sectionFrame, 0);
+  EXPECT_EQ(gStage.combatEnabled, 0);
+  EXPECT_EQ(gStage.pauseEnabled, 0);
+  EXPECT_EQ(gStage.fireEnabled, 0);
+  EXPECT_EQ(gStage.chainTimerRunning, 0);
 
   // While the talk runs it waits; then the card sinks in from above.
   gConversationActive = 1;
@@ -702,9 +702,9 @@ TEST_F(Stage4BossTest, TheLastFormHoversFromSideToSide) {
   const float ry = static_cast<float>(RandomInt(30));
   SeedRandom(3);
   Step(boss, 100);
-  EXPECT_EQ(gChainTimerRunning, 0);
+  EXPECT_EQ(gStage.chainTimerRunning, 0);
   Step(boss);
-  EXPECT_EQ(gChainTimerRunning, 1);
+  EXPECT_EQ(gStage.chainTimerRunning, 1);
   Step(boss, 99);
   EXPECT_NEAR(boss.pos.x, 50.0f + rx, 1e-2f);
   EXPECT_NEAR(boss.pos.y, -120.0f - ry, 1e-2f);
@@ -726,7 +726,7 @@ TEST_F(Stage4BossTest, TheLastFormsHoversEndTheArmourAndRaiseTheLink) {
   for (const Case& c : cases) {
     gEnemies.clear();
     ArmSounds();
-    gLinkDamageLevel = 0;
+    gStage.linkDamageLevel = 0;
     Enemy& boss = Boss(S4_BOSS_LAST, c.state, 300);
     boss.armoured = 1;
     boss.hittable = 0;
@@ -735,7 +735,7 @@ TEST_F(Stage4BossTest, TheLastFormsHoversEndTheArmourAndRaiseTheLink) {
     EXPECT_EQ(boss.hittable, 1);
     EXPECT_EQ(boss.armoured, c.armoured) << c.state;
     EXPECT_EQ(Played(SE_PATTERN_CHANGE), c.armoured == 0) << c.state;
-    EXPECT_EQ(gLinkDamageLevel, c.linkLevel) << c.state;
+    EXPECT_EQ(gStage.linkDamageLevel, c.linkLevel) << c.state;
   }
 }
 

@@ -44,7 +44,7 @@ TEST_F(Stage4PatternTest, PairsSpawnSideBySideAcrossTheAngle) {
   };
   for (const PairCase& c : {PairCase{100, DIFFICULTY_EASY, 10.0f}, PairCase{500, DIFFICULTY_HARD, 5.0f},
                             PairCase{660, DIFFICULTY_EASY, 3.0f}, PairCase{660, DIFFICULTY_SUPER, 8.0f}}) {
-    gDifficulty = c.difficulty;
+    gRun.difficulty = c.difficulty;
     const std::vector<EnemyBullet> pair = Fire(c.id);
     ASSERT_EQ(pair.size(), 2u) << c.id;
     const Point left = Across(kTheta, kHalfPi, c.r), right = Across(kTheta, -kHalfPi, c.r);
@@ -58,7 +58,7 @@ TEST_F(Stage4PatternTest, PairsSpawnSideBySideAcrossTheAngle) {
 // The streams start 40 apart across the screen whatever the angle and open
 // symmetrically about straight down.
 TEST_F(Stage4PatternTest, MirrorPairsSpawnFortyApartAndOpenAboutStraightDown) {
-  gDifficulty = DIFFICULTY_SUPER;
+  gRun.difficulty = DIFFICULTY_SUPER;
   for (float angle : {0.0f, 0.4f, -1.0f}) {
     const std::vector<EnemyBullet> streams = Fire(200, angle);
     ASSERT_EQ(streams.size(), 6u);
@@ -71,7 +71,7 @@ TEST_F(Stage4PatternTest, MirrorPairsSpawnFortyApartAndOpenAboutStraightDown) {
       EXPECT_NEAR(left.moveAngle, kHalfPi - angle - 0.075f * static_cast<float>(k), 1e-5f);
     }
   }
-  gDifficulty = DIFFICULTY_EASY;
+  gRun.difficulty = DIFFICULTY_EASY;
   const std::vector<EnemyBullet> down = Fire(200, 0.0f);
   EXPECT_FLOAT_EQ(down[0].moveAngle, kHalfPi);
   EXPECT_FLOAT_EQ(down[1].moveAngle, kHalfPi) << "with angle 0 the first pair flies straight down";
@@ -80,9 +80,9 @@ TEST_F(Stage4PatternTest, MirrorPairsSpawnFortyApartAndOpenAboutStraightDown) {
 // Easy fires one line from the position; the others a line from each side,
 // and on Normal the second line steps 0.55 against the first's 0.5.
 TEST_F(Stage4PatternTest, SideLinesStartFromBothSidesAndNormalsSecondLineIsFaster) {
-  gDifficulty = DIFFICULTY_EASY;
+  gRun.difficulty = DIFFICULTY_EASY;
   for (const EnemyBullet& b : Fire(400)) ExpectAt(b, kAt.x, kAt.y, "Easy");
-  gDifficulty = DIFFICULTY_NORMAL;
+  gRun.difficulty = DIFFICULTY_NORMAL;
   const std::vector<EnemyBullet> lines = Fire(400);
   ASSERT_EQ(lines.size(), 6u);
   const Point first = Across(kTheta, kHalfPi, 5.0f), second = Across(kTheta, -kHalfPi, 5.0f);
@@ -92,7 +92,7 @@ TEST_F(Stage4PatternTest, SideLinesStartFromBothSidesAndNormalsSecondLineIsFaste
     ExpectAt(lines[i], from.x, from.y, "Normal");
     EXPECT_NEAR(lines[i].speed, speeds[i], 1e-5f) << i;
   }
-  gDifficulty = DIFFICULTY_SUPER;
+  gRun.difficulty = DIFFICULTY_SUPER;
   const std::vector<EnemyBullet> wide = Fire(400);
   const Point super = Across(kTheta, -kHalfPi, 8.0f);
   ExpectAt(wide[7], super.x, super.y, "Super, second line");
@@ -100,7 +100,7 @@ TEST_F(Stage4PatternTest, SideLinesStartFromBothSidesAndNormalsSecondLineIsFaste
 
 // Slowest along the angle and opposite it, twice as fast across it.
 TEST_F(Stage4PatternTest, TheWeightedRingIsFastestAcrossTheAngle) {
-  gDifficulty = DIFFICULTY_HARD;
+  gRun.difficulty = DIFFICULTY_HARD;
   const std::vector<EnemyBullet> ring = Fire(3500);
   ASSERT_EQ(ring.size(), 48u);
   for (size_t i = 0; i < ring.size(); ++i) {
@@ -113,7 +113,7 @@ TEST_F(Stage4PatternTest, TheWeightedRingIsFastestAcrossTheAngle) {
 
 // 810 goes to the front of the pool: drawn under every other bullet and moved first.
 TEST_F(Stage4PatternTest, TheLargeShotGoesToTheFrontOfThePool) {
-  gDifficulty = DIFFICULTY_NORMAL;
+  gRun.difficulty = DIFFICULTY_NORMAL;
   gEnemyBullets.Clear();
   Stage4FireBulletPattern(2000, &kAt, kTheta, 0.0f, nullptr);
   Stage4FireBulletPattern(810, &kAt, kTheta, 1.0f, nullptr);

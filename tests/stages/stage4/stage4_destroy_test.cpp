@@ -41,8 +41,8 @@ class Stage4DestroyTest : public Stage4StartedTest {
     gStars.Clear();
     gScreenFlash = ScreenFlash{};
     gScreenShake = ScreenShake{};
-    gBossKilled = 0;
-    gBossFormBroken = 0;
+    gStage.bossKilled = 0;
+    gStage.bossFormBroken = 0;
     for (int id : kSounds) {
       gSeHandles[id] = 1000 + id;
       gSeReady[id] = 1;
@@ -263,8 +263,8 @@ TEST_F(Stage4DestroyTest, MidBossPartsStayAsWrecksAndRaiseTheirFlags) {
       EXPECT_EQ(part->state, killed ? S4_WRECKED : 100) << c.what;
       EXPECT_EQ(part->hittable, killed ? 0 : 1) << c.what;
       EXPECT_EQ(part->hp, killed ? 999 : 0) << c.what;
-      EXPECT_EQ(gBossKilled, killed ? c.killed : 0) << c.what;
-      EXPECT_EQ(gBossFormBroken, killed ? c.broken : 0) << c.what;
+      EXPECT_EQ(gStage.bossKilled, killed ? c.killed : 0) << c.what;
+      EXPECT_EQ(gStage.bossFormBroken, killed ? c.broken : 0) << c.what;
       EXPECT_EQ(gStars.Count() > 0, killed) << c.what << ": paid only when shot";
       EXPECT_EQ(Sparkles(), c.large ? 8 : 5) << c.what;
       EXPECT_EQ(EffectsOf(EFFECT_RING_LARGE), c.large ? 1 : 0) << c.what;
@@ -351,8 +351,8 @@ TEST_F(Stage4DestroyTest, TheBossBreaksThroughItsFormsThenDies) {
     EXPECT_EQ(boss.hittable, 0) << c.code;
     EXPECT_EQ(boss.armoured, 1) << c.code;
     EXPECT_FLOAT_EQ(boss.pos.x, 20.0f) << c.code;
-    EXPECT_EQ(gBossFormBroken, 1) << c.code;
-    EXPECT_EQ(gBossKilled, 0) << c.code;
+    EXPECT_EQ(gStage.bossFormBroken, 1) << c.code;
+    EXPECT_EQ(gStage.bossKilled, 0) << c.code;
     EXPECT_EQ(gStars.Count(), 0u) << c.code << ": the bonus comes from the timeline";
     EXPECT_EQ(gScreenFlash.active, 1) << c.code;
     EXPECT_EQ(gScreenFlash.blendMode, BLEND_ADD) << c.code;
@@ -365,12 +365,12 @@ TEST_F(Stage4DestroyTest, TheBossBreaksThroughItsFormsThenDies) {
   ClearTraces();
   Enemy& boss = Spawn(S4_BOSS, {0.0f, -150.0f});
   boss.code = S4_BOSS_LAST;
-  gBossLinkActive = 1;
+  gStage.bossLinkActive = 1;
   EXPECT_TRUE(Stage4DestroyEnemy(&boss, DESTROY_KILLED));
-  EXPECT_EQ(gBossKilled, 1);
-  EXPECT_EQ(gBossFormBroken, 0);
+  EXPECT_EQ(gStage.bossKilled, 1);
+  EXPECT_EQ(gStage.bossFormBroken, 0);
   EXPECT_GT(gStars.Count(), 0u);
-  EXPECT_EQ(gBossLinkActive, 0) << "the boss link ends with the boss";
+  EXPECT_EQ(gStage.bossLinkActive, 0) << "the boss link ends with the boss";
   EXPECT_EQ(EffectsOf(EFFECT_LINEWORK_FAST), 1);
   EXPECT_EQ(gScreenFlash.blendMode, BLEND_ADD);
 }

@@ -290,7 +290,7 @@ TEST_F(Stage4DrawTest, PiecesLandAtTheirOffsetsAndBobsInScreenPixels) {
   EXPECT_NEAR(ScaleOf(DrawsOf(&ship)[0]), 1.0f, 1e-4f) << "age 0: the hull's glow at its rest size";
 
   // The camera and the shake move everything.
-  gCameraX = 100.6f;
+  gStage.cameraX = 100.6f;
   gScreenShake.offsetX = 3;
   gScreenShake.offsetY = -2;
   Enemy diver = EnemyToDraw(78, 100, 0);
@@ -403,7 +403,7 @@ TEST_F(Stage4DrawTest, ATrumpHangsOnAFlickeringStringFromTheBoss) {
       {24, {0, 8, 16, 24, 32, 40, 48, 56, 64, 72}},       // the faintest: 80
   };
   for (const Pulse& p : kPulses) {
-    gStageFrame = p.stageFrame;
+    gStage.stageFrame = p.stageFrame;
     StartDrawRecording();
     Stage4DrawEnemy(&trump);
     Headless().SetRecording(false);

@@ -23,7 +23,7 @@ class Stage4FigureTest : public Stage4StartedTest {
     gPlayer.y = 200.0f;
   }
 
-  static void UseDifficulty(int difficulty) { gDifficulty = static_cast<uint8_t>(difficulty); }
+  static void UseDifficulty(int difficulty) { gRun.difficulty = static_cast<uint8_t>(difficulty); }
 
   static void Step() {
     ClearHitZones();

@@ -42,7 +42,7 @@ class Stage4Test : public Stage1Test {
   }
   void TearDown() override {
     Stage1Test::TearDown();
-    gStageIndex = 0;
+    gRun.stageIndex = 0;
   }
 
   // Stage 4 started without going through the scene (for unit tests of behaviours).
@@ -65,7 +65,7 @@ class Stage4Test : public Stage1Test {
     for (int frame = 0; frame < maxFrames; ++frame) {
       HoldKeys(script(frame));
       RunFrame();
-      if (invincible) gPlayerHittable = 0;
+      if (invincible) gStage.playerHittable = 0;
       run.frames = frame + 1;
       if (gSceneIndex != SCENE_GAME || gSceneInitRequest == 1) {
         run.exited = true;
@@ -84,17 +84,17 @@ class Stage4Test : public Stage1Test {
       if (seen->empty() || seen->back() != value) seen->push_back(value);
     };
     const bool stillFighting = !run->sections.empty() && run->sections.back() == SECTION_BOSS_FIGHT;
-    if (gStageSection == SECTION_BOSS_FIGHT && stillFighting && gSectionFrame < run->lastSectionFrame) {
+    if (gStage.stageSection == SECTION_BOSS_FIGHT && stillFighting && gStage.sectionFrame < run->lastSectionFrame) {
       run->fightRestarts += 1;
     }
-    run->lastSectionFrame = gSectionFrame;
-    run->lastFrameIn[gStageSection] = gSectionFrame;
-    note(&run->sections, gStageSection);
+    run->lastSectionFrame = gStage.sectionFrame;
+    run->lastFrameIn[gStage.stageSection] = gStage.sectionFrame;
+    note(&run->sections, gStage.stageSection);
     note(&run->cameraPhases, gStage4CameraPhase);
     note(&run->backgroundCues, gStage4BackgroundCue);
     note(&run->music, gBgm.requested);
-    if (gStageFrame != *lastStep) {
-      *lastStep = gStageFrame;
+    if (gStage.stageFrame != *lastStep) {
+      *lastStep = gStage.stageFrame;
       run->stepHashes.push_back(HashRunState());
     }
     for (const Enemy& e : gEnemies) run->codesSeen.insert(e.code);
@@ -103,10 +103,10 @@ class Stage4Test : public Stage1Test {
       run->bossCodes.insert(boss->code);
       run->sawLastFormTalk = run->sawLastFormTalk || (boss->code == S4_BOSS_LAST && boss->state == 90);
     }
-    run->leastCameraX = std::min(run->leastCameraX, gCameraX);
-    run->mostCameraX = std::max(run->mostCameraX, gCameraX);
+    run->leastCameraX = std::min(run->leastCameraX, gStage.cameraX);
+    run->mostCameraX = std::max(run->mostCameraX, gStage.cameraX);
     run->mostBullets = std::max(run->mostBullets, gEnemyBullets.Count());
-    run->endReason = gEndReason;
+    run->endReason = gStage.endReason;
   }
 
   // The first record a code builds, placed at `at`.

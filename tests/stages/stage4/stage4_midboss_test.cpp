@@ -27,7 +27,7 @@ class Stage4MidBossTest : public Stage4StartedTest {
   void SetUp() override {
     Stage4StartedTest::SetUp();
     gConfig.motionBlur = 1;
-    gStageSection = 6;
+    gStage.stageSection = 6;
     ArmSounds();
   }
   void TearDown() override {
@@ -47,7 +47,7 @@ class Stage4MidBossTest : public Stage4StartedTest {
     }
   }
 
-  static void UseDifficulty(int difficulty) { gDifficulty = difficulty; }
+  static void UseDifficulty(int difficulty) { gRun.difficulty = difficulty; }
 
   // The group as the timeline starts it, posed once.
   static Enemy& Group() {
@@ -111,7 +111,7 @@ TEST_F(Stage4MidBossTest, TheRootSinksIntoViewAndWakesEachSideWithItsSection) {
   const int left[] = {S4_ROW_MIDBOSS_LEFT_POD, S4_ROW_MIDBOSS_LEFT_OUTER_GUN, S4_ROW_MIDBOSS_LEFT_INNER_GUN};
   const int right[] = {S4_ROW_MIDBOSS_RIGHT_POD, S4_ROW_MIDBOSS_RIGHT_OUTER_GUN, S4_ROW_MIDBOSS_RIGHT_INNER_GUN};
   const int core[] = {S4_ROW_MIDBOSS_CORE, S4_ROW_MIDBOSS_LOWER_LEFT, S4_ROW_MIDBOSS_LOWER_RIGHT};
-  gStageSection = 7;
+  gStage.stageSection = 7;
   Step(root);
   EXPECT_EQ(root.state, 100);
   for (int row : left) EXPECT_EQ(Part(row).state, 100) << row;
@@ -119,14 +119,14 @@ TEST_F(Stage4MidBossTest, TheRootSinksIntoViewAndWakesEachSideWithItsSection) {
   for (int row : core) EXPECT_EQ(Part(row).state, 0) << row;
 
   root.stateFrame = 1;  // clear of the darts
-  gStageSection = 8;
+  gStage.stageSection = 8;
   Step(root);
   EXPECT_EQ(root.state, 200);
   for (int row : right) EXPECT_EQ(Part(row).state, 100) << row;
   for (int row : core) EXPECT_EQ(Part(row).state, 0) << row;
 
   root.stateFrame = 1;
-  gStageSection = 9;
+  gStage.stageSection = 9;
   Step(root);
   EXPECT_EQ(root.state, 300);
   for (int row : core) {
@@ -135,7 +135,7 @@ TEST_F(Stage4MidBossTest, TheRootSinksIntoViewAndWakesEachSideWithItsSection) {
   }
 
   root.stateFrame = 1;
-  gStageSection = 11;
+  gStage.stageSection = 11;
   Step(root);
   EXPECT_EQ(root.state, 900);
 }
@@ -157,7 +157,7 @@ TEST_F(Stage4MidBossTest, EachPhaseGlidesToAPointOfItsOwnBox) {
     root.state = c.state;
     root.stateFrame = 1;
     root.age = 123;
-    gStageSection = c.section;
+    gStage.stageSection = c.section;
     UseDifficulty(DIFFICULTY_EASY);
     SeedRandom(99);
     const float rx = static_cast<float>(RandomInt(100));
@@ -202,7 +202,7 @@ TEST_F(Stage4MidBossTest, TheRootLaunchesDartsOnTheFramesOfItsPhaseAndDifficulty
     gEnemies.clear();
     Enemy& root = Group();
     UseDifficulty(c.difficulty);
-    gStageSection = sections[c.state / 100];
+    gStage.stageSection = sections[c.state / 100];
     EXPECT_EQ(DartsBetween(root, c.state, c.from, c.to), c.darts)
         << "difficulty " << c.difficulty << " state " << c.state;
   }
@@ -213,7 +213,7 @@ TEST_F(Stage4MidBossTest, ADartLeavesTheRootToItsSideSpreadByOneDraw) {
   Enemy& root = Group();
   root.pos = {30.0f, -150.0f};
   UseDifficulty(DIFFICULTY_NORMAL);
-  gStageSection = 7;
+  gStage.stageSection = 7;
   root.state = 100;
   root.stateFrame = 240;
   SeedRandom(31);
@@ -236,7 +236,7 @@ TEST_F(Stage4MidBossTest, ADartLeavesTheRootToItsSideSpreadByOneDraw) {
   ArmSounds();
   root.state = 200;
   root.stateFrame = 240;
-  gStageSection = 8;
+  gStage.stageSection = 8;
   SeedRandom(31);
   Step(root);
   const auto now = RecordsOf(S4_MIDBOSS_DART);
@@ -251,7 +251,7 @@ TEST_F(Stage4MidBossTest, ADartLaunchPutsOffThePhaseChangeByOneFrame) {
   UseDifficulty(DIFFICULTY_NORMAL);
   root.state = 100;
   root.stateFrame = 240;
-  gStageSection = 8;
+  gStage.stageSection = 8;
   Step(root);
   EXPECT_EQ(RecordsOf(S4_MIDBOSS_DART).size(), 1u);
   EXPECT_EQ(root.state, 100);
@@ -277,14 +277,14 @@ TEST_F(Stage4MidBossTest, TheRootSinksAwayWithTheWholeGroupAndEndsTheFight) {
   EXPECT_EQ(gSeCooldown[SE_S4_HELICOPTER], 0);  // the rotor is quiet now
   int frames = 1;
   while (!gEnemies.empty() && frames < 100) {
-    EXPECT_EQ(gBossKilled, 0);
+    EXPECT_EQ(gStage.bossKilled, 0);
     EXPECT_EQ(gEnemies.size(), 10u);
     UpdateEnemies();
     ++frames;
   }
   EXPECT_TRUE(gEnemies.empty());
   EXPECT_EQ(frames, 45);  // 0.01 + 0.02 + ... passes 10 pixels on the 45th frame
-  EXPECT_EQ(gBossKilled, 1);
+  EXPECT_EQ(gStage.bossKilled, 1);
   EXPECT_EQ(EffectsOf(EFFECT_WHITE_OUT), 1);
   EXPECT_EQ(gSeReady[SE_BANG], 0);
   EXPECT_EQ(gScreenShake.holdFrames, 10);
@@ -471,15 +471,15 @@ TEST_F(Stage4MidBossTest, TheCoresFanReversesEvery500FramesAndRaisesTheLinkLevel
     ASSERT_EQ(gEnemyBullets.Count(), 4u);
     EXPECT_TRUE(AnyBulletMovingAt(c.angle)) << c.frame;
   }
-  gLinkDamageLevel = 0;
+  gStage.linkDamageLevel = 0;
   core.stateFrame = 1000;
   Step(core);
   core.stateFrame = 1500;
   Step(core);
-  EXPECT_EQ(gLinkDamageLevel, 0);
+  EXPECT_EQ(gStage.linkDamageLevel, 0);
   core.stateFrame = 2000;
   Step(core);
-  EXPECT_EQ(gLinkDamageLevel, 1);
+  EXPECT_EQ(gStage.linkDamageLevel, 1);
 }
 
 // ---- wrecks --------------------------------------------------------------------------

@@ -23,7 +23,7 @@ class Stage4MinionsTest : public Stage4StartedTest {
     gPlayer.y = 200.0f;
   }
 
-  static void UseDifficulty(int difficulty) { gDifficulty = static_cast<uint8_t>(difficulty); }
+  static void UseDifficulty(int difficulty) { gRun.difficulty = static_cast<uint8_t>(difficulty); }
 
   // One update of every enemy, with the zones of the frame before cleared.
   static void Step() {

@@ -15,7 +15,7 @@ TEST_P(Stage4RunTest, TheStagePlaysFromItsIntroThroughMidBossAndBossFormsToItsEn
   gConfig.skipDialogue = 1;
   SetUpLiveRun(4, STYLE_ORTHODOX, GetParam());
   const Stage4Run run = PlayStage4(Hunter, true);
-  ASSERT_TRUE(run.exited) << "stopped in section " << gStageSection << " frame " << gSectionFrame;
+  ASSERT_TRUE(run.exited) << "stopped in section " << gStage.stageSection << " frame " << gStage.sectionFrame;
   EXPECT_EQ(run.sections, (std::vector<int>{SECTION_INTRO, 2, 3, 6, 7, 8, 9, 11, SECTION_BOSS_TALK, SECTION_BOSS_FIGHT,
                                             SECTION_BOSS_DOWN, SECTION_CLEAR_TALK, SECTION_RESULT, SECTION_NONE}));
   // The last form's talk takes the fight into its own section and back; with
@@ -43,7 +43,7 @@ TEST_P(Stage4RunTest, TheStagePlaysFromItsIntroThroughMidBossAndBossFormsToItsEn
   EXPECT_FLOAT_EQ(run.mostCameraX, 250.0f);
   EXPECT_EQ(run.endReason, END_STAGE_CLEAR);
   EXPECT_EQ(gSceneIndex, SCENE_GAME);
-  EXPECT_EQ(gStageIndex, 5) << "on to the next stage";
+  EXPECT_EQ(gRun.stageIndex, 5) << "on to the next stage";
   EXPECT_GT(gReplayHeader.stages[4].score, 0);
   EXPECT_GT(run.mostBullets, 100u);
 }

@@ -50,14 +50,14 @@ TEST_F(Stage4SpawnTest, EachSingleCodeBuildsOneRecordAsItsRowSays) {
   for (const Case& c : kCases) {
     gEnemies.clear();
     AppendEnemy(MakeEnemyRecord(NextEnemyId(), 78, 100, 1));  // something already there
-    const int firstId = gEnemyIdCounter + 1;
+    const int firstId = gStage.enemyIdCounter + 1;
     const int index = Stage4SpawnEnemy(c.code);
     ASSERT_EQ(gEnemies.size(), 2u) << c.code;
     EXPECT_EQ(index, c.atFront ? 0 : 1) << c.code;
     EXPECT_EQ(gEnemies[c.atFront ? 1 : 0].code, 100) << c.code << ": the earlier record moved up";
     const Enemy& e = gEnemies[static_cast<size_t>(index)];
     EXPECT_EQ(e.id, firstId) << c.code;
-    EXPECT_EQ(gEnemyIdCounter, firstId) << c.code;
+    EXPECT_EQ(gStage.enemyIdCounter, firstId) << c.code;
     EXPECT_EQ(e.type, c.row) << c.code;
     EXPECT_EQ(e.layer, c.layer) << c.code;
     EXPECT_EQ(e.code, c.storedCode) << c.code;
@@ -79,9 +79,9 @@ TEST_F(Stage4SpawnTest, EachSingleCodeBuildsOneRecordAsItsRowSays) {
 // front, and shows its gauge above it all fight long.
 TEST_F(Stage4SpawnTest, TheBossGoesToTheFrontWithTheBossId) {
   Spawn(S4_DIVING_GUNSHIP, {5.0f, 6.0f});
-  const int counter = gEnemyIdCounter;
+  const int counter = gStage.enemyIdCounter;
   EXPECT_EQ(Stage4SpawnEnemy(S4_BOSS), 0);
-  EXPECT_EQ(gEnemyIdCounter, counter);
+  EXPECT_EQ(gStage.enemyIdCounter, counter);
   const Enemy& boss = gEnemies[0];
   EXPECT_EQ(boss.id, ENEMY_ID_BOSS);
   EXPECT_EQ(boss.type, S4_ROW_BOSS);
@@ -99,12 +99,12 @@ TEST_F(Stage4SpawnTest, TheBossGoesToTheFrontWithTheBossId) {
 
 TEST_F(Stage4SpawnTest, UnknownCodesBuildNothing) {
   Spawn(S4_JET, {0.0f, 0.0f});
-  const int counter = gEnemyIdCounter;
+  const int counter = gStage.enemyIdCounter;
   for (int code : {0, 110, 301, 510, 660, 810, 890, 910, 1100, 1300, 1500, 3100, 3450, 9999}) {
     EXPECT_EQ(Stage4SpawnEnemy(code), ENEMY_SPAWN_NONE) << code;
   }
   EXPECT_EQ(gEnemies.size(), 1u);
-  EXPECT_EQ(gEnemyIdCounter, counter);
+  EXPECT_EQ(gStage.enemyIdCounter, counter);
 }
 
 TEST_F(Stage4SpawnTest, TheCarrierHoldsItsTurretAsAPartWithItsOwnAngle) {
@@ -158,10 +158,10 @@ TEST_F(Stage4SpawnTest, TheGunshipCarriesThreeGunsAcrossItsBeam) {
 // right-hand rows repeat the left-hand values under their own numbers.
 TEST_F(Stage4SpawnTest, TheMidBossBuildsTenLinkedRecordsWithTheCoreAsTheBossId) {
   Spawn(S4_JET, {0.0f, 0.0f});
-  const int c = gEnemyIdCounter;
+  const int c = gStage.enemyIdCounter;
   ASSERT_EQ(Stage4SpawnEnemy(S4_MIDBOSS), 1);
   ASSERT_EQ(gEnemies.size(), 11u);
-  EXPECT_EQ(gEnemyIdCounter, c + 9);
+  EXPECT_EQ(gStage.enemyIdCounter, c + 9);
   struct Row {
     int code;
     int row;

@@ -32,8 +32,8 @@ class Stage4WavesTest : public Stage4StartedTest {
   static void Tick(int n) {
     for (int i = 0; i < n; ++i) {
       Stage4Timeline();
-      gStageFrame += 1;
-      gSectionFrame += 1;
+      gStage.stageFrame += 1;
+      gStage.sectionFrame += 1;
     }
   }
 
@@ -42,8 +42,8 @@ class Stage4WavesTest : public Stage4StartedTest {
   static std::vector<Spawned> SpawnsOfSection(int section, int from, int to) {
     std::vector<Spawned> out;
     EnterSection(section, from);
-    while (gSectionFrame < to && gStageSection == section) {
-      const int frame = gSectionFrame;
+    while (gStage.sectionFrame < to && gStage.stageSection == section) {
+      const int frame = gStage.sectionFrame;
       const size_t before = gEnemies.size();
       Tick(1);
       for (size_t i = before; i < gEnemies.size(); ++i) out.push_back({frame, gEnemies[i].code});
@@ -82,7 +82,7 @@ class Stage4WavesTest : public Stage4StartedTest {
 // ---- sections and their ends ----------------------------------------------------------
 
 TEST_F(Stage4WavesTest, TheIntroShowsTheWordsAndOpensTheWavesAtFrame200) {
-  ASSERT_EQ(gStageSection, SECTION_INTRO);
+  ASSERT_EQ(gStage.stageSection, SECTION_INTRO);
   EXPECT_EQ(gStage4CameraPhase, 100) << "the camera descends from the background's load";
   Tick(100);
   EXPECT_TRUE(gWordLetters.empty());
@@ -92,10 +92,10 @@ TEST_F(Stage4WavesTest, TheIntroShowsTheWordsAndOpensTheWavesAtFrame200) {
   Tick(20);
   EXPECT_GT(gWordLetters.size(), stageWord) << "GET READY";
   Tick(79);
-  EXPECT_EQ(gStageSection, SECTION_INTRO);
+  EXPECT_EQ(gStage.stageSection, SECTION_INTRO);
   Tick(1);
-  EXPECT_EQ(gStageSection, 2);
-  EXPECT_EQ(gSectionFrame, 1) << "the scene's count after the change";
+  EXPECT_EQ(gStage.stageSection, 2);
+  EXPECT_EQ(gStage.sectionFrame, 1) << "the scene's count after the change";
 }
 
 // Where each section moves on, and what holds it: `busy` puts one idle enemy on the field.
@@ -135,9 +135,9 @@ TEST_F(Stage4WavesTest, EachSectionMovesOnAtItsFrameOrOnceTheFieldIsEmpty) {
     if (c.busy) KeepFieldBusy();
     EnterSection(c.section, c.frame);
     Stage4Timeline();
-    EXPECT_EQ(gStageSection, c.expected) << "section " << c.section << " frame " << c.frame;
+    EXPECT_EQ(gStage.stageSection, c.expected) << "section " << c.section << " frame " << c.frame;
     if (c.expected != c.section) {
-      EXPECT_EQ(gSectionFrame, 0) << "section " << c.section;
+      EXPECT_EQ(gStage.sectionFrame, 0) << "section " << c.section;
     }
   }
 }
@@ -148,7 +148,7 @@ TEST_F(Stage4WavesTest, TheSectionsStageFourSkipsDoNothing) {
   for (int section : {4, 5, 10, 13, 14, 18}) {
     EnterSection(section, 100);
     EXPECT_FALSE(Stage4Timeline());
-    EXPECT_EQ(gStageSection, section);
+    EXPECT_EQ(gStage.stageSection, section);
     EnterSection(SECTION_INTRO, 0);
     EXPECT_EQ(HashRunState(), before) << "section " << section;
   }
@@ -157,12 +157,12 @@ TEST_F(Stage4WavesTest, TheSectionsStageFourSkipsDoNothing) {
 TEST_F(Stage4WavesTest, TheEndOfTheSecondWavesStopsTheChainTimer) {
   KeepFieldBusy();
   EnterSection(3, 4000);
-  gChainTimerRunning = 1;
-  gChainInterval = 1;
+  gStage.chainTimerRunning = 1;
+  gStage.chainInterval = 1;
   Tick(1);
-  ASSERT_EQ(gStageSection, 6);
-  EXPECT_EQ(gChainTimerRunning, 0);
-  EXPECT_EQ(gChainInterval, 2);
+  ASSERT_EQ(gStage.stageSection, 6);
+  EXPECT_EQ(gStage.chainTimerRunning, 0);
+  EXPECT_EQ(gStage.chainInterval, 2);
 }
 
 // From 2400 to 2899 an empty field jumps to 3500, and the first random
@@ -183,7 +183,7 @@ TEST_F(Stage4WavesTest, AnEmptyFieldLateInTheSecondWavesJumpsToTheRainOfDivers) 
     const float x = static_cast<float>(RandomInt(480) - 240);
     SeedRandom(9);
     Stage4Timeline();
-    EXPECT_EQ(gSectionFrame, c.expectedFrame) << c.frame;
+    EXPECT_EQ(gStage.sectionFrame, c.expectedFrame) << c.frame;
     ASSERT_EQ(CountCode(S4_STRAIGHT_DIVER), c.divers) << c.frame;
     if (c.divers == 1) {
       EXPECT_FLOAT_EQ(gEnemies[0].pos.x, x);
@@ -450,14 +450,14 @@ TEST_F(Stage4WavesTest, TheFlyOverComesSmallAndFastAndTheMusicFallsSilent) {
 }
 
 TEST_F(Stage4WavesTest, TheMidBossArrivesWithTheLinkItsMusicAndTheSway) {
-  gChainInterval = 1;
+  gStage.chainInterval = 1;
   EnterSection(6, 599);
   Tick(1);
-  EXPECT_EQ(gBossLinkActive, 0);
+  EXPECT_EQ(gStage.bossLinkActive, 0);
   Tick(1);
   EXPECT_EQ(gEnemies.size(), 10u);
-  EXPECT_EQ(gBossLinkActive, 1);
-  EXPECT_EQ(gChainInterval, 2);
+  EXPECT_EQ(gStage.bossLinkActive, 1);
+  EXPECT_EQ(gStage.chainInterval, 2);
   EXPECT_EQ(gBgm.requested, BGM_STAGE4_EVENT);
   EXPECT_EQ(gBgm.loop, 1);
   EXPECT_EQ(gStage4BackgroundCue, 1);
@@ -547,10 +547,10 @@ TEST_F(Stage4WavesTest, TheCameraPansLeftRightAndBackToTheCentre) {
   for (const Case& c : kCases) {
     gEnemies.clear();
     KeepFieldBusy();
-    gCameraX = c.from;
+    gStage.cameraX = c.from;
     EnterSection(c.section, 3000);
     Tick(c.steps);
-    EXPECT_FLOAT_EQ(gCameraX, c.to) << "section " << c.section << " from " << c.from << " steps " << c.steps;
+    EXPECT_FLOAT_EQ(gStage.cameraX, c.to) << "section " << c.section << " from " << c.from << " steps " << c.steps;
   }
 }
 
@@ -563,20 +563,20 @@ TEST_F(Stage4WavesTest, ThePhasesStartTheChainTimerAndLetTheHeroineBeHit) {
   for (const Case& c : {Case{7, -1, 500}, Case{8, 100, 500}, Case{9, 500, 1200}}) {
     gEnemies.clear();
     KeepFieldBusy();
-    gPlayerHittable = 0;
-    gChainTimerRunning = 0;
-    gChainInterval = 1;
-    gLinkDamageLevel = 2;
+    gStage.playerHittable = 0;
+    gStage.chainTimerRunning = 0;
+    gStage.chainInterval = 1;
+    gStage.linkDamageLevel = 2;
     EnterSection(c.section, 0);
     for (int frame = 0; frame <= c.chainFrame; ++frame) {
       const bool hittableYet = c.hittableFrame >= 0 && frame > c.hittableFrame;
-      ASSERT_EQ(gPlayerHittable, hittableYet ? 1 : 0) << c.section << " frame " << frame;
-      ASSERT_EQ(gChainTimerRunning, 0) << c.section << " frame " << frame;
+      ASSERT_EQ(gStage.playerHittable, hittableYet ? 1 : 0) << c.section << " frame " << frame;
+      ASSERT_EQ(gStage.chainTimerRunning, 0) << c.section << " frame " << frame;
       Tick(1);
     }
-    EXPECT_EQ(gChainTimerRunning, 1) << c.section;
-    EXPECT_EQ(gChainInterval, 2) << c.section;
-    EXPECT_EQ(gLinkDamageLevel, c.section == 9 ? 0 : 2) << "only the core resets the link damage";
+    EXPECT_EQ(gStage.chainTimerRunning, 1) << c.section;
+    EXPECT_EQ(gStage.chainInterval, 2) << c.section;
+    EXPECT_EQ(gStage.linkDamageLevel, c.section == 9 ? 0 : 2) << "only the core resets the link damage";
   }
 }
 
@@ -593,18 +593,18 @@ TEST_F(Stage4WavesTest, ABeatenPodEndsItsPhaseWithTheBonus) {
     const size_t enemies = gEnemies.size();
     const int64_t bonus = gPlayer.bonusScore;
     const int passed = gPlayer.bossesWithoutHyper;
-    gChainTimerRunning = 1;
-    gPlayerHittable = 1;
+    gStage.chainTimerRunning = 1;
+    gStage.playerHittable = 1;
     EnterSection(section, 1000);
-    gBossFormBroken = 1;
+    gStage.bossFormBroken = 1;
     Stage4Timeline();
-    EXPECT_EQ(gStageSection, section + 1);
-    EXPECT_EQ(gSectionFrame, 0);
-    EXPECT_EQ(gBossFormBroken, 0);
-    EXPECT_EQ(gBossKilled, 0);
-    EXPECT_EQ(gChainTimerRunning, 0);
-    EXPECT_EQ(gPlayerHittable, 0);
-    EXPECT_EQ(gBossLinkActive, 1) << "the core is still to come";
+    EXPECT_EQ(gStage.stageSection, section + 1);
+    EXPECT_EQ(gStage.sectionFrame, 0);
+    EXPECT_EQ(gStage.bossFormBroken, 0);
+    EXPECT_EQ(gStage.bossKilled, 0);
+    EXPECT_EQ(gStage.chainTimerRunning, 0);
+    EXPECT_EQ(gStage.playerHittable, 0);
+    EXPECT_EQ(gStage.bossLinkActive, 1) << "the core is still to come";
     EXPECT_EQ(gEnemies.size(), enemies) << "no jet at frame 1000 and no enemy cleared";
     EXPECT_EQ(gEnemyBullets.Count(), 0u);
     EXPECT_EQ(gPlayer.bonusScore, bonus + BOSS_BONUS_BREAK);
@@ -631,22 +631,22 @@ TEST_F(Stage4WavesTest, APhaseThatTimesOutIdlesItsPartsAndPaysNothing) {
     FindEnemyByType(c.rows[1])->state = S4_WRECKED;
     const int64_t bonus = gPlayer.bonusScore;
     const int passed = gPlayer.bossesWithoutHyper;
-    gChainTimerRunning = 1;
-    gPlayerHittable = 1;
+    gStage.chainTimerRunning = 1;
+    gStage.playerHittable = 1;
     EnterSection(c.section, 3999);
     Tick(1);
-    ASSERT_EQ(gStageSection, c.section);
-    gBossFormBroken = 1;  // too late: the time-out clears it first
+    ASSERT_EQ(gStage.stageSection, c.section);
+    gStage.bossFormBroken = 1;  // too late: the time-out clears it first
     Stage4Timeline();
-    EXPECT_EQ(gStageSection, c.section + 1);
-    EXPECT_EQ(gSectionFrame, 0);
+    EXPECT_EQ(gStage.stageSection, c.section + 1);
+    EXPECT_EQ(gStage.sectionFrame, 0);
     EXPECT_EQ(FindEnemyByType(c.rows[0])->state, 0);
     EXPECT_EQ(FindEnemyByType(c.rows[1])->state, S4_WRECKED);
     EXPECT_EQ(FindEnemyByType(c.rows[2])->state, 0);
     EXPECT_EQ(FindEnemyById(ENEMY_ID_BOSS)->state, 100) << "the core is not of this side";
-    EXPECT_EQ(gBossFormBroken, 0);
-    EXPECT_EQ(gChainTimerRunning, 0);
-    EXPECT_EQ(gPlayerHittable, 1) << "only a beaten pod makes her safe";
+    EXPECT_EQ(gStage.bossFormBroken, 0);
+    EXPECT_EQ(gStage.chainTimerRunning, 0);
+    EXPECT_EQ(gStage.playerHittable, 1) << "only a beaten pod makes her safe";
     EXPECT_EQ(gPlayer.bonusScore, bonus);
     EXPECT_EQ(gPlayer.bossesWithoutHyper, passed + 1);
   }
@@ -657,19 +657,19 @@ TEST_F(Stage4WavesTest, TheCoreDownEndsTheLinkTheSwayAndTheMusic) {
   gStage4BackgroundCue = 1;
   gBgm.requested = BGM_STAGE4_EVENT;
   gBgm.loop = 1;
-  gPlayerHittable = 1;
-  gChainTimerRunning = 1;
+  gStage.playerHittable = 1;
+  gStage.chainTimerRunning = 1;
   const int64_t bonus = gPlayer.bonusScore;
   const size_t enemies = gEnemies.size();
   EnterSection(9, 1500);
-  gBossKilled = 1;
+  gStage.bossKilled = 1;
   Stage4Timeline();
-  EXPECT_EQ(gStageSection, 11);
-  EXPECT_EQ(gSectionFrame, 0);
-  EXPECT_EQ(gBossKilled, 0);
-  EXPECT_EQ(gBossLinkActive, 0);
-  EXPECT_EQ(gChainTimerRunning, 0);
-  EXPECT_EQ(gPlayerHittable, 0);
+  EXPECT_EQ(gStage.stageSection, 11);
+  EXPECT_EQ(gStage.sectionFrame, 0);
+  EXPECT_EQ(gStage.bossKilled, 0);
+  EXPECT_EQ(gStage.bossLinkActive, 0);
+  EXPECT_EQ(gStage.chainTimerRunning, 0);
+  EXPECT_EQ(gStage.playerHittable, 0);
   EXPECT_EQ(gStage4BackgroundCue, 0);
   EXPECT_EQ(gBgm.requested, BGM_NONE);
   EXPECT_EQ(gBgm.loop, 0);
@@ -684,21 +684,21 @@ TEST_F(Stage4WavesTest, TheBossComesOnceTheMidBossGroupHasLeft) {
   KeepFieldBusy();
   EnterSection(11, 0);
   Tick(50);
-  EXPECT_EQ(gStageSection, 11);
+  EXPECT_EQ(gStage.stageSection, 11);
   // The root has sunk out: the clear takes everything but the core (id 11),
   // which goes with its group's root.
-  gBossKilled = 1;
+  gStage.bossKilled = 1;
   Tick(1);
-  EXPECT_EQ(gBossKilled, 0);
+  EXPECT_EQ(gStage.bossKilled, 0);
   ASSERT_EQ(gEnemies.size(), 1u);
   EXPECT_EQ(gEnemies[0].id, ENEMY_ID_BOSS);
-  EXPECT_EQ(gStageSection, 11);
+  EXPECT_EQ(gStage.stageSection, 11);
   gEnemies.clear();
-  gCombatEnabled = gPauseEnabled = gFireEnabled = 1;
-  gPlayerHittable = 0;
+  gStage.combatEnabled = gStage.pauseEnabled = gStage.fireEnabled = 1;
+  gStage.playerHittable = 0;
   Stage4Timeline();
-  EXPECT_EQ(gStageSection, SECTION_BOSS_TALK);
-  EXPECT_EQ(gSectionFrame, 0);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_TALK);
+  EXPECT_EQ(gStage.sectionFrame, 0);
   ASSERT_EQ(gEnemies.size(), 1u);
   const Enemy& boss = gEnemies[0];
   EXPECT_EQ(boss.id, ENEMY_ID_BOSS);
@@ -709,27 +709,27 @@ TEST_F(Stage4WavesTest, TheBossComesOnceTheMidBossGroupHasLeft) {
   EXPECT_EQ(boss.hittable, 0);
   EXPECT_FLOAT_EQ(boss.pos.x, 300.0f);
   EXPECT_FLOAT_EQ(boss.pos.y, 0.0f);
-  EXPECT_EQ(gCombatEnabled, 0);
-  EXPECT_EQ(gPauseEnabled, 0);
-  EXPECT_EQ(gFireEnabled, 0);
-  EXPECT_EQ(gPlayerHittable, 1);
+  EXPECT_EQ(gStage.combatEnabled, 0);
+  EXPECT_EQ(gStage.pauseEnabled, 0);
+  EXPECT_EQ(gStage.fireEnabled, 0);
+  EXPECT_EQ(gStage.playerHittable, 1);
 }
 
 TEST_F(Stage4WavesTest, AfterThePreBossTalkTheFightStartsWithItsMusicPortraitsAndLevelCamera) {
   EnterSection(SECTION_BOSS_TALK, 300);
   gConversationActive = 1;
-  gLinkDamageLevel = 2;
+  gStage.linkDamageLevel = 2;
   Tick(5);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_TALK);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_TALK);
   gConversationActive = 0;
   Tick(1);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_FIGHT);
-  EXPECT_EQ(gBossLinkActive, 1);
-  EXPECT_EQ(gChainInterval, 2);
-  EXPECT_EQ(gCombatEnabled, 1);
-  EXPECT_EQ(gPauseEnabled, 1);
-  EXPECT_EQ(gFireEnabled, 1);
-  EXPECT_EQ(gLinkDamageLevel, 0);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_FIGHT);
+  EXPECT_EQ(gStage.bossLinkActive, 1);
+  EXPECT_EQ(gStage.chainInterval, 2);
+  EXPECT_EQ(gStage.combatEnabled, 1);
+  EXPECT_EQ(gStage.pauseEnabled, 1);
+  EXPECT_EQ(gStage.fireEnabled, 1);
+  EXPECT_EQ(gStage.linkDamageLevel, 0);
   EXPECT_EQ(gBgm.requested, BGM_BOSS4);
   EXPECT_EQ(gBgm.loop, 1);
   EXPECT_EQ(gStage4CameraPhase, 300);
@@ -744,19 +744,19 @@ TEST_F(Stage4WavesTest, AfterThePreBossTalkTheFightStartsWithItsMusicPortraitsAn
 TEST_F(Stage4WavesTest, TheTalkInsideTheFightKeepsTheMusicAndPortraits) {
   EnterSection(SECTION_BOSS_TALK, 251);
   Tick(1);
-  ASSERT_EQ(gStageSection, SECTION_BOSS_FIGHT);
+  ASSERT_EQ(gStage.stageSection, SECTION_BOSS_FIGHT);
   gBgm.requested = BGM_BOSS4;
   SetStageSection(SECTION_BOSS_TALK_2);
-  gCombatEnabled = gPauseEnabled = gFireEnabled = 0;
-  gBossLinkActive = 0;
+  gStage.combatEnabled = gStage.pauseEnabled = gStage.fireEnabled = 0;
+  gStage.bossLinkActive = 0;
   gConversationActive = 1;
   Tick(3);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_TALK_2);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_TALK_2);
   gConversationActive = 0;
   Tick(1);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_FIGHT);
-  EXPECT_EQ(gBossLinkActive, 1);
-  EXPECT_EQ(gCombatEnabled, 1);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_FIGHT);
+  EXPECT_EQ(gStage.bossLinkActive, 1);
+  EXPECT_EQ(gStage.combatEnabled, 1);
   EXPECT_EQ(gBgm.requested, BGM_BOSS4);
   EXPECT_EQ(gSidePortraits[SIDE_PORTRAIT_LEFT].state, PORTRAIT_FADE_IN);
 }
@@ -768,21 +768,21 @@ TEST_F(Stage4WavesTest, AFormBreakClearsTheWholeFieldButTheBoss) {
   AppendEnemy(MakeEnemyRecord(ENEMY_ID_BOSS, S4_ROW_BOSS, S4_BOSS_SECOND, 1));
   AddRecord(S4_ROW_DICE, S4_DICE);
   AddRecord(S4_ROW_ROULETTE, S4_ROULETTE);
-  gChainTimerRunning = 1;
-  gBossFormBroken = 1;
+  gStage.chainTimerRunning = 1;
+  gStage.bossFormBroken = 1;
   Tick(1);
   ASSERT_EQ(gEnemies.size(), 1u);
   EXPECT_EQ(gEnemies[0].id, ENEMY_ID_BOSS);
-  EXPECT_EQ(gBossFormBroken, 0);
-  EXPECT_EQ(gChainTimerRunning, 0);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_FIGHT);
+  EXPECT_EQ(gStage.bossFormBroken, 0);
+  EXPECT_EQ(gStage.chainTimerRunning, 0);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_FIGHT);
 }
 
 // At the kill the figure sinks away and its hammers and shields are shot
 // down with the boss; every other enemy stays. Then the boss is down.
 TEST_F(Stage4WavesTest, TheBossKillSinksTheFigureAndShootsDownHammersAndShields) {
   EnterSection(SECTION_BOSS_FIGHT, 10);
-  gBossLinkActive = 1;
+  gStage.bossLinkActive = 1;
   const int figureId = AddRecord(S4_ROW_FIGURE, S4_FIGURE).id;
   AddRecord(S4_ROW_HAMMER, S4_HAMMER);
   AddRecord(S4_ROW_SHIELD, S4_SHIELD);
@@ -790,18 +790,18 @@ TEST_F(Stage4WavesTest, TheBossKillSinksTheFigureAndShootsDownHammersAndShields)
   AddRecord(S4_ROW_SHIELD, S4_SHIELD);
   const int diceId = AddRecord(S4_ROW_DICE, S4_DICE).id;
   gBgm.requested = BGM_BOSS4;
-  gBossKilled = 1;
+  gStage.bossKilled = 1;
   Tick(1);
   ASSERT_EQ(gEnemies.size(), 2u);
   ASSERT_NE(FindEnemyById(figureId), nullptr);
   EXPECT_EQ(FindEnemyById(figureId)->state, 900);
   EXPECT_NE(FindEnemyById(diceId), nullptr);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_DOWN);
-  EXPECT_EQ(gBossKilled, 0);
-  EXPECT_EQ(gPlayerMoveEnabled, 0);
-  EXPECT_EQ(gCombatEnabled, 0);
-  EXPECT_EQ(gPauseEnabled, 0);
-  EXPECT_EQ(gFireEnabled, 0);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_DOWN);
+  EXPECT_EQ(gStage.bossKilled, 0);
+  EXPECT_EQ(gStage.playerMoveEnabled, 0);
+  EXPECT_EQ(gStage.combatEnabled, 0);
+  EXPECT_EQ(gStage.pauseEnabled, 0);
+  EXPECT_EQ(gStage.fireEnabled, 0);
   EXPECT_EQ(gBgm.requested, BGM_NONE);
   EXPECT_EQ(gBgm.loop, 0);
   EXPECT_EQ(gSidePortraits[SIDE_PORTRAIT_LEFT].state, PORTRAIT_FADE_OUT);
@@ -810,29 +810,29 @@ TEST_F(Stage4WavesTest, TheBossKillSinksTheFigureAndShootsDownHammersAndShields)
   // Without a figure on the field the kill goes the same way.
   SetStageSection(SECTION_BOSS_FIGHT);
   gEnemies.clear();
-  gBossKilled = 1;
+  gStage.bossKilled = 1;
   Tick(1);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_DOWN);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_DOWN);
 }
 
 TEST_F(Stage4WavesTest, AfterTheStarsTheClosingTalkThenTheResultAndTheEnd) {
   EnterSection(SECTION_BOSS_DOWN, 0);
   gStars.PushBack(Star{});
   Tick(150);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_DOWN) << "a star is still out";
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_DOWN) << "a star is still out";
   gStars.Clear();
   Tick(1);
-  EXPECT_EQ(gStageSection, SECTION_CLEAR_TALK);
-  EXPECT_EQ(gEndReason, END_STAGE_CLEAR);
+  EXPECT_EQ(gStage.stageSection, SECTION_CLEAR_TALK);
+  EXPECT_EQ(gStage.endReason, END_STAGE_CLEAR);
   Tick(1);
-  EXPECT_EQ(gStageSection, SECTION_RESULT);
+  EXPECT_EQ(gStage.stageSection, SECTION_RESULT);
   EXPECT_EQ(gBgm.requested, BGM_STAGE_CLEAR);
   EXPECT_EQ(gBgm.loop, 0);
   gResultScreen.active = 1;
   EXPECT_FALSE(Stage4Timeline());
   gResultScreen.active = 0;
   EXPECT_TRUE(Stage4Timeline());
-  EXPECT_EQ(gStageSection, SECTION_NONE);
+  EXPECT_EQ(gStage.stageSection, SECTION_NONE);
   EXPECT_FALSE(Stage4Timeline());
 }
 
@@ -840,10 +840,10 @@ TEST_F(Stage4WavesTest, AGameOverTalliesAt200AndEmptiesTheField) {
   KeepFieldBusy();
   EnterSection(SECTION_GAME_OVER, 0);
   Tick(200);
-  EXPECT_EQ(gStageSection, SECTION_GAME_OVER);
+  EXPECT_EQ(gStage.stageSection, SECTION_GAME_OVER);
   EXPECT_FALSE(gEnemies.empty());
   Tick(1);
-  EXPECT_EQ(gStageSection, SECTION_RESULT);
+  EXPECT_EQ(gStage.stageSection, SECTION_RESULT);
   EXPECT_TRUE(gEnemies.empty());
 }
 
@@ -855,12 +855,12 @@ TEST_F(Stage4WavesTest, SpawnsThatMakeNoRecordAreSkippedSafely) {
     SeedRandom(5);
     for (int section : {2, 3, 6, 7, 8, 9, 11}) {
       EnterSection(section, 0);
-      for (int i = 0; i <= 4000 && gStageSection == section; ++i) {
+      for (int i = 0; i <= 4000 && gStage.stageSection == section; ++i) {
         gEnemies.clear();
         Tick(1);
       }
     }
-    return std::make_pair(gStageSection, RandomInt(1000000));
+    return std::make_pair(gStage.stageSection, RandomInt(1000000));
   };
   const auto withRecords = playSections();
   EditStageDefinition(4)->spawnEnemy = [](int) { return ENEMY_SPAWN_NONE; };
@@ -903,7 +903,7 @@ TEST_P(Stage4SceneTest, WithEnemiesHeldStillTheSceneRunsIntoTheFirstWavesAndWait
   for (int code : {S4_DIVING_GUNSHIP, S4_LASER_GUNSHIP, S4_SWOOPER, S4_SIDE_CROSSER}) {
     EXPECT_EQ(run.codesSeen.count(code), 1u) << "code " << code;
   }
-  EXPECT_GT(gSectionFrame, 2500);
+  EXPECT_GT(gStage.sectionFrame, 2500);
   EXPECT_FALSE(gEnemies.empty());
   EXPECT_EQ(run.cameraPhases, (std::vector<int>{100}));
   EXPECT_EQ(gBgm.requested, BGM_STAGE4);
@@ -916,20 +916,20 @@ INSTANTIATE_TEST_SUITE_P(EveryDifficulty, Stage4SceneTest,
 // leave the field, the pods and the core are shot down, the group sinks
 // away, the boss's forms break and it dies.
 void DoTheFieldsWork() {
-  const int t = gSectionFrame;
-  switch (gStageSection) {
+  const int t = gStage.sectionFrame;
+  switch (gStage.stageSection) {
     case 2:
     case 3:
       if (t >= 2480) gEnemies.clear();
       break;
     case 7:
-      if (t == 700) gBossFormBroken = 1;
+      if (t == 700) gStage.bossFormBroken = 1;
       break;
     case 8:
-      if (t == 1200) gBossFormBroken = 1;
+      if (t == 1200) gStage.bossFormBroken = 1;
       break;
     case 9:
-      if (t == 1400) gBossKilled = 1;
+      if (t == 1400) gStage.bossKilled = 1;
       break;
     case 11: gEnemies.clear(); break;
     case SECTION_BOSS_FIGHT:
@@ -951,9 +951,9 @@ void DoTheFieldsWork() {
 
 TEST_F(Stage4HeldStillTest, WithTheFieldsWorkDoneByHandTheSceneRunsTheWholeTimeline) {
   const Stage4Run run = PlayStage4(
-      [](int frame) { return gStageSection == SECTION_RESULT ? PassResult(frame) : Hunter(frame); }, true, 40000,
+      [](int frame) { return gStage.stageSection == SECTION_RESULT ? PassResult(frame) : Hunter(frame); }, true, 40000,
       nullptr, DoTheFieldsWork);
-  ASSERT_TRUE(run.exited) << "stopped in section " << gStageSection << " frame " << gSectionFrame;
+  ASSERT_TRUE(run.exited) << "stopped in section " << gStage.stageSection << " frame " << gStage.sectionFrame;
   EXPECT_EQ(run.sections, (std::vector<int>{SECTION_INTRO, 2, 3, 6, 7, 8, 9, 11, SECTION_BOSS_TALK, SECTION_BOSS_FIGHT,
                                             SECTION_BOSS_DOWN, SECTION_CLEAR_TALK, SECTION_RESULT, SECTION_NONE}));
   EXPECT_EQ(run.cameraPhases, (std::vector<int>{100, 200, 300}));
@@ -964,7 +964,7 @@ TEST_F(Stage4HeldStillTest, WithTheFieldsWorkDoneByHandTheSceneRunsTheWholeTimel
   EXPECT_FLOAT_EQ(run.mostCameraX, 250.0f);
   EXPECT_EQ(run.bossCodes, (std::set<int>{S4_BOSS, S4_BOSS_SECOND, S4_BOSS_THIRD}));
   EXPECT_EQ(run.endReason, END_STAGE_CLEAR);
-  EXPECT_EQ(gStageIndex, 5) << "on to the next stage";
+  EXPECT_EQ(gRun.stageIndex, 5) << "on to the next stage";
 }
 
 }  // namespace

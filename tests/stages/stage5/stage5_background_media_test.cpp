@@ -684,10 +684,10 @@ TEST_F(Stage5BackgroundRun, TheSceneLoadsStepsDrawsAndFreesTheBackgroundAndTheCi
     // The buildings with their windows and the tube; the stars are not out yet.
     ASSERT_EQ(Headless3D().Recorded().size() - before, 2 * kCitySize + 1) << "the city is drawn at frame " << frame;
   }
-  ASSERT_GT(gStageFrame, 100);
-  EXPECT_EQ(gStage5BackgroundTimer, gStageFrame) << "one update per game step";
-  EXPECT_FLOAT_EQ(gStage5CityDrop, -static_cast<float>(gStageFrame));
-  gEndReason = END_QUIT;
+  ASSERT_GT(gStage.stageFrame, 100);
+  EXPECT_EQ(gStage5BackgroundTimer, gStage.stageFrame) << "one update per game step";
+  EXPECT_FLOAT_EQ(gStage5CityDrop, -static_cast<float>(gStage.stageFrame));
+  gStage.endReason = END_QUIT;
   ExitStage();
   EXPECT_EQ(Headless3D().LiveModels(), 0) << "stage exit frees the background";
   EXPECT_TRUE(gStage5Buildings.empty());
@@ -698,7 +698,7 @@ TEST_F(Stage5BackgroundRun, TheSceneLoadsStepsDrawsAndFreesTheBackgroundAndTheCi
   StartStageAt(5);
   EXPECT_NE(CityYaws(), firstCity);
   EXPECT_EQ(RandomInt(1000), afterSeed);
-  gEndReason = END_QUIT;
+  gStage.endReason = END_QUIT;
   ExitStage();
 }
 

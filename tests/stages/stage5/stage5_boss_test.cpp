@@ -25,7 +25,7 @@ class Stage5BossTest : public Stage5StartedTest {
     gEffects.Clear();
     gLasers.clear();
     gConversationActive = 0;
-    gBossClearRequest = 0;
+    gStage.bossClearRequest = 0;
   }
   void TearDown() override { Stage5StartedTest::TearDown(); }
 
@@ -142,9 +142,9 @@ TEST_F(Stage5BossTest, StakesRainHalfwayThroughEachLegByDifficulty) {
     gEnemies.clear();
     UseDifficulty(d);
     Enemy& boss = Boss(S5_BOSS_FIRST, 200, 1, {0.0f, -220.0f});
-    const int ids = gEnemyIdCounter;
+    const int ids = gStage.enemyIdCounter;
     for (int i = 0; i < 200; ++i) Step();
-    EXPECT_EQ(gEnemyIdCounter - ids, kPerLeg[d]) << d;
+    EXPECT_EQ(gStage.enemyIdCounter - ids, kPerLeg[d]) << d;
     for (const Enemy* s : OfCode(S5_STAKE)) {
       EXPECT_GE(s->pos.x, -250.0f);
       EXPECT_LE(s->pos.x, 250.0f);
@@ -152,7 +152,7 @@ TEST_F(Stage5BossTest, StakesRainHalfwayThroughEachLegByDifficulty) {
       EXPECT_EQ(s->hittable, 0);
     }
     for (int i = 0; i < 599; ++i) Step();
-    EXPECT_EQ(gEnemyIdCounter - ids, 4 * kPerLeg[d]) << d;
+    EXPECT_EQ(gStage.enemyIdCounter - ids, 4 * kPerLeg[d]) << d;
     EXPECT_EQ(boss.state, 200);
     Step();
     EXPECT_EQ(boss.state, 10);
@@ -191,12 +191,12 @@ TEST_F(Stage5BossTest, TheArmourFallsAtTheSecondReturnAndTheLinkRisesFromTheThir
     boss.armoured = 1;
     boss.hittable = 1;
     boss.subState = c.returnsBefore;
-    gLinkDamageLevel = 0;
+    gStage.linkDamageLevel = 0;
     Step();
     EXPECT_EQ(boss.state, 100);
     EXPECT_EQ(boss.subState, c.returnsBefore + 1);
     EXPECT_EQ(boss.armoured, c.armoured) << c.returnsBefore;
-    EXPECT_EQ(gLinkDamageLevel, c.linkLevel) << c.returnsBefore;
+    EXPECT_EQ(gStage.linkDamageLevel, c.linkLevel) << c.returnsBefore;
   }
 }
 
@@ -351,13 +351,13 @@ TEST_F(Stage5BossTest, TheSecondFormsArmourAndLinkDamageGoByLegsFlown) {
     Enemy& boss = Boss(S5_BOSS_SECOND, 100, 200, {0.0f, -100.0f});
     boss.armoured = 1;
     boss.subState = c.legsBefore;
-    gLinkDamageLevel = 0;
-    gChainTimerRunning = 0;
+    gStage.linkDamageLevel = 0;
+    gStage.chainTimerRunning = 0;
     Step();
     EXPECT_EQ(boss.subState, c.legsBefore + 1);
     EXPECT_EQ(boss.armoured, c.armoured) << c.legsBefore;
-    EXPECT_EQ(gLinkDamageLevel, c.linkLevel) << c.legsBefore;
-    EXPECT_EQ(gChainTimerRunning, 1);
+    EXPECT_EQ(gStage.linkDamageLevel, c.linkLevel) << c.legsBefore;
+    EXPECT_EQ(gStage.chainTimerRunning, 1);
   }
 }
 
@@ -467,9 +467,9 @@ TEST_F(Stage5BossTest, TheThirdFormSurvivesBehindItsOrbitersThenAsksForAClear) {
     }
     count = OfCode(S5_ORBITER).size();
     EXPECT_EQ(boss.hittable, 0);
-    if (gBossClearRequest == 1) {
+    if (gStage.bossClearRequest == 1) {
       ++clears;
-      gBossClearRequest = 0;
+      gStage.bossClearRequest = 0;
     }
   }
   EXPECT_EQ(waves.size(), 11u);
@@ -562,7 +562,7 @@ TEST_F(Stage5BossTest, TheLastPhaseSendsProjectilesAndOpensToShotsAtFrameThousan
     boss.armoured = 1;
     std::vector<int> frames;
     std::set<int> seen;
-    gLinkDamageLevel = 0;
+    gStage.linkDamageLevel = 0;
     for (int i = 0; i < 2001; ++i) {
       const int frame = boss.stateFrame;
       Step();
@@ -588,7 +588,7 @@ TEST_F(Stage5BossTest, TheLastPhaseSendsProjectilesAndOpensToShotsAtFrameThousan
     EXPECT_EQ(frames.front(), 100);
     EXPECT_EQ(frames[1], 100 + c.period);
     EXPECT_FLOAT_EQ(boss.pos.y, 0.0f);
-    EXPECT_EQ(gLinkDamageLevel, 1) << "the link rises at frame 2000";
+    EXPECT_EQ(gStage.linkDamageLevel, 1) << "the link rises at frame 2000";
   }
 }
 

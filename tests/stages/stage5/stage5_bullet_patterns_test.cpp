@@ -43,7 +43,7 @@ class Stage5PatternTest : public WeaponsTest {
 };
 
 TEST_F(Stage5PatternTest, TheArcSpawnsOnAnEllipseTurnedByTheAngleAndTheCrossFiftyOut) {
-  gDifficulty = DIFFICULTY_SUPER;
+  gRun.difficulty = DIFFICULTY_SUPER;
   const std::vector<EnemyBullet> arc = Fire(410, kTheta, 2.0f);
   ASSERT_EQ(arc.size(), 6u);
   for (int i = -3; i <= 2; ++i) {
@@ -95,7 +95,7 @@ TEST_F(Stage5PatternTest, TheRainDrawsFiveNumbersAndIgnoresThePositionAndAngle) 
 // Even ring indices store one id, odd ones (negative included) the other;
 // Normal's 2500 counts u from 0 with four colours.
 TEST_F(Stage5PatternTest, RingsAlternateTheirStoredIdsSoTheirHalvesBendApart) {
-  gDifficulty = DIFFICULTY_EASY;
+  gRun.difficulty = DIFFICULTY_EASY;
   const std::vector<EnemyBullet> ring = Fire(2301);
   ASSERT_EQ(ring.size(), 24u);
   for (int i = -12; i < 12; ++i) {
@@ -103,7 +103,7 @@ TEST_F(Stage5PatternTest, RingsAlternateTheirStoredIdsSoTheirHalvesBendApart) {
     EXPECT_EQ(b.patternId, i % 2 != 0 ? 2301 : 2300) << i;
     EXPECT_EQ(b.color, COLOR_R);
   }
-  gDifficulty = DIFFICULTY_NORMAL;
+  gRun.difficulty = DIFFICULTY_NORMAL;
   const std::vector<EnemyBullet> colours = Fire(2500);
   const int kColors[4] = {COLOR_B, COLOR_R, COLOR_Y, COLOR_G};
   for (int u = 0; u < 40; ++u) {
@@ -112,7 +112,7 @@ TEST_F(Stage5PatternTest, RingsAlternateTheirStoredIdsSoTheirHalvesBendApart) {
     EXPECT_EQ(b.patternId, u % 2 != 0 ? 2501 : 2500) << u;
     EXPECT_NEAR(b.moveAngle, kTheta + static_cast<float>(u) * MATH_TWO_PI_F / 40.0f, 1e-5f);
   }
-  gDifficulty = DIFFICULTY_HARD;
+  gRun.difficulty = DIFFICULTY_HARD;
   const std::vector<EnemyBullet> green = Fire(2500);
   EXPECT_EQ(green[0].patternId, 2300) << "i = -24";
   EXPECT_EQ(green[1].patternId, 2301);
@@ -121,7 +121,7 @@ TEST_F(Stage5PatternTest, RingsAlternateTheirStoredIdsSoTheirHalvesBendApart) {
 
 // Front pushes go under everything, one by one: the last pushed comes first.
 TEST_F(Stage5PatternTest, FrontPatternsGoUnderTheOtherBulletsInReverseOrder) {
-  gDifficulty = DIFFICULTY_SUPER;
+  gRun.difficulty = DIFFICULTY_SUPER;
   gEnemyBullets.Clear();
   Stage5FireBulletPattern(920, &kAt, kTheta, 0.0f, nullptr);
   Stage5FireBulletPattern(720, &kAt, kTheta, 0.0f, nullptr);
@@ -143,7 +143,7 @@ TEST_F(Stage5PatternTest, FrontPatternsGoUnderTheOtherBulletsInReverseOrder) {
 TEST_F(Stage5PatternTest, TheBarStopsRestsAsASmallBulletAndAimsAtTheHeroineAtAgeSixty) {
   const float speeds[4] = {5.0f, 6.0f, 7.0f, 8.0f};
   for (int difficulty = DIFFICULTY_EASY; difficulty <= DIFFICULTY_SUPER; ++difficulty) {
-    gDifficulty = difficulty;
+    gRun.difficulty = difficulty;
     gPlayer.x = -100.0f;
     gPlayer.y = 250.0f;
     Fire(100, 0.0f);
@@ -173,14 +173,14 @@ TEST_F(Stage5PatternTest, TheBarStopsRestsAsASmallBulletAndAimsAtTheHeroineAtAge
 TEST_F(Stage5PatternTest, TheRingFallsFasterWithAgeOnHardAndSuperOnly) {
   EnemyBullet still = Bullet(600, 0.0f);
   for (int difficulty = DIFFICULTY_EASY; difficulty <= DIFFICULTY_SUPER; ++difficulty) {
-    gDifficulty = difficulty;
+    gRun.difficulty = difficulty;
     gEnemyBullets.Clear();
     gEnemyBullets.PushBack(still);
     for (int i = 0; i < 11; ++i) UpdateBullets();
     const float fall = difficulty >= DIFFICULTY_HARD ? 55.0f / 50.0f : 0.0f;  // ages 0..10
     EXPECT_NEAR(gEnemyBullets[0].pos.y, fall, 1e-5f) << difficulty;
   }
-  gDifficulty = DIFFICULTY_HARD;
+  gRun.difficulty = DIFFICULTY_HARD;
   EnemyBullet edge = Bullet(600, 0.0f, 0.0f, 100);
   edge.pos = {0.0f, 349.0f};
   EXPECT_TRUE(Stage5MoveBullet(&edge)) << "the cull comes before the fall";
@@ -218,7 +218,7 @@ TEST_F(Stage5PatternTest, WaitingShotsAccelerateUpToTheirDifficultysCap) {
       {2210, DIFFICULTY_HARD, 51, 0.015f, 0.0f}, {2210, DIFFICULTY_SUPER, 51, 0.015f, 0.0f},
   };
   for (const Launch& l : kLaunches) {
-    gDifficulty = l.difficulty;
+    gRun.difficulty = l.difficulty;
     EXPECT_FLOAT_EQ(Step(Bullet(l.storedId, 1.0f, 0.0f, l.firstAge - 1)).speed, 1.0f) << l.storedId;
     EXPECT_FLOAT_EQ(Step(Bullet(l.storedId, 1.0f, 0.0f, l.firstAge)).speed, 1.0f + l.rise) << l.storedId;
     const float high = 20.0f;

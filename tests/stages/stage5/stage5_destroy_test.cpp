@@ -187,8 +187,8 @@ TEST_F(Stage5DestroyTest, TheMidBossComesBackRagingWithSixThousandThenDies) {
   EXPECT_EQ(head.stateFrame, 0);
   EXPECT_EQ(head.subState, 0);
   EXPECT_EQ(head.hittable, 0);
-  EXPECT_EQ(gBossFormBroken, 1);
-  EXPECT_EQ(gBossKilled, 0);
+  EXPECT_EQ(gStage.bossFormBroken, 1);
+  EXPECT_EQ(gStage.bossKilled, 0);
   EXPECT_EQ(gStars.Count(), 0u) << "a form break pays nothing here";
   EXPECT_EQ(EffectsOf(EFFECT_LINEWORK_FAST), 1);
   EXPECT_EQ(gScreenFlash.blendMode, BLEND_ADD);
@@ -196,10 +196,10 @@ TEST_F(Stage5DestroyTest, TheMidBossComesBackRagingWithSixThousandThenDies) {
   EXPECT_TRUE(Played(SE_BANG));
 
   Quiet();
-  gBossLinkActive = 1;
+  gStage.bossLinkActive = 1;
   EXPECT_TRUE(Stage5DestroyEnemy(&head, DESTROY_KILLED));
-  EXPECT_EQ(gBossKilled, 1);
-  EXPECT_EQ(gBossLinkActive, 0) << "the kill of id 11 ends the link";
+  EXPECT_EQ(gStage.bossKilled, 1);
+  EXPECT_EQ(gStage.bossLinkActive, 0) << "the kill of id 11 ends the link";
   EXPECT_GT(gStars.Count(), 0u);
   EXPECT_EQ(EffectsOf(EFFECT_LINEWORK_FAST), 1);
   EXPECT_EQ(gScreenFlash.blendMode, BLEND_ADD);
@@ -275,8 +275,8 @@ TEST_F(Stage5DestroyTest, TheBossBreaksThroughItsFormsToTheFinalOneAndDies) {
   boss.age = 777;
   for (const Step& s : kSteps) {
     Quiet();
-    gBossFormBroken = 0;
-    gBossKilled = 0;
+    gStage.bossFormBroken = 0;
+    gStage.bossKilled = 0;
     boss.code = s.code;
     boss.state = 300;
     boss.stateFrame = 42;
@@ -294,8 +294,8 @@ TEST_F(Stage5DestroyTest, TheBossBreaksThroughItsFormsToTheFinalOneAndDies) {
     EXPECT_EQ(boss.hittable, 0) << s.code;
     EXPECT_EQ(boss.armoured, 1) << "the armour is left to the next form";
     EXPECT_EQ(boss.age, 777) << "the age runs on";
-    EXPECT_EQ(gBossFormBroken == 1, s.broken) << s.code;
-    EXPECT_EQ(gBossKilled == 1, !s.broken) << s.code;
+    EXPECT_EQ(gStage.bossFormBroken == 1, s.broken) << s.code;
+    EXPECT_EQ(gStage.bossKilled == 1, !s.broken) << s.code;
     EXPECT_EQ(gStars.Count(), 0u) << s.code;
     EXPECT_EQ(EffectsOf(EFFECT_LINEWORK_FAST), 1) << s.code;
     EXPECT_EQ(gScreenFlash.blendMode, BLEND_ADD) << s.code;
@@ -303,11 +303,11 @@ TEST_F(Stage5DestroyTest, TheBossBreaksThroughItsFormsToTheFinalOneAndDies) {
     EXPECT_TRUE(Played(SE_BANG)) << s.code;
   }
   Quiet();
-  gBossKilled = 0;
-  gBossLinkActive = 1;
+  gStage.bossKilled = 0;
+  gStage.bossLinkActive = 1;
   EXPECT_TRUE(Stage5DestroyEnemy(&boss, DESTROY_KILLED));
-  EXPECT_EQ(gBossKilled, 1);
-  EXPECT_EQ(gBossLinkActive, 0);
+  EXPECT_EQ(gStage.bossKilled, 1);
+  EXPECT_EQ(gStage.bossLinkActive, 0);
   EXPECT_GT(gStars.Count(), 0u);
   EXPECT_EQ(EffectsOf(EFFECT_LINEWORK_FAST), 1);
 }

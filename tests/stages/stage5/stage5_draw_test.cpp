@@ -24,7 +24,7 @@ class Stage5DrawTest : public Stage5StartedTest {
   void SetUp() override {
     Stage5StartedTest::SetUp();
     pictures_.Install(kSets, 16);
-    gCameraX = 0.0f;
+    gStage.cameraX = 0.0f;
     gScreenShake = ScreenShake{};
     gStage5CityAlpha = 1.0f;
     gPauseMenu.open = 0;
@@ -166,11 +166,11 @@ TEST_F(Stage5DrawTest, EachKindShowsThePicturesOfItsStateAndFrames) {
 }
 
 TEST_F(Stage5DrawTest, OnSuperTheShipsNoseIsAlwaysLit) {
-  gDifficulty = DIFFICULTY_SUPER;
+  gRun.difficulty = DIFFICULTY_SUPER;
   Enemy head = EnemyToDraw(138, 710, 0);
   head.state = 100;
   EXPECT_EQ(ShownFor(&head), (std::vector<Shown>{{138, 0, 0}, {138, 4, 0}}));
-  gDifficulty = DIFFICULTY_NORMAL;
+  gRun.difficulty = DIFFICULTY_NORMAL;
 }
 
 TEST_F(Stage5DrawTest, AFighterFadingInIsDrawnDarkUnderAGrowingGlow) {
@@ -327,14 +327,14 @@ TEST_F(Stage5DrawTest, PicturesTurnByTheRecordsAngleWhereTheyShould) {
 
 TEST_F(Stage5DrawTest, TheScreenPointFollowsTheCameraAndTheShake) {
   Enemy e = EnemyToDraw(136, 400, 0);
-  gCameraX = 5.9f;
+  gStage.cameraX = 5.9f;
   gScreenShake.offsetX = 3;
   gScreenShake.offsetY = -2;
   const RecordedDraw draw = DrawsOf(&e).back();
   EXPECT_FLOAT_EQ(SpriteCentreX(draw), 410.0f - 5.0f + 3.0f);
   EXPECT_FLOAT_EQ(SpriteCentreY(draw), 318.0f);
   gScreenShake = ScreenShake{};
-  gCameraX = 0.0f;
+  gStage.cameraX = 0.0f;
 }
 
 // ---- the boss's aura ----------------------------------------------------------------

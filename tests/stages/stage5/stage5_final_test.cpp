@@ -221,7 +221,7 @@ TEST_F(Stage5FinalTest, TheRainStartsLaterAndStaysSlowerOnEasierDifficulties) {
       {DIFFICULTY_EASY, 40, 3, 1},
   };
   for (const Case& c : kCases) {
-    gDifficulty = c.difficulty;
+    gRun.difficulty = c.difficulty;
     gEnemyBullets.Clear();
     gEnemies.clear();
     Enemy& boss = FinalFormIn(100, 70);
@@ -287,7 +287,7 @@ TEST_F(Stage5FinalTest, TheCarrierVolleySpreadsByDifficultyAndMove) {
       {0.2f, 0.3f, 0.3f, 0.4f}, {0.15f, 0.25f, 0.25f, 0.35f}, {0.1f, 0.2f, 0.2f, 0.3f}, {0.075f, 0.15f, 0.15f, 0.25f}};
   for (int difficulty = DIFFICULTY_EASY; difficulty <= DIFFICULTY_SUPER; ++difficulty) {
     for (int moves = 0; moves < 4; ++moves) {
-      gDifficulty = difficulty;
+      gRun.difficulty = difficulty;
       gEnemies.clear();
       gEffects.Clear();
       Enemy& boss = FinalFormIn(100, 60);
@@ -341,7 +341,7 @@ TEST_F(Stage5FinalTest, EachMoveGoesToItsPlaceFacingByDifficultyAndEndsThere) {
       {DIFFICULTY_NORMAL, 40, {-160, -150}, kHalf - 0.5f, 50},
   };
   for (const Case& c : kCases) {
-    gDifficulty = c.difficulty;
+    gRun.difficulty = c.difficulty;
     gEnemies.clear();
     Enemy& boss = FinalFormIn(100, 100);
     boss.pos = {10.0f, -120.0f};
@@ -382,7 +382,7 @@ TEST_F(Stage5FinalTest, MovingTheFormSpraysByDifficultyAndFrameParity) {
   const int kSprays[DIFFICULTY_COUNT][2] = {{1, 0}, {1, 1}, {3, 2}, {3, 4}};
   for (int difficulty = DIFFICULTY_EASY; difficulty <= DIFFICULTY_SUPER; ++difficulty) {
     for (int frame : {9, 10, 11, 190, 191}) {
-      gDifficulty = difficulty;
+      gRun.difficulty = difficulty;
       gEnemies.clear();
       gEnemyBullets.Clear();
       Enemy& boss = FinalFormIn(200, frame);
@@ -510,23 +510,23 @@ TEST_F(Stage5FinalTest, TheSceneRunsTheCutInsOneAfterAnotherIntoTheFinalFight) {
   gSceneIndex = SCENE_GAME;
   gSceneInitRequest = 0;
   SetStageSection(SECTION_BOSS_TALK_2);
-  gChainInterval = 2;
+  gStage.chainInterval = 2;
   FinalFormIn(10, 0);
   std::vector<int> order;
   int frames = 0;
-  for (; frames < 3000 && gStageSection == SECTION_BOSS_TALK_2; ++frames) {
+  for (; frames < 3000 && gStage.stageSection == SECTION_BOSS_TALK_2; ++frames) {
     RunFrame();
     const int cutin = gCutinRunning ? ActiveCutin() : -1;
     if (cutin >= 0 && (order.empty() || order.back() != cutin)) order.push_back(cutin);
   }
   EXPECT_EQ(order, (std::vector<int>{CUTIN_FINAL_FIRST, CUTIN_FINAL_SECOND, CUTIN_FINAL_THIRD}));
-  ASSERT_EQ(gStageSection, SECTION_SUB_BOSS) << "after " << frames << " frames";
+  ASSERT_EQ(gStage.stageSection, SECTION_SUB_BOSS) << "after " << frames << " frames";
   const Enemy* boss = Boss();
   ASSERT_NE(boss, nullptr);
   EXPECT_GE(boss->state, 100);
   EXPECT_EQ(gCutinRunning, 0);
-  EXPECT_EQ(gCombatEnabled, 1);
-  EXPECT_EQ(gChainInterval, 2) << "kept from the boss fight";
+  EXPECT_EQ(gStage.combatEnabled, 1);
+  EXPECT_EQ(gStage.chainInterval, 2) << "kept from the boss fight";
   EXPECT_EQ(gPlayer.currentFormation, FORMATION_FINAL);
   EXPECT_EQ(gBgm.requested, BGM_FINAL_BOSS);
 }

@@ -41,7 +41,7 @@ class Stage5Test : public Stage1Test {
   void TearDown() override {
     DisarmSounds();
     Stage1Test::TearDown();
-    gStageIndex = 0;
+    gRun.stageIndex = 0;
   }
 
   // Stage 5 started without going through the scene (for unit tests of behaviours).
@@ -62,7 +62,7 @@ class Stage5Test : public Stage1Test {
   }
 
   static void ObserveStage5(Stage5Run* run, uint8_t* cutinWasActive) {
-    if (run->sections.empty() || run->sections.back() != gStageSection) run->sections.push_back(gStageSection);
+    if (run->sections.empty() || run->sections.back() != gStage.stageSection) run->sections.push_back(gStage.stageSection);
     for (int id = 0; id < CutinCount(); ++id) {
       if (gCutinActive[id] && !cutinWasActive[id]) run->cutins.push_back(id);
       cutinWasActive[id] = gCutinActive[id] != 0;
@@ -75,7 +75,7 @@ class Stage5Test : public Stage1Test {
     run->flewFinalFormation = run->flewFinalFormation || gPlayer.currentFormation == FORMATION_FINAL;
     run->sawEnding = run->sawEnding || gEndingActive;
     run->mostBullets = std::max(run->mostBullets, gEnemyBullets.Count());
-    run->endReason = gEndReason;
+    run->endReason = gStage.endReason;
   }
 
   // The main record a code builds, placed at `at`.

@@ -191,7 +191,7 @@ TEST_F(Stage5MidBossTest, TrailVolleysComeOnTheirFramesByDifficulty) {
 TEST_F(Stage5MidBossTest, TheHeadRushesAfterTwoCyclesThenAfterEveryThird) {
   Enemy& head = Head(S5_MID_BOSS, 100, 0, {0.0f, -120.0f});
   head.armoured = 1;
-  gChainTimerRunning = 0;
+  gStage.chainTimerRunning = 0;
   std::vector<int> rushStarts;
   int frame = 0;
   int armourOffAt = -1;
@@ -199,7 +199,7 @@ TEST_F(Stage5MidBossTest, TheHeadRushesAfterTwoCyclesThenAfterEveryThird) {
     const int before = head.state;
     Step();
     if (frame == 100) {
-      EXPECT_EQ(gChainTimerRunning, 1);
+      EXPECT_EQ(gStage.chainTimerRunning, 1);
     }
     if (before != 200 && head.state == 200) rushStarts.push_back(frame);
     if (armourOffAt < 0 && head.armoured == 0) armourOffAt = frame;
@@ -218,7 +218,7 @@ TEST_F(Stage5MidBossTest, TheRushSwoopsWithItsZoneAndLetsFightersLooseByDifficul
     gEnemies.clear();
     UseDifficulty(d);
     Enemy& head = Head(S5_MID_BOSS, 200, 1, {200.0f, -100.0f});
-    const int ids = gEnemyIdCounter;
+    const int ids = gStage.enemyIdCounter;
     int zoneFrames = 0;
     std::set<int> fighterIds;
     for (int i = 1; i < 300; ++i) {
@@ -238,7 +238,7 @@ TEST_F(Stage5MidBossTest, TheRushSwoopsWithItsZoneAndLetsFightersLooseByDifficul
         EXPECT_NEAR(head.pos.y, -199.0f, 1e-3f) << "straight up to y -200 first";
       }
     }
-    EXPECT_EQ(gEnemyIdCounter - ids, kFighters[d]) << d;
+    EXPECT_EQ(gStage.enemyIdCounter - ids, kFighters[d]) << d;
     EXPECT_EQ(static_cast<int>(fighterIds.size()), kFighters[d]) << d;
     EXPECT_EQ(zoneFrames, 200) << d;
     // The swoop ends back near the height it started from, closer to the centre.
@@ -367,10 +367,10 @@ TEST_F(Stage5MidBossTest, TheRagingHeadFiresRingsAndFightersByDifficulty) {
     for (int i = 0; i < 26; ++i) {
       const int frame = head.stateFrame;
       const int bullets = BulletsOfOwner(ENEMY_ID_BOSS);
-      const int ids = gEnemyIdCounter;
+      const int ids = gStage.enemyIdCounter;
       Step();
       if (BulletsOfOwner(ENEMY_ID_BOSS) > bullets) rings.push_back(frame);
-      if (gEnemyIdCounter > ids) fighters.push_back(frame);
+      if (gStage.enemyIdCounter > ids) fighters.push_back(frame);
     }
     EXPECT_EQ(rings, c.ringFrames) << c.difficulty;
     EXPECT_EQ(fighters, c.fighterFrames) << c.difficulty;

@@ -83,7 +83,7 @@ TEST_P(Stage5RunTest, TheStagePlaysFromItsIntroThroughEveryBossFormToTheEnding) 
   EXPECT_TRUE(run.sawEnding) << "a live all clear runs the ending";
   EXPECT_TRUE(run.exited);
   EXPECT_EQ(gSceneIndex, SCENE_MENU) << "and then goes to the menu";
-  EXPECT_EQ(gStageIndex, 6);
+  EXPECT_EQ(gRun.stageIndex, 6);
   EXPECT_GT(gReplayHeader.stages[5].score, 0);
   EXPECT_GT(run.mostBullets, 100u);
 }

@@ -132,7 +132,7 @@ TEST_F(Stage5SpawnTest, TheRowsHoldTheirHitPointsStarsAndShapes) {
 }
 
 TEST_F(Stage5SpawnTest, RecordsTakeFreshIdsInTheOrderBuiltAndStartAsSpawned) {
-  gEnemyIdCounter = 200;
+  gStage.enemyIdCounter = 200;
   Stage5SpawnEnemy(100);
   Stage5SpawnEnemy(400);
   ASSERT_EQ(gEnemies.size(), 4u);
@@ -140,7 +140,7 @@ TEST_F(Stage5SpawnTest, RecordsTakeFreshIdsInTheOrderBuiltAndStartAsSpawned) {
   EXPECT_EQ(gEnemies[1].id, 202) << "the body first";
   EXPECT_EQ(gEnemies[2].id, 203);
   EXPECT_EQ(gEnemies[3].id, 204);
-  EXPECT_EQ(gEnemyIdCounter, 204);
+  EXPECT_EQ(gStage.enemyIdCounter, 204);
   const Enemy& fighter = gEnemies[0];
   EXPECT_FLOAT_EQ(fighter.angle, MATH_PI_F / 2.0f);
   EXPECT_EQ(fighter.pos.x, 0.0f);
@@ -178,13 +178,13 @@ TEST_F(Stage5SpawnTest, TheHeavyCraftCarriesAGunOnEachFlank) {
 }
 
 TEST_F(Stage5SpawnTest, TheShipsPiecesShareAKeyAndEachFollowsThePieceAhead) {
-  gEnemyIdCounterB = 7;
+  gStage.enemyIdCounterB = 7;
   const int headIndex = Stage5SpawnEnemy(700);
   const Enemy& tail = gEnemies[0];
   const Enemy& second = gEnemies[1];
   const Enemy& first = gEnemies[2];
   const Enemy& head = gEnemies[static_cast<size_t>(headIndex)];
-  EXPECT_EQ(gEnemyIdCounterB, 8);
+  EXPECT_EQ(gStage.enemyIdCounterB, 8);
   for (const Enemy* piece : {&tail, &second, &first, &head}) {
     EXPECT_EQ(piece->groupKey, 8);
     EXPECT_EQ(piece->pos.x, -1000.0f);
@@ -205,7 +205,7 @@ TEST_F(Stage5SpawnTest, TheShipsPiecesShareAKeyAndEachFollowsThePieceAhead) {
 }
 
 TEST_F(Stage5SpawnTest, TheMidBossChainHangsBehindItsHead) {
-  gEnemyIdCounter = 300;
+  gStage.enemyIdCounter = 300;
   EXPECT_EQ(Stage5SpawnEnemy(900), 0);
   ASSERT_EQ(gEnemies.size(), 6u);
   const Enemy& head = gEnemies[0];
@@ -222,7 +222,7 @@ TEST_F(Stage5SpawnTest, TheMidBossChainHangsBehindItsHead) {
     EXPECT_EQ(link.mount.x, k == 1 ? 50.0f : 40.0f) << k;
     parent = link.id;
   }
-  EXPECT_EQ(gEnemyIdCounter, 305) << "the head takes no counter value";
+  EXPECT_EQ(gStage.enemyIdCounter, 305) << "the head takes no counter value";
 
   // The head faces down: each link hangs further up, 70 px below the head's
   // centre for the first and 80 px apart after that. (Posed on its own: the
@@ -248,12 +248,12 @@ TEST_F(Stage5SpawnTest, TheBossGoesInAtTheFrontAndEveryOtherIndexMovesUp) {
 }
 
 TEST_F(Stage5SpawnTest, AnUnknownCodeBuildsNothing) {
-  const int counter = gEnemyIdCounter;
+  const int counter = gStage.enemyIdCounter;
   for (int code : {0, 110, 180, 605, 710, 905, 1100, 2204, 2220, 2450, 9999}) {
     EXPECT_EQ(Stage5SpawnEnemy(code), ENEMY_SPAWN_NONE) << code;
   }
   EXPECT_TRUE(gEnemies.empty());
-  EXPECT_EQ(gEnemyIdCounter, counter);
+  EXPECT_EQ(gStage.enemyIdCounter, counter);
 }
 
 }  // namespace

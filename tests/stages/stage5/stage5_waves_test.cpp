@@ -83,7 +83,7 @@ class Stage5WavesTest : public Stage5StartedTest {
 // ---- the intro and the ends of the wave sections -----------------------------------
 
 TEST_F(Stage5WavesTest, TheIntroShowsTheFinalStageWordAndWaitsForAnEmptyField) {
-  ASSERT_EQ(gStageSection, SECTION_INTRO);
+  ASSERT_EQ(gStage.stageSection, SECTION_INTRO);
   Tick(99);
   EXPECT_TRUE(gWordLetters.empty());
   Tick(1);
@@ -92,14 +92,14 @@ TEST_F(Stage5WavesTest, TheIntroShowsTheFinalStageWordAndWaitsForAnEmptyField) {
   Tick(20);
   EXPECT_GT(gWordLetters.size(), titleLetters) << "GET READY";
   Tick(79);
-  EXPECT_EQ(gStageSection, SECTION_INTRO);
+  EXPECT_EQ(gStage.stageSection, SECTION_INTRO);
   KeepFieldBusy();
   Tick(50);
-  EXPECT_EQ(gStageSection, SECTION_INTRO) << "an enemy holds it past frame 200";
+  EXPECT_EQ(gStage.stageSection, SECTION_INTRO) << "an enemy holds it past frame 200";
   gEnemies.clear();
   Tick(1);
-  EXPECT_EQ(gStageSection, 2);
-  EXPECT_EQ(gSectionFrame, 0);
+  EXPECT_EQ(gStage.stageSection, 2);
+  EXPECT_EQ(gStage.sectionFrame, 0);
 }
 
 // From its last wave's start on, a section ends on the first empty frame,
@@ -114,28 +114,28 @@ TEST_F(Stage5WavesTest, EachWaveSectionEndsOnTheFirstEmptyFrameFromItsLastWaveOn
     gEnemies.clear();
     EnterSection(c.section, c.firstFrame - 2);
     Tick(1);
-    ASSERT_EQ(gStageSection, c.section) << c.section << ": not before, even on an empty field";
+    ASSERT_EQ(gStage.stageSection, c.section) << c.section << ": not before, even on an empty field";
     gEnemies.clear();
     if (c.section == 3) {
       // Frame 600 spawns nothing; the field is empty.
       Tick(1);
     } else {
       Tick(1);
-      ASSERT_EQ(gStageSection, c.section) << c.section << ": its frame's spawn is on the field";
+      ASSERT_EQ(gStage.stageSection, c.section) << c.section << ": its frame's spawn is on the field";
       gEnemies.clear();
       Tick(1);
     }
-    EXPECT_EQ(gStageSection, c.next) << c.section;
-    EXPECT_EQ(gSectionFrame, 0);
+    EXPECT_EQ(gStage.stageSection, c.next) << c.section;
+    EXPECT_EQ(gStage.sectionFrame, 0);
   }
 }
 
 TEST_F(Stage5WavesTest, TheMixedWavesEndWithTheWarningAndTheChainTimerStopped) {
   EnterSection(4, 3500);
-  gChainTimerRunning = 1;
+  gStage.chainTimerRunning = 1;
   Tick(1);
-  ASSERT_EQ(gStageSection, 7);
-  EXPECT_EQ(gChainTimerRunning, 0);
+  ASSERT_EQ(gStage.stageSection, 7);
+  EXPECT_EQ(gStage.chainTimerRunning, 0);
   EXPECT_FALSE(gWordLetters.empty()) << "WARNING";
 }
 
@@ -151,7 +151,7 @@ TEST_F(Stage5WavesTest, TheSecondCraftGroupComesAtOnceWhenTheFirstIsGone) {
     gEnemies.clear();
     EnterSection(3, c.frame - 1);
     Tick(1);
-    EXPECT_EQ(gSectionFrame, c.expected) << c.frame;
+    EXPECT_EQ(gStage.sectionFrame, c.expected) << c.frame;
     EXPECT_EQ(CountCode(S5_HEAVY_CRAFT), c.craft) << c.frame;
   }
   gEnemies.clear();
@@ -240,7 +240,7 @@ TEST_F(Stage5WavesTest, TheWavesAreTheSameOnEveryDifficulty) {
       gEnemies.clear();
       SeedRandom(77);
       const std::vector<Spawned> spawns = SpawnsOfSection(section.first, 0, kEnds.at(section.first));
-      ASSERT_EQ(gStageSection, section.first) << "the field is never empty";
+      ASSERT_EQ(gStage.stageSection, section.first) << "the field is never empty";
       std::map<int, int> totals;
       for (const Spawned& s : spawns) totals[s.second] += 1;
       for (const auto& total : section.second) {
@@ -514,7 +514,7 @@ TEST_F(Stage5WavesTest, BumpersDrawTheirPlaceAndSlantAndCycleThroughTheRocks) {
 
 TEST_F(Stage5WavesTest, TheMidBossComesUnseenAtFrame100AndTheCameraTiltsUp) {
   EnterSection(7, 0);
-  gBossKilled = 0;
+  gStage.bossKilled = 0;
   gStage5BackgroundPhase = 0;
   Tick(99);
   EXPECT_TRUE(gEnemies.empty());
@@ -528,8 +528,8 @@ TEST_F(Stage5WavesTest, TheMidBossComesUnseenAtFrame100AndTheCameraTiltsUp) {
   EXPECT_FLOAT_EQ(head->scale, 0.0f);
   EXPECT_FLOAT_EQ(head->alpha, 0.0f);
   EXPECT_EQ(head->hittable, 0);
-  EXPECT_EQ(gBossLinkActive, 1);
-  EXPECT_EQ(gChainInterval, 2);
+  EXPECT_EQ(gStage.bossLinkActive, 1);
+  EXPECT_EQ(gStage.chainInterval, 2);
   EXPECT_EQ(gStage5BackgroundPhase, 100);
 }
 
@@ -538,28 +538,28 @@ TEST_F(Stage5WavesTest, TheMidBossComesUnseenAtFrame100AndTheCameraTiltsUp) {
 TEST_F(Stage5WavesTest, TheMidBossBreakClearsTheFieldAndItsDeathLeadsToTheBumpers) {
   EnterSection(7, 150);
   KeepFieldBusy();
-  gChainTimerRunning = 1;
+  gStage.chainTimerRunning = 1;
   gPlayer.hyper = 1;
-  gBossFormBroken = 1;
+  gStage.bossFormBroken = 1;
   const int bonus = gPlayer.bonusScore;
   Tick(1);
-  EXPECT_EQ(gStageSection, 7);
+  EXPECT_EQ(gStage.stageSection, 7);
   EXPECT_TRUE(gEnemies.empty());
-  EXPECT_EQ(gBossFormBroken, 0);
-  EXPECT_EQ(gChainTimerRunning, 0);
+  EXPECT_EQ(gStage.bossFormBroken, 0);
+  EXPECT_EQ(gStage.chainTimerRunning, 0);
   EXPECT_EQ(gPlayer.hyper, 0);
   EXPECT_EQ(gPlayer.bonusScore, bonus + BOSS_BONUS_BREAK_HYPER);
 
   KeepFieldBusy();
-  gBossLinkActive = 1;
-  gBossKilled = 1;
+  gStage.bossLinkActive = 1;
+  gStage.bossKilled = 1;
   gStage5BackgroundTimer = 900;
   Tick(1);
-  EXPECT_EQ(gStageSection, 9);
+  EXPECT_EQ(gStage.stageSection, 9);
   EXPECT_TRUE(gEnemies.empty());
-  EXPECT_EQ(gBossKilled, 0);
-  EXPECT_EQ(gBossLinkActive, 0);
-  EXPECT_EQ(gChainInterval, 1);
+  EXPECT_EQ(gStage.bossKilled, 0);
+  EXPECT_EQ(gStage.bossLinkActive, 0);
+  EXPECT_EQ(gStage.chainInterval, 1);
   EXPECT_EQ(gStage5BackgroundPhase, 200);
   EXPECT_EQ(gStage5BackgroundTimer, 0);
   EXPECT_EQ(gPlayer.bonusScore, bonus + BOSS_BONUS_BREAK_HYPER + BOSS_BONUS_KILL);
@@ -578,23 +578,23 @@ TEST_F(Stage5WavesTest, TheBumpersEndAt4000OrFrom3500OnAnEmptyField) {
     if (c.busy) KeepFieldBusy();
     EnterSection(9, c.frame - 1);
     Tick(1);
-    EXPECT_EQ(gStageSection, c.ends ? SECTION_BOSS_TALK : 9) << c.frame << " " << c.busy;
+    EXPECT_EQ(gStage.stageSection, c.ends ? SECTION_BOSS_TALK : 9) << c.frame << " " << c.busy;
   }
 }
 
 TEST_F(Stage5WavesTest, AfterTheBumpersTheBossIsNearToTheEventMusicOverTheEarth) {
   EnterSection(9, 499);
   Tick(1);
-  EXPECT_EQ(gChainTimerRunning, 1) << "the chain timer runs from frame 500";
+  EXPECT_EQ(gStage.chainTimerRunning, 1) << "the chain timer runs from frame 500";
   KeepFieldBusy();
   gPlayer.hyper = 1;
-  gBossLinkActive = 0;
+  gStage.bossLinkActive = 0;
   EnterSection(9, 3999);
   Tick(1);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_TALK);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_TALK);
   EXPECT_TRUE(gEnemies.empty()) << "what is left goes down with the field clear";
-  EXPECT_EQ(gBossLinkActive, 1);
-  EXPECT_EQ(gChainTimerRunning, 0);
+  EXPECT_EQ(gStage.bossLinkActive, 1);
+  EXPECT_EQ(gStage.chainTimerRunning, 0);
   EXPECT_EQ(gPlayer.hyper, 0);
   EXPECT_EQ(gStage5BackgroundPhase, 300);
   EXPECT_EQ(gBgm.requested, BGM_STAGE5_EVENT);
@@ -606,7 +606,7 @@ TEST_F(Stage5WavesTest, AfterTheBumpersTheBossIsNearToTheEventMusicOverTheEarth)
 TEST_F(Stage5WavesTest, TheBossComesAtFrame250AndTheFightStartsAfterTheTalk) {
   EnterSection(SECTION_BOSS_TALK, 0);
   KeepFieldBusy();
-  gCombatEnabled = gPauseEnabled = gFireEnabled = 1;
+  gStage.combatEnabled = gStage.pauseEnabled = gStage.fireEnabled = 1;
   Tick(249);
   EXPECT_EQ(FindEnemyById(ENEMY_ID_BOSS), nullptr);
   gConversationActive = 1;  // the pre-boss talk
@@ -616,23 +616,23 @@ TEST_F(Stage5WavesTest, TheBossComesAtFrame250AndTheFightStartsAfterTheTalk) {
   EXPECT_FLOAT_EQ(gEnemies[0].pos.x, 0.0f);
   EXPECT_FLOAT_EQ(gEnemies[0].pos.y, -350.0f);
   EXPECT_EQ(gEnemies[0].hittable, 0);
-  EXPECT_EQ(gCombatEnabled, 0);
-  EXPECT_EQ(gPauseEnabled, 0);
-  EXPECT_EQ(gFireEnabled, 0);
+  EXPECT_EQ(gStage.combatEnabled, 0);
+  EXPECT_EQ(gStage.pauseEnabled, 0);
+  EXPECT_EQ(gStage.fireEnabled, 0);
   Tick(100);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_TALK);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_TALK);
   gConversationActive = 0;
-  gLinkDamageLevel = 3;
+  gStage.linkDamageLevel = 3;
   Tick(1);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_FIGHT);
-  EXPECT_EQ(gBossLinkActive, 1);
-  EXPECT_EQ(gChainInterval, 2);
-  EXPECT_EQ(gCombatEnabled, 1);
-  EXPECT_EQ(gPauseEnabled, 1);
-  EXPECT_EQ(gFireEnabled, 1);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_FIGHT);
+  EXPECT_EQ(gStage.bossLinkActive, 1);
+  EXPECT_EQ(gStage.chainInterval, 2);
+  EXPECT_EQ(gStage.combatEnabled, 1);
+  EXPECT_EQ(gStage.pauseEnabled, 1);
+  EXPECT_EQ(gStage.fireEnabled, 1);
   EXPECT_EQ(gBgm.requested, BGM_BOSS5);
   EXPECT_EQ(gBgm.loop, 1);
-  EXPECT_EQ(gLinkDamageLevel, 0);
+  EXPECT_EQ(gStage.linkDamageLevel, 0);
   for (const SidePortrait& p : gSidePortraits) {
     EXPECT_EQ(p.visible, 1);
     EXPECT_EQ(p.state, PORTRAIT_FADE_IN);
@@ -642,9 +642,9 @@ TEST_F(Stage5WavesTest, TheBossComesAtFrame250AndTheFightStartsAfterTheTalk) {
 TEST_F(Stage5WavesTest, WithTheTalksSkippedTheFightStartsOnFrame251) {
   EnterSection(SECTION_BOSS_TALK, 249);
   Tick(1);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_TALK);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_TALK);
   Tick(1);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_FIGHT);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_FIGHT);
 }
 
 // A break pays, clears and stays; the break into the final form also
@@ -653,30 +653,30 @@ TEST_F(Stage5WavesTest, OnlyTheBreakIntoTheFinalFormLeavesTheBossFight) {
   EnterSection(SECTION_BOSS_FIGHT, 10);
   BossRecord(S5_BOSS_SECOND, 0);
   KeepFieldBusy();
-  gChainTimerRunning = 1;
-  gLinkDamageLevel = 2;
-  gBossFormBroken = 1;
+  gStage.chainTimerRunning = 1;
+  gStage.linkDamageLevel = 2;
+  gStage.bossFormBroken = 1;
   Tick(1);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_FIGHT);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_FIGHT);
   ASSERT_EQ(gEnemies.size(), 1u) << "only the boss stays";
-  EXPECT_EQ(gBossFormBroken, 0);
-  EXPECT_EQ(gChainTimerRunning, 0);
-  EXPECT_EQ(gLinkDamageLevel, 0);
+  EXPECT_EQ(gStage.bossFormBroken, 0);
+  EXPECT_EQ(gStage.chainTimerRunning, 0);
+  EXPECT_EQ(gStage.linkDamageLevel, 0);
 
   gEnemies[0].code = S5_BOSS_FINAL;
   KeepFieldBusy();
   gBgm.requested = BGM_BOSS5;
-  gCombatEnabled = gPauseEnabled = gFireEnabled = 1;
-  gBossKilled = 1;
+  gStage.combatEnabled = gStage.pauseEnabled = gStage.fireEnabled = 1;
+  gStage.bossKilled = 1;
   Tick(1);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_TALK_2);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_TALK_2);
   ASSERT_EQ(gEnemies.size(), 1u);
-  EXPECT_EQ(gBossKilled, 0);
+  EXPECT_EQ(gStage.bossKilled, 0);
   EXPECT_EQ(gBgm.requested, BGM_NONE);
   EXPECT_EQ(gBgm.loop, 0);
-  EXPECT_EQ(gCombatEnabled, 0);
-  EXPECT_EQ(gPauseEnabled, 0);
-  EXPECT_EQ(gFireEnabled, 0);
+  EXPECT_EQ(gStage.combatEnabled, 0);
+  EXPECT_EQ(gStage.pauseEnabled, 0);
+  EXPECT_EQ(gStage.fireEnabled, 0);
   EXPECT_EQ(gSidePortraits[SIDE_PORTRAIT_LEFT].state, PORTRAIT_FADE_OUT);
   EXPECT_EQ(gSidePortraits[SIDE_PORTRAIT_RIGHT].state, PORTRAIT_FADE_OUT);
 }
@@ -685,38 +685,38 @@ TEST_F(Stage5WavesTest, TheThirdFormsClearRequestClearsTheField) {
   EnterSection(SECTION_BOSS_FIGHT, 10);
   BossRecord(S5_BOSS_THIRD, 100);
   KeepFieldBusy();
-  gChainTimerRunning = 1;
-  gBossClearRequest = 1;
+  gStage.chainTimerRunning = 1;
+  gStage.bossClearRequest = 1;
   const int bonus = gPlayer.bonusScore;
   Tick(1);
   EXPECT_EQ(gEnemies.size(), 1u);
-  EXPECT_EQ(gBossClearRequest, 0);
-  EXPECT_EQ(gChainTimerRunning, 0);
+  EXPECT_EQ(gStage.bossClearRequest, 0);
+  EXPECT_EQ(gStage.chainTimerRunning, 0);
   EXPECT_EQ(gPlayer.bonusScore, bonus) << "no bonus for a clear request";
-  EXPECT_EQ(gStageSection, SECTION_BOSS_FIGHT);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_FIGHT);
 }
 
 // No time-out: the wait lasts until the final form stands ready.
 TEST_F(Stage5WavesTest, TheFinalFightOpensOnlyWhenTheFinalFormIsReady) {
   EnterSection(SECTION_BOSS_TALK_2, 0);
-  gChainInterval = 2;
+  gStage.chainInterval = 2;
   Tick(3000);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_TALK_2) << "no final form";
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_TALK_2) << "no final form";
   Enemy& boss = BossRecord(S5_BOSS_FINAL, 40);
   Tick(50);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_TALK_2);
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_TALK_2);
   boss.state = 100;
   gBgm.requested = BGM_FINAL_BOSS;
-  gLinkDamageLevel = 4;
+  gStage.linkDamageLevel = 4;
   for (SidePortrait& p : gSidePortraits) p.visible = 0;
   Tick(1);
-  EXPECT_EQ(gStageSection, SECTION_SUB_BOSS);
-  EXPECT_EQ(gBossLinkActive, 1);
-  EXPECT_EQ(gCombatEnabled, 1);
-  EXPECT_EQ(gPauseEnabled, 1);
-  EXPECT_EQ(gFireEnabled, 1);
-  EXPECT_EQ(gLinkDamageLevel, 0);
-  EXPECT_EQ(gChainInterval, 2);
+  EXPECT_EQ(gStage.stageSection, SECTION_SUB_BOSS);
+  EXPECT_EQ(gStage.bossLinkActive, 1);
+  EXPECT_EQ(gStage.combatEnabled, 1);
+  EXPECT_EQ(gStage.pauseEnabled, 1);
+  EXPECT_EQ(gStage.fireEnabled, 1);
+  EXPECT_EQ(gStage.linkDamageLevel, 0);
+  EXPECT_EQ(gStage.chainInterval, 2);
   EXPECT_EQ(gBgm.requested, BGM_FINAL_BOSS) << "the music is the final form's";
   for (const SidePortrait& p : gSidePortraits) {
     EXPECT_EQ(p.visible, 1);
@@ -732,24 +732,24 @@ TEST_F(Stage5WavesTest, TheFinalFormsDeathPaysItsOwnBonusAndStopsEverything) {
     gEnemies.clear();
     KeepFieldBusy();
     gPlayer.hyper = hyper;
-    gPlayerMoveEnabled = gCombatEnabled = gPauseEnabled = gFireEnabled = 1;
+    gStage.playerMoveEnabled = gStage.combatEnabled = gStage.pauseEnabled = gStage.fireEnabled = 1;
     const int bonus = gPlayer.bonusScore;
     const int withoutHyper = gPlayer.bossesWithoutHyper;
     gWordLetters.clear();
     Tick(5);
-    EXPECT_EQ(gStageSection, SECTION_SUB_BOSS);
-    gBossKilled = 1;
+    EXPECT_EQ(gStage.stageSection, SECTION_SUB_BOSS);
+    gStage.bossKilled = 1;
     Tick(1);
-    EXPECT_EQ(gStageSection, SECTION_BOSS_DOWN);
-    EXPECT_EQ(gBossKilled, 0);
+    EXPECT_EQ(gStage.stageSection, SECTION_BOSS_DOWN);
+    EXPECT_EQ(gStage.bossKilled, 0);
     EXPECT_EQ(gPlayer.bonusScore, bonus + 500000) << "hyper " << int(hyper);
     EXPECT_EQ(gPlayer.bossesWithoutHyper, withoutHyper);
     EXPECT_FALSE(gWordLetters.empty());
     EXPECT_TRUE(gEnemies.empty());
-    EXPECT_EQ(gPlayerMoveEnabled, 0);
-    EXPECT_EQ(gCombatEnabled, 0);
-    EXPECT_EQ(gPauseEnabled, 0);
-    EXPECT_EQ(gFireEnabled, 0);
+    EXPECT_EQ(gStage.playerMoveEnabled, 0);
+    EXPECT_EQ(gStage.combatEnabled, 0);
+    EXPECT_EQ(gStage.pauseEnabled, 0);
+    EXPECT_EQ(gStage.fireEnabled, 0);
     EXPECT_EQ(gBgm.requested, BGM_NONE);
     EXPECT_EQ(gSidePortraits[SIDE_PORTRAIT_LEFT].state, PORTRAIT_FADE_OUT);
   }
@@ -762,35 +762,35 @@ TEST_F(Stage5WavesTest, AfterTheStarsTheLastTalkThenTheAllClearResultAndTheEnd) 
   const Point at = {0.0f, 0.0f};
   SpawnStar(&at);
   Tick(150);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_DOWN) << "a star is still out";
+  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_DOWN) << "a star is still out";
   gStars.Clear();
   Tick(1);
-  EXPECT_EQ(gStageSection, SECTION_LAST_TALK);
-  EXPECT_EQ(gEndReason, END_ALL_CLEAR);
+  EXPECT_EQ(gStage.stageSection, SECTION_LAST_TALK);
+  EXPECT_EQ(gStage.endReason, END_ALL_CLEAR);
   gConversationActive = 1;
   Tick(5);
-  EXPECT_EQ(gStageSection, SECTION_LAST_TALK);
+  EXPECT_EQ(gStage.stageSection, SECTION_LAST_TALK);
   gConversationActive = 0;
   Tick(1);
-  EXPECT_EQ(gStageSection, SECTION_RESULT);
+  EXPECT_EQ(gStage.stageSection, SECTION_RESULT);
   EXPECT_EQ(gResultScreen.active, 1);
   EXPECT_EQ(gBgm.requested, BGM_STAGE_CLEAR);
   EXPECT_EQ(gBgm.loop, 0);
   gResultScreen.active = 0;
-  gSectionFrame += 1;
+  gStage.sectionFrame += 1;
   EXPECT_TRUE(Stage5Timeline());
-  EXPECT_EQ(gStageSection, SECTION_NONE);
+  EXPECT_EQ(gStage.stageSection, SECTION_NONE);
   EXPECT_FALSE(Stage5Timeline());
 }
 
 TEST_F(Stage5WavesTest, AGameOverTalliesAfter200FramesAndEmptiesTheField) {
   EnterSection(SECTION_GAME_OVER, 0);
-  gEndReason = END_GAME_OVER;
+  gStage.endReason = END_GAME_OVER;
   KeepFieldBusy();
   Tick(199);
-  EXPECT_EQ(gStageSection, SECTION_GAME_OVER);
+  EXPECT_EQ(gStage.stageSection, SECTION_GAME_OVER);
   Tick(1);
-  EXPECT_EQ(gStageSection, SECTION_RESULT);
+  EXPECT_EQ(gStage.stageSection, SECTION_RESULT);
   EXPECT_EQ(gResultScreen.active, 1);
   EXPECT_TRUE(gEnemies.empty());
 }
@@ -803,16 +803,16 @@ TEST_F(Stage5WavesTest, ALiveAllClearGoesOnFromTheResultIntoTheEnding) {
   gSceneIndex = SCENE_GAME;
   gSceneInitRequest = 0;
   SetStageSection(SECTION_BOSS_DOWN);
-  gSectionFrame = 99;
+  gStage.sectionFrame = 99;
   int frames = 0;
   for (; frames < 3000 && !gEndingActive && gSceneIndex == SCENE_GAME; ++frames) {
-    HoldKeys(gStageSection == SECTION_RESULT ? PassResult(frames) : ActionMask(0));
+    HoldKeys(gStage.stageSection == SECTION_RESULT ? PassResult(frames) : ActionMask(0));
     RunFrame();
   }
   HeadlessInput().ReleaseAllKeys();
   EXPECT_EQ(gEndingActive, 1) << "after " << frames << " frames";
-  EXPECT_EQ(gEndReason, END_ALL_CLEAR);
-  EXPECT_EQ(gStageSection, SECTION_NONE);
+  EXPECT_EQ(gStage.endReason, END_ALL_CLEAR);
+  EXPECT_EQ(gStage.stageSection, SECTION_NONE);
   FreeEnding();
   gSystemData = savedSystemData;
 }
@@ -827,18 +827,18 @@ TEST_F(Stage5Test, TheSceneStartsTheStageAndRunsItsFirstWavesHeadless) {
   PlayScene(
       Hunter, true, 2500,
       [&] {
-        if (sections.empty() || sections.back() != gStageSection) sections.push_back(gStageSection);
+        if (sections.empty() || sections.back() != gStage.stageSection) sections.push_back(gStage.stageSection);
         for (const Enemy& e : gEnemies) codes.insert(e.code);
       },
       &exited);
   EXPECT_FALSE(exited);
-  EXPECT_GT(gStageFrame, 2000);
+  EXPECT_GT(gStage.stageFrame, 2000);
   EXPECT_EQ(sections, (std::vector<int>{SECTION_INTRO, 2}));
   for (int code : {S5_FIGHTER, S5_CARRIER, S5_CARRIER_SATELLITE, S5_SHIP_HEAD, S5_ORBITING_FIGHTER}) {
     EXPECT_EQ(codes.count(code), 1u) << "code " << code;
   }
-  EXPECT_EQ(gStageIndex, 5);
-  EXPECT_EQ(gEndReason, END_NONE);
+  EXPECT_EQ(gRun.stageIndex, 5);
+  EXPECT_EQ(gStage.endReason, END_NONE);
 }
 
 }  // namespace

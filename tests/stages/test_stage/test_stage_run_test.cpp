@@ -34,14 +34,14 @@ class TestStageRun : public PlayCoreTest {
       HoldKeys(script(frame));
       RunInGameScene();
       if (gSceneInitRequest == 1) break;  // stage exit switched the scene
-      if (run.sections.empty() || run.sections.back() != gStageSection) run.sections.push_back(gStageSection);
-      if (gStageFrame != lastStep) {
-        lastStep = gStageFrame;
+      if (run.sections.empty() || run.sections.back() != gStage.stageSection) run.sections.push_back(gStage.stageSection);
+      if (gStage.stageFrame != lastStep) {
+        lastStep = gStage.stageFrame;
         run.stepHashes.push_back(HashRunState());
       }
-      if (gResultScreen.active && run.resultFrame < 0) run.resultFrame = gStageFrame;
-      run.endReason = gEndReason;
-      run.fadeFieldOnly = gFadeFieldOnly;
+      if (gResultScreen.active && run.resultFrame < 0) run.resultFrame = gStage.stageFrame;
+      run.endReason = gStage.endReason;
+      run.fadeFieldOnly = gStage.fadeFieldOnly;
       run.livesAtExit = gPlayer.lives;
       run.rbitsAtExit = gPlayer.rbitCount;
       run.extendAtExit = gPlayer.extendIndex;
@@ -55,7 +55,7 @@ class TestStageRun : public PlayCoreTest {
   // Shot held all the time; during the result screen the same key (also the
   // accept key) taps on and off so the screen can be passed.
   static ActionMask Shooter(int frame) {
-    if (gStageSection == SECTION_RESULT) return frame % 4 < 2 ? ACTION_BIT_SHOT : 0;
+    if (gStage.stageSection == SECTION_RESULT) return frame % 4 < 2 ? ACTION_BIT_SHOT : 0;
     return ACTION_BIT_SHOT;
   }
 };
@@ -67,7 +67,7 @@ TEST_F(TestStageRun, AClearedTestStageEndsAsAStageClearAndCarriesTheHeroineOver)
   EXPECT_EQ(run.endReason, END_STAGE_CLEAR);
   EXPECT_EQ(run.fadeFieldOnly, 1) << "a stage clear fades only the field";
   ASSERT_EQ(gSceneIndex, SCENE_GAME);
-  EXPECT_EQ(gStageIndex, 1) << "on to the next stage";
+  EXPECT_EQ(gRun.stageIndex, 1) << "on to the next stage";
   const StageStartState& next = gReplayHeader.stages[1];
   EXPECT_EQ(next.startLives, run.livesAtExit);
   EXPECT_EQ(next.startRbits, run.rbitsAtExit);
@@ -77,9 +77,9 @@ TEST_F(TestStageRun, AClearedTestStageEndsAsAStageClearAndCarriesTheHeroineOver)
   // Words are recorded for every step outside sections 0, 20 and 21.
   EXPECT_EQ(static_cast<int>(gReplayInput[0].size()), run.resultFrame);
   RunFrame();
-  EXPECT_EQ(gStageSection, SECTION_INTRO);
+  EXPECT_EQ(gStage.stageSection, SECTION_INTRO);
   EXPECT_EQ(gPlayer.lives, run.livesAtExit);
-  gStageIndex = 0;
+  gRun.stageIndex = 0;
 }
 
 TEST_F(TestStageRun, AHeroineWhoNeverActsIsShotDownAndTheRunReturnsToTheMenu) {
@@ -91,7 +91,7 @@ TEST_F(TestStageRun, AHeroineWhoNeverActsIsShotDownAndTheRunReturnsToTheMenu) {
   EXPECT_EQ(run.fadeFieldOnly, 0) << "a game over fades the whole screen";
   EXPECT_EQ(run.livesAtExit, 0);
   EXPECT_EQ(gSceneIndex, SCENE_MENU);
-  EXPECT_EQ(gStageIndex, 0);
+  EXPECT_EQ(gRun.stageIndex, 0);
   EXPECT_EQ(gReplayHeader.stages[1].startLives, 2) << "nothing is carried over";
   EXPECT_TRUE(gEnemies.empty());
 }
@@ -107,14 +107,14 @@ TEST_F(TestStageRun, TwoRunsWithTheSameInputMatchStepByStep) {
 // Weaves left and right on Easy until the gauge is ready, starts the hyper,
 // pauses in the middle of it, then shoots.
 ActionMask Weaver(int frame, int* pausedAt) {
-  if (gStageSection == SECTION_RESULT) return frame % 4 < 2 ? ACTION_BIT_SHOT : 0;
+  if (gStage.stageSection == SECTION_RESULT) return frame % 4 < 2 ? ACTION_BIT_SHOT : 0;
   if (gPauseMenu.open) return (frame - *pausedAt) == 40 ? ACTION_BIT_PAUSE : 0;
-  if (gPlayer.hyper && gPlayer.auraAlpha >= 1.0f && *pausedAt < 0 && gPauseEnabled) {
+  if (gPlayer.hyper && gPlayer.auraAlpha >= 1.0f && *pausedAt < 0 && gStage.pauseEnabled) {
     *pausedAt = frame;
     return ACTION_BIT_PAUSE;
   }
   if (gPlayer.hyperGauge >= 240.0f && !gPlayer.hyper && frame % 2 == 0) return ACTION_BIT_HYPER;
-  if (gPlayer.hyper || gStageFrame > 1600)
+  if (gPlayer.hyper || gStage.stageFrame > 1600)
     return ACTION_BIT_SHOT | ((frame / 30) % 2 ? ACTION_BIT_LEFT : ACTION_BIT_RIGHT);
   return (frame / 45) % 2 ? ACTION_BIT_LEFT : ACTION_BIT_RIGHT;
 }
@@ -134,7 +134,7 @@ TEST_F(TestStageRun, AReplayOfTheRecordedWordsRepeatsEveryStepAndAPauseShiftsNot
   gSceneIndex = SCENE_GAME;
   gSceneInitRequest = 1;
   const StageRun replay = Play([](int frame) {
-    if (gStageSection == SECTION_RESULT) return ActionMask(frame % 4 < 2 ? ACTION_BIT_ACCEPT : 0);
+    if (gStage.stageSection == SECTION_RESULT) return ActionMask(frame % 4 < 2 ? ACTION_BIT_ACCEPT : 0);
     return ActionMask(ACTION_BIT_DOWN);  // ignored: play input comes from the replay
   });
   EXPECT_EQ(replay.resultFrame, live.resultFrame);
@@ -145,8 +145,8 @@ TEST_F(TestStageRun, AReplayOfTheRecordedWordsRepeatsEveryStepAndAPauseShiftsNot
   }
   EXPECT_EQ(replay.endReason, END_STAGE_CLEAR);
   EXPECT_EQ(gSceneIndex, SCENE_MENU) << "a replay without words for the next stage ends in the menu";
-  EXPECT_EQ(gStageIndex, 1);
-  gStageIndex = 0;
+  EXPECT_EQ(gRun.stageIndex, 1);
+  gRun.stageIndex = 0;
 }
 
 }  // namespace
