@@ -321,7 +321,7 @@ struct ColumnRule {
 const ColumnRule kColumnRules[DIFFICULTY_COUNT] = {
     {20, 140, 45, 4}, {25, 140, 36, 4}, {30, 150, 30, 4}, {30, 160, 35, 5}};
 
-const ColumnRule& ColumnRuleNow() { return kColumnRules[std::clamp(gRun.difficulty, 0, DIFFICULTY_COUNT - 1)]; }
+const ColumnRule& ColumnRuleNow() { return kColumnRules[gRun.difficulty]; }
 
 bool StepSpawnColumns(Effect* effect, const EffectTypeRow&) {
   if (effect->timer == 50) {
@@ -349,7 +349,7 @@ const int kScatterEndByDifficulty[DIFFICULTY_COUNT] = {200, 240, 260, 300};
 constexpr int kScatterSe = 25;
 
 bool StepSpawnScatter(Effect* effect, const EffectTypeRow&) {
-  if (effect->timer >= kScatterEndByDifficulty[std::clamp(gRun.difficulty, 0, DIFFICULTY_COUNT - 1)]) return false;
+  if (effect->timer >= kScatterEndByDifficulty[gRun.difficulty]) return false;
   const int period = gRun.difficulty == DIFFICULTY_EASY ? 15 : 10;
   // No point of the circle can reach the field from beyond 410: spawn nothing
   // there rather than draw forever.

@@ -57,4 +57,3 @@ void ExplosionBurst(const Point& at, int type, int count, int reach, int delay) 
 
 void SmokePuff(const Point& at, int layer) { SpawnEffect(EFFECT_SMOKE_SMALL, 7, 0.0f, &at, 0, layer); }
 
-int StageDifficulty() { return std::clamp(static_cast<int>(gRun.difficulty), 0, DIFFICULTY_COUNT - 1); }

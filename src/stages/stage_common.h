@@ -1,9 +1,10 @@
 // The small steps that the behaviours of every stage share: aiming and
-// facing, legs toward a point, effect bursts, and the run's difficulty.
+// facing, legs toward a point and effect bursts.
 #pragma once
 
 #include "app/maths.h"
 #include "play/enemies.h"
+#include "play/run_state.h"
 
 // The direction from the enemy to the heroine.
 float AimAtHeroine(const Enemy* e);
@@ -20,5 +21,3 @@ void SparkleBurst(const Point& at, int n);
 void ExplosionBurst(const Point& at, int type, int count, int reach, int delay);
 // A small smoke puff (effect layer as given).
 void SmokePuff(const Point& at, int layer);
-// The run's difficulty (0 Easy .. 3 Super).
-int StageDifficulty();

@@ -54,8 +54,8 @@ const TrailKindRow kRainbowRows[4] = {{10.0f, 0.015f, {5, 8}, 12.0f},
 constexpr float kRainbowHomingShare = 0.75f;
 
 const TrailKindRow* RowOf(int kind) {
-  if (kind == kSnake) return &kSnakeRows[PatternDifficulty()];
-  if (kind == kRainbow) return &kRainbowRows[PatternDifficulty()];
+  if (kind == kSnake) return &kSnakeRows[gRun.difficulty];
+  if (kind == kRainbow) return &kRainbowRows[gRun.difficulty];
   return nullptr;
 }
 

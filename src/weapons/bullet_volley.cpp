@@ -8,7 +8,6 @@
 #include "play/field.h"
 #include "play/run_state.h"
 
-int PatternDifficulty() { return std::clamp(static_cast<int>(gRun.difficulty), 0, DIFFICULTY_COUNT - 1); }
 
 float RingStepAngle(float angle, int i, int n) {
   return angle + static_cast<float>(i) * MATH_TWO_PI_F / static_cast<float>(n);

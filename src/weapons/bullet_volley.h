@@ -9,6 +9,7 @@
 
 #include "app/maths.h"
 #include "play/enemy_bullets.h"
+#include "play/run_state.h"
 
 struct Enemy;
 
@@ -19,9 +20,6 @@ struct SpeedWindow {
   float factor;
 };
 constexpr SpeedWindow NO_WINDOW = {-1, 1.0f};
-
-// The difficulty the generators and movers branch on, kept inside 0..3.
-int PatternDifficulty();
 
 // The move angle of step i of a ring of n: angle + i*2pi/n.
 float RingStepAngle(float angle, int i, int n);
@@ -79,15 +77,14 @@ class BulletVolley {
 };
 
 // What a generator is asked for: the pattern id, where, the base angle, the
-// speed parameter (0 for stage 1, which takes none), the shooter and the
-// difficulty.
+// speed parameter (0 for stage 1, which takes none) and the shooter. The
+// generators branch on the run's difficulty (gRun.difficulty).
 struct PatternRequest {
   int id;
   const Point* position;
   float angle;
   float speedParam;
   const Enemy* owner;
-  int difficulty;
 };
 
 // A row of a stage's catalogue: the pattern ids first..last and the
@@ -103,7 +100,7 @@ struct PatternEntry {
 template <size_t N>
 void FireFromCatalogue(const PatternEntry (&catalogue)[N], int id, const Point* position, float angle, float speedParam,
                        const Enemy* owner) {
-  const PatternRequest request = {id, position, angle, speedParam, owner, PatternDifficulty()};
+  const PatternRequest request = {id, position, angle, speedParam, owner};
   for (const PatternEntry& entry : catalogue) {
     if (request.id >= entry.firstId && request.id <= entry.lastId) {
       entry.fire(request);

@@ -44,7 +44,7 @@ const ArmShot kArmShotsLow[] = {{110, 1001}, {150, 1000}, {190, 1001}};
 const ArmShot kArmShotsHigh[] = {{105, 1001}, {130, 1000}, {155, 1001}, {180, 1000}};
 
 void FireSpiralArms(Enemy* boss) {
-  const bool high = StageDifficulty() >= DIFFICULTY_HARD;
+  const bool high = gRun.difficulty >= DIFFICULTY_HARD;
   const ArmShot* shots = high ? kArmShotsHigh : kArmShotsLow;
   const int count = high ? 4 : 3;
   for (int i = 0; i < count; ++i) {
@@ -165,7 +165,7 @@ void DropBlock(const BlockDrop& drop) {
 }
 
 void DropBlocks(const Enemy* boss) {
-  const int difficultyBit = 1 << StageDifficulty();
+  const int difficultyBit = 1 << gRun.difficulty;
   for (const BlockDrop& drop : kBlockDrops) {
     if ((drop.states & StateBit(boss->state)) && (drop.difficulties & difficultyBit) &&
         drop.frame == boss->stateFrame) {
@@ -191,7 +191,7 @@ void ThrowDisc(const Enemy* boss, uint8_t side) {
 // Discs while the leg moves: in every leg on Hard and Super, only in the
 // legs of 100 and 120 below.
 void ThrowDiscs(const Enemy* boss) {
-  const int difficulty = StageDifficulty();
+  const int difficulty = gRun.difficulty;
   const bool everyLeg = difficulty >= DIFFICULTY_HARD;
   if (boss->stateFrame > 200 || boss->state < 100 || boss->state > 130) return;
   if (!everyLeg && boss->state != 100 && boss->state != 120) return;

@@ -118,13 +118,13 @@ const SideShots kSides3100[4] = {
 // ---- the patterns -------------------------------------------------------------
 
 void Fire100(const PatternRequest& q) {
-  const CentrelessFan& p = kFan100[q.difficulty];
+  const CentrelessFan& p = kFan100[gRun.difficulty];
   BulletVolley v(BULLET_ALMOND, COLOR_B, 100, q.position, q.owner, kStage);
   v.PushFan(q.angle, p.delta, -p.m, p.m, p.speed, true);
 }
 
 void Fire200(const PatternRequest& q) {
-  const Spray& p = kSpray200[q.difficulty];
+  const Spray& p = kSpray200[gRun.difficulty];
   BulletVolley v(BULLET_ALMOND, COLOR_R, 200, q.position, q.owner, kStage);
   v.FixDisplayAngle(q.angle);
   for (int i = -3; i <= 3; ++i) {
@@ -133,7 +133,7 @@ void Fire200(const PatternRequest& q) {
 }
 
 void Fire400(const PatternRequest& q) {
-  const LineAndRing& p = kLineRing400[q.difficulty];
+  const LineAndRing& p = kLineRing400[gRun.difficulty];
   BulletVolley v(BULLET_MEDIUM, COLOR_B, 400, q.position, q.owner, kStage);
   v.FixDisplayAngle(q.angle);
   v.PushGeometric(q.angle, p.k, p.s0, p.r);
@@ -141,14 +141,14 @@ void Fire400(const PatternRequest& q) {
 }
 
 void Fire410(const PatternRequest& q) {
-  const GeometricLines& p = kLines410[q.difficulty];
+  const GeometricLines& p = kLines410[gRun.difficulty];
   BulletVolley v(BULLET_SMALL, COLOR_B, 410, q.position, q.owner, kStage);
   v.FixDisplayAngle(q.angle);
   for (int line = 0; line < p.lines; ++line) v.PushGeometric(q.angle + p.offsets[line], p.k, p.s0, p.r);
 }
 
 void Fire500(const PatternRequest& q) {
-  const CrossWaves& p = kWaves500[q.difficulty];
+  const CrossWaves& p = kWaves500[gRun.difficulty];
   BulletVolley v(p.type, COLOR_R, 500, q.position, q.owner, kStage);
   v.FixDisplayAngle(q.angle);
   const float directions[4] = {q.angle - MATH_PI_F, q.angle - kHalfPi, q.angle, q.angle + kHalfPi};
@@ -165,7 +165,7 @@ void Fire510(const PatternRequest& q) {
 }
 
 void FireSpiralArms(const PatternRequest& q) {
-  const SpiralArms& p = kArms1000[q.difficulty];
+  const SpiralArms& p = kArms1000[gRun.difficulty];
   const bool leanBack = q.id == 1001;
   const int first = leanBack ? p.first1001 : p.first1000;
   const int last = leanBack ? p.last1001 : p.last1000;
@@ -185,20 +185,20 @@ void Fire2200(const PatternRequest& q) {
 }
 
 void Fire2500(const PatternRequest& q) {
-  const Ellipse& p = kEllipse2500[q.difficulty];
+  const Ellipse& p = kEllipse2500[gRun.difficulty];
   BulletVolley v(BULLET_ALMOND, COLOR_R, 2500, q.position, q.owner, kStage);
   v.PushEllipticalRing(30.0f, 20.0f, p.n, p.k, 0.0f);
 }
 
 void Fire3000(const PatternRequest& q) {
-  const Ellipse& p = kEllipse3000[q.difficulty];
+  const Ellipse& p = kEllipse3000[gRun.difficulty];
   BulletVolley v(BULLET_SMALL, COLOR_Y, 3000, q.position, q.owner, kStage);
   v.FixDisplayAngle(q.angle);
   v.PushEllipticalRing(30.0f, 10.0f, p.n, p.k, 0.0f);
 }
 
 void Fire3100(const PatternRequest& q) {
-  const SideShots& p = kSides3100[q.difficulty];
+  const SideShots& p = kSides3100[gRun.difficulty];
   BulletVolley v(BULLET_SMALL, COLOR_B, 3100, q.position, q.owner, kStage);
   v.FixDisplayAngle(q.angle);
   for (int i = 0; i < p.count; ++i) v.Push(q.angle + p.offsets[i], 7.5f);
@@ -207,7 +207,7 @@ void Fire3100(const PatternRequest& q) {
 // One random phase per call, drawn before any bullet whatever the difficulty.
 void Fire3200(const PatternRequest& q) {
   const float phase = 0.025f * static_cast<float>(RandomInt(10));
-  const Ellipse& p = kEllipse3200[q.difficulty];
+  const Ellipse& p = kEllipse3200[gRun.difficulty];
   BulletVolley v(BULLET_SMALL, kChickColors[q.id - 3200], 3200, q.position, q.owner, kStage);
   v.FixDisplayAngle(q.angle);
   v.PushEllipticalRing(30.0f, 10.0f, p.n, p.k, phase);
@@ -267,7 +267,7 @@ void Stage1FireBulletPattern(int patternId, const Point* position, float angle, 
 }
 
 bool Stage1MoveBullet(EnemyBullet* bullet) {
-  const MotionRule* rule = RuleFor(bullet->patternId, PatternDifficulty());
+  const MotionRule* rule = RuleFor(bullet->patternId, gRun.difficulty);
   if (rule == nullptr) return true;  // no rule: the bullet stays where it is
   AdvanceBullet(bullet);
   ApplySpeedWindow(bullet, rule->first);

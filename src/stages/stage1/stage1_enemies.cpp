@@ -85,7 +85,7 @@ void Drive(Enemy* e, float dy) {
 // Feathers at the heroine and a fan of almonds; on Super the feathers come
 // as a pair and a single by turns.
 void ChickenVolley(Enemy* e) {
-  const int difficulty = StageDifficulty();
+  const int difficulty = gRun.difficulty;
   const int period = difficulty >= DIFFICULTY_HARD ? 40 : 50;
   if (e->stateFrame % period != 1) return;
   const float a = AimAtHeroine(e);
@@ -155,7 +155,7 @@ const BigChickenVolley kBigChickenVolleys[4] = {
 
 // One feather pair every five frames, curving out to both sides, then the fan.
 void BigChickenVolleyStep(Enemy* e) {
-  const BigChickenVolley& v = kBigChickenVolleys[StageDifficulty()];
+  const BigChickenVolley& v = kBigChickenVolleys[gRun.difficulty];
   const int t = e->stateFrame % v.period;
   for (int k = 0; k < v.pairs; ++k) {
     if (t != 5 * k) continue;
@@ -236,7 +236,7 @@ const TrainFire kTrainFire[4] = {{100, 50, 80}, {100, 50, 80}, {80, 50, 60}, {80
 
 bool UpdateTrainEngine(Enemy* e) {
   const int sf = e->stateFrame;
-  const TrainFire& fire = kTrainFire[StageDifficulty()];
+  const TrainFire& fire = kTrainFire[gRun.difficulty];
   switch (e->state) {
     case 0:
       if (sf < 100) {
@@ -268,7 +268,7 @@ bool UpdateTrainEngine(Enemy* e) {
 }
 
 bool UpdateTrainCar(Enemy* e) {
-  if (e->state == 10 && e->stateFrame % kTrainFire[StageDifficulty()].carPeriod == 10) {
+  if (e->state == 10 && e->stateFrame % kTrainFire[gRun.difficulty].carPeriod == 10) {
     Stage1FireBulletPattern(410, &e->pos, AimAtHeroine(e), e);
   }
   return true;
@@ -307,7 +307,7 @@ const int kSignalPeriod[4] = {20, 15, 10, 10};
 void SignalFire(Enemy* e) {
   if (gPlayer.moving != 1) return;
   const int sf = e->stateFrame;
-  const int difficulty = StageDifficulty();
+  const int difficulty = gRun.difficulty;
   if (sf % kSignalPeriod[difficulty] == 0) Stage1FireBulletPattern(500, &e->pos, AimAtHeroine(e), e);
   if (difficulty == DIFFICULTY_SUPER && sf % 100 == 70) Stage1FireBulletPattern(510, &e->pos, AimAtHeroine(e), e);
 }

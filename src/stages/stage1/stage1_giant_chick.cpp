@@ -124,7 +124,7 @@ int SpawnGiantChick() {
 void UpdateGiantChickRoot(Enemy* root) {
   if (root->state == 0) {
     if (root->stateFrame == 1) StartArrival(root);
-    if (root->stateFrame == kArrivalFrames) ChangeState(root, PhaseSetFor(StageDifficulty()).firstState);
+    if (root->stateFrame == kArrivalFrames) ChangeState(root, PhaseSetFor(gRun.difficulty).firstState);
     return;
   }
   if (const PhaseSet* set = PhaseSetOfState(root->state)) RunPhase(root, *set);

@@ -21,7 +21,7 @@ namespace {
 bool FallingChickFires(const Enemy* e) {
   const int sf = e->stateFrame;
   const float y = e->pos.y;
-  switch (StageDifficulty()) {
+  switch (gRun.difficulty) {
     case DIFFICULTY_SUPER: return (sf <= 150 && sf % 25 == 0) || (sf % 50 == 0 && y <= 100.0f);
     case DIFFICULTY_HARD: return sf % 50 == 0 && y <= 50.0f;
     case DIFFICULTY_NORMAL: return sf % 100 == 0 && y <= 0.0f;

@@ -91,7 +91,7 @@ const ThornSchedule kThorns[4] = {
 };
 
 void CallThorns() {
-  const ThornSchedule& schedule = kThorns[StageDifficulty()];
+  const ThornSchedule& schedule = kThorns[gRun.difficulty];
   const int t = gStage.sectionFrame % schedule.period;
   for (int i = 0; i < schedule.count; ++i) {
     const ThornCall& call = schedule.calls[i];
@@ -102,7 +102,7 @@ void CallThorns() {
 }
 
 void UpdateFirstForm(Enemy* boss) {
-  const FirstFormPace& pace = kFirstForm[StageDifficulty()];
+  const FirstFormPace& pace = kFirstForm[gRun.difficulty];
   const int sf = boss->stateFrame;
   if (boss->state == 0 || boss->state == 1) {
     if (sf == 15) FireRing(boss, pace.directions);
@@ -110,7 +110,7 @@ void UpdateFirstForm(Enemy* boss) {
   } else if (boss->state == 10 || boss->state == 11) {
     MoveAlongLeg(boss);
     if (sf == pace.leg) ChangeState(boss, boss->state == 10 ? 1 : 0);
-    if (sf == 20 && StageDifficulty() == DIFFICULTY_SUPER) FireRing(boss, pace.directions);
+    if (sf == 20 && gRun.difficulty == DIFFICULTY_SUPER) FireRing(boss, pace.directions);
   } else if (sf == 100) {
     boss->hittable = 1;
     boss->armoured = 1;
@@ -125,7 +125,7 @@ void UpdateFirstForm(Enemy* boss) {
 const int kLargeFlowerPeriod[4] = {200, 150, 100, 100};
 
 void SendLargeFlower(const Enemy* boss) {
-  const int period = kLargeFlowerPeriod[StageDifficulty()];
+  const int period = kLargeFlowerPeriod[gRun.difficulty];
   const int t = gStage.sectionFrame;
   if (t % period != 0) return;
   const Point from = boss->pos;
@@ -133,7 +133,7 @@ void SendLargeFlower(const Enemy* boss) {
   const float side = (t / period) % 2 == 0 ? 1.0f : -1.0f;
   float x = from.x + side * (Rf(150) + 50.0f);
   const float y = -(Rf(40) + 180.0f);
-  if (StageDifficulty() == DIFFICULTY_EASY) x = std::clamp(x, -225.0f, 225.0f);
+  if (gRun.difficulty == DIFFICULTY_EASY) x = std::clamp(x, -225.0f, 225.0f);
   if (flower == nullptr) return;
   flower->pos = from;
   flower->hittable = 0;
@@ -228,7 +228,7 @@ void CurlingThorn(const Point boss, float a, uint8_t side) {
 
 void CurlThorns(const Enemy* boss, const ThirdFormPace& pace, int s) {
   const Point from = boss->pos;
-  if (StageDifficulty() == DIFFICULTY_SUPER) {
+  if (gRun.difficulty == DIFFICULTY_SUPER) {
     CurlingThorn(from, 0.18f - Rf(20) / 20.0f, 0);
     CurlingThorn(from, (MATH_PI_F - 0.18f) + Rf(20) / 20.0f, 1);
     return;
@@ -242,7 +242,7 @@ void CurlThorns(const Enemy* boss, const ThirdFormPace& pace, int s) {
 }
 
 void ThirdFormAttack(const Enemy* boss) {
-  const ThirdFormPace& pace = kThirdForm[StageDifficulty()];
+  const ThirdFormPace& pace = kThirdForm[gRun.difficulty];
   const int s = boss->stateFrame;
   if (s % pace.window <= pace.burst && s % 2 == 0) {
     ReleasePetal(boss, s);

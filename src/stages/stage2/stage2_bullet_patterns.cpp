@@ -32,7 +32,7 @@ const RingParams kRings2200[4] = {{0, 0.0f}, {20, 8.0f}, {32, 10.0f}, {40, 12.0f
 // ---- the patterns -------------------------------------------------------------
 
 void Fire100(const PatternRequest& q) {
-  const FanWaves& p = kFans100[q.difficulty];
+  const FanWaves& p = kFans100[gRun.difficulty];
   BulletVolley v(BULLET_ALMOND, COLOR_B, 100, q.position, q.owner, kStage);
   for (int w = 0; w < p.waves; ++w) {
     v.PushFan(q.angle, p.delta, -p.m, p.m, p.base + p.inc * static_cast<float>(w), false);
@@ -40,19 +40,19 @@ void Fire100(const PatternRequest& q) {
 }
 
 void Fire200(const PatternRequest& q) {
-  const LineParams& p = kLines200[q.difficulty];
+  const LineParams& p = kLines200[gRun.difficulty];
   BulletVolley v(BULLET_SMALL, kLineColors[q.id - 200], 200, q.position, q.owner, kStage);
   v.PushLine(q.angle, p.k, p.s0, p.d);
 }
 
 void Fire550(const PatternRequest& q) {
-  const LineParams& p = kLines550[q.difficulty];
+  const LineParams& p = kLines550[gRun.difficulty];
   BulletVolley v(BULLET_SMALL, COLOR_B, 550, q.position, q.owner, kStage);
   v.PushLine(q.angle, p.k, p.s0, p.d);
 }
 
 void Fire900(const PatternRequest& q) {
-  const RingParams& p = kRings900[q.difficulty];
+  const RingParams& p = kRings900[gRun.difficulty];
   BulletVolley v(BULLET_SMALL, COLOR_R, 900, q.position, q.owner, kStage);
   v.PushRing(q.angle, p.n, p.speed);
 }
@@ -73,7 +73,7 @@ void Fire2100(const PatternRequest& q) {
 }
 
 void Fire2200(const PatternRequest& q) {
-  const RingParams& p = kRings2200[q.difficulty];
+  const RingParams& p = kRings2200[gRun.difficulty];
   if (p.n == 0) return;
   BulletVolley v(BULLET_SMALL, COLOR_Y, 2200, q.position, q.owner, kStage);
   v.FixDisplayAngle(q.angle);

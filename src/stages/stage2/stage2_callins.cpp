@@ -30,7 +30,7 @@ struct SideFire {
 const SideFire kSideFire[4] = {{10, 1, 6}, {8, 1, 5}, {6, 1, 4}, {6, 1, 4}};
 
 void FireSideways(const Enemy* e) {
-  const SideFire& fire = kSideFire[StageDifficulty()];
+  const SideFire& fire = kSideFire[gRun.difficulty];
   const int phase = e->stateFrame % fire.period;
   if (phase == fire.left) Stage2FireBulletPattern(2000, &e->pos, e->angle - MATH_PI_F / 2.0f, 0.0f, e);
   if (phase == fire.right) Stage2FireBulletPattern(2000, &e->pos, e->angle + MATH_PI_F / 2.0f, 0.0f, e);
@@ -139,7 +139,7 @@ bool UpdateVine(Enemy* e) {
 }
 
 bool UpdateSpinningFlower(Enemy* e) {
-  const FlowerBurst& burst = kFlowerBurst[StageDifficulty()];
+  const FlowerBurst& burst = kFlowerBurst[gRun.difficulty];
   Advance(e, e->speed, e->baseAngle);
   BounceOffWall(e);
   if (e->pos.y > 350.0f) return false;
@@ -192,7 +192,7 @@ bool UpdatePetal(Enemy* e) {
     e->baseAngle = e->angle;
   }
   Advance(e, e->speed, e->baseAngle);
-  const PetalFans& fans = kPetalFans[StageDifficulty()];
+  const PetalFans& fans = kPetalFans[gRun.difficulty];
   if (s >= 200 && s <= 200 + fans.length && s % 2 == 0) {
     const int k = s - 200;
     const float speed = fans.speed + fans.step * static_cast<float>(k);

@@ -43,7 +43,7 @@ void ReleaseFeathers(const Enemy* e) {
   const float aimed = AimAtHeroine(e);
   const float a = aimed + MATH_PI_F / 2.0f;
   const float b = aimed - MATH_PI_F / 2.0f;
-  const int difficulty = StageDifficulty();
+  const int difficulty = gRun.difficulty;
   const Point at = e->pos;
   if (difficulty == DIFFICULTY_EASY) {
     for (float angle : {a, b}) Stage2SpawnMissile(100, at, angle, e);

@@ -99,7 +99,7 @@ void DropIn(Enemy* e) {
 
 bool PotFiresNow(const Enemy* e) {
   if (e->type != S2_ROW_POT_SHOOTABLE) return false;
-  switch (StageDifficulty()) {
+  switch (gRun.difficulty) {
     case DIFFICULTY_SUPER: return e->stateFrame % 100 == 0;
     case DIFFICULTY_HARD: return e->stateFrame % 150 == 0;
     default: return false;
@@ -176,7 +176,7 @@ bool UpdateFlowerpot(Enemy* e) {
 }
 
 bool UpdateTree(Enemy* e) {
-  const int difficulty = StageDifficulty();
+  const int difficulty = gRun.difficulty;
   const int sf = e->stateFrame;
   if (e->pos.y < kAppleLimit[difficulty] && sf >= 150 && sf % kApplePeriod[difficulty] == 10) {
     Stage2SpawnMissile(200, e->pos, 0.0f, e);

@@ -69,7 +69,7 @@ int SpawnStage2MidBoss() {
 }
 
 void UpdateStage2MidBoss(Enemy* midBoss) {
-  const MidBossPace& pace = kPace[StageDifficulty()];
+  const MidBossPace& pace = kPace[gRun.difficulty];
   const int sf = midBoss->stateFrame;
   if (sf >= 1000 && midBoss->armoured == 1) {
     midBoss->armoured = 0;
@@ -88,7 +88,7 @@ bool UpdateThrownApple(Enemy* e) {
   e->pos.x += e->speed;
   e->pos.y += e->auxValue;
   e->angle += 0.1f;
-  e->auxValue += StageDifficulty() >= DIFFICULTY_HARD ? 0.065f : 0.05f;
+  e->auxValue += gRun.difficulty >= DIFFICULTY_HARD ? 0.065f : 0.05f;
   if (e->stateFrame == 150) Stage2FireBulletPattern(900, &e->pos, AimAtHeroine(e), 0.0f, e);
   Stage2ContactZone(e, 10.0f);
   return e->pos.y <= 350.0f;

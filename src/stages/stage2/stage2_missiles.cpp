@@ -26,7 +26,7 @@ struct BlackFeatherSpeeds {
 const BlackFeatherSpeeds kBlackFeather100[4] = {
     {3.0f, 8.0f, 2.0f}, {4.0f, 10.0f, 3.0f}, {5.0f, 12.0f, 4.0f}, {6.0f, 14.0f, 5.0f}};
 
-const BlackFeatherSpeeds& FeatherSpeeds() { return kBlackFeather100[PatternDifficulty()]; }
+const BlackFeatherSpeeds& FeatherSpeeds() { return kBlackFeather100[gRun.difficulty]; }
 
 bool MoveBlackFeather(Missile* m) {
   if (m->phase == 0 && m->phaseFrames >= kFramesBeforeAim) {

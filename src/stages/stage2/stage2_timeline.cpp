@@ -39,7 +39,7 @@ void DropSpinningFlower() {
   static const int kPeriod[4] = {400, 300, 200, 200};
   const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
   if (boss == nullptr || boss->code != S2_BOSS_SECOND) return;
-  const int period = kPeriod[StageDifficulty()];
+  const int period = kPeriod[gRun.difficulty];
   const int t = gStage.sectionFrame;
   if (t % period != 0) return;
   const float x = static_cast<float>(RandomInt(400) - 200);
@@ -47,7 +47,7 @@ void DropSpinningFlower() {
   if (flower == nullptr) return;
   const bool even = (t / period) % 2 == 0;
   flower->pos = {x, -350.0f};
-  flower->speed = StageDifficulty() == DIFFICULTY_EASY ? 2.0f : 2.5f;
+  flower->speed = gRun.difficulty == DIFFICULTY_EASY ? 2.0f : 2.5f;
   flower->baseAngle = even ? 2.513274f : 0.6283185f;
   flower->side = even ? 0 : 1;
   flower->angle = flower->baseAngle;

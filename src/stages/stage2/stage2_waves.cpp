@@ -174,7 +174,7 @@ const PotPairs kPotPairs[4] = {
     {40, 600, 75.0f, 180.0f}, {40, 600, 100.0f, 150.0f}, {30, 600, 125.0f, 150.0f}, {30, 400, 125.0f, 150.0f}};
 
 void DropPotPair(int t) {
-  const PotPairs& pairs = kPotPairs[StageDifficulty()];
+  const PotPairs& pairs = kPotPairs[gRun.difficulty];
   if (t % pairs.period != 0) return;
   const double phase = 6.283185307179586 * static_cast<double>(t % pairs.swayPeriod) / pairs.swayPeriod;
   const float centre = pairs.sway * static_cast<float>(std::sin(phase));

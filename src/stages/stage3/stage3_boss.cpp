@@ -76,7 +76,7 @@ void DoubleKnifePair(const Enemy* boss, int t) {
 void FirstFormFan(const Enemy* boss, int frame) {
   if (frame < 200 || frame > 260) return;
   const int t = frame - 200;
-  switch (StageDifficulty()) {
+  switch (gRun.difficulty) {
     case DIFFICULTY_SUPER:
       if (frame % 2 == 0) KnifePair(boss, t, 1.0f);
       break;
@@ -95,7 +95,7 @@ void FirstFormFan(const Enemy* boss, int frame) {
 void ThirdFormFan(const Enemy* boss, int frame) {
   if (frame < 400 || frame > 460) return;
   const int t = frame - 400;
-  switch (StageDifficulty()) {
+  switch (gRun.difficulty) {
     case DIFFICULTY_SUPER:
       if (frame % 3 == 0) DoubleKnifePair(boss, t);
       break;
@@ -144,7 +144,7 @@ void PushSideCage(float x, float y, float angle, uint8_t side) {
 // top cages either side of the centre; Normal and Easy: one over the heroine.
 // True when cages came this frame.
 bool LowerCages(int age) {
-  const int difficulty = StageDifficulty();
+  const int difficulty = gRun.difficulty;
   const int period = difficulty == DIFFICULTY_HARD ? 500 : 400;
   if (age % period != 100) return false;
   if (difficulty == DIFFICULTY_SUPER) {
@@ -239,7 +239,7 @@ void SendDolls(Enemy* boss) {
   if (frame == 1) SetLegTarget(boss, {0.0f, 0.0f}, 200);
   if (frame <= 200) MoveAlongLeg(boss);
   if (frame == 400) gStage.chainTimerRunning = 1;
-  const int period = kDollPeriod[StageDifficulty()];
+  const int period = kDollPeriod[gRun.difficulty];
   if (frame >= 100 && frame <= 600 && (frame - 100) % period == 0) SendSpirallingDoll(frame / period);
   if (frame == 1000) {
     ChangeState(boss, kSwords);
@@ -271,7 +271,7 @@ void PlaceSwordArc(const Point& boss, int half, float radius, int firstWait, int
 void PlaceSwords(const Enemy* boss) {
   const Point at = boss->pos;
   const bool odd = boss->state % 2 == 1;
-  switch (StageDifficulty()) {
+  switch (gRun.difficulty) {
     case DIFFICULTY_SUPER:
       PlaceSwordArc(at, 3, 150.0f, 0, 30, odd);
       PlaceSwordArc(at, 3, 150.0f, 0, 30, !odd);

@@ -390,7 +390,7 @@ bool UpdateFireball(Enemy* fireball) {
     const float y = fireball->pos.y + Rf(30) - 15.0f;
     Stage3SpawnMissile(2000, {x, y}, -kPi / 2.0f, fireball);
   }
-  if (StageDifficulty() == DIFFICULTY_SUPER) {
+  if (gRun.difficulty == DIFFICULTY_SUPER) {
     if (fireball->pos.y > 300.0f) {
       TurnedEffect(EFFECT_BLAST_LARGE, fireball->pos, fireball->angle);
       PlaySe(SE_EXPLOSION);

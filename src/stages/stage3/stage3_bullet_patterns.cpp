@@ -81,7 +81,7 @@ void PushParityRing(BulletVolley* v, float angle, const RingParams& ring, int od
 }
 
 void FireCross100(const PatternRequest& q) {
-  const Cluster& p = kClusters100[q.difficulty];
+  const Cluster& p = kClusters100[gRun.difficulty];
   BulletVolley v(BULLET_ALMOND, q.id == 100 ? COLOR_P : COLOR_R, 100, q.position, q.owner, kStage);
   for (int k = -2; k <= 1; ++k) {
     const float direction = q.angle + static_cast<float>(k) * kHalfPi;
@@ -100,13 +100,13 @@ void Fire201(const PatternRequest& q) {
 }
 
 void Fire215(const PatternRequest& q) {
-  const RingParams& p = kRings215[q.difficulty];
+  const RingParams& p = kRings215[gRun.difficulty];
   BulletVolley v(BULLET_SMALL, q.id == 215 ? COLOR_B : COLOR_Y, 215, q.position, q.owner, kStage);
   if (p.n > 0) v.PushRing(q.angle, p.n, p.speed);
 }
 
 void Fire350(const PatternRequest& q) {
-  const LineParams& p = kLines350[q.difficulty];
+  const LineParams& p = kLines350[gRun.difficulty];
   BulletVolley v(BULLET_SMALL, COLOR_Y, 350, q.position, q.owner, kStage);
   v.PushLine(q.angle, p.k, p.s0, p.d);
 }
@@ -114,14 +114,14 @@ void Fire350(const PatternRequest& q) {
 void Fire380(const PatternRequest& q) {
   BulletVolley v(BULLET_SMALL, COLOR_G, 380, q.position, q.owner, kStage);
   v.FixDisplayAngle(q.angle);
-  for (const OffsetEllipseParams& e : kEllipses380[q.difficulty]) {
+  for (const OffsetEllipseParams& e : kEllipses380[gRun.difficulty]) {
     if (e.n > 0) v.PushOffsetEllipticalRing(q.angle, e.a, e.b, e.d, e.n);
   }
 }
 
 // One random draw per bullet, after its angle and colour, in ring order.
 void Fire390(const PatternRequest& q) {
-  const RandomRing& p = kRings390[q.difficulty];
+  const RandomRing& p = kRings390[gRun.difficulty];
   BulletVolley v(BULLET_SMALL, COLOR_G, 390, q.position, q.owner, kStage);
   for (int i = -p.n / 2; i < p.n - p.n / 2; ++i) {
     const float angle = RingStepAngle(q.angle, i, p.n);
@@ -132,24 +132,24 @@ void Fire390(const PatternRequest& q) {
 }
 
 void Fire550(const PatternRequest& q) {
-  const LineParams& p = kLines550[q.difficulty];
+  const LineParams& p = kLines550[gRun.difficulty];
   BulletVolley v(BULLET_MEDIUM, COLOR_R, 550, q.position, q.owner, kStage);
   v.PushLine(q.angle, p.k, p.s0, p.d);
 }
 
 void Fire555(const PatternRequest& q) {
-  const FanParams& p = kFans555[q.difficulty];
+  const FanParams& p = kFans555[gRun.difficulty];
   BulletVolley v(BULLET_MEDIUM, COLOR_B, 555, q.position, q.owner, kStage);
   v.PushFan(q.angle, p.delta, -p.m, p.m, p.speed, false);
 }
 
 void Fire600(const PatternRequest& q) {
   BulletVolley v(BULLET_SMALL, COLOR_B, 600, q.position, q.owner, kStage);
-  for (const RingParams& ring : kRings600[q.difficulty]) PushParityRing(&v, q.angle, ring, COLOR_Y, COLOR_B);
+  for (const RingParams& ring : kRings600[gRun.difficulty]) PushParityRing(&v, q.angle, ring, COLOR_Y, COLOR_B);
 }
 
 void Fire650(const PatternRequest& q) {
-  const GapFan& p = kFans650[q.difficulty];
+  const GapFan& p = kFans650[gRun.difficulty];
   BulletVolley v(BULLET_ALMOND, COLOR_B, 650, q.position, q.owner, kStage);
   for (int i = -p.m; i <= p.m; ++i) {
     if (std::abs(i) >= 4) v.Push(q.angle + 0.2f * static_cast<float>(i), p.speed);
@@ -158,13 +158,13 @@ void Fire650(const PatternRequest& q) {
 
 // The smaller bullet on Hard is the catalogue's own.
 void Fire900(const PatternRequest& q) {
-  const int type = q.difficulty == DIFFICULTY_HARD ? BULLET_SMALL : BULLET_MEDIUM;
+  const int type = gRun.difficulty == DIFFICULTY_HARD ? BULLET_SMALL : BULLET_MEDIUM;
   BulletVolley v(type, COLOR_R, 900, q.position, q.owner, kStage);
   v.Push(q.angle, 5.0f);
 }
 
 void Fire960(const PatternRequest& q) {
-  const int type = q.difficulty == DIFFICULTY_EASY ? BULLET_SMALL : BULLET_MEDIUM;
+  const int type = gRun.difficulty == DIFFICULTY_EASY ? BULLET_SMALL : BULLET_MEDIUM;
   BulletVolley v(type, COLOR_B, 960, q.position, q.owner, kStage);
   v.PushRing(q.angle, 8, 5.0f);
 }
@@ -175,7 +175,7 @@ void Fire970(const PatternRequest& q) {
 }
 
 void Fire1100(const PatternRequest& q) {
-  const RingParams& p = kRings1100[q.difficulty];
+  const RingParams& p = kRings1100[gRun.difficulty];
   BulletVolley v(BULLET_ALMOND, COLOR_R, 1100, q.position, q.owner, kStage);
   if (p.n > 0) v.PushRing(q.angle, p.n, p.speed);
 }
@@ -186,13 +186,13 @@ void Fire1105(const PatternRequest& q) {
 }
 
 void Fire1200(const PatternRequest& q) {
-  const LineParams& p = kLines1200[q.difficulty];
+  const LineParams& p = kLines1200[gRun.difficulty];
   BulletVolley v(BULLET_SMALL, q.id == 1200 ? COLOR_R : COLOR_B, 1200, q.position, q.owner, kStage);
   v.PushLine(q.angle, p.k, p.s0, p.d);
 }
 
 void Fire1210(const PatternRequest& q) {
-  const RingParams& p = kRings1210[q.difficulty];
+  const RingParams& p = kRings1210[gRun.difficulty];
   BulletVolley v(BULLET_SMALL, q.id == 1210 ? COLOR_R : COLOR_B, 1210, q.position, q.owner, kStage);
   if (p.n > 0) v.PushRing(q.angle, p.n, p.speed);
 }
@@ -206,12 +206,12 @@ void Fire1300(const PatternRequest& q) {
 // ellipse turned by the base angle.
 void Fire1350(const PatternRequest& q) {
   BulletVolley v(BULLET_ALMOND, COLOR_B, 1350, q.position, q.owner, kStage);
-  if (q.difficulty == DIFFICULTY_HARD) v.PushEllipticalRing(40.0f, 20.0f, 24, 0.15f, q.angle);
-  if (q.difficulty == DIFFICULTY_SUPER) v.PushTurnedEllipticalRing(q.angle, 20.0f, 40.0f, 32, 0.2f);
+  if (gRun.difficulty == DIFFICULTY_HARD) v.PushEllipticalRing(40.0f, 20.0f, 24, 0.15f, q.angle);
+  if (gRun.difficulty == DIFFICULTY_SUPER) v.PushTurnedEllipticalRing(q.angle, 20.0f, 40.0f, 32, 0.2f);
 }
 
 void Fire1600(const PatternRequest& q) {
-  const RingParams& p = kRings1600[q.difficulty];
+  const RingParams& p = kRings1600[gRun.difficulty];
   BulletVolley v(BULLET_SMALL, COLOR_P, 1600, q.position, q.owner, kStage);
   if (p.n > 0) v.PushRing(q.angle, p.n, p.speed);
 }
@@ -256,7 +256,7 @@ struct Acceleration {
 const Acceleration kWaits970[4] = {{80, 0.01f}, {50, 0.015f}, {30, 0.03f}, {10, 0.05f}};
 
 bool MoveWaitingShot(EnemyBullet* bullet) {
-  const Acceleration& p = kWaits970[PatternDifficulty()];
+  const Acceleration& p = kWaits970[gRun.difficulty];
   if (bullet->age >= p.firstAge) bullet->speed += p.rise;
   AdvanceBullet(bullet);
   return BulletOnField(bullet);
@@ -269,7 +269,7 @@ constexpr int kReturnLastAge = 100;
 
 bool MoveReturningShot(EnemyBullet* bullet) {
   bullet->speed -= 0.1f;
-  AdvanceBulletAt(bullet, bullet->speed * kReturnShare1105[PatternDifficulty()]);
+  AdvanceBulletAt(bullet, bullet->speed * kReturnShare1105[gRun.difficulty]);
   return bullet->age != kReturnLastAge;
 }
 

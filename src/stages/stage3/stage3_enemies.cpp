@@ -56,7 +56,7 @@ const int kBalloonRockets[DIFFICULTY_COUNT] = {1, 1, 2, 3};
 
 int SpawnRocketBalloon() {
   const int index = Append(S3_ROW_ROCKET_BALLOON, S3_ROCKET_BALLOON, 1);
-  gEnemies[static_cast<size_t>(index)].subState = kBalloonRockets[StageDifficulty()];
+  gEnemies[static_cast<size_t>(index)].subState = kBalloonRockets[gRun.difficulty];
   return index;
 }
 
@@ -80,7 +80,7 @@ float Spread(float divisor) {
 }
 
 void FireBat(const Enemy* e) {
-  const BatFire& fire = kBatFire[StageDifficulty()];
+  const BatFire& fire = kBatFire[gRun.difficulty];
   const int phase = e->stateFrame % fire.period;
   if (phase == fire.first) Fire(100, e->pos, e->baseAngle + Spread(fire.firstSpread), e);
   if (phase == fire.second) Fire(110, e->pos, e->baseAngle + MATH_PI_F / 4.0f + Spread(fire.secondSpread), e);
@@ -94,7 +94,7 @@ const float kFanStep[DIFFICULTY_COUNT] = {0.025f, 0.025f, 0.03f, 0.075f};
 
 // Every third direction of the fan is a knife.
 void ThrowFan(const Enemy* e) {
-  const int difficulty = StageDifficulty();
+  const int difficulty = gRun.difficulty;
   const float aimed = AimAtHeroine(e);
   const int n = kFanSteps[difficulty];
   for (int i = -n; i <= n; ++i) {
@@ -113,7 +113,7 @@ void ThrowFan(const Enemy* e) {
 const int kBallPeriod[DIFFICULTY_COUNT] = {0, 100, 90, 80};
 
 void FireFromBall(const Enemy* e) {
-  const int period = kBallPeriod[StageDifficulty()];
+  const int period = kBallPeriod[gRun.difficulty];
   if (period == 0 || e->stateFrame < 500) return;
   if (e->stateFrame % period == 0) {
     Fire(215, e->pos, 0.0f, e);
@@ -233,7 +233,7 @@ bool UpdateSwayingBalloon(Enemy* e) {
   if (e->age > 100 && e->pos.y < -350.0f) return false;
   Stage3SnapFacing7(e);
   const int frame = e->stateFrame;
-  if (frame % 100 <= kSwayingVolley[StageDifficulty()] && frame % 10 == 1) {
+  if (frame % 100 <= kSwayingVolley[gRun.difficulty] && frame % 10 == 1) {
     Fire(350, {e->pos.x, e->pos.y + 10.0f}, e->angle, e);
   }
   return true;
@@ -259,7 +259,7 @@ bool UpdateGondolaBalloon(Enemy* e) {
     if (e->pos.y < -400.0f) return false;
   }
   if (e->age == 200) e->armoured = 0;
-  const int difficulty = StageDifficulty();
+  const int difficulty = gRun.difficulty;
   if (e->stateFrame % kCannonPeriod[difficulty] == kCannonFrame[difficulty]) FireCannon(e);
   return true;
 }

@@ -75,7 +75,7 @@ void KnockDebrisLoose(float impactX) {
                         : -1;
   const float x = impactX + static_cast<float>(RandomInt(60) - 30);
   const int state = RandomInt(100);
-  const float speed = -kDebrisLift[PatternDifficulty()] - static_cast<float>(RandomInt(20)) / 5.0f;
+  const float speed = -kDebrisLift[gRun.difficulty] - static_cast<float>(RandomInt(20)) / 5.0f;
   const float aux = static_cast<float>(RandomInt(60)) / 10.0f - 3.0f;
   if (index >= 0 && index < static_cast<int>(gEnemies.size())) {
     Enemy& debris = gEnemies[static_cast<size_t>(index)];
@@ -94,7 +94,7 @@ bool UpdateSweep(Laser* laser) {
   if (!LaserActive(laser)) return true;
   if (laser->age == LASER_WARNING_FRAMES) PlaySeWithCooldown(SE_LASER, 2);
   if (laser->age >= 60) PlaySeWithCooldown(SE_S3_BOMB, 15);
-  const float rate = kSweepRate[PatternDifficulty()];
+  const float rate = kSweepRate[gRun.difficulty];
   laser->angle += laser->code == kSweepRight ? rate : -rate;
   const Point impact = PushSweepZones(laser);
   if (LaserEvenFrame(laser)) SpawnLaserSpark(laser, kSparkVariant);

@@ -56,7 +56,7 @@ const int kFireballSpread[DIFFICULTY_COUNT] = {15, 15, 20, 25};
 void CallDownFireball() {
   Enemy* fireball = SpawnStage3Enemy(S3_FIREBALL);
   const float x = Rf(480) - 240.0f;
-  const float speed = Rf(kFireballSpread[StageDifficulty()]) / 5.0f + 3.0f;
+  const float speed = Rf(kFireballSpread[gRun.difficulty]) / 5.0f + 3.0f;
   if (fireball == nullptr) return;
   fireball->pos = {x, -350.0f};
   fireball->baseAngle = fireball->angle = kPi / 2.0f;
@@ -66,7 +66,7 @@ void CallDownFireball() {
 void Roar(Enemy* lion) {
   const int frame = lion->stateFrame;
   if (frame == 10) PlaySe(SE_S3_ROAR);
-  const int period = kFireballPeriod[StageDifficulty()];
+  const int period = kFireballPeriod[gRun.difficulty];
   if (frame >= 50 && frame <= 250 && (frame - 50) % period == 0) CallDownFireball();
   if (frame == 300) ChangeState(lion, kWalkToLasers);
 }

@@ -87,7 +87,7 @@ constexpr float kFlockTurn = 0.0035f;
 
 void ReleaseFlock(const Enemy* hat) {
   const Point from = hat->pos;
-  const int difficulty = StageDifficulty();
+  const int difficulty = gRun.difficulty;
   if (difficulty == DIFFICULTY_EASY) {
     for (int k = 0; k <= 3; ++k) {
       const float spread = 0.1f * static_cast<float>(k) + 0.1f;
@@ -145,7 +145,7 @@ const int kGloveShotPeriod[DIFFICULTY_COUNT] = {0, 0, 20, 12};
 // Both gloves turn the same way, speeding up until frame 200 and then easing off.
 void CircleHat(Enemy* glove, const Enemy* hat) {
   const int frame = hat->stateFrame;
-  const int difficulty = StageDifficulty();
+  const int difficulty = gRun.difficulty;
   if (frame == 1) glove->speed = 0.01f;
   if (frame < 200) {
     glove->speed += 0.001f;
@@ -166,9 +166,9 @@ void CircleHat(Enemy* glove, const Enemy* hat) {
 const int kBobCardPeriod[DIFFICULTY_COUNT] = {20, 15, 10, 10};
 
 bool ThrowsCardWhileBobbing(int frame) {
-  const int period = kBobCardPeriod[StageDifficulty()];
+  const int period = kBobCardPeriod[gRun.difficulty];
   if (frame < 10 || frame > 290) return false;
-  if (StageDifficulty() == DIFFICULTY_EASY) return frame % period == 10;
+  if (gRun.difficulty == DIFFICULTY_EASY) return frame % period == 10;
   return frame % period == 0;
 }
 
@@ -179,7 +179,7 @@ void HoldBesideHat(Enemy* glove, const Enemy* hat) {
   glove->pos = {hat->pos.x + kGloveReach * std::cos(glove->angle),
                 hat->pos.y + kGloveReach * std::sin(glove->angle) + kGloveDrop};
   if (frame % 2 == 0) TurnedEffect(SilkEffect(glove), glove->pos, glove->angle);
-  const int shot = kGloveShotPeriod[StageDifficulty()];
+  const int shot = kGloveShotPeriod[gRun.difficulty];
   if (shot != 0 && frame >= 10 && frame <= 290 && frame % shot == 0) {
     Fire(900, glove->pos, AngleToPlayer(&glove->pos), glove);
   }
@@ -319,7 +319,7 @@ bool UpdateCard(Enemy* card) {
     BounceOffEdge(card, card->pos.x < -250.0f, 0.0f);
     BounceOffEdge(card, card->pos.x > 250.0f, -kPi);
   } else {
-    const float top = kCardTopSpeed[StageDifficulty()];
+    const float top = kCardTopSpeed[gRun.difficulty];
     if (top > 0.0f && card->speed > top) card->speed = top;
     MoveAlongLeg(card);
     if (!IsOnField(&card->pos, 0.0f)) return false;
@@ -333,7 +333,7 @@ const int kPigeonShotPeriod[DIFFICULTY_COUNT] = {20, 18, 16, 12};
 
 // It flies a curve, firing to its right every period and to its left halfway.
 bool UpdateHatPigeon(Enemy* pigeon) {
-  const int period = kPigeonShotPeriod[StageDifficulty()];
+  const int period = kPigeonShotPeriod[gRun.difficulty];
   const int frame = pigeon->stateFrame;
   if (frame % period == 0) {
     Fire(970, pigeon->pos, pigeon->baseAngle + kPi / 2.0f, pigeon);

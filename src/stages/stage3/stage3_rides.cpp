@@ -61,7 +61,7 @@ const int kAimedFrame[DIFFICULTY_COUNT] = {70, 70, 20, 20};
 const int kVolleyPeriod[DIFFICULTY_COUNT] = {150, 150, 150, 120};
 
 void FireFromGondola(const Enemy* e) {
-  const int difficulty = StageDifficulty();
+  const int difficulty = gRun.difficulty;
   const int frame = e->stateFrame;
   if (e->side == 0) {
     if (e->pos.y < 150.0f && frame % kAimedPeriod[difficulty] == kAimedFrame[difficulty]) {
@@ -95,7 +95,7 @@ void LandTent(Enemy* tent) {
 // every second hundred (Easy: of every second 150, the first 60 of them).
 bool TentFiresNow(int f) {
   if (f % 2 != 0 || (f / 10) % 2 == 0) return false;
-  switch (StageDifficulty()) {
+  switch (gRun.difficulty) {
     case DIFFICULTY_SUPER:
     case DIFFICULTY_HARD: return (f / 100) % 2 == 1;
     case DIFFICULTY_NORMAL: return (f / 100) % 2 == 1 && f % 100 < 70;
@@ -119,7 +119,7 @@ void SweepFromTent(Enemy* tent) {
 // Feathers to both sides of the line to the heroine, by difficulty; the two
 // harder ones add a shot straight at her.
 void PigeonVolley(const Enemy* e) {
-  const int difficulty = StageDifficulty();
+  const int difficulty = gRun.difficulty;
   const int period[DIFFICULTY_COUNT] = {250, 200, 150, 150};
   const float spread[DIFFICULTY_COUNT] = {0.75f, 0.9f, 0.9f, 1.25f};
   if (e->stateFrame % period[difficulty] != 10) return;

@@ -103,7 +103,7 @@ void ThrowTrump(const Enemy* boss, int k, float speed) {
 
 void TrumpVolleyFrame(Enemy* boss) {
   const int f = boss->stateFrame;
-  const TrumpVolley& v = kTrumpVolleys[StageDifficulty()];
+  const TrumpVolley& v = kTrumpVolleys[gRun.difficulty];
   if (f >= 10 && f <= v.last && (f - 10) % v.period == 0) ThrowTrump(boss, (f - 10) / v.period, v.speed);
   if (f == 300) {
     ChangeState(boss, kFirstDash);
@@ -143,7 +143,7 @@ void SendDart(const Point& at, float angle, float speed, uint8_t side) {
 void FanDarts(const Enemy* boss) {
   const Point at = boss->pos;
   const float aim = AimAtHeroine(boss);
-  const DartFan& fan = kDartFans[StageDifficulty()];
+  const DartFan& fan = kDartFans[gRun.difficulty];
   for (int i = 0; i < fan.pairs; ++i) {
     const float offset = fan.firstOffset + fan.step * static_cast<float>(i);
     SendDart(at, aim + offset, fan.speed, 0);
@@ -210,7 +210,7 @@ void PlaceRoulette(float x, float y, uint8_t side) {
 // Super drops one on each side in turn; the others one a cycle, the side
 // alternating cycle by cycle.
 void DropRoulettes(int age) {
-  switch (StageDifficulty()) {
+  switch (gRun.difficulty) {
     case DIFFICULTY_SUPER:
       if (age % 500 == 0 || age % 500 == 200) {
         const bool left = age % 500 == 0;
@@ -291,7 +291,7 @@ void SendBigDice(float speed) {
 }
 
 void SendBigDiceByAge(int age) {
-  switch (StageDifficulty()) {
+  switch (gRun.difficulty) {
     case DIFFICULTY_SUPER:
       if (age % 400 == 2) {
         SendBigDice(3.5f);

@@ -81,13 +81,13 @@ void PushPairAcross(BulletVolley* v, float angle, const Pair& p) {
 
 void Fire100(const PatternRequest& q) {
   BulletVolley v(BULLET_ALMOND, COLOR_M, 100, q.position, q.owner, kStage);
-  PushPairAcross(&v, q.angle, kPairs100[q.difficulty]);
+  PushPairAcross(&v, q.angle, kPairs100[gRun.difficulty]);
 }
 
 // The spawn points stay 40 apart across the screen whatever the angle; the
 // angle opens the two streams symmetrically about straight down.
 void Fire200(const PatternRequest& q) {
-  const MirrorPairs& p = kMirrors200[q.difficulty];
+  const MirrorPairs& p = kMirrors200[gRun.difficulty];
   BulletVolley v(BULLET_ALMOND, COLOR_P, 200, q.position, q.owner, kStage);
   for (int k = 0; k < p.m; ++k) {
     const float spread = 0.075f * static_cast<float>(k);
@@ -99,7 +99,7 @@ void Fire200(const PatternRequest& q) {
 }
 
 void Fire400(const PatternRequest& q) {
-  const SideLines& p = kLines400[q.difficulty];
+  const SideLines& p = kLines400[gRun.difficulty];
   BulletVolley v(BULLET_SMALL, COLOR_B, 400, q.position, q.owner, kStage);
   if (p.across == 0.0f) {
     v.PushLine(q.angle, p.k, p.s0, p.d1);
@@ -113,16 +113,16 @@ void Fire400(const PatternRequest& q) {
 
 void Fire500(const PatternRequest& q) {
   BulletVolley v(BULLET_MEDIUM, COLOR_R, 500, q.position, q.owner, kStage);
-  PushPairAcross(&v, q.angle, kPairs500[q.difficulty]);
+  PushPairAcross(&v, q.angle, kPairs500[gRun.difficulty]);
 }
 
 void Fire600(const PatternRequest& q) {
   BulletVolley v(BULLET_ALMOND, COLOR_G, 600, q.position, q.owner, kStage);
-  v.Push(q.angle, q.speedParam + kAdded600[q.difficulty]);
+  v.Push(q.angle, q.speedParam + kAdded600[gRun.difficulty]);
 }
 
 void Fire650(const PatternRequest& q) {
-  const Trident& p = kTridents650[q.difficulty];
+  const Trident& p = kTridents650[gRun.difficulty];
   BulletVolley v(BULLET_MEDIUM, COLOR_R, 650, q.position, q.owner, kStage);
   v.FixDisplayAngle(q.angle);
   v.Push(q.angle, p.centreSpeed);
@@ -133,13 +133,13 @@ void Fire650(const PatternRequest& q) {
 
 void Fire660(const PatternRequest& q) {
   BulletVolley v(BULLET_SMALL, COLOR_R, 660, q.position, q.owner, kStage);
-  PushPairAcross(&v, q.angle, kPairs660[q.difficulty]);
+  PushPairAcross(&v, q.angle, kPairs660[gRun.difficulty]);
 }
 
 void Fire810(const PatternRequest& q) {
-  BulletVolley v(kTypes810[q.difficulty], COLOR_P, 810, q.position, q.owner, kStage);
+  BulletVolley v(kTypes810[gRun.difficulty], COLOR_P, 810, q.position, q.owner, kStage);
   v.SendToFront();
-  v.Push(q.angle, q.speedParam + kAdded810[q.difficulty]);
+  v.Push(q.angle, q.speedParam + kAdded810[gRun.difficulty]);
 }
 
 void Fire840(const PatternRequest& q) {
@@ -148,13 +148,13 @@ void Fire840(const PatternRequest& q) {
 }
 
 void Fire2000(const PatternRequest& q) {
-  const RingParams& p = kRings2000[q.difficulty];
+  const RingParams& p = kRings2000[gRun.difficulty];
   BulletVolley v(BULLET_SMALL, COLOR_B, 2000, q.position, q.owner, kStage);
   v.PushRing(q.angle, p.n, p.speed);
 }
 
 void Fire2050(const PatternRequest& q) {
-  const RingParams& p = kRings2050[q.difficulty];
+  const RingParams& p = kRings2050[gRun.difficulty];
   BulletVolley v(BULLET_MEDIUM, COLOR_P, 2050, q.position, q.owner, kStage);
   if (p.n > 0) v.PushRing(q.angle, p.n, p.speed);
 }
@@ -175,7 +175,7 @@ void Fire2500(const PatternRequest& q) {
 }
 
 void Fire3500(const PatternRequest& q) {
-  const RingParams& p = kWeighted3500[q.difficulty];
+  const RingParams& p = kWeighted3500[gRun.difficulty];
   BulletVolley v(BULLET_ALMOND, COLOR_G, 3500, q.position, q.owner, kStage);
   for (int i = -p.n / 2; i < p.n - p.n / 2; ++i) {
     const float t = static_cast<float>(i) * MATH_TWO_PI_F / static_cast<float>(p.n);

@@ -109,13 +109,13 @@ void Rise(Enemy* anchor) {
 
 // Super alternates its attack cycles between top and side hammers.
 void GuardWithShields(Enemy* anchor) {
-  const int period = kShieldPeriod[StageDifficulty()];
+  const int period = kShieldPeriod[gRun.difficulty];
   if (anchor->stateFrame % period == period - 1) {
     ThrowShield();
     return;
   }
   if (anchor->stateFrame < 400) return;
-  if (StageDifficulty() != DIFFICULTY_SUPER) {
+  if (gRun.difficulty != DIFFICULTY_SUPER) {
     ChangeState(anchor, kHammers);
     return;
   }
@@ -124,7 +124,7 @@ void GuardWithShields(Enemy* anchor) {
 }
 
 void ThrowHammerPair(Enemy* anchor) {
-  switch (StageDifficulty()) {
+  switch (gRun.difficulty) {
     case DIFFICULTY_EASY: ThrowTopPair(220.0f); break;
     case DIFFICULTY_NORMAL: ThrowSidePair(); break;
     default:
@@ -140,12 +140,12 @@ void ThrowHammerPair(Enemy* anchor) {
 
 void AttackWithHammers(Enemy* anchor) {
   const int frame = anchor->stateFrame;
-  const bool hard = StageDifficulty() == DIFFICULTY_HARD;
+  const bool hard = gRun.difficulty == DIFFICULTY_HARD;
   if (frame == 100) {
     ThrowHammerPair(anchor);
   } else {
     const int from = hard ? 120 : 140;
-    const int period = StageDifficulty() == DIFFICULTY_EASY ? 15 : 10;
+    const int period = gRun.difficulty == DIFFICULTY_EASY ? 15 : 10;
     if (frame % 200 >= from && frame % period == 0) FireMissilePair(anchor);
   }
   if (frame >= 400) ChangeState(anchor, kShields);
@@ -253,7 +253,7 @@ void Strike(Enemy* hammer) {
   StartScreenShake(20, 5);
   PlaySe(SE_S4_EXPLOSION);
   StrikeSmoke(hammer);
-  if (StageDifficulty() < DIFFICULTY_HARD) return;
+  if (gRun.difficulty < DIFFICULTY_HARD) return;
   PlaySe(SE_S4_BOMB);
   const Point at = StrikePoint(hammer);
   SpawnEffect(EFFECT_BOMBER_LARGE, 7, hammer->angle, &at, 0, -1);
@@ -270,7 +270,7 @@ void HammerZone(const Enemy* hammer) {
 
 // On Hard and Super the beam is aimed a little off straight down.
 void FireShield(Enemy* shield) {
-  if (StageDifficulty() >= DIFFICULTY_HARD) shield->angle += (Rf(100) - 50.0f) / 50.0f * 0.15f;
+  if (gRun.difficulty >= DIFFICULTY_HARD) shield->angle += (Rf(100) - 50.0f) / 50.0f * 0.15f;
   if (IsPlayableStageIndex(gRun.stageIndex) && CurrentStageDefinition()->spawnLaser != nullptr) {
     CurrentStageDefinition()->spawnLaser(3000, shield->pos, shield->angle, shield);
   }
@@ -359,7 +359,7 @@ bool UpdateHammer(Enemy* hammer) {
       if (HammerStrikes(hammer)) Strike(hammer);
       break;
     case kStruck:
-      if (StageDifficulty() == DIFFICULTY_SUPER || frame >= 100) {
+      if (gRun.difficulty == DIFFICULTY_SUPER || frame >= 100) {
         ChangeState(hammer, kBackingOut);
         hammer->speed = 0.0f;
         hammer->hittable = 0;

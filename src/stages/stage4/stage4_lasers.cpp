@@ -61,7 +61,7 @@ const RingPair kRings[4] = {
     {{48, 175.0f, 0.005f, 1.0f, {0, 3}, {0, 0}}, {80, 300.0f, -0.003f, -1.0f, {0, 0}, {0, 3}}},
 };
 
-bool SuperDifficulty() { return PatternDifficulty() == DIFFICULTY_SUPER; }
+bool SuperDifficulty() { return gRun.difficulty == DIFFICULTY_SUPER; }
 
 bool UpdateBeam(Laser* laser, const Enemy* owner) {
   if (laser->age >= kBeamLife) return false;
@@ -104,7 +104,7 @@ void VisitRing(const Laser* laser, const RingShape& ring, float growth, Visit vi
 
 template <typename Visit>
 void VisitRings(const Laser* laser, float growth, Visit visit) {
-  const RingPair& rings = kRings[PatternDifficulty()];
+  const RingPair& rings = kRings[gRun.difficulty];
   VisitRing(laser, rings.inner, growth, visit);
   VisitRing(laser, rings.outer, growth, visit);
 }

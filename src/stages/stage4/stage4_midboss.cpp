@@ -86,7 +86,7 @@ const int kCoreDartPeriod[DIFFICULTY_COUNT] = {12, 10, 10, 8};
 // True when a dart left this frame.
 bool SideDarts(const Enemy* root) {
   const int f = root->stateFrame;
-  const int d = StageDifficulty();
+  const int d = gRun.difficulty;
   if (f % kGlideCycle < kSideDartStart[d] || f % kSideDartPeriod[d] != 0) return false;
   const bool left = root->state == kLeftPhase;
   LaunchDart(root, left ? 0 : 1, left ? 16 : 20);
@@ -95,7 +95,7 @@ bool SideDarts(const Enemy* root) {
 
 bool CoreDarts(const Enemy* root) {
   const int f = root->stateFrame;
-  const int d = StageDifficulty();
+  const int d = gRun.difficulty;
   if (f < 1200 || f % kGlideCycle < kCoreDartStart[d]) return false;
   const int period = kCoreDartPeriod[d];
   if (f % (2 * period) == 0) {
@@ -197,7 +197,7 @@ void FourWayFan(const Enemy* core, float a) {
 void CoreFans(const Enemy* core) {
   const int f = core->stateFrame;
   const float a = CoreFanAngle(f);
-  switch (StageDifficulty()) {
+  switch (gRun.difficulty) {
     case DIFFICULTY_SUPER:
       if (f % 500 <= 400 && f % 10 == 0) FourWayFan(core, a);
       break;
@@ -247,7 +247,7 @@ const GunFan kGunFans[DIFFICULTY_COUNT] = {
 
 void GunFire(const Enemy* gun) {
   const int f = gun->stateFrame;
-  const GunFan& fan = kGunFans[StageDifficulty()];
+  const GunFan& fan = kGunFans[gRun.difficulty];
   if (f % 200 < fan.from || f % fan.period != 0) return;
   const float turn = MATH_TWO_PI_F * static_cast<float>(f % 60) / 60.0f;
   const float a = gun->type == S4_ROW_MIDBOSS_RIGHT_INNER_GUN ? -turn : turn;

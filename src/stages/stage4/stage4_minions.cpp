@@ -75,7 +75,7 @@ void Spin(Enemy* e, float step) {
 // ---- big dice ------------------------------------------------------------------------
 
 void BigDiceTrail(const Enemy* dice) {
-  const bool normalExtra = StageDifficulty() == DIFFICULTY_NORMAL && dice->age % 10 == 0;
+  const bool normalExtra = gRun.difficulty == DIFFICULTY_NORMAL && dice->age % 10 == 0;
   if (dice->age % 6 == 0 || normalExtra) TurnedEffect(EFFECT_DICE, dice->pos, dice->angle);
 }
 
@@ -153,7 +153,7 @@ void TurnDart(Enemy* dart, const DartRow& row) {
 }
 
 void FlyDart(Enemy* dart) {
-  const DartRow& row = kDartRows[StageDifficulty()];
+  const DartRow& row = kDartRows[gRun.difficulty];
   const int frame = dart->stateFrame;
   if (frame % row.firePeriod == 0 && dart->speed < row.fireBelowSpeed) {
     Fire(2100, dart->pos, dart->baseAngle, dart);
@@ -206,7 +206,7 @@ void TurnWheel(Enemy* roulette) {
   if (frame == 250) roulette->armoured = 0;
   if (frame % 15 == 0) Stage4Effect(EFFECT_AURA_4, roulette->pos);
   CircleZone(roulette, 60.0f, 0.0f, 0);
-  const int ballPeriod = StageDifficulty() == DIFFICULTY_SUPER ? 30 : 20;
+  const int ballPeriod = gRun.difficulty == DIFFICULTY_SUPER ? 30 : 20;
   if (frame <= 480 && frame % ballPeriod == 0) ThrowBall();
   if (frame >= 500) {
     ChangeState(roulette, kLeaving);
@@ -225,7 +225,7 @@ const int kTrumpSpiralPeriod[DIFFICULTY_COUNT] = {60, 50, 40, 30};
 void FireSpiral(const Enemy* trump, int period) {
   const int frame = trump->stateFrame;
   if (frame % period != 0) return;
-  const int spiral = kTrumpSpiralPeriod[StageDifficulty()];
+  const int spiral = kTrumpSpiralPeriod[gRun.difficulty];
   const float turn = static_cast<float>(frame % spiral) / static_cast<float>(spiral) * kTwoPi;
   Fire(2500, trump->pos, trump->side == 0 ? trump->angle - turn : trump->angle + turn, trump);
 }
@@ -323,7 +323,7 @@ bool UpdateRouletteBall(Enemy* ball) {
 }
 
 bool UpdateTrump(Enemy* trump) {
-  const int difficulty = StageDifficulty();
+  const int difficulty = gRun.difficulty;
   switch (trump->state) {
     case kComingIn:
       trump->scale += 0.1f;

@@ -39,7 +39,7 @@ bool MoveArm(Missile* m) {
 }
 
 bool MoveCarrier(Missile* m) {
-  const CarrierPace& pace = kCarrierPace[PatternDifficulty()];
+  const CarrierPace& pace = kCarrierPace[gRun.difficulty];
   m->speed = pace.speed;
   if (m->phaseFrames % pace.bombPeriod == 0) {
     const double a = static_cast<double>(static_cast<float>(RandomInt(360)) / 360.0f * MATH_TWO_PI_F);

@@ -95,7 +95,7 @@ bool MissileFrame(const DiverFire& fire, int f) {
 }
 
 void FireAsDiver(const Enemy* e, const DiverFire table[DIFFICULTY_COUNT]) {
-  const DiverFire& fire = table[StageDifficulty()];
+  const DiverFire& fire = table[gRun.difficulty];
   const int f = e->stateFrame;
   if (f % 200 <= fire.window && f % fire.every == 0) Fire(100, e->pos, AimAtHeroine(e), e);
   if (!MissileFrame(fire, f)) return;
@@ -121,7 +121,7 @@ void OpenLasers(Enemy* e) {
   const Point p = e->pos;
   FireLaser(200, {p.x - 30.0f, p.y + 20.0f}, e->angle + 0.25f, e);
   FireLaser(200, {p.x + 30.0f, p.y + 20.0f}, e->angle - 0.25f, e);
-  if (StageDifficulty() == DIFFICULTY_SUPER) {
+  if (gRun.difficulty == DIFFICULTY_SUPER) {
     FireLaser(200, {p.x - 36.0f, p.y + 24.0f}, e->angle + 0.75f, e);
     FireLaser(200, {p.x + 36.0f, p.y + 24.0f}, e->angle - 0.75f, e);
   }
@@ -138,7 +138,7 @@ struct Sweep {
 const Sweep kSweeps[DIFFICULTY_COUNT] = {{300, 2, 30}, {200, 2, 50}, {200, 1, 40}, {150, 1, 30}};
 
 void SweepVolley(const Enemy* e) {
-  const Sweep& sweep = kSweeps[StageDifficulty()];
+  const Sweep& sweep = kSweeps[gRun.difficulty];
   const int p = e->stateFrame % sweep.cycle;
   if (p % sweep.step != 0 || p / sweep.step > sweep.lastVolley) return;
   Fire(200, e->pos, 0.5f * static_cast<float>(p / sweep.step) - 0.75f, e);
@@ -160,7 +160,7 @@ void WatchTurret(Enemy* carrier) {
 }
 
 bool CarrierFiresNow(int f) {
-  switch (StageDifficulty()) {
+  switch (gRun.difficulty) {
     case DIFFICULTY_SUPER: return f % 250 >= 50 && f % 4 == 0;
     case DIFFICULTY_HARD: return f % 250 >= 100 && f % 5 == 0;
     case DIFFICULTY_NORMAL: return f % 300 >= 150 && f % 5 == 0;
@@ -228,7 +228,7 @@ const JetFire kJetFire[DIFFICULTY_COUNT] = {{20, 5, 3, 0.95f}, {20, 10, 3, 0.5f}
 void FireFromJet(const Enemy* e) {
   const int f = e->stateFrame;
   if (f < 50 || f >= 400) return;
-  const JetFire& fire = kJetFire[StageDifficulty()];
+  const JetFire& fire = kJetFire[gRun.difficulty];
   const int p = f % 50;
   if (p > fire.window || f % fire.every != 0) return;
   const float param = static_cast<float>(p) / 5.0f;
@@ -392,7 +392,7 @@ bool UpdateSwooper(Enemy* e) {
   e->pos.x += e->auxValue;
   e->pos.y += e->speed;
   const int f = e->stateFrame;
-  const int every = StageDifficulty() == DIFFICULTY_SUPER ? 40 : StageDifficulty() == DIFFICULTY_EASY ? 80 : 50;
+  const int every = gRun.difficulty == DIFFICULTY_SUPER ? 40 : gRun.difficulty == DIFFICULTY_EASY ? 80 : 50;
   if (f > 0 && f % every == 0) Fire(400, e->pos, AimAtHeroine(e), e);
   if (f > 100 && e->pos.y < -350.0f) return false;
   e->side = e->pos.x <= gPlayer.x ? 1 : 0;
@@ -440,7 +440,7 @@ bool UpdateGunship(Enemy* e) {
 bool UpdateGunshipGun(Enemy* e) {
   TurnAngleTowardsDiff(&e->angle, AimAtHeroine(e), 0.015f);
   const int f = e->stateFrame;
-  if (f % 100 >= 90 && f % kGunEvery[StageDifficulty()] == 0) Fire(660, e->pos, e->angle, e);
+  if (f % 100 >= 90 && f % kGunEvery[gRun.difficulty] == 0) Fire(660, e->pos, e->angle, e);
   return true;
 }
 

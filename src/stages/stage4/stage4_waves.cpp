@@ -140,7 +140,7 @@ int RunIndex(int t, int start, int step, int count) {
 // How often the bombs fall: every 20, 15, 10 or 8 frames from Easy to Super.
 int BombPeriod() {
   static const int kPeriods[4] = {20, 15, 10, 8};
-  return kPeriods[StageDifficulty()];
+  return kPeriods[gRun.difficulty];
 }
 
 // ---- the swooping pairs -----------------------------------------------------------

@@ -150,7 +150,7 @@ void FlyAndDropStakes(Enemy* boss) {
     SetLegTarget(boss, {tx, ty}, 200);
   }
   MoveAlongLeg(boss);
-  const StakeRain& rain = kStakeRain[StageDifficulty()];
+  const StakeRain& rain = kStakeRain[gRun.difficulty];
   const int m = frame % 200;
   if (m >= 100 && m <= rain.lastFrame && frame % rain.period == 0) DropStake(frame);
 }
@@ -320,7 +320,7 @@ void LastPhase(Enemy* boss) {
   }
   if (frame >= 2000 && frame % 1000 == 0) RaiseLinkDamageLevel();
   if (frame < 100) return;
-  if (StageDifficulty() >= DIFFICULTY_HARD) {
+  if (gRun.difficulty >= DIFFICULTY_HARD) {
     if (frame % 20 == 0) SendProjectile(boss, frame / 20, (frame / 20) % 2 == 0);
   } else if (frame % 25 == 0) {
     SendProjectile(boss, frame / 20, (frame / 25) % 2 == 0);
@@ -370,7 +370,7 @@ const ProjectileFire kProjectileFire[DIFFICULTY_COUNT] = {{25, 0}, {25, 200}, {2
 const int kStakeShots[DIFFICULTY_COUNT][4] = {{50, 0, 0, 0}, {40, 60, 0, 0}, {36, 48, 60, 72}, {30, 40, 50, 0}};
 
 bool IsStakeShotFrame(int frame) {
-  for (int shot : kStakeShots[StageDifficulty()]) {
+  for (int shot : kStakeShots[gRun.difficulty]) {
     if (shot != 0 && shot == frame) return true;
   }
   return false;
@@ -383,7 +383,7 @@ void StakeFallingIn(Enemy* stake) {
     ChangeState(stake, kActive);
     stake->hittable = 1;
   }
-  if (StageDifficulty() == DIFFICULTY_SUPER && stake->stateFrame % 20 == 0) {
+  if (gRun.difficulty == DIFFICULTY_SUPER && stake->stateFrame % 20 == 0) {
     const float angle = kPi / 2.0f + (Rf(30) - 15.0f) / 15.0f * 0.1f;
     Fire(3100 + stake->subState % 10, stake->pos, angle, stake);
   }
@@ -405,7 +405,7 @@ void StakeStanding(Enemy* stake) {
 // (Hard and Super) fires along the sweeper's way.
 void BlockShots(const Enemy* block) {
   const int frame = block->stateFrame;
-  const int difficulty = StageDifficulty();
+  const int difficulty = gRun.difficulty;
   if (block->code == S5_BLOCK_FIRING) {
     if (frame == 50) Fire(2400, block->pos, Rf(36) / 36.0f * kPi, block);
     if (difficulty == DIFFICULTY_SUPER && frame >= 50 && frame <= 150 && frame % 25 == 0) {
@@ -602,7 +602,7 @@ bool UpdateStage5Orbiter(Enemy* e) {
   e->pos.x = boss->pos.x + std::cos(e->baseAngle) * reach;
   e->pos.y = boss->pos.y + std::sin(e->baseAngle) * reach;
   if (e->state != kActive) return true;
-  const OrbiterFire& fire = kOrbiterFire[StageDifficulty()];
+  const OrbiterFire& fire = kOrbiterFire[gRun.difficulty];
   const int n = ColourOf(e);
   const float towardBoss = e->baseAngle + kPi;
   if (e->stateFrame % fire.ring == 0) Fire(2200 + n, e->pos, towardBoss, e);
@@ -626,7 +626,7 @@ bool UpdateStage5Projectile(Enemy* e) {
   if (e->state != kActive) return true;
   MoveAlongLeg(e);
   const int frame = e->stateFrame;
-  const ProjectileFire& fire = kProjectileFire[StageDifficulty()];
+  const ProjectileFire& fire = kProjectileFire[gRun.difficulty];
   const int n = ColourOf(e);
   if (frame <= 250 && frame % fire.period == 0) {
     const float spin = TurnOf((frame / fire.period) % 16, 16);

@@ -130,21 +130,21 @@ void Fire150(const PatternRequest& q) {
 
 void Fire350(const PatternRequest& q) {
   BulletVolley v(BULLET_BAR, COLOR_R, 350, q.position, q.owner, kStage);
-  PushShot(&v, q.angle, kShots350[q.difficulty]);
+  PushShot(&v, q.angle, kShots350[gRun.difficulty]);
 }
 
 void Fire360(const PatternRequest& q) {
   BulletVolley v(BULLET_SMALL, COLOR_Y, 360, q.position, q.owner, kStage);
-  PushTypedRing(&v, q.angle, kRings360[q.difficulty]);
+  PushTypedRing(&v, q.angle, kRings360[gRun.difficulty]);
 }
 
 void Fire400(const PatternRequest& q) {
   BulletVolley v(BULLET_SMALL, COLOR_Y, 400, q.position, q.owner, kStage);
-  PushTypedRing(&v, q.angle, kRings400[q.difficulty]);
+  PushTypedRing(&v, q.angle, kRings400[gRun.difficulty]);
 }
 
 void Fire410(const PatternRequest& q) {
-  const SpawnArc& p = kArcs410[q.difficulty];
+  const SpawnArc& p = kArcs410[gRun.difficulty];
   const float c = static_cast<float>(std::cos(static_cast<double>(q.angle)));
   const float s = static_cast<float>(std::sin(static_cast<double>(q.angle)));
   BulletVolley v(BULLET_SMALL, COLOR_B, 410, q.position, q.owner, kStage);
@@ -159,24 +159,24 @@ void Fire410(const PatternRequest& q) {
 
 void Fire600(const PatternRequest& q) {
   BulletVolley v(BULLET_SMALL, COLOR_R, 600, q.position, q.owner, kStage);
-  PushTypedRing(&v, q.angle, kRings600[q.difficulty]);
+  PushTypedRing(&v, q.angle, kRings600[gRun.difficulty]);
 }
 
 void Fire700(const PatternRequest& q) {
   BulletVolley v(BULLET_SMALL, COLOR_B, 700, q.position, q.owner, kStage);
   v.SendToFront();
-  PushShot(&v, q.angle, kShots700[q.difficulty]);
+  PushShot(&v, q.angle, kShots700[gRun.difficulty]);
 }
 
 void Fire710(const PatternRequest& q) {
-  const FanParams& p = kFans710[q.difficulty];
+  const FanParams& p = kFans710[gRun.difficulty];
   BulletVolley v(BULLET_LARGE, COLOR_B, 710, q.position, q.owner, kStage);
   v.SendToFront();
   v.PushFan(q.angle, p.delta, -p.m, p.m, p.speed, false);
 }
 
 void Fire720(const PatternRequest& q) {
-  const Bars& p = kBars720[q.difficulty];
+  const Bars& p = kBars720[gRun.difficulty];
   BulletVolley v(BULLET_BAR, COLOR_P, 720, q.position, q.owner, kStage);
   v.SendToFront();
   for (int i = 0; i < p.count; ++i) v.Push(q.angle, p.speeds[i]);
@@ -185,7 +185,7 @@ void Fire720(const PatternRequest& q) {
 void Fire730(const PatternRequest& q) {
   BulletVolley v(BULLET_SMALL, COLOR_R, 730, q.position, q.owner, kStage);
   v.FixDisplayAngle(q.angle);
-  for (const OffsetEllipseParams& e : kEllipses730[q.difficulty]) {
+  for (const OffsetEllipseParams& e : kEllipses730[gRun.difficulty]) {
     if (e.n > 0) v.PushOffsetEllipticalRing(q.angle, e.a, e.b, e.d, e.n);
   }
 }
@@ -220,17 +220,17 @@ void FireRain1300(const PatternRequest& q) {
 }
 
 void Fire2200(const PatternRequest& q) {
-  BulletVolley v(kTypes2200[q.difficulty], kLightColors[Variant(q, 2200)], 2200, q.position, q.owner, kStage);
+  BulletVolley v(kTypes2200[gRun.difficulty], kLightColors[Variant(q, 2200)], 2200, q.position, q.owner, kStage);
   v.Push(q.angle, 0.0f);
 }
 
 void Fire2210(const PatternRequest& q) {
-  BulletVolley v(kTypes2210[q.difficulty], kLightColors[Variant(q, 2210)], 2210, q.position, q.owner, kStage);
+  BulletVolley v(kTypes2210[gRun.difficulty], kLightColors[Variant(q, 2210)], 2210, q.position, q.owner, kStage);
   v.Push(q.angle, 0.0f);
 }
 
 void Fire2300(const PatternRequest& q) {
-  const Ring& p = kRings2300[q.difficulty];
+  const Ring& p = kRings2300[gRun.difficulty];
   BulletVolley v(p.type, kRingColors[Variant(q, 2300)], 2300, q.position, q.owner, kStage);
   PushAlternatingRing(&v, q.angle, p.n, p.speed, 2300, 2301);
 }
@@ -238,12 +238,12 @@ void Fire2300(const PatternRequest& q) {
 void Fire2350(const PatternRequest& q) {
   BulletVolley v(BULLET_LARGE, kRingColors[Variant(q, 2350)], 2350, q.position, q.owner, kStage);
   v.SendToFront();
-  PushShot(&v, q.angle, kShots2350[q.difficulty]);
+  PushShot(&v, q.angle, kShots2350[gRun.difficulty]);
 }
 
 void Fire2400(const PatternRequest& q) {
   BulletVolley v(BULLET_SMALL, COLOR_Y, 2400, q.position, q.owner, kStage);
-  PushTypedRing(&v, q.angle, kRings2400[q.difficulty]);
+  PushTypedRing(&v, q.angle, kRings2400[gRun.difficulty]);
 }
 
 void Fire2410(const PatternRequest& q) {
@@ -254,22 +254,22 @@ void Fire2410(const PatternRequest& q) {
 void Fire2450(const PatternRequest& q) {
   BulletVolley v(BULLET_LARGE, COLOR_Y, 2450, q.position, q.owner, kStage);
   v.SendToFront();
-  PushShot(&v, q.angle, kShots2450[q.difficulty]);
+  PushShot(&v, q.angle, kShots2450[gRun.difficulty]);
 }
 
 // Normal: forty almonds in four colours, counted from the angle on; Hard and
 // Super: green rings that bend like 2300's.
 void Fire2500(const PatternRequest& q) {
   BulletVolley v(BULLET_ALMOND, COLOR_G, 2500, q.position, q.owner, kStage);
-  if (q.difficulty == DIFFICULTY_NORMAL) {
+  if (gRun.difficulty == DIFFICULTY_NORMAL) {
     for (int u = 0; u < 40; ++u) {
       v.SetColor(kRingColors[u % 4]);
       v.SetStoredId(IsOdd(u) ? 2501 : 2500);
       v.Push(q.angle + static_cast<float>(u) * MATH_TWO_PI_F / 40.0f, 8.0f);
     }
-  } else if (q.difficulty == DIFFICULTY_HARD) {
+  } else if (gRun.difficulty == DIFFICULTY_HARD) {
     PushAlternatingRing(&v, q.angle, 48, 10.0f, 2300, 2301);
-  } else if (q.difficulty == DIFFICULTY_SUPER) {
+  } else if (gRun.difficulty == DIFFICULTY_SUPER) {
     PushAlternatingRing(&v, q.angle, 60, 12.0f, 2300, 2301);
   }
 }
@@ -281,7 +281,7 @@ void Fire2800(const PatternRequest& q) {
 
 // Faster on Easy than on Normal, as the catalogue has it.
 void Fire3000(const PatternRequest& q) {
-  const Ring& p = kRings3000[q.difficulty];
+  const Ring& p = kRings3000[gRun.difficulty];
   BulletVolley v(p.type, kRingColors[Variant(q, 3000)], 3000, q.position, q.owner, kStage);
   v.PushRing(q.angle, p.n, p.speed);
 }
@@ -339,7 +339,7 @@ bool MoveAimingBar(EnemyBullet* bullet) {
     bullet->type = BULLET_BAR;
     bullet->moveAngle = AngleToPlayer(&bullet->pos);
     bullet->displayAngle = bullet->moveAngle;
-    bullet->speed = kBarAimSpeeds[PatternDifficulty()];
+    bullet->speed = kBarAimSpeeds[gRun.difficulty];
   }
   return MoveAndCull(bullet);
 }
@@ -348,7 +348,7 @@ bool MoveAimingBar(EnemyBullet* bullet) {
 bool MoveFallingRing(EnemyBullet* bullet) {
   ApplySpeedWindow(bullet, {19, 0.95f});
   if (!MoveAndCull(bullet)) return false;
-  if (PatternDifficulty() >= DIFFICULTY_HARD) bullet->pos.y += static_cast<float>(bullet->age) / 50.0f;
+  if (gRun.difficulty >= DIFFICULTY_HARD) bullet->pos.y += static_cast<float>(bullet->age) / 50.0f;
   return true;
 }
 
@@ -376,7 +376,7 @@ bool MoveLaunch(EnemyBullet* bullet, const Launch& p) {
   if (bullet->age == p.aimAge) bullet->moveAngle = AngleToPlayer(&bullet->pos);
   if (bullet->age >= p.riseAge) {
     bullet->speed += p.rise;
-    const float cap = p.caps[PatternDifficulty()];
+    const float cap = p.caps[gRun.difficulty];
     if (cap > 0.0f && bullet->speed > cap) bullet->speed = cap;
   }
   return MoveAndCull(bullet);

@@ -99,7 +99,7 @@ bool ShipHeadClimbs(Enemy* e) {
   if (e->pos.y > ClimbLine(e) || e->speed < 0.0f) e->pos.y -= e->speed;
   e->pos.y += 0.5f * SinOfTurn(e->age, 300);
   const int frame = e->stateFrame;
-  if (StageDifficulty() == DIFFICULTY_SUPER && e->pos.y < 0.0f && frame >= 300 && InWindow(frame % 200, 100, 150) &&
+  if (gRun.difficulty == DIFFICULTY_SUPER && e->pos.y < 0.0f && frame >= 300 && InWindow(frame % 200, 100, 150) &&
       frame % 5 == 0) {
     FireFromNose(e, 710);
   }
@@ -116,7 +116,7 @@ const bool kNoseSpiral[DIFFICULTY_COUNT] = {false, false, true, true};
 const int kDropPeriod[DIFFICULTY_COUNT] = {0, 0, 100, 70};
 
 bool DropsNow(int frame) {
-  const int period = kDropPeriod[StageDifficulty()];
+  const int period = kDropPeriod[gRun.difficulty];
   return period != 0 && frame % period == 0;
 }
 
@@ -130,7 +130,7 @@ bool ShipHeadLeaves(Enemy* e) {
     e->hittable = 1;
   }
   if (frame >= 240 && frame % 2 == 0) DropFlame(e, 40, 100, 220.0f);
-  const int difficulty = StageDifficulty();
+  const int difficulty = gRun.difficulty;
   if (frame >= 300 && InWindow(frame % 200, kNoseVolleyFrom[difficulty], 150) &&
       frame % kNoseVolleyPeriod[difficulty] == 0) {
     FireFromNose(e, 710);
@@ -168,7 +168,7 @@ const int kVolleyPeriod[DIFFICULTY_COUNT] = {8, 10, 8, 8};
 const float kVolleySpread[DIFFICULTY_COUNT] = {8.0f, 10.0f, 15.0f, 15.0f};
 
 void FireSideways(const Enemy* e) {
-  const int difficulty = StageDifficulty();
+  const int difficulty = gRun.difficulty;
   const int phase = (e->age / 20) % 15;
   if (!InWindow(phase, 5, kVolleyLastPhase[difficulty]) || e->stateFrame % kVolleyPeriod[difficulty] != 0) return;
   const float spread = kVolleySpread[difficulty];

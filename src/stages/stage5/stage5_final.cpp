@@ -125,7 +125,7 @@ struct Rain {
 constexpr Rain kRain[DIFFICULTY_COUNT] = {{5, 3, 3, 1}, {5, 2, 2, 1}, {4, 2, 1, 1}, {2, 2, 1, 2}};
 
 void Rainfall(Enemy* boss) {
-  const Rain& rain = kRain[StageDifficulty()];
+  const Rain& rain = kRain[gRun.difficulty];
   if (boss->state < kStanding || boss->subState < rain.fromMove) return;
   const int interval = std::max(10 - (boss->subState - rain.fromMove) / rain.movesPerStep, rain.fastest);
   if (boss->age % interval != 0) return;
@@ -167,11 +167,11 @@ void CarrierVolley(const Enemy* boss) {
   SpawnEffect(EFFECT_LINEWORK_FAST, 7, 0.0f, &boss->pos, 0, -1);
   const Point from = boss->pos;
   const float facing = boss->angle;
-  const float g = kVolleySpread[StageDifficulty()][boss->subState % 4];
+  const float g = kVolleySpread[gRun.difficulty][boss->subState % 4];
   LaunchCarrier(from, facing - g, 0);
   LaunchCarrier(from, facing + g, 1);
   PlaySe(SE_FLASH);
-  if (StageDifficulty() != DIFFICULTY_SUPER) return;
+  if (gRun.difficulty != DIFFICULTY_SUPER) return;
   LaunchCarrier(from, facing - 5.0f * g, 0);
   LaunchCarrier(from, facing + 5.0f * g, 1);
 }
@@ -187,7 +187,7 @@ constexpr float kLean[DIFFICULTY_COUNT] = {0.5f, 0.5f, 0.75f, 0.95f};
 void StartMove(Enemy* boss) {
   const int frames = std::max((20 - boss->subState) * 10, 50);
   const int place = boss->subState % 4;
-  boss->angle = kHalfPi + kLeanSign[place] * kLean[StageDifficulty()];
+  boss->angle = kHalfPi + kLeanSign[place] * kLean[gRun.difficulty];
   SetLegTarget(boss, kMoveTargets[place], frames);
   boss->stateFrame = 200 - frames;
   boss->state = kMoving;
@@ -208,7 +208,7 @@ constexpr int kSprays[DIFFICULTY_COUNT][2] = {{1, 0}, {1, 1}, {3, 2}, {3, 4}};
 void Move(Enemy* boss) {
   MoveAlongLeg(boss);
   if (boss->stateFrame >= 10 && boss->stateFrame <= 190) {
-    const int n = kSprays[StageDifficulty()][boss->stateFrame % 2];
+    const int n = kSprays[gRun.difficulty][boss->stateFrame % 2];
     for (int i = 0; i < n; ++i) {
       const float a = static_cast<float>(RandomInt(720) % 360) / 360.0f * MATH_TWO_PI_F;
       const int pattern = 4000 + RandomInt(100) % 4;

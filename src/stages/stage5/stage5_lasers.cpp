@@ -55,7 +55,7 @@ Point Ahead(const Point& from, float angle, float distance) {
 // Beam 2000: zones every 20 px; beam 400: every 16 px, growing faster on harder levels.
 int GrowingZones(const Laser* laser) {
   if (laser->code == kGrowingBeam) return std::min(laser->age / 10 + 2, 30);
-  return std::min(laser->age / kFrontGrowth[PatternDifficulty()] + 2, 36);
+  return std::min(laser->age / kFrontGrowth[gRun.difficulty] + 2, 36);
 }
 
 bool UpdateGrowing(Laser* laser, const Enemy* owner) {
@@ -84,7 +84,7 @@ bool UpdateFlash(Laser* laser) {
 // The bend per point, swinging with a period of 200 frames; straight at ages 0 and 100 of it.
 float SwingBend(const Laser* laser) {
   const double phase = static_cast<double>(MATH_TWO_PI_F * static_cast<float>(laser->age % 200) / 200.0f);
-  const float bend = static_cast<float>(std::sin(phase)) * kSwingRate[PatternDifficulty()];
+  const float bend = static_cast<float>(std::sin(phase)) * kSwingRate[gRun.difficulty];
   return laser->code >= kMirrorFirst ? -bend : bend;
 }
 

@@ -105,7 +105,7 @@ void Entrance(Enemy* head) {
 const int kRingSize[DIFFICULTY_COUNT] = {10, 10, 12, 16};
 
 void SendSatelliteRing(const Enemy* head) {
-  const int n = kRingSize[StageDifficulty()];
+  const int n = kRingSize[gRun.difficulty];
   for (int i = 0; i < n; ++i) {
     Enemy* satellite = SpawnStage5Enemy(S5_GUNNER);
     if (satellite == nullptr) continue;
@@ -137,7 +137,7 @@ void TrailVolley(const Enemy* head) {
   Point p;
   p.x = head->pos.x + Rf(160) - 80.0f;
   p.y = head->pos.y + Rf(80) - 40.0f;
-  if (StageDifficulty() >= DIFFICULTY_HARD) {
+  if (gRun.difficulty >= DIFFICULTY_HARD) {
     for (float offset : {-0.95f, 0.95f, -1.65f, 1.65f}) SpawnBulletTrail(kTrailKind, &p, a + offset, head);
   } else {
     for (float offset : {-1.0f, 1.0f}) SpawnBulletTrail(kTrailKind, &p, a + offset, head);
@@ -157,7 +157,7 @@ void Volleys(Enemy* head) {
   if (frame <= 200) MoveAlongLeg(head);
   head->pos.x += std::sin(Turn(head->age, 300));
   head->pos.y += 2.0f * std::cos(Turn(head->age, 100));
-  const int difficulty = StageDifficulty();
+  const int difficulty = gRun.difficulty;
   const int period = difficulty == DIFFICULTY_SUPER || difficulty == DIFFICULTY_NORMAL ? 100 : 120;
   if (frame % period == 40) TrailVolley(head);
   if (frame >= 240) {
@@ -185,7 +185,7 @@ void Rush(Enemy* head) {
     RushStreak(head);
     RushZone(head);
   }
-  if (frame > 100 && frame < 300 && frame % kRushFighterPeriod[StageDifficulty()] == 0) {
+  if (frame > 100 && frame < 300 && frame % kRushFighterPeriod[gRun.difficulty] == 0) {
     const float x = head->pos.x + Rf(160) - 130.0f;
     const float y = Rf(500) - 250.0f;
     LetLooseFighter(x, y);
@@ -320,7 +320,7 @@ void RushFromEdge(Enemy* head) {
 // Easy alternates right and left; the others come from one of the next two
 // sides in the order top, bottom, left, right (past the right comes the bottom).
 int NextRush(int crashedState) {
-  if (StageDifficulty() == DIFFICULTY_EASY) return crashedState == kFromRight + kAfterCrash ? kFromLeft : kFromRight;
+  if (gRun.difficulty == DIFFICULTY_EASY) return crashedState == kFromRight + kAfterCrash ? kFromLeft : kFromRight;
   int m = (crashedState - 100) / 10 + 1 + RandomInt(30) % 2;
   if (m > 13) m -= 3;
   return 10 * m;
@@ -345,7 +345,7 @@ void FireRings(const Enemy* head) {
   if (frame < 120) return;
   const float s = head->subState % 2 == 0 ? 1.0f : -1.0f;
   const float r = Turn(head->age, 100);
-  switch (StageDifficulty()) {
+  switch (gRun.difficulty) {
     case DIFFICULTY_SUPER:
       if (frame % 3 == 0) {
         Fire(kRingPattern, head->pos, s * r, head);
@@ -369,7 +369,7 @@ const int kRagingFighterPeriod[DIFFICULTY_COUNT] = {6, 5, 4, 4};
 void RagingAttack(const Enemy* head) {
   FireRings(head);
   const int frame = head->stateFrame;
-  const int difficulty = StageDifficulty();
+  const int difficulty = gRun.difficulty;
   if (frame < 110 || frame % kRagingFighterPeriod[difficulty] != 0) return;
   LetLooseFighterNear(head, difficulty >= DIFFICULTY_HARD ? 180 : 150);
 }

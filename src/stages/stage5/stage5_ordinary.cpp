@@ -79,7 +79,7 @@ void PairShot(const Enemy* e, const Shot& shot) { FirePair(100, e, AimAtHeroine(
 
 // Slows in, waits, then backs away (its speed runs on below zero).
 bool ComeWaitAndLeave(Enemy* e, const ShotList* in, const ShotList* waiting, ShotFunction shoot) {
-  const int difficulty = StageDifficulty();
+  const int difficulty = gRun.difficulty;
   if (e->state == 0) {
     e->speed *= 0.95f;
     Move(e);
@@ -152,7 +152,7 @@ bool CarrierSatelliteOrbits(Enemy* e) {
   Circle(e, *owner, 0.1f);
   if (e->stateFrame >= 100) e->alpha = std::fmin(e->alpha + 0.02f, 1.0f);
   if (e->stateFrame == 150) e->hittable = 1;
-  const int difficulty = StageDifficulty();
+  const int difficulty = gRun.difficulty;
   const int phase = e->stateFrame % 300;
   if (e->hittable && phase >= kCarrierSatelliteFrom[difficulty] && phase <= kCarrierSatelliteTo[difficulty] &&
       e->stateFrame % kCarrierSatellitePeriod[difficulty] == 0) {
@@ -185,14 +185,14 @@ bool UpdateStage5Gunner(Enemy* e) { return ComeWaitAndLeave(e, kGunnerPairsIn, k
 
 bool UpdateStage5OrbitingFighter(Enemy* e) {
   if (!Orbit(e)) return false;
-  const int difficulty = StageDifficulty();
+  const int difficulty = gRun.difficulty;
   if (InsideBox(e->pos) && e->stateFrame % kOrbitTrailPeriod[difficulty] == kOrbitTrailFrame[difficulty]) Trail(e);
   return true;
 }
 
 bool UpdateStage5OrbitingGunner(Enemy* e) {
   if (!Orbit(e)) return false;
-  if (InsideBox(e->pos) && e->stateFrame % kOrbitPairPeriod[StageDifficulty()] == 0) {
+  if (InsideBox(e->pos) && e->stateFrame % kOrbitPairPeriod[gRun.difficulty] == 0) {
     FirePair(100, e, AimAtHeroine(e), 0.75f);
   }
   return true;
@@ -238,7 +238,7 @@ bool UpdateStage5Satellite(Enemy* e) {
     if (e->stateFrame >= 160 && !IsOnField(&e->pos, 0.0f)) return false;
   }
   if (e->stateFrame == 120) e->armoured = 0;
-  const int difficulty = StageDifficulty();
+  const int difficulty = gRun.difficulty;
   if (e->hittable && e->stateFrame % kSatellitePeriod[difficulty] == 0) {
     FirePair(150, e, e->baseAngle, kSatelliteOffset[difficulty]);
   }
@@ -303,7 +303,7 @@ bool UpdateStage5HeavyCraft(Enemy* e) {
 
 // A burst of seven aimed shots at the start of every cycle, each faster than the last.
 bool UpdateStage5SideGun(Enemy* e) {
-  const int difficulty = StageDifficulty();
+  const int difficulty = gRun.difficulty;
   const int cycle = kSideGunCycle[difficulty];
   const int phase = e->stateFrame % cycle;
   if (e->stateFrame >= cycle && phase <= 30 && e->stateFrame % 5 == 0) {
