@@ -39,15 +39,6 @@
 
 namespace {
 
-void ResetScreenEffects() {
-  gScreenFlash.active = 0;
-  gScreenFlash.captured = 0;
-  gScreenFlash.captureImage = CreateBlankImage(FIELD_WIDTH, FIELD_HEIGHT, 0);
-  // Offsets left from a shake cut short by the last stage's exit would
-  // shift every field drawing of this one.
-  gScreenShake = ScreenShake{0, 1.0f, 0, 0, 0, 0};
-}
-
 void LoadStageImages() {
   LoadPlayerImages(&gPlayerImages);
   LoadRbitImages(&gRbitImages);
@@ -148,14 +139,12 @@ PlayerStart StagePlayerStart(int stageIndex) {
 void ResetStageState() {
   // The first stage of a run fades in over the whole screen, later ones over the field only.
   StartStageState(gRun.stageIndex != gRunSettings.startStage);
-  gConquestSavePending = 0;
-  gReplaySavePending = 0;
+  ResetResultScreenForStage();
   ResetPauseMenu();
-  gResultScreen.active = 0;
   InitPlayer(&gPlayer, 0, StagePlayerStart(gRun.stageIndex));
   // The missiles are left as they are: the last stage's exit emptied them.
   EmptyFieldObjects(0);
-  ResetScreenEffects();
+  ResetScreenEffectsForStage();
   gBalloons.Clear();
   ResetPresentationForStage();
   ResetAuraAngles();

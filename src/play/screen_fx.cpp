@@ -2,9 +2,19 @@
 
 #include "app/config.h"
 #include "platform/kit.h"
+#include "play/field.h"
 
 ScreenFlash gScreenFlash = {0, 1.0f, 0.0f, 0, 0, BLEND_ALPHA, -1};
 ScreenShake gScreenShake = {0, 1.0f, 0, 0, 0, 0};
+
+void ResetScreenEffectsForStage() {
+  gScreenFlash.active = 0;
+  gScreenFlash.captured = 0;
+  gScreenFlash.captureImage = CreateBlankImage(FIELD_WIDTH, FIELD_HEIGHT, 0);
+  // Offsets left from a shake cut short by the last stage's exit would
+  // shift every field drawing of this one.
+  gScreenShake = ScreenShake{0, 1.0f, 0, 0, 0, 0};
+}
 
 namespace {
 

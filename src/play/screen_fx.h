@@ -28,6 +28,9 @@ struct ScreenShake {
 extern ScreenFlash gScreenFlash;
 extern ScreenShake gScreenShake;
 
+// The stage start: no flash or shake, and a new blank capture image.
+void ResetScreenEffectsForStage();
+
 void StartScreenFlash(int holdFrames, int blendMode, float strength);
 // One game step of the flash timer: the hold frames run out, then it fades.
 void StepScreenFlash();

@@ -41,6 +41,12 @@ void ResetRunRecords() {
   gReplaySavePending = 0;
 }
 
+void ResetResultScreenForStage() {
+  gConquestSavePending = 0;
+  gReplaySavePending = 0;
+  gResultScreen.active = 0;
+}
+
 void ResetTrophyPopup() { gTrophyPopup = kIdleTrophyPopup; }
 
 // The stored layouts are little-endian images of these records; the sizes

@@ -63,6 +63,8 @@ extern std::vector<StageScoreRow> gStageScoreList;
 // Set by a "yes" at the prompts, acted on and cleared at stage exit and start.
 extern uint8_t gConquestSavePending;
 extern uint8_t gReplaySavePending;
+// The stage start: the result screen closed and no save owed.
+void ResetResultScreenForStage();
 
 // Called once by a timeline at the stage's end, after the end reason is set.
 void TallyStageResult();

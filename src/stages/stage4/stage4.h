@@ -206,8 +206,11 @@ int SpawnFigure();
 
 // ---- drawing ---------------------------------------------------------------------
 
-// The last angle drawn for the last form's aura; kept across frames and stages.
+// The last angle drawn for the last form's aura; kept across frames and
+// stages, so it lives as long as the program: 0 until the first aura.
 extern float gStage4BossAuraAngle;
+// The angle as the program starts with it.
+void ResetStage4BossAura();
 
 // The string from the boss to a trump: ten pieces fading in toward the
 // trump, pulsing with the stage frame.

@@ -13,6 +13,8 @@
 
 float gStage4BossAuraAngle = 0.0f;
 
+void ResetStage4BossAura() { gStage4BossAuraAngle = 0.0f; }
+
 namespace {
 
 constexpr double kPi = 3.141592653589793;

@@ -25,6 +25,11 @@ void Stage5DrawEnemy(Enemy* enemy);
 bool Stage5DestroyEnemy(Enemy* enemy, DestroyCause cause);
 bool Stage5Timeline();
 
+// The last aura angle of each fighting form is kept across frames and
+// stages, as long as the program runs (0 until the form's first aura); this
+// puts them back to that start.
+void ResetStage5BossAuras();
+
 // The final form's cut-ins (stage5_cutins.cpp), numbers 5 to 7 among every
 // stage's: it runs 5, then 7, then 6.
 constexpr int CUTIN_FINAL_FIRST = 5;

@@ -83,7 +83,7 @@ Pose BossPose(const Enemy* b) {
 
 // The last aura angle of each fighting form: a paused frame shows it again
 // without drawing from the shared generator, so a pause leaves replays alone.
-float gAuraAngles[4];
+float gAuraAngles[4] = {};
 
 float* AuraAngleOf(int code) {
   switch (code) {
@@ -106,6 +106,10 @@ void DrawAura(const Enemy* boss, float* angle, int x, int y) {
 }
 
 }  // namespace
+
+void ResetStage5BossAuras() {
+  for (float& angle : gAuraAngles) angle = 0.0f;
+}
 
 void DrawStage5MidBossHead(const Enemy* head, int x, int y) {
   const double s = static_cast<double>(head->scale);
