@@ -1,7 +1,7 @@
-// A fixture for the play core: headless backends, the default key bindings,
-// every table start-up builds for play, and a live Arcade run set up at the
-// test stage. `StartStage` runs the stage start; `RunFrame` runs one pass of
-// the scene loop as far as play sees it (the scene, then the fade step).
+// A fixture for the play core: the program as start-up leaves it, a live
+// Arcade run set up at the test stage and that stage's state started.
+// `StartStage` runs the whole stage start; `RunFrame` runs one pass of the
+// scene loop as far as play sees it (the scene, then the fade step).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -42,6 +42,7 @@
 #include "stages/test_stage/test_stage.h"
 #include "stages/timeline.h"
 #include "support/arcade_run.h"
+#include "support/play_lifetimes.h"
 #include "support/saved_stage_definitions.h"
 #include "support/scripted_keys.h"
 #include "weapons/bullet_trails.h"
@@ -51,32 +52,14 @@
 class PlayCoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallHeadlessBackends();
-    HeadlessInput().ReleaseAllKeys();
-    ResetConfig();
-    SetDefaultConfig(&gConfig);
-    gConfig.motionBlur = 0;
-    ResetPadInput();
-    InitInput();
-    ResetStartSettings();
-    // The records as a first start without save files has them: a run's
-    // tally places it and unlocks trophies from the same rows every time.
-    SetSystemDataDefaults(&gSystemData);
-    SetDefaultRankings(gRankings);
-    SetUpLiveRun(0, STYLE_ORTHODOX, DIFFICULTY_NORMAL);
-    gSceneIndex = SCENE_GAME;
-    gPrevSceneIndex = SCENE_MENU;
-    gSceneInitRequest = 1;
-    ResetFade();
-    ResetBgm();
-    // The field as a stage exit leaves it, then as a stage start sets it.
-    EmptyFieldObjects(1);
-    ResetStageState();
+    ResetProgram();
+    StartRun(0, STYLE_ORTHODOX, DIFFICULTY_NORMAL);
+    StartFreshStage();
   }
 
   void TearDown() override {
     EmptyFieldObjects(1);
-    ResetStageState();
+    StartFreshStage();
     HeadlessInput().ReleaseAllKeys();
     Headless().SetRecording(false);
     Headless().ClearRecorded();

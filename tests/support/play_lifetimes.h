@@ -1,0 +1,53 @@
+// The three starts a test of play goes through, each putting back one
+// lifetime: the program as start-up leaves it (headless backends, default
+// configuration and key bindings, the records of a first start without save
+// files), a live Arcade run started as the menus start one, and a stage's
+// state as the stage start sets it (without loading its pictures).
+#pragma once
+
+#include "app/config.h"
+#include "app/fade.h"
+#include "app/input.h"
+#include "app/sound.h"
+#include "app/start_settings.h"
+#include "ingame/ingame_scene.h"
+#include "platform/backend.h"
+#include "platform/headless/headless_backend.h"
+#include "play/run_state.h"
+#include "records/run_records.h"
+#include "records/save_files.h"
+#include "stages/stage4/stage4.h"
+#include "stages/stage5/stage5.h"
+#include "stages/timeline.h"
+#include "support/arcade_run.h"
+
+inline void ResetProgram() {
+  InstallHeadlessBackends();
+  HeadlessInput().ReleaseAllKeys();
+  ResetConfig();
+  SetDefaultConfig(&gConfig);
+  // No after-images: a test reads every frame as drawn.
+  gConfig.motionBlur = 0;
+  ResetPadInput();
+  InitInput();
+  ResetStartSettings();
+  ResetSaveData();
+  ResetRunRecords();
+  gRun = RunState{};
+  gStage = StageState{};
+  ResetFade();
+  ResetBgm();
+  // The field as a stage exit leaves it.
+  EmptyFieldObjects(1);
+  ResetStage4BossAura();
+  ResetStage5BossAuras();
+}
+
+// A live Arcade run at `stage` (see StartLiveArcadeRun), and the menu's
+// change to the in-game scene, whose next pass starts the stage.
+inline void StartRun(int stage, int style, int difficulty) {
+  StartLiveArcadeRun(stage, style, difficulty);
+  EnterGameScene();
+}
+
+inline void StartFreshStage() { ResetStageState(); }
