@@ -1,5 +1,6 @@
-// The run start: the run record (which is also the replay header) for a new
-// live run, or the run restored from a loaded replay.
+// The run start, the one owner of the run's state: the run record, the
+// records of one run (result screen, tally, owed saves), and the replay
+// header written for a new live run or read back from a loaded replay.
 #include "app/config.h"
 #include "app/run_settings.h"
 #include "app/start_settings.h"
@@ -8,6 +9,7 @@
 #include "play/run_state.h"
 #include "records/record_ranges.h"
 #include "records/replay_file.h"
+#include "records/run_records.h"
 #include "records/save_files.h"
 
 namespace {
@@ -90,6 +92,7 @@ void KeepRunInRange() {
 }  // namespace
 
 void PrepareRunStart() {
+  StartRunRecords();
   gRun.stageIndex = gRunSettings.startStage;
   if (gRunSettings.playMode == PLAY_REPLAY) {
     RestoreRunFromReplay();

@@ -1,25 +1,15 @@
-// The records' global state, alive for the whole run.
-#include "app/run_settings.h"
+// The records that live as long as the program: the system data, the
+// rankings, the setting slots and Conquest saves as loaded from the save
+// folder, the trophies' display order, the trophy popup and the service link.
 #include "records/replay_file.h"
-#include "records/result_screen.h"
-#include "records/run_records.h"
 #include "records/save_files.h"
 #include "records/steam_services.h"
 #include "records/trophies.h"
-
-ReplayHeader gReplayHeader;
-ReplayInputLists gReplayInput;
 
 SystemData gSystemData;
 RankingRow gRankings[DIFFICULTY_COUNT][RANKING_ROW_COUNT];
 std::vector<SettingSlot> gSettingSlots;
 std::vector<ConquestSave> gConquestSaves;
-
-ResultScreen gResultScreen;
-TallyOutcome gTallyOutcome = {RANKING_NOT_PLACED};
-std::vector<StageScoreRow> gStageScoreList;
-uint8_t gConquestSavePending;
-uint8_t gReplaySavePending;
 
 int32_t gTrophyOrder[TROPHY_LAST - TROPHY_FIRST + 1] = {};
 
@@ -29,23 +19,6 @@ const TrophyPopup kIdleTrophyPopup = {0, POPUP_FADE_IN, 0.0f, 0.0f, {}, -1, {-1,
 TrophyPopup gTrophyPopup = kIdleTrophyPopup;
 
 SteamServices* gSteam = nullptr;
-
-void ResetRunRecords() {
-  gRunSettings = RunSettings{};
-  gReplayHeader = ReplayHeader{};
-  for (std::vector<uint16_t>& words : gReplayInput) words.clear();
-  gResultScreen = ResultScreen{};
-  gTallyOutcome = TallyOutcome{RANKING_NOT_PLACED};
-  gStageScoreList.clear();
-  gConquestSavePending = 0;
-  gReplaySavePending = 0;
-}
-
-void ResetResultScreenForStage() {
-  gConquestSavePending = 0;
-  gReplaySavePending = 0;
-  gResultScreen.active = 0;
-}
 
 void ResetTrophyPopup() { gTrophyPopup = kIdleTrophyPopup; }
 
