@@ -7,12 +7,12 @@
 
 // The scene function of slot SCENE_GAME.
 void RunInGameScene();
-// Puts everything that lives for one stage back to its start: the run state's
-// counters and switches, the heroine, the field's pools, the pause menu, the
-// result screen's flags, the screen effects, the cut-ins, words, side
-// portraits and conversation. The stage start runs it first; tests start
-// from it too. The run's own values (stage index, mode, difficulty) come
-// from PrepareRunStart, the stage's pictures and background from InitStage.
+// Puts everything that lives for one stage back to its start, each owner by
+// its own reset: a fresh stage record (gStage), the heroine, the field's
+// pools, the pause menu, the result screen's flags, the screen effects, the
+// cut-ins, words, side portraits and conversation. The stage start runs it
+// first; tests start from it too. The run record (gRun) comes from
+// PrepareRunStart, the stage's pictures and background from InitStage.
 void ResetStageState();
 // What the heroine starts the stage at this index with: the run record's
 // options and the stage's start record (all zero for an index outside the
@@ -26,7 +26,8 @@ void InitStage();
 void SeedStageRandom();
 // Tears the stage down and switches scene by the end reason.
 void ExitStage();
-// Sets up the run record for a new run or a replay from gRunSettings.
+// Sets up the run record (gRun) and the run's records for a new run or a
+// replay from gRunSettings: their one owner.
 void PrepareRunStart();
 // One game step: input, every update in its order, collisions, timeline.
 void RunGameStep();

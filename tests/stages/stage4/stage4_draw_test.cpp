@@ -243,6 +243,10 @@ TEST_F(Stage4DrawTest, TheLastFormsAuraTakesOneRandomTurnPerUnpausedFrame) {
   EXPECT_NEAR(std::remainder(SpriteTopEdgeAngle(draws[0]) - expected, MATH_TWO_PI_F), 0.0f, 1e-3f);
   EXPECT_NEAR(ScaleOf(draws[0]), 1.0f, 1e-4f) << "odd age";
 
+  // The stored angle outlives a stage start; only the program's start gives it 0.
+  StartFreshStage();
+  EXPECT_FLOAT_EQ(gStage4BossAuraAngle, expected);
+
   // Before the cut-in, and in any other form, no aura and no number.
   gPauseMenu.open = 0;
   for (int code : {S4_BOSS_LAST, S4_BOSS_FIRST}) {
