@@ -77,7 +77,7 @@ function(skyvelle_add_fuzz_target name define sources with_core)
     # What the model library keeps when it gives up on a damaged file is not
     # ours to mend; the leak check at exit passes over it as the sanitized
     # test run does.
-    set_tests_properties(${name} PROPERTIES TIMEOUT 120 ENVIRONMENT
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${SKYVELLE_FUZZ_TIMEOUT} ENVIRONMENT
                          "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan-suppressions.txt")
   endif()
 endfunction()
