@@ -528,14 +528,18 @@ TEST(FormationChoicesTest, OwnedFormationsWithoutTheOtherLettersAndTheCursorOnTh
   }
 }
 
-// The settings the stored-file tests choose on the pages: style Defensive,
-// auto-slow on, control mode 2, formations 8, 12 and 5: each differs from
-// its default and from the other fields.
+// The settings the stored-file tests choose on the pages: style Maniac,
+// auto-slow on, control mode 2, formations 8, 12 and 5 (and Super for a
+// Conquest save): each differs from its default and from the other fields.
 class StoredEntryTest : public SetUpPagesTest {
  protected:
   void SetUp() override {
     SetUpPagesTest::SetUp();
+    Own();
+  }
+  void Own() {
     for (int id : {5, 8, 12}) gSystemData.ownedFormations[id] = 1;
+    gSystemData.maniacUnlocked = 1;
   }
   // Types the name Q U E N, then settles every row of the settings page.
   void NameAndSettle() {
@@ -543,7 +547,7 @@ class StoredEntryTest : public SetUpPagesTest {
     ASSERT_EQ(gMenu.state, MENU_SETTINGS);
     gMenu.settingsCursor = SETTINGS_STYLE;
     Press(KEY_ACCEPT);
-    while (gMenu.styleCursor != STYLE_DEFENSIVE - 1) Press(KEY_RIGHT);
+    while (gMenu.styleCursor != STYLE_MANIAC - 1) Press(KEY_RIGHT);
     Press(KEY_ACCEPT);
     Press(KEY_DOWN);
     Press(KEY_RIGHT);  // auto-slow on
@@ -576,7 +580,7 @@ TEST_F(StoredEntryTest, OkStoresTheSettingSlotFieldByField) {
   std::copy(slotZero.begin(), slotZero.end(), file.begin());
   WriteFileBytes(SavePath("game.slt"), file);
   LoadSaveFiles();
-  for (int id : {5, 8, 12}) gSystemData.ownedFormations[id] = 1;
+  Own();
   ToSlotList(DIFFICULTY_HARD);
   Press(KEY_DOWN);
   Press(KEY_DOWN);
@@ -594,7 +598,7 @@ TEST_F(StoredEntryTest, OkStoresTheSettingSlotFieldByField) {
                             {"valid", 132, Le32(1)},
                             {"version", 136, Le32(1300)},
                             {"name", 140, Le32s({16, 20, 4, 13, 50, 50, 50})},
-                            {"style", 168, Le32(3)},
+                            {"style", 168, Le32(4)},
                             {"slow and padding", 172, {1, 0, 0, 0}},
                             {"control", 176, Le32(2)},
                             {"formations", 180, Le32s({8, 12, 5})},
@@ -612,7 +616,7 @@ TEST_F(StoredEntryTest, OkStoresANewConquestSaveFieldByField) {
   file[12] = 1;  // and used last
   WriteFileBytes(SavePath("game.cnq"), file);
   LoadSaveFiles();
-  for (int id : {5, 8, 12}) gSystemData.ownedFormations[id] = 1;
+  Own();
   ToConquestSaves();
   for (int i = 0; i < 3; ++i) Press(KEY_DOWN);
   Press(KEY_ACCEPT);
@@ -635,7 +639,7 @@ TEST_F(StoredEntryTest, OkStoresANewConquestSaveFieldByField) {
       {"version", three + 8, Le32(1300)},
       {"last used and padding", three + 12, {0, 0, 0, 0}},
       {"name", three + 16, Le32s({16, 20, 4, 13, 50, 50, 50})},
-      {"style", three + 44, Le32(3)},
+      {"style", three + 44, Le32(4)},
       {"slow and padding", three + 48, {1, 0, 0, 0}},
       {"control", three + 52, Le32(2)},
       {"formations", three + 56, Le32s({8, 12, 5})},
