@@ -97,7 +97,7 @@ class StoredFileFieldsTest : public RecordsFixture {
   }
 
   // Ten Conquest saves: number 1 used and used last, number 4 (the one
-  // played) used, Hard, stages 1 and 2 cleared and a stale result in slots 4
+  // played) used, Maniac on Super, stages 1 and 2 cleared and a stale result in slots 4
   // and 5; the others empty.
   void PrepareConquestFile() {
     std::vector<uint8_t> file(10 * 636, 0);
@@ -113,9 +113,9 @@ class StoredFileFieldsTest : public RecordsFixture {
     Put(&file, four, {1, 0, 0, 0});
     Put(&file, four + 4, Le32s({1, 1300}));
     Put(&file, four + 16, NameBytes());
-    Put(&file, four + 44, Le32(3));
+    Put(&file, four + 44, Le32(4));
     Put(&file, four + 48, {1, 0, 0, 0});
-    Put(&file, four + 52, Le32s({2, 8, 12, 5, 2, 3}));
+    Put(&file, four + 52, Le32s({2, 8, 12, 5, 3, 3}));
     const size_t stages = four + 76;
     PutStage(&file, stages + 56 * 0, {2, 6}, 0);
     PutStage(&file, stages + 56 * 1, {2, 6, 0, 0, 111111, 222, 333, 44, 5, 6, 1, 2, 3}, 1);
@@ -200,13 +200,13 @@ constexpr wchar_t kTrailerEnd[] =
     L"※注意　：このファイルを保存し直すとデータが破損する場合があります。\r\n"
     L"　　　　　テキストエディタ等による編集は行わないでください。\r\n";
 
-// A live Arcade run on Super: stage 1 cleared, a game over in stage 2, the
+// A live Arcade run on Super, Maniac: stage 1 cleared, a game over in stage 2, the
 // replay saved from the stage list. Stage 1: 65000 (50000 + 50 x 100 +
 // 10000); stage 2: 30000 (25000 + 50 x 60 + 2000); the total 95000 ranks
 // second on Super, behind the default 100000.
 TEST_F(StoredFileFieldsTest, AnArcadeRunsEndWritesItsRankingRowAndItsReplayFieldByField) {
   LoadSaveFiles();
-  StartRun(MODE_ARCADE, DIFFICULTY_SUPER, 1, STYLE_AGGRESSIVE, {7, 10, 3});
+  StartRun(MODE_ARCADE, DIFFICULTY_SUPER, 1, STYLE_MANIAC, {7, 10, 3});
   EndStage(END_STAGE_CLEAR, {0x0040, 0x0041, 0x2000}, 61, 30, 10, 50000, 100, 10000, 2, 1, 1, 0);
   AnswerResultScreenYes();
   LeaveStage(4, 11, 5);
@@ -247,7 +247,7 @@ TEST_F(StoredFileFieldsTest, AnArcadeRunsEndWritesItsRankingRowAndItsReplayField
       {"difficulty", 64, Le32(3)},
       {"control", 68, Le32(2)},
       {"slow and padding", 72, {1, 0, 0, 0}},
-      {"style", 76, Le32(2)},
+      {"style", 76, Le32(4)},
       {"dialogue skip and padding", 80, {1, 0, 0, 0}},
       {"word counts", 84, Le32s({0, 3, 4, 0, 0, 0, 0, 0, 0, 0})},
       {"total score", 684, Le32(95000)},
@@ -270,7 +270,7 @@ TEST_F(StoredFileFieldsTest, AnArcadeRunsEndWritesItsRankingRowAndItsReplayField
                                              L"-GAME INFO.\r\n"
                                              L"■GameMode:\tアーケード\r\n"
                                              L"■GameMode:\tスーパー\r\n"
-                                             L"■Style:\tアグレッシブ\r\n"
+                                             L"■Style:\tマニアック\r\n"
                                              L"■FormationA:\tツインカノン\r\n"
                                              L"■FormationB:\tウォール\r\n"
                                              L"■FormationC:\tオービット\r\n"
@@ -280,15 +280,15 @@ TEST_F(StoredFileFieldsTest, AnArcadeRunsEndWritesItsRankingRowAndItsReplayField
                                     kTrailerEnd);
 }
 
-// A live Conquest run of save 4 on Hard clears stage 3 without a hit: 286000
+// A live Conquest run of save 4 on Super clears stage 3 without a hit: 286000
 // points (250000 + 50 x 120 + 30000), 14 R-points (2 x (200 / 100 + 30000 /
-// 10000 + 250000 / 100000)) and the no-hit trophy of stage 3 (11) on Hard.
+// 10000 + 250000 / 100000)) and the no-hit trophy of stage 3 (11) on Super.
 // Both prompts are answered yes.
 TEST_F(StoredFileFieldsTest, AConquestStageClearWritesTheSystemDataTheProgressAndTheStageReplayFieldByField) {
   PrepareSystemFile();
   PrepareConquestFile();
   LoadSaveFiles();
-  StartRun(MODE_CONQUEST, DIFFICULTY_HARD, 3, STYLE_DEFENSIVE, {8, 12, 5});
+  StartRun(MODE_CONQUEST, DIFFICULTY_SUPER, 3, STYLE_MANIAC, {8, 12, 5});
   EndStage(END_STAGE_CLEAR, {0x0001, 0x0002, 0x0004, 0x0100, 0x4000}, 150, 40, 10, 250000, 120, 30000, 3, 2, 0, 0);
   AnswerResultScreenYes();
   LeaveStage(5, 11, 6);
@@ -298,8 +298,8 @@ TEST_F(StoredFileFieldsTest, AConquestStageClearWritesTheSystemDataTheProgressAn
   ExpectFields(system, {
                            {"reserved", 0, ReservedPattern()},
                            {"owned formations", 40, OwnedPattern()},
-                           {"trophies earned", 90, Flags(200, {9 * 4 + 1, 11 * 4 + 2, 20 * 4 + 3, 35 * 4 + 0})},
-                           {"trophies announced", 290, Flags(200, {9 * 4 + 1, 11 * 4 + 2, 20 * 4 + 3, 35 * 4 + 0})},
+                           {"trophies earned", 90, Flags(200, {9 * 4 + 1, 11 * 4 + 3, 20 * 4 + 3, 35 * 4 + 0})},
+                           {"trophies announced", 290, Flags(200, {9 * 4 + 1, 11 * 4 + 3, 20 * 4 + 3, 35 * 4 + 0})},
                            {"padding", 490, {0, 0}},
                            {"R-points", 492, Le32(4335)},
                            {"points transferred", 496, {1}},
@@ -318,11 +318,11 @@ TEST_F(StoredFileFieldsTest, AConquestStageClearWritesTheSystemDataTheProgressAn
       {"version", four + 8, Le32(1300)},
       {"last used and padding", four + 12, {1, 0, 0, 0}},
       {"name", four + 16, NameBytes()},
-      {"style", four + 44, Le32(3)},
+      {"style", four + 44, Le32(4)},
       {"slow and padding", four + 48, {1, 0, 0, 0}},
       {"control", four + 52, Le32(2)},
       {"formations", four + 56, Le32s({8, 12, 5})},
-      {"difficulty", four + 68, Le32(2)},
+      {"difficulty", four + 68, Le32(3)},
       {"stages reached", four + 72, Le32(4)},
   };
   const size_t stages = four + 76;
@@ -346,7 +346,7 @@ TEST_F(StoredFileFieldsTest, AConquestStageClearWritesTheSystemDataTheProgressAn
       {"day", 44, Le32(7)},
       {"formations", 48, Le32s({8, 12, 5})},
       {"mode", 60, Le32(2)},
-      {"difficulty", 64, Le32(2)},
+      {"difficulty", 64, Le32(3)},
       {"word counts", 84, Le32s({0, 0, 0, 5, 0, 0, 0, 0, 0, 0})},
       {"total score", 684, Le32(286000)},
       {"words of stage 3", 688, {0x01, 0x00, 0x02, 0x00, 0x04, 0x00, 0x00, 0x01, 0x00, 0x40}},
@@ -360,7 +360,7 @@ TEST_F(StoredFileFieldsTest, AConquestStageClearWritesTheSystemDataTheProgressAn
   ExpectFields(replay, replayFields, "stage replay ");
   const std::wstring trailer = Trailer(replay, 5);
   EXPECT_NE(trailer.find(L"■Time:\t\tThu Mar  7 14:05:09 2024\r\n\r\n-GAME INFO.\r\n■GameMode:\t攻略モード\r\n"
-                         L"■GameMode:\tハード\r\n■Style:\tディフェンシブ\r\n"),
+                         L"■GameMode:\tスーパー\r\n■Style:\tマニアック\r\n"),
             std::wstring::npos)
       << trailer;
   EXPECT_NE(trailer.find(L"■TotalScore:\t    286000 point\r\n―Stage3:\tScore    286000 point\t  120 chain\r\n\r\n---"),
