@@ -12,6 +12,7 @@
 #include "menu_fixture.h"
 #include "records/trophies.h"
 #include "support/recorded_draws.h"
+#include "support/stored_fields.h"
 
 namespace {
 
@@ -387,6 +388,30 @@ TEST_F(RabbitRoomTest, DamagedOrMissingEarlierFilesAreRefusedAndNoTurnsItDown) {
   EXPECT_EQ(gAnnounce.text, L"Select a room to enter");
   EXPECT_EQ(gSystemData.rPoints, 10);
   EXPECT_EQ(gSystemData.pointsTransferred, 0);
+}
+
+// "game.sys" as start-up read it, written by a purchase and then by the
+// point transfer: every field at its offset each time. Formation 5 costs 500
+// of the 4321 R-points; the earlier game gives 31337 more.
+TEST_F(RabbitRoomTest, APurchaseAndATransferWriteEveryFieldOfTheSystemFile) {
+  WriteFileBytes(SavePath("game.sys"), SystemFileWithEveryField(0));
+  LoadSaveFiles();
+  ToShopRowOf(5);
+  Press(KEY_ACCEPT);
+  Press(KEY_LEFT);
+  Press(KEY_ACCEPT);
+  ASSERT_EQ(gMenu.state, MENU_SHOP);
+  std::vector<uint8_t> owned = SystemOwnedPattern();
+  owned[5] = 1;
+  const std::vector<size_t> trophies(std::begin(kSystemTrophies), std::end(kSystemTrophies));
+  ExpectFields(ReadFileBytes(SavePath("game.sys")), SystemFileFields(owned, trophies, 3821, 0), "after the purchase ");
+
+  WriteFileBytes(SavePath("system.dat"), EarlierFile(48, 31337, 52));
+  ToTransfer();
+  Press(KEY_LEFT);
+  Press(KEY_ACCEPT);
+  ASSERT_EQ(gMenu.state, MENU_ROOM);
+  ExpectFields(ReadFileBytes(SavePath("game.sys")), SystemFileFields(owned, trophies, 35158, 1), "after the transfer ");
 }
 
 TEST_F(RabbitRoomTest, AHugeTransferStopsAtTheLargestTotalInsteadOfTurningNegative) {

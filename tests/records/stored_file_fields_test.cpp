@@ -40,13 +40,6 @@ std::vector<uint8_t> NameBytes() {
   return Le32s({kName[0], kName[1], kName[2], kName[3], kName[4], kName[5], kName[6]});
 }
 
-// `size` bytes, 1 at the given indexes.
-std::vector<uint8_t> Flags(size_t size, std::initializer_list<size_t> set) {
-  std::vector<uint8_t> bytes(size, 0);
-  for (size_t i : set) bytes[i] = 1;
-  return bytes;
-}
-
 void Put(std::vector<uint8_t>* file, size_t offset, const std::vector<uint8_t>& bytes) {
   if (file->size() < offset + bytes.size()) file->resize(offset + bytes.size(), 0);
   std::memcpy(file->data() + offset, bytes.data(), bytes.size());
@@ -57,43 +50,12 @@ void PutStage(std::vector<uint8_t>* file, size_t offset, std::initializer_list<i
   Put(file, offset + 52, {cleared, 0, 0, 0});
 }
 
-// The reserved bytes the prepared "game.sys" holds: 0x40 + index.
-std::vector<uint8_t> ReservedPattern() {
-  std::vector<uint8_t> bytes(40);
-  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(0x40 + i);
-  return bytes;
-}
-
-// Formations 1, 2, 4, 6, 9 (the free ones), 3 and 12 owned, 27 with a flag of 2.
-std::vector<uint8_t> OwnedPattern() {
-  std::vector<uint8_t> bytes = Flags(50, {1, 2, 3, 4, 6, 9, 12});
-  bytes[27] = 2;
-  return bytes;
-}
-
 class StoredFileFieldsTest : public RecordsFixture {
  protected:
   void SetUp() override {
     RecordsFixture::SetUp();
     HeadlessInput().FixLocalTime(FixedMoment());
     gConfig.skipDialogue = 1;
-  }
-
-  // A "game.sys" with a value in every field: trophies 9 (Normal), 20
-  // (Super) and 35 (Easy) earned and announced, 4321 R-points, the points
-  // transferred, Maniac unlocked, and padding bytes the game writes as zeros.
-  void PrepareSystemFile() {
-    std::vector<uint8_t> file(500, 0);
-    Put(&file, 0, ReservedPattern());
-    Put(&file, 40, OwnedPattern());
-    for (size_t at : {9 * 4 + 1, 20 * 4 + 3, 35 * 4 + 0}) {
-      file[90 + at] = 1;
-      file[290 + at] = 1;
-    }
-    Put(&file, 490, {0xEE, 0xEE});
-    Put(&file, 492, Le32(4321));
-    Put(&file, 496, {1, 1, 0xEE, 0xEE});
-    WriteBytes(FilePath("game.sys"), file);
   }
 
   // Ten Conquest saves: number 1 used and used last, number 4 (the one
@@ -285,7 +247,7 @@ TEST_F(StoredFileFieldsTest, AnArcadeRunsEndWritesItsRankingRowAndItsReplayField
 // 10000 + 250000 / 100000)) and the no-hit trophy of stage 3 (11) on Super.
 // Both prompts are answered yes.
 TEST_F(StoredFileFieldsTest, AConquestStageClearWritesTheSystemDataTheProgressAndTheStageReplayFieldByField) {
-  PrepareSystemFile();
+  WriteBytes(FilePath("game.sys"), SystemFileWithEveryField(1));
   PrepareConquestFile();
   LoadSaveFiles();
   StartRun(MODE_CONQUEST, DIFFICULTY_SUPER, 3, STYLE_MANIAC, {8, 12, 5});
@@ -295,17 +257,8 @@ TEST_F(StoredFileFieldsTest, AConquestStageClearWritesTheSystemDataTheProgressAn
 
   const std::vector<uint8_t> system = ReadBytes(FilePath("game.sys"));
   ASSERT_EQ(system.size(), 500u);
-  ExpectFields(system, {
-                           {"reserved", 0, ReservedPattern()},
-                           {"owned formations", 40, OwnedPattern()},
-                           {"trophies earned", 90, Flags(200, {9 * 4 + 1, 11 * 4 + 3, 20 * 4 + 3, 35 * 4 + 0})},
-                           {"trophies announced", 290, Flags(200, {9 * 4 + 1, 11 * 4 + 3, 20 * 4 + 3, 35 * 4 + 0})},
-                           {"padding", 490, {0, 0}},
-                           {"R-points", 492, Le32(4335)},
-                           {"points transferred", 496, {1}},
-                           {"Maniac unlocked", 497, {1}},
-                           {"padding", 498, {0, 0}},
-                       });
+  ExpectFields(system, SystemFileFields(SystemOwnedPattern(), {9 * 4 + 1, 11 * 4 + 3, 20 * 4 + 3, 35 * 4 + 0}, 4335, 1),
+               "system data ");
 
   const std::vector<uint8_t> saves = ReadBytes(FilePath("game.cnq"));
   ASSERT_EQ(saves.size(), 6360u);
