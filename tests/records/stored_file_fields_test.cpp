@@ -110,12 +110,7 @@ class StoredFileFieldsTest : public RecordsFixture {
   void EndStage(int endReason, std::vector<uint16_t> words, int small, int big, int burst, int points, int chain,
                 int bonus, int hypers, int bossesWithoutHyper, int misses, int hypersBroken) {
     gReplayInput[gStageIndex] = std::move(words);
-    gPlayer.smallStars = small;
-    gPlayer.bigStars = big;
-    gPlayer.burstStars = burst;
-    gPlayer.stageScore = points;
-    gPlayer.maxChain = chain;
-    gPlayer.bonusScore = bonus;
+    HeroineTally(small, big, burst, points, chain, bonus);
     gPlayer.hyperCount = hypers;
     gPlayer.bossesWithoutHyper = bossesWithoutHyper;
     gPlayer.misses = misses;

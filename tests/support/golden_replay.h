@@ -252,21 +252,24 @@ inline void EnterStage() {
   gSceneInitRequest = 1;
 }
 
+// The run as it stands now.
+inline Checkpoint RunNow() {
+  Checkpoint c;
+  c.step = gStageFrame;
+  c.section = gStageSection;
+  c.hash = HashRunState();
+  c.stageScore = gPlayer.stageScore;
+  c.totalScore = gPlayer.totalScore;
+  return c;
+}
+
 // Looks at the run after every scene frame and keeps a checkpoint where one
 // is due (see Checkpoint).
 class CheckpointLog {
  public:
   void Look() {
     if (gStageFrame == lastStep_) return;
-    if (gStageSection != lastSection_ || gStageFrame % kCheckpointPeriod == 0) {
-      Checkpoint c;
-      c.step = gStageFrame;
-      c.section = gStageSection;
-      c.hash = HashRunState();
-      c.stageScore = gPlayer.stageScore;
-      c.totalScore = gPlayer.totalScore;
-      checkpoints_.push_back(c);
-    }
+    if (gStageSection != lastSection_ || gStageFrame % kCheckpointPeriod == 0) checkpoints_.push_back(RunNow());
     lastStep_ = gStageFrame;
     lastSection_ = gStageSection;
   }
@@ -279,12 +282,13 @@ class CheckpointLog {
 };
 
 inline Outcome TakeOutcome(int stage, CheckpointLog* log) {
+  const Checkpoint now = RunNow();
   Outcome o;
   o.stage = stage;
-  o.steps = gStageFrame;
-  o.hash = HashRunState();
-  o.stageScore = gPlayer.stageScore;
-  o.totalScore = gPlayer.totalScore;
+  o.steps = now.step;
+  o.hash = now.hash;
+  o.stageScore = now.stageScore;
+  o.totalScore = now.totalScore;
   o.checkpoints.swap(log->Taken());
   return o;
 }
