@@ -4,14 +4,14 @@
 # its TIMEOUT property, set where the test is added: a new test takes the
 # limit of its kind from here.
 #
-# Each limit stands several times above the longest run of its kind today on
-# a machine running eight test jobs under a load of 15 to 60 (README.md,
-# "Tests"). The sanitized build runs the same code several times slower and
-# gets four times as long.
+# Each limit stands several times above the longest run of its kind today,
+# measured with the whole suite running eight jobs at a load average of 15 to
+# 45. The sanitized build runs the same code several times slower and gets
+# four times as long.
 
 # One test of a test program in its own process (the gtest_discover_tests
 # entries: unit tests, media and render tests, the golden replays); the
-# longest today take 25 s, the golden replays under 2 s.
+# longest today take 25 s (135 s sanitized), the golden replays 2 s (17 s).
 set(SKYVELLE_TEST_TIMEOUT 150)
 # A whole test program in one process: the shuffled runs (up to 130 s today)
 # and the archive tests under the fuzz sanitizers (70 s).
