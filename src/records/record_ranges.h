@@ -11,8 +11,12 @@
 constexpr int MAX_LIVES = 9;
 constexpr int MAX_RBITS = 12;
 constexpr int MAX_EXTEND_INDEX = 13;
-constexpr int LAST_STAGE = 5;
 constexpr int MAX_CONTROL_MODE = 2;
+
+// The last stage a run can reach and a save or replay record: the highest
+// stage index of the registry (play/stage_definition.h), within the stored
+// stage slots; -1 while no registry is installed.
+int LastStage();
 
 bool IsNameCodeInRange(int32_t code);
 bool IsStyleInRange(int32_t style);

@@ -10,6 +10,7 @@
 #include "app/start_settings.h"
 #include "platform/kit.h"
 #include "play/run_state.h"
+#include "records/record_ranges.h"
 #include "records/replay_file.h"
 #include "records/stored_file_io.h"
 
@@ -174,7 +175,7 @@ void StoreConquestProgress() {
     } else if (save.stages[i].cleared == 1) {
       save.stagesReached = i + 1;
     }
-    if (save.stagesReached > 5) save.stagesReached = 5;
+    if (save.stagesReached > LastStage()) save.stagesReached = LastStage();
   }
   MarkConquestSaveLastUsed(index);
   SaveConquestSaves();

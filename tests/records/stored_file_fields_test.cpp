@@ -12,8 +12,8 @@
 
 #include "app/config.h"
 #include "app/input.h"
+#include "ingame/ingame_scene.h"
 #include "platform/code_page.h"
-#include "play/ingame_scene.h"
 #include "records_fixture.h"
 #include "support/stored_fields.h"
 

@@ -1,9 +1,0 @@
-// The game executable: puts the real window, picture, sound and input
-// backends in place and runs the program.
-#include "app/startup.h"
-#include "platform/sdl/sdl_backends.h"
-
-int main() {
-  InstallSdlBackends();
-  return WinMain() == 0 ? 0 : 1;
-}
