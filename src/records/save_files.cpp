@@ -47,7 +47,7 @@ void SaveGuarded(const FileGuard& guard, const std::vector<uint8_t>& bytes) {
   if (guard.writeBlocked) {
     TellWriteFailure(guard.failureNotice, path, KEPT_UNREADABLE_REASON);
   } else if (!WriteStoredFile(path, bytes)) {
-    TellWriteFailure(guard.failureNotice, path, std::strerror(errno));
+    TellWriteFailure(guard.failureNotice, path, errno);
   }
 }
 
