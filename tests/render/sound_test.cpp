@@ -309,6 +309,37 @@ TEST(SoundDecodeTest, WavSizesPastTheFileOrTheMixerAreRefused) {
   EXPECT_FALSE(DecodeWav(MakeWav(1000, 1, 8, std::vector<int>(1300000, 0)), &pcm));
 }
 
+// A damaged or hostile effect must not take gigabytes: a sound decoded whole
+// takes at most 64 bytes of samples per byte of its file, and all of them
+// together at most 200 MB. A refusal is a failed load, like a damaged file.
+TEST(SdlAudioTest, DecodedSoundsAreBoundByTheirFilesSizeAndByOneBudget) {
+  SdlAudio audio;
+  // 1.2 MB of 8-bit mono at 1000 Hz: twenty minutes, 211 MB at the mix
+  // rate, 176 bytes per byte of the file. Twenty of them, the common effects.
+  const std::vector<uint8_t> stretched = MakeWav(1000, 1, 8, std::vector<int>(1200000, 0));
+  testing::internal::CaptureStderr();
+  for (int effect = 0; effect < 20; ++effect) EXPECT_EQ(audio.CreateSound(stretched, 3), -1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("sound: a sound file of 1200044 bytes would decode to more "
+                                                        "than 76 MB"),
+            std::string::npos);
+  EXPECT_EQ(audio.DecodedBytes(), 0u);
+
+  // The same length at 8000 Hz: 150 s, 26460000 bytes at the mix rate, 22
+  // a byte. Seven fit in the budget (185220000 bytes), the eighth does not.
+  const std::vector<uint8_t> long8k = MakeWav(8000, 1, 8, std::vector<int>(1200000, 0));
+  std::vector<int> ids;
+  for (int effect = 0; effect < 7; ++effect) ids.push_back(audio.CreateSound(long8k, 1));
+  for (int id : ids) EXPECT_NE(id, -1);
+  EXPECT_EQ(audio.DecodedBytes(), 185220000u);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(audio.CreateSound(long8k, 1), -1);
+  testing::internal::GetCapturedStderr();
+  // A sound let go gives its share back.
+  audio.DestroySound(ids[0]);
+  EXPECT_NE(audio.CreateSound(long8k, 1), -1);
+  EXPECT_EQ(audio.DecodedBytes(), 185220000u);
+}
+
 // A sound of `ms` milliseconds at full scale.
 std::vector<uint8_t> Tone(int ms) { return MakeWav(44100, 1, 16, std::vector<int>(size_t(44100 * ms / 1000), 3000)); }
 
