@@ -53,7 +53,8 @@ void SaveScreenshot() {
     const std::wstring path = ScreenshotPath(gScreenshot.fileCounter);
     errno = 0;
     if (SaveDrawScreen(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, path.c_str(), SAVE_TYPE_BMP, 80, 1, -1) != 0) {
-      TellWriteFailure(kScreenshotNotice, path, errno != 0 ? WriteFailureReason(errno) : "the screen could not be read");
+      TellWriteFailure(kScreenshotNotice, path,
+                       errno != 0 ? WriteFailureReason(errno) : "the screen could not be read");
     }
   }
   gScreenshot.fileCounter += 1;

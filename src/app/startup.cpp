@@ -177,6 +177,7 @@ int WinMain() {
   BuildStartupTables();
   AppendFailedLoads(loadsBefore, &problems);
   TellStartupProblems(problems);
+  TellFontProblem();
   FpsCounter fps;
   InitFpsCounter(&fps, kFramesPerSecond);
   const FpsTextPlace fpsText = ChooseFpsTextPlace();

@@ -13,6 +13,11 @@ constexpr int MAX_RBITS = 12;
 constexpr int MAX_EXTEND_INDEX = 13;
 constexpr int LAST_STAGE = 5;
 constexpr int MAX_CONTROL_MODE = 2;
+// The largest stage score the game can show: the result screen draws a stage
+// score, and the heads-up display the run's total, in nine digit cells. A
+// stage would need over 333,000 pickups of the richest star (3000 points) to
+// reach it; five such stages still add up below 2^32.
+constexpr int32_t MAX_STAGE_SCORE = 999999999;
 
 bool IsNameCodeInRange(int32_t code);
 bool IsStyleInRange(int32_t style);
@@ -22,6 +27,7 @@ bool IsFlagByte(uint8_t value);
 // A formation id that a player can have chosen: a defined row other than the
 // final formation.
 bool IsChoosableFormationId(int32_t id);
+bool IsStageScoreInRange(int32_t score);
 bool IsStageStartInRange(const StageStartState& state);
 
 struct RankingRow;

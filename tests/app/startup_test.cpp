@@ -8,10 +8,10 @@
 #include "app/config.h"
 #include "app/display.h"
 #include "app/input.h"
+#include "app/save_folder.h"
 #include "app/scene.h"
 #include "app/sound.h"
 #include "app/start_settings.h"
-#include "app/save_folder.h"
 #include "app/startup.h"
 #include "app_fixture.h"
 #include "platform/kit.h"
@@ -167,9 +167,8 @@ TEST_F(WholeProgramTest, ASecondStartSaysSoExitsNonZeroAndTouchesNoFile) {
     gSaveDir.clear();
     TempFolder runtime;
     setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
-    const std::string lockPath = c.inRuntimeFolder
-                                     ? runtime.Path() + "/skyvelle-" + std::to_string(getuid()) + ".lock"
-                                     : SaveDir() + "/game.lock";
+    const std::string lockPath = c.inRuntimeFolder ? runtime.Path() + "/skyvelle-" + std::to_string(getuid()) + ".lock"
+                                                   : SaveDir() + "/game.lock";
     const int firstInstance = open(lockPath.c_str(), O_RDWR | O_CREAT, 0600);
     ASSERT_EQ(flock(firstInstance, LOCK_EX | LOCK_NB), 0);
     HeadlessInput().SetWantsSingleInstance(true);
@@ -178,8 +177,7 @@ TEST_F(WholeProgramTest, ASecondStartSaysSoExitsNonZeroAndTouchesNoFile) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(WinMain(), -1);  // the program exits with 1
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Skyvelle - Vortane!! is already running.\n");
-    EXPECT_EQ(HeadlessInput().ErrorMessages(),
-              std::vector<std::wstring>{L"Skyvelle - Vortane!! is already running."});
+    EXPECT_EQ(HeadlessInput().ErrorMessages(), std::vector<std::wstring>{L"Skyvelle - Vortane!! is already running."});
     EXPECT_EQ(ReadFileBytes(ConfigPath()), config);
     EXPECT_TRUE(Exists(SaveDir() + "/game.sys.tmp-Ab12Cd"));
     EXPECT_FALSE(Exists(SaveDir() + "/game.sys"));
@@ -212,6 +210,28 @@ TEST_F(WholeProgramTest, StartUpRemovesTheTemporaryFilesOfAKilledSave) {
 }  // namespace
 
 namespace {
+
+// The texts are drawn blank on a machine without a usable font: the player
+// reads why on stderr and on the notice bar (which a font without Japanese
+// letters still draws).
+TEST_F(WholeProgramTest, WithoutAUsableFontItSaysSoOnStderrAndOnTheNoticeBar) {
+  Headless().SetFontProblem(L"no font was found, so every text is blank; install the fonts-ipafont-gothic package");
+  Headless().SetRecording(true);
+  CloseAt(2500);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(WinMain(), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                "text: no font was found, so every text is blank; install the fonts-ipafont-gothic package\n"),
+            std::string::npos);
+  bool noticeShown = false;
+  for (const RecordedDraw& draw : Headless().Recorded()) {
+    if (draw.kind == RecordedDraw::Kind::Text &&
+        draw.text == L"No Japanese font was found: some texts are blank (install fonts-ipafont-gothic)") {
+      noticeShown = true;
+    }
+  }
+  EXPECT_TRUE(noticeShown);
+}
 
 std::string NoDatabaseHome() { return std::string(); }
 
@@ -260,8 +280,10 @@ TEST_F(WholeProgramTest, ASaveInAFolderThatCouldNotBeMadeGivesTheReasonOfMakingI
     testing::internal::CaptureStderr();
     EXPECT_FALSE(WriteConfigFile());
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "save: cannot write " + documents + "/Quenmar/Skyvelle - Vortane/game.cfg: Permission denied (creating "
-              "the folder " + documents + "/Quenmar)\n");
+              "save: cannot write " + documents +
+                  "/Quenmar/Skyvelle - Vortane/game.cfg: Permission denied (creating "
+                  "the folder " +
+                  documents + "/Quenmar)\n");
   }));
 }
 

@@ -94,11 +94,8 @@ TEST_F(NewFileTest, ReplacedFileKeepsItsModeAndNewFilesFollowTheUmask) {
     mode_t expected;
   };
   const ModeCase cases[] = {
-      {"kept.sys", 0640, 022, 0640},
-      {"readonly.sys", 0444, 022, 0444},
-      {"new.sys", 0, 022, 0644},
-      {"private.sys", 0, 077, 0600},
-      {"shared.sys", 0, 002, 0664},
+      {"kept.sys", 0640, 022, 0640}, {"readonly.sys", 0444, 022, 0444}, {"new.sys", 0, 022, 0644},
+      {"private.sys", 0, 077, 0600}, {"shared.sys", 0, 002, 0664},
   };
   const std::vector<uint8_t> bytes = {1, 2};
   for (const ModeCase& c : cases) {

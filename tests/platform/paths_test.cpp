@@ -80,10 +80,8 @@ TEST_F(DocumentsFolderTest, WithoutHomeTheHomeComesFromThePasswordDatabaseOrTher
     const char* documents;  // under the test folder, or "" for none
   };
   const HomeCase cases[] = {
-      {"HOME wins", "/h", "/db", "/h/Documents"},
-      {"HOME unset", nullptr, "/db", "/db/Documents"},
-      {"HOME empty", "", "/db", "/db/Documents"},
-      {"no entry", nullptr, "", ""},
+      {"HOME wins", "/h", "/db", "/h/Documents"}, {"HOME unset", nullptr, "/db", "/db/Documents"},
+      {"HOME empty", "", "/db", "/db/Documents"}, {"no entry", nullptr, "", ""},
       {"a relative entry", nullptr, "db", ""},
   };
   gPasswordDatabaseHome = DatabaseHome;
