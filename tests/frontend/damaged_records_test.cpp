@@ -3,6 +3,7 @@
 // line for each damaged entry or file, and a notice when the page opens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -50,23 +51,21 @@ std::vector<uint8_t> RankingsWithADamagedRow() {
   return EncodeRankings(rows);
 }
 
-SettingSlot SlotOfStyle(int style) {
-  SettingSlot slot{};
-  slot.used = 1;
-  slot.style = style;
-  slot.formations[0] = 1;
-  slot.formations[1] = 2;
-  slot.formations[2] = 4;
-  return slot;
+// A used slot or save with the default formations.
+template <class Entry>
+Entry UsedEntry(int style) {
+  Entry entry{};
+  entry.used = 1;
+  entry.style = style;
+  const int32_t formations[3] = {1, 2, 4};
+  std::copy(formations, formations + 3, entry.formations);
+  return entry;
 }
 
+SettingSlot SlotOfStyle(int style) { return UsedEntry<SettingSlot>(style); }
+
 ConquestSave SaveOfDifficulty(int difficulty) {
-  ConquestSave save{};
-  save.used = 1;
-  save.style = STYLE_ORTHODOX;
-  save.formations[0] = 1;
-  save.formations[1] = 2;
-  save.formations[2] = 4;
+  ConquestSave save = UsedEntry<ConquestSave>(STYLE_ORTHODOX);
   save.difficulty = difficulty;
   save.stagesReached = 1;
   return save;
