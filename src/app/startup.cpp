@@ -167,10 +167,9 @@ int WinMain() {
   SetLogFileOutput(0);
   ConfigureArchives();
   StartSteamServices();
-  if (InitializeKit() == -1) {
-    StopSteamServices();
-    return -1;
-  }
+  // A platform that does not start ends the program at once: nothing is
+  // released, the process's end takes the Steam services with it.
+  if (InitializeKit() == -1) return -1;
   ProbePad(firstRun);
   std::vector<std::wstring> problems = FindArchiveProblems();
   const size_t loadsBefore = FailedKitLoads().size();

@@ -88,17 +88,22 @@ bool WriteTemporary(const std::string& finalPath, const void* data, size_t size,
   return false;
 }
 
+int SystemFlushFolder(const char* folder) {
+  int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  const int result = fsync(fd);
+  close(fd);
+  return result;
+}
+
 // A name change reaches the disk only with its folder: without this a power
-// cut right after a save can bring back the old file, or none.
+// cut right after a save can bring back the old file, or none. Some file
+// systems cannot flush a folder; the file itself is on disk already.
 void FlushFolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
   const int saved = errno;
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    fsync(fd);  // some file systems cannot flush a folder; the file itself is on disk already
-    close(fd);
-  }
+  gFileNamingOps.flushFolder(folder.c_str());
   errno = saved;
 }
 
@@ -187,9 +192,9 @@ std::vector<std::string> FolderNames(const std::string& folder) {
 
 }  // namespace
 
-FileNamingOps gFileNamingOps = {SystemLink, SystemRenameNoReplace};
+FileNamingOps gFileNamingOps = {SystemLink, SystemRenameNoReplace, SystemFlushFolder};
 
-void ResetFileNamingOps() { gFileNamingOps = FileNamingOps{SystemLink, SystemRenameNoReplace}; }
+void ResetFileNamingOps() { gFileNamingOps = FileNamingOps{SystemLink, SystemRenameNoReplace, SystemFlushFolder}; }
 
 bool WriteNewFile(const std::wstring& gamePath, const void* data, size_t size) {
   std::string finalPath = MapGamePath(gamePath);

@@ -25,12 +25,14 @@ bool WriteFileReplacingOld(const std::wstring& gamePath, const void* data, size_
 // other instance of the game can be writing there.
 int RemoveStaleTemporaryFiles(const std::wstring& gameFolder);
 
-// The calls that give a new file its name without replacing another, each
-// returning 0 or -1 with errno. Tests replace them to play a file system that
-// lacks one of them.
+// The calls that give a new file its name without replacing another, and the
+// one that makes a name change last (flushing its folder), each returning 0
+// or -1 with errno. Tests replace them to play a file system that lacks one
+// of them, or to see when a folder is flushed.
 struct FileNamingOps {
   int (*link)(const char* from, const char* to);
   int (*renameNoReplace)(const char* from, const char* to);
+  int (*flushFolder)(const char* folder);
 };
 extern FileNamingOps gFileNamingOps;
 void ResetFileNamingOps();

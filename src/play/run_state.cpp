@@ -44,8 +44,9 @@ uint8_t gConversationActive = 0;
 
 namespace {
 
+// The fourteen action states only: the auto-repeat counters go on, so a
+// direction held across a stage start keeps its repeat rhythm.
 void ReleaseAllInputs(InputStates* states) {
-  for (int i = 0; i < INPUT_STATE_COUNT; ++i) (*states)[i] = 0;
   for (int i = 0; i <= INPUT_PAUSE; ++i) (*states)[i] = KEY_RELEASED;
 }
 

@@ -60,9 +60,11 @@ Missile MakeApple(int32_t patternId, Point position, float angle, const Enemy* o
   return apple;
 }
 
-// A blinking halo (two frames on, two off) under the spinning apple; both grow in over 10 frames.
+// A blinking halo (two frames on, two off) under the spinning apple. The
+// size is the whole tenths of its age, at most 1: nothing shows for its first
+// ten frames, then it is whole at once, like the apple the mid-boss throws.
 void DrawApple(const Missile* m) {
-  const double grow = std::min(static_cast<double>(m->age) / 10.0, 1.0);
+  const double grow = std::min(m->age / 10, 1);
   const double angle = static_cast<double>(m->displayAngle);
   if ((m->age / 2) % 2 == 0) DrawMissilePicture(m, 8, grow * 1.5, angle);
   DrawMissilePicture(m, (m->age / 10) % 8, grow, angle);

@@ -15,6 +15,7 @@
 #include "app/startup.h"
 #include "app_fixture.h"
 #include "platform/kit.h"
+#include "platform/steam_client.h"
 #include "platform/text_codec.h"
 #include "records/steam_services.h"
 #include "support/file_bytes.h"
@@ -194,6 +195,43 @@ TEST_F(WholeProgramTest, TheSaveFolderStaysLockedWhileTheProgramRuns) {
   ASSERT_GE(secondInstance, 0);
   EXPECT_NE(flock(secondInstance, LOCK_EX | LOCK_NB), 0);
   close(secondInstance);
+}
+
+// With the client running, shutdown takes the services' objects down (their
+// callbacks unregistered) and then the API it initialised.
+TEST_F(WholeProgramTest, ShutdownReleasesTheSteamServicesAndThenTheApi) {
+  SteamStandIn::Reset();
+  SteamStandIn::SetRunning(true);
+  const int callbacksBefore = SteamStandIn::RegisteredCallbackCount();
+  CloseAt(100);
+  ASSERT_EQ(WinMain(), 0);
+  EXPECT_EQ(gSteam, nullptr);
+  EXPECT_EQ(SteamStandIn::RegisteredCallbackCount(), callbacksBefore);
+  EXPECT_FALSE(SteamStandIn::IsInitialised());
+  SteamStandIn::Reset();
+}
+
+// A system that cannot open its window: the platform does not start.
+class NoWindowSystem : public HeadlessSystem {
+ public:
+  bool Start(const std::wstring&, const ImagePixels*) override { return false; }
+};
+
+TEST_F(WholeProgramTest, AFailedPlatformStartReturnsMinusOneAtOnceAndReleasesNothing) {
+  SteamStandIn::Reset();
+  SteamStandIn::SetRunning(true);
+  NoWindowSystem noWindow;
+  InstallBackends(nullptr, nullptr, &noWindow);
+  EXPECT_EQ(WinMain(), -1);
+  // No shutdown step ran: the Steam services stand as start-up made them.
+  ASSERT_NE(gSteam, nullptr);
+  EXPECT_EQ(gSteam->initialised, 1);
+  EXPECT_TRUE(SteamStandIn::IsInitialised());
+  EXPECT_EQ(Headless().PresentCount(), 0);
+  DeleteSteamServices();
+  SteamAPI_Shutdown();
+  SteamStandIn::Reset();
+  InstallHeadlessBackends();
 }
 
 TEST_F(WholeProgramTest, StartUpRemovesTheTemporaryFilesOfAKilledSave) {

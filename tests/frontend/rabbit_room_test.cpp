@@ -204,6 +204,23 @@ TEST_F(RabbitRoomTest, BuyingWithExactlyThePriceLeavesNothingAndWritesTheSystemF
   EXPECT_EQ(gBgm.requested, BGM_TITLE);
 }
 
+// The yes is weighed against the points of that moment, not of the moment the row was chosen.
+TEST_F(RabbitRoomTest, AYesWithTooFewPointsLeftBuysNothing) {
+  OwnOnly({1, 2, 4});
+  const int price = FormationRow(3).price;
+  gSystemData.rPoints = price;
+  ToShopRowOf(3);
+  Press(KEY_ACCEPT);
+  ASSERT_EQ(gMenu.state, MENU_SHOP_BUY);
+  gSystemData.rPoints = price - 1;
+  Press(KEY_LEFT);
+  Press(KEY_ACCEPT);
+  EXPECT_EQ(gMenu.state, MENU_SHOP);
+  EXPECT_EQ(gSystemData.rPoints, price - 1);
+  EXPECT_EQ(gSystemData.ownedFormations[3], 0);
+  EXPECT_NE(access(SavePath("game.sys").c_str(), F_OK), 0);
+}
+
 TEST_F(RabbitRoomTest, TheCompleteSetEarnsItsTrophyAndShowsThePopupFirst) {
   for (int id = 0; id < FORMATION_ID_COUNT; ++id) {
     gSystemData.ownedFormations[id] = FormationRow(id).defined && id != kCompleteFormation ? 1 : 0;

@@ -198,7 +198,8 @@ int NoHardLinksThenKill(const char*, const char*) {
 // Writes numbered replays on such a file system until it is killed; after
 // each one saved, its number goes down `reportPipe`.
 [[noreturn]] void WriteReplaysUntilKilled(const std::string& folder, int reportPipe) {
-  gFileNamingOps = {NoHardLinksThenKill, NoExclusiveRename};
+  gFileNamingOps.link = NoHardLinksThenKill;
+  gFileNamingOps.renameNoReplace = NoExclusiveRename;
   for (int n = 0; n < 1000; ++n) {
     char name[32];
     std::snprintf(name, sizeof(name), "zuli2_%03d.rpl", n);

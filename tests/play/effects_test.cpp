@@ -261,6 +261,30 @@ TEST_F(EffectsTest, AScatterSpawnerThatCanNeverReachTheFieldSpawnsNothing) {
   EXPECT_TRUE(gEnemies.empty());
 }
 
+// From x = ±410 only the point of the circle nearest the middle reaches the
+// field, on its edge at ±250; from further out no point does, and drawing
+// again could never end: such a spawner spawns nothing.
+TEST_F(EffectsTest, AScatterSpawnerAtTheLimitOfReachSpawnsOnTheFieldsEdgeOnly) {
+  struct Case {
+    float x;
+    size_t enemies;
+    float placedX;
+  };
+  const Case kCases[] = {{410.0f, 24, 250.0f}, {-410.0f, 24, -250.0f}, {410.5f, 0, 0.0f}, {-411.0f, 0, 0.0f}};
+  gDifficulty = DIFFICULTY_NORMAL;  // every 10 frames from timer 1 to 231
+  for (const Case& c : kCases) {
+    gEnemies.clear();
+    gEffects.Clear();
+    Spawn(EFFECT_SPAWN_SCATTER, {c.x, 100.0f});
+    EXPECT_EQ(LifeInSteps(), 241) << c.x;
+    ASSERT_EQ(gEnemies.size(), c.enemies) << c.x;
+    for (size_t i = 0; i < gEnemies.size(); ++i) {
+      EXPECT_EQ(gEnemies[i].pos.x, c.placedX) << c.x;
+      EXPECT_NEAR(gEnemies[i].pos.y, 100.0f - 270.0f, 1e-3f) << c.x;
+    }
+  }
+}
+
 // ---- drawing -------------------------------------------------------------------
 
 class EffectDrawTest : public EffectsTest {

@@ -71,6 +71,25 @@ TEST_F(InGameSceneTest, StageStartResetsTheRunStateAndSeedsTheGenerator) {
   EXPECT_EQ(RandomInt(99), 11) << "the first number after SeedRandom(0)";
 }
 
+// Stage start sets the fourteen states of both blocks to released (1) and
+// leaves the four auto-repeat counters as they stood.
+TEST_F(InGameSceneTest, StageStartReleasesEveryActionAndLeavesTheRepeatCounters) {
+  for (InputStates* states : {&gPlayInput, &gPlayUiInput}) {
+    for (int i = 0; i <= INPUT_PAUSE; ++i) (*states)[i] = KEY_HELD;
+    for (int i = INPUT_PAUSE + 1; i < INPUT_STATE_COUNT; ++i) (*states)[i] = 30;
+  }
+  StartStage();
+  for (const InputStates* states : {&gPlayInput, &gPlayUiInput}) {
+    for (int i = 0; i <= INPUT_PAUSE; ++i) EXPECT_EQ((*states)[i], KEY_RELEASED) << i;
+    for (int i = INPUT_PAUSE + 1; i < INPUT_STATE_COUNT; ++i) EXPECT_EQ((*states)[i], 30) << i;
+  }
+  // Right still held: its counter of 30 is no step of the repeat (24, 32, ...),
+  // so the new stage sees it held, not pressed again.
+  UpdateInputStates(ACTION_BIT_RIGHT, &gPlayUiInput, 1);
+  EXPECT_EQ(gPlayUiInput[INPUT_RIGHT], KEY_HELD);
+  EXPECT_EQ(gPlayUiInput[14], 31);
+}
+
 TEST_F(InGameSceneTest, TheRunsFirstStageFadesInOverTheWholeScreenLaterOnesOverTheField) {
   StartStage();
   EXPECT_EQ(gFadeFieldOnly, 0);

@@ -305,6 +305,24 @@ TEST_F(ReplayFileTest, ListHoldsTheGoodReplaysWithFullPaths) {
   EXPECT_EQ(headers_[0].wordCounts[1], 4);
 }
 
+// The menu keeps replay paths in 260 characters, the end mark included: a
+// path of 259 is listed whole, a longer one left out rather than cut.
+TEST_F(ReplayFileTest, APathTooLongForTheMenuIsLeftOutNotCut) {
+  RecordTwoStages();
+  ASSERT_TRUE(WriteReplayFile(ReplayPath(0).c_str(), &gReplayHeader));
+  const std::vector<uint8_t> bytes = ReadBytes(ReplayFile(0));
+  std::remove(ReplayFile(0).c_str());
+  const std::wstring folder = gSaveDir + L"\\replay\\";
+  const size_t stem = 259 - folder.size() - 4;  // ".rpl"
+  for (size_t length : {stem, stem + 1}) {
+    WriteBytes(Folder() + "/replay/" + std::string(length, 'a') + ".rpl", bytes);
+  }
+  ASSERT_TRUE(ListReplayFiles(&headers_, &paths_));
+  ASSERT_EQ(paths_.size(), 1u);
+  EXPECT_EQ(paths_[0].size(), 259u);
+  EXPECT_EQ(paths_[0], folder + std::wstring(stem, L'a') + L".rpl");
+}
+
 TEST_F(ReplayFileTest, EmptyReplayFolderGivesNoList) {
   EXPECT_FALSE(ListReplayFiles(&headers_, &paths_));
   EXPECT_TRUE(headers_.empty());

@@ -149,6 +149,48 @@ TEST_F(SaveFailuresTest, ANameTakenDuringTheWriteSendsTheReplayToTheNextNumberWi
   EXPECT_EQ(gNotice.text, L"\u201dzuli2\uff3f\uff10\uff10\uff11.rpl\u201d saved");
 }
 
+// Each folder flush, and whether the replay had its name by then.
+std::vector<std::pair<std::string, bool>> gFlushes;
+std::string gFlushWatched;
+int RecordFlush(const char* folder) {
+  gFlushes.push_back({folder, access(gFlushWatched.c_str(), F_OK) == 0});
+  return 0;
+}
+int NoExclusiveRename(const char*, const char*) {
+  errno = EINVAL;
+  return -1;
+}
+
+// The name reaches the disk only with its folder: the folder is flushed once
+// the replay has its name, however the file system gives it.
+TEST_F(SaveFailuresTest, TheReplayFolderIsFlushedAfterTheReplayIsNamed) {
+  struct Naming {
+    const char* label;
+    int (*renameNoReplace)(const char*, const char*);
+    int (*link)(const char*, const char*);
+  };
+  const Naming kNamings[] = {{"exclusive rename", nullptr, nullptr},
+                             {"hard link", NoExclusiveRename, nullptr},
+                             {"empty file, then rename", NoExclusiveRename, NoHardLinks}};
+  gReplayInput[1] = {1, 2, 3};
+  gReplayHeader.wordCounts[1] = 3;
+  for (int n = 0; n < 3; ++n) {
+    const Naming& naming = kNamings[n];
+    SCOPED_TRACE(naming.label);
+    ResetFileNamingOps();
+    if (naming.renameNoReplace) gFileNamingOps.renameNoReplace = naming.renameNoReplace;
+    if (naming.link) gFileNamingOps.link = naming.link;
+    gFileNamingOps.flushFolder = RecordFlush;
+    char name[32];
+    std::snprintf(name, sizeof(name), "replay/zuli2_%03d.rpl", n);
+    gFlushWatched = FilePath(name);
+    gFlushes.clear();
+    EXPECT_EQ(SaveRequestedReplay(false, 1), n);
+    const std::vector<std::pair<std::string, bool>> kFlushes = {{FilePath("replay"), true}};
+    EXPECT_EQ(gFlushes, kFlushes);
+  }
+}
+
 TEST_F(SaveFailuresTest, ALinkThatPointsNowhereKeepsItsNameAndTheReplayTakesTheNext) {
   ASSERT_EQ(symlink("nowhere.rpl", FilePath("replay/zuli2_000.rpl").c_str()), 0);
   gReplayInput[1] = {5};

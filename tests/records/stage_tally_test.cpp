@@ -278,6 +278,25 @@ class ResultScreenTest : public StageTallyTest {
   }
 };
 
+// A replay's mode is the running game's, restored from the replay; the set-up
+// pages' mode may still be that of an earlier Conquest session.
+TEST_F(ResultScreenTest, AnArcadeReplayAfterAConquestSessionStillListsTheStages) {
+  StartLiveRun(MODE_ARCADE, DIFFICULTY_NORMAL);
+  gRunSettings.mode = MODE_CONQUEST;
+  gPlayMode = PLAY_REPLAY;
+  gRunSettings.playMode = PLAY_REPLAY;
+  gStageIndex = 2;
+  gEndReason = END_GAME_OVER;
+  TallyStageResult();
+  gResultScreen.state = RESULT_WAIT;
+  InputStates input{};
+  input[INPUT_ACCEPT] = KEY_PRESSED;
+  gPlayUiInput = input;
+  UpdateResultScreen();
+  EXPECT_EQ(gResultScreen.state, RESULT_STAGE_LIST);
+  EXPECT_EQ(gResultScreen.showStageList, 1);
+}
+
 TEST_F(ResultScreenTest, LeftAndRightInOneFrameChooseNo) {
   StartLiveRun(MODE_CONQUEST, DIFFICULTY_NORMAL);
   gEndReason = END_STAGE_CLEAR;

@@ -21,6 +21,28 @@ class Stage2EnemyTest : public Stage2StartedTest {
   }
 };
 
+// A code outside the spawn table builds nothing and names no record: not the
+// first one, whose fields a caller would then overwrite, nor one past an
+// empty list.
+TEST_F(Stage2EnemyTest, ACodeOutsideTheSpawnTableBuildsNothingAndNamesNoRecord) {
+  for (int code : {0, 101, 204, 400, 2300, -1}) {
+    gEnemies.clear();
+    EXPECT_EQ(SpawnStage2Enemy(code), nullptr) << code;
+    EXPECT_TRUE(gEnemies.empty()) << code;
+    Enemy first = MakeEnemyRecord(NextEnemyId(), 29, 100, 1);
+    first.pos = {12.0f, 34.0f};
+    AppendEnemy(first);
+    const int counter = gEnemyIdCounter;
+    const int index = Stage2SpawnEnemy(code);
+    EXPECT_TRUE(index < 0 || index >= static_cast<int>(gEnemies.size())) << code;
+    EXPECT_EQ(SpawnStage2Enemy(code), nullptr) << code;
+    ASSERT_EQ(gEnemies.size(), 1u) << code;
+    EXPECT_EQ(gEnemies[0].id, first.id);
+    EXPECT_EQ(gEnemies[0].pos.x, 12.0f);
+    EXPECT_EQ(gEnemyIdCounter, counter) << "no id taken";
+  }
+}
+
 TEST_F(Stage2EnemyTest, EachSpawnCodeBuildsItsRecordsWhereTheStageSays) {
   struct Case {
     int code;

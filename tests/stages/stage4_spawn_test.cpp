@@ -266,6 +266,40 @@ TEST_F(Stage4SpawnTest, TheSpareGroupsPartsStandWhereTheirOffsetsPutThem) {
   }
 }
 
+// Each part stands at the root plus (offset2 + offset) turned by the root's
+// angle and sized by its scale: the limb (-110 + 190, 0) = (80, 0), the
+// first arm (160 - 160, 0 + 100) = (0, 100), the second arm, hung on the
+// carrier that sits on the root, (160 - 160, 0 - 100) = (0, -100). The parts
+// take the root's angle and scale. The root sinks 1 px in the frame.
+TEST_F(Stage4SpawnTest, TheSpareGroupIsPosedByItsRootsTurnAndSize) {
+  struct Case {
+    float angle;
+    float scale;
+    Point where[5];  // relative to the root after its frame
+  };
+  const Case kCases[] = {
+      {0.0f, 0.5f, {{0, 0}, {0, 0}, {40, 0}, {0, 50}, {0, -50}}},
+      {-MATH_PI_F / 2.0f, 1.0f, {{0, 0}, {0, 0}, {0, -80}, {100, 0}, {-100, 0}}},
+      {MATH_PI_F / 2.0f, 2.0f, {{0, 0}, {0, 0}, {0, 160}, {-200, 0}, {200, 0}}},
+  };
+  for (const Case& c : kCases) {
+    gEnemies.clear();
+    const int index = Stage4SpawnEnemy(S4_SPARE_GROUP);
+    Enemy& root = gEnemies[static_cast<size_t>(index)];
+    root.pos = {20.0f, -100.0f};
+    root.angle = c.angle;
+    root.scale = c.scale;
+    UpdateEnemies();
+    for (int k = 0; k < 5; ++k) {
+      const Enemy& e = gEnemies[static_cast<size_t>(k)];
+      EXPECT_NEAR(e.pos.x, 20.0f + c.where[k].x, 1e-3f) << c.angle << " part " << k;
+      EXPECT_NEAR(e.pos.y, -99.0f + c.where[k].y, 1e-3f) << c.angle << " part " << k;
+      EXPECT_NEAR(e.angle, c.angle, 1e-6f) << c.angle << " part " << k;
+      EXPECT_FLOAT_EQ(e.scale, c.scale) << c.angle << " part " << k;
+    }
+  }
+}
+
 // The anchor holds the body, head and two arms; the figure starts invisible.
 TEST_F(Stage4SpawnTest, TheFigureIsAnAnchorWithItsBodyHeadAndTwoArms) {
   const int index = Stage4SpawnEnemy(S4_FIGURE);

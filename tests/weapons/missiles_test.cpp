@@ -373,6 +373,31 @@ TEST_F(MissileTest, FeathersFlapInTwoFramesAndTheAppleBlinksAHaloAsItGrows) {
   EXPECT_EQ(Sprites(RecordDraws([] { Stage2DrawMissile(&gMissiles.back()); })).size(), 1u) << "halo off";
 }
 
+// The apple's size is min(age / 10, 1) in whole numbers: nothing shows for
+// ten frames, then the apple is whole (8 px) and its halo 1.5 times that.
+TEST_F(MissileTest, TheAppleShowsWholeFromItsTenthFrame) {
+  GiveBlankPictures(&gMissileImages, 9);
+  struct Case {
+    int age;
+    std::vector<std::pair<int, float>> shown;  // picture, drawn width
+  };
+  const Case kCases[] = {
+      {0, {}}, {9, {}}, {10, {{1, 8.0f}}}, {12, {{8, 12.0f}, {1, 8.0f}}}, {99, {{1, 8.0f}}},
+  };
+  Missile& apple = Spawn(2, 200, {0.0f, 0.0f}, 0.0f, AddOwner({}));
+  for (const Case& c : kCases) {
+    apple.age = c.age;
+    std::vector<std::pair<int, float>> shown;
+    for (const RecordedDraw& draw : Sprites(RecordDraws([] { Stage2DrawMissile(&gMissiles.back()); }))) {
+      if (SpriteWidth(draw) < 0.5f) continue;  // drawn at size 0: nothing shows
+      for (int picture = 0; picture < 9; ++picture) {
+        if (draw.sprite.texture == MissileTexture(5, picture)) shown.push_back({picture, SpriteWidth(draw)});
+      }
+    }
+    EXPECT_EQ(shown, c.shown) << "age " << c.age;
+  }
+}
+
 TEST_F(MissileTest, LaterStagesSpawnTheirRowsAndIgnoreOtherPatterns) {
   struct Row {
     int stage;
