@@ -311,7 +311,8 @@ TEST(SoundDecodeTest, WavSizesPastTheFileOrTheMixerAreRefused) {
 
 // A damaged or hostile effect must not take gigabytes: a sound decoded whole
 // takes at most 64 bytes of samples per byte of its file, and all of them
-// together at most 200 MB. A refusal is a failed load, like a damaged file.
+// together, with what a decode sets aside while it runs, at most 200 MB. A
+// refusal is a failed load, like a damaged file.
 TEST(SdlAudioTest, DecodedSoundsAreBoundByTheirFilesSizeAndByOneBudget) {
   SdlAudio audio;
   // 1.2 MB of 8-bit mono at 1000 Hz: twenty minutes, 211 MB at the mix
@@ -319,25 +320,40 @@ TEST(SdlAudioTest, DecodedSoundsAreBoundByTheirFilesSizeAndByOneBudget) {
   const std::vector<uint8_t> stretched = MakeWav(1000, 1, 8, std::vector<int>(1200000, 0));
   testing::internal::CaptureStderr();
   for (int effect = 0; effect < 20; ++effect) EXPECT_EQ(audio.CreateSound(stretched, 3), -1);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("sound: a sound file of 1200044 bytes would decode to more "
-                                                        "than 76 MB"),
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                "sound: a sound file of 1200044 bytes would take more memory than allowed (76 MB of samples at most "
+                "for its size; 200 MB left of the 200 MB all sounds may take); it is not loaded\n"),
             std::string::npos);
   EXPECT_EQ(audio.DecodedBytes(), 0u);
 
-  // The same length at 8000 Hz: 150 s, 26460000 bytes at the mix rate, 22
-  // a byte. Seven fit in the budget (185220000 bytes), the eighth does not.
-  const std::vector<uint8_t> long8k = MakeWav(8000, 1, 8, std::vector<int>(1200000, 0));
+  // The same bytes at 11025 Hz, converted a piece at a time: 108.8 s,
+  // 19200000 bytes at the mix rate, 16 a byte. Ten fit in the budget
+  // (192000000 bytes), the eleventh does not; one let go gives its share back.
+  const std::vector<uint8_t> at11k = MakeWav(11025, 1, 8, std::vector<int>(1200000, 0));
   std::vector<int> ids;
-  for (int effect = 0; effect < 7; ++effect) ids.push_back(audio.CreateSound(long8k, 1));
+  for (int effect = 0; effect < 10; ++effect) ids.push_back(audio.CreateSound(at11k, 1));
   for (int id : ids) EXPECT_NE(id, -1);
-  EXPECT_EQ(audio.DecodedBytes(), 185220000u);
+  EXPECT_EQ(audio.DecodedBytes(), 192000000u);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(audio.CreateSound(long8k, 1), -1);
+  EXPECT_EQ(audio.CreateSound(at11k, 1), -1);
   testing::internal::GetCapturedStderr();
-  // A sound let go gives its share back.
   audio.DestroySound(ids[0]);
-  EXPECT_NE(audio.CreateSound(long8k, 1), -1);
-  EXPECT_EQ(audio.DecodedBytes(), 185220000u);
+  EXPECT_NE(audio.CreateSound(at11k, 1), -1);
+  EXPECT_EQ(audio.DecodedBytes(), 192000000u);
+}
+
+// A rate that does not divide the mix rate is converted in one piece, which
+// sets four times the samples aside while it runs: 1.2 MB at 8000 Hz gives
+// 26460000 bytes and needs 105840000 while converting, so four load (the
+// fourth with 120600000 left) and the fifth, with 94160000 left, does not.
+TEST(SdlAudioTest, AOnePieceConversionCountsWhatItSetsAsideAgainstTheBudget) {
+  SdlAudio audio;
+  const std::vector<uint8_t> at8k = MakeWav(8000, 1, 8, std::vector<int>(1200000, 0));
+  for (int effect = 0; effect < 4; ++effect) EXPECT_NE(audio.CreateSound(at8k, 1), -1) << effect;
+  EXPECT_EQ(audio.DecodedBytes(), 105840000u);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(audio.CreateSound(at8k, 1), -1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("94 MB left of the 200 MB"), std::string::npos);
 }
 
 // A sound of `ms` milliseconds at full scale.

@@ -91,20 +91,19 @@ int SdlAudio::CreateSound(const std::vector<uint8_t>& fileBytes, int bufferCount
   }
   // Bound by its file's size and by what the sounds loaded already left of
   // the budget: such a sound is refused like a damaged one.
-  DecodeLimit limit;
   const uint64_t held = DecodedBytes();
-  limit.maxBytes = std::min<uint64_t>(fileBytes.size() * kMaxDecodedBytesPerFileByte,
-                                      held < kDecodedSoundBudget ? kDecodedSoundBudget - held : 0);
+  DecodeLimit limit;
+  limit.maxBytes = fileBytes.size() * kMaxDecodedBytesPerFileByte;
+  limit.memoryLeft = held < kDecodedSoundBudget ? kDecodedSoundBudget - held : 0;
   auto pcm = std::make_shared<PcmSound>();
   if (!DecodeSoundFile(fileBytes, pcm.get(), &limit)) {
     if (limit.exceeded) {
       std::fprintf(stderr,
-                   "sound: a sound file of %zu bytes would decode to more than %llu MB (at most %llu bytes a byte of "
-                   "its file, and %llu MB for all sounds, %llu MB of them in use); it is not loaded\n",
+                   "sound: a sound file of %zu bytes would take more memory than allowed (%llu MB of samples at most "
+                   "for its size; %llu MB left of the %llu MB all sounds may take); it is not loaded\n",
                    fileBytes.size(), static_cast<unsigned long long>(limit.maxBytes / 1000000),
-                   static_cast<unsigned long long>(kMaxDecodedBytesPerFileByte),
-                   static_cast<unsigned long long>(kDecodedSoundBudget / 1000000),
-                   static_cast<unsigned long long>(held / 1000000));
+                   static_cast<unsigned long long>(limit.memoryLeft / 1000000),
+                   static_cast<unsigned long long>(kDecodedSoundBudget / 1000000));
     }
     return -1;
   }

@@ -55,9 +55,10 @@ std::vector<size_t> PieceBytes(size_t frames, size_t frameBytes, int rate) {
   return pieces;
 }
 
-// True when `bytes` of samples lie within the limit; marks it exceeded otherwise.
-bool WithinLimit(uint64_t bytes, DecodeLimit* limit) {
-  if (!limit || bytes <= limit->maxBytes) return true;
+// True when a decode may give `samples` bytes of samples, setting `working`
+// bytes aside meanwhile; marks the limit exceeded otherwise.
+bool WithinLimit(uint64_t samples, uint64_t working, DecodeLimit* limit) {
+  if (!limit || (samples <= limit->maxBytes && working <= limit->memoryLeft)) return true;
   limit->exceeded = true;
   return false;
 }
@@ -75,7 +76,10 @@ bool ConvertToMixFormat(SDL_AudioFormat format, int channels, int rate, const ui
   const size_t frames = bytes / frameBytes;
   const size_t wanted =
       static_cast<size_t>(static_cast<uint64_t>(frames) * SoundMixer::kMixRate / static_cast<uint64_t>(rate));
-  if (wanted > kMaxSoundSeconds * SoundMixer::kMixRate || !WithinLimit(wanted * 2 * sizeof(int16_t), limit)) {
+  const uint64_t wantedBytes = wanted * 2 * sizeof(int16_t);
+  const bool onePiece = rate != SoundMixer::kMixRate && SoundMixer::kMixRate % rate != 0;
+  if (wanted > kMaxSoundSeconds * SoundMixer::kMixRate ||
+      !WithinLimit(wantedBytes, wantedBytes * (onePiece ? kOnePieceConversionCost : 1), limit)) {
     SDL_FreeAudioStream(stream);
     return false;
   }
@@ -177,7 +181,7 @@ bool DecodeMp3(const std::vector<uint8_t>& bytes, PcmSound* out, DecodeLimit* li
     pcm.insert(pcm.end(), block.begin(), block.begin() + static_cast<long>(done));
     // The file's own samples are at most 48000 Hz stereo, a little more than
     // the mixer's form: twice the limit is past it whatever the rate.
-    if (pcm.size() > kMaxPcmBytes || (limit && !WithinLimit(pcm.size() / 2, limit))) ok = false;
+    if (pcm.size() > kMaxPcmBytes || !WithinLimit(pcm.size() / 2, pcm.size(), limit)) ok = false;
     if (result == MPG123_NEW_FORMAT) {
       mpg123_getformat(handle, &rate, &channels, &encoding);
       continue;

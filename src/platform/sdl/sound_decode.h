@@ -14,18 +14,26 @@ constexpr uint64_t kMaxSoundSeconds = 20 * 60;
 constexpr uint64_t kMaxPcmBytes = kMaxSoundSeconds * 48000 * 2 * sizeof(int16_t);
 
 // Bounds on the sounds decoded whole (effects, and music in WAV), so that a
-// damaged or hostile file cannot make them take gigabytes. A sound takes at
-// most 64 bytes of samples per byte of its file: 16-bit stereo at 44100 Hz
-// takes 1, 8-bit mono at 11025 Hz (the thinnest form game effects come in)
-// 16, and only a rate below 2757 Hz or an MP3 below 23 kbit/s reaches 64.
+// damaged or hostile file cannot make them take hundreds of megabytes. A
+// sound takes at most 64 bytes of samples per byte of its file: 16-bit
+// stereo at 44100 Hz takes 1, 8-bit mono at 11025 Hz (the thinnest form game
+// effects come in) 16, and only a rate below 2757 Hz or an MP3 below
+// 23 kbit/s reaches 64.
 constexpr uint64_t kMaxDecodedBytesPerFileByte = 64;
-// All of them together take at most this much (200 MB).
+// All of them together, with what a decode sets aside while it runs, take
+// at most this much (200 MB).
 constexpr uint64_t kDecodedSoundBudget = 200000000;
+// A sound at a rate that does not divide the mix rate is converted in one
+// piece, and while it converts SDL's float work buffer holds twice its
+// samples and its queue once more, beside the result.
+constexpr uint64_t kOnePieceConversionCost = 4;
 
-// What a sound decoded whole may take: the decoders stop at `maxBytes` of
-// samples and say whether the file asked for more.
+// What a sound decoded whole may take: at most `maxBytes` of samples, and
+// at most `memoryLeft` set aside while it decodes. The decoders stop short
+// of either and say the file asked for more.
 struct DecodeLimit {
   uint64_t maxBytes = kMaxPcmBytes;
+  uint64_t memoryLeft = UINT64_MAX;
   bool exceeded = false;
 };
 
