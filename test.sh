@@ -18,7 +18,6 @@ if [ "$sanitize" -eq 1 ]; then
   # A fault fails the test at once, with the place it happened.
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-  export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$ROOT/scripts/lsan-suppressions.txt:print_suppressions=0}"
   ctest --test-dir "$SANITIZE_BUILD_DIR" --output-on-failure -j"$jobs" "$@"
   exit 0
 fi

@@ -47,7 +47,7 @@ function(skyvelle_add_fuzz_target name define sources with_core)
   if(SKYVELLE_HAVE_LIBFUZZER)
     add_custom_command(
       OUTPUT ${binary}
-      COMMAND ${SKYVELLE_CLANGXX} -std=c++17 -O1 -g -fsanitize=fuzzer ${SKYVELLE_FUZZ_SANITIZE_FLAGS} ${defines}
+      COMMAND ${SKYVELLE_CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer ${SKYVELLE_FUZZ_SANITIZE_FLAGS} ${defines}
               ${cflags} -I${CMAKE_SOURCE_DIR}/src ${sources} ${link} ${libs} -lpthread -o ${binary}
       DEPENDS ${sources} ${link_files}
       IMPLICIT_DEPENDS ${implicit}
@@ -74,10 +74,6 @@ function(skyvelle_add_fuzz_target name define sources with_core)
              COMMAND ${binary} -seed=1 -max_total_time=20 -rss_limit_mb=2048 -timeout=10 ${FUZZ_OPTIONS}
                      -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${name}- ${corpus}
                      ${CMAKE_CURRENT_SOURCE_DIR}/seeds/${name})
-    # What the model library keeps when it gives up on a damaged file is not
-    # ours to mend; the leak check at exit passes over it as the sanitized
-    # test run does.
-    set_tests_properties(${name} PROPERTIES TIMEOUT 120 ENVIRONMENT
-                         "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan-suppressions.txt")
+    set_tests_properties(${name} PROPERTIES TIMEOUT 120)
   endif()
 endfunction()

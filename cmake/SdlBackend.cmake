@@ -10,7 +10,7 @@ add_library(skyvelle_sdl STATIC ${SDL_SOURCES})
 target_link_libraries(skyvelle_sdl PUBLIC skyvelle_core skyvelle_media PkgConfig::SDL2 PkgConfig::SDL2_MIXER
                       PkgConfig::SDL2_TTF PkgConfig::FONTCONFIG PkgConfig::MPG123 OpenGL::GL ${CMAKE_DL_LIBS})
 
-add_executable(skyvelle ${CMAKE_SOURCE_DIR}/src/main.cpp)
+add_executable(skyvelle ${CMAKE_SOURCE_DIR}/src/program/main.cpp)
 target_link_libraries(skyvelle PRIVATE skyvelle_sdl)
 # The game runs from its own folder with the asset archives beside it.
 set_target_properties(skyvelle PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/game)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Fails when one of the given programs needs SDL2 or the model importer at
-# run time (a NEEDED entry of its dynamic section): the core test programs and
-# the asset tools must build and run on a machine without either.
+# Fails when one of the given programs needs SDL2 at run time (a NEEDED entry
+# of its dynamic section): the core test programs and the asset tools must
+# build and run on a machine without it.
 #
 #   check_no_media_links.sh <program>...
 #
@@ -20,13 +20,13 @@ for program in "$@"; do
     status=1
     continue
   fi
-  media=$(grep 'NEEDED' <<<"$needed" | grep -oE 'lib(SDL2|assimp)[^]]*')
+  media=$(grep 'NEEDED' <<<"$needed" | grep -oE 'libSDL2[^]]*')
   if [ -n "$media" ]; then
     echo "$program needs $(tr '\n' ' ' <<<"$media")"
     status=1
   fi
 done
 if [ "$status" -eq 0 ]; then
-  echo "$# programs, none needs SDL2 or the model importer"
+  echo "$# programs, none needs SDL2"
 fi
 exit "$status"

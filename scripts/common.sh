@@ -11,7 +11,7 @@ PACKAGES=(
   build-essential cmake pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev
-  libmpg123-dev libmp3lame-dev libassimp-dev libpng-dev zlib1g-dev
+  libmpg123-dev libmp3lame-dev libpng-dev zlib1g-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   fonts-ipafont-gothic
   xvfb xauth

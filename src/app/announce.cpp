@@ -252,6 +252,23 @@ void UpdateBar(AnnounceState* bar) {
   }
 }
 
+}  // namespace
+
+// The replay texts keep their code-page-932 forms ("”zuli2＿***.rpl”", the
+// number filled in as full-width digits); a Japanese face gives each such
+// form a whole em, so the file's name read spaced and doubled
+// ("” zuli2＿＿０ ０ ０.rpl”"). Drawn narrow, it reads as the name on disk.
+std::wstring NarrowForDrawing(const std::wstring& text) {
+  std::wstring narrow = text;
+  for (wchar_t& c : narrow) {
+    if (c >= 0xFF01 && c <= 0xFF5E) c = static_cast<wchar_t>(c - 0xFF01 + L'!');
+    if (c == 0x201C || c == 0x201D) c = L'"';
+  }
+  return narrow;
+}
+
+namespace {
+
 void DrawBar(const AnnounceState& bar) {
   if (!bar.active && bar.alpha <= 0.0f) return;
   const int halfHeight = static_cast<int>(bar.alpha * 12);
@@ -261,8 +278,8 @@ void DrawBar(const AnnounceState& bar) {
   SetBlendMode(BLEND_NONE, 255);
   const int y = centreY - 10;
   if (bar.alpha >= 1.0f) {
-    DrawTextWithFont(TextX(bar, static_cast<int>(bar.text.size())), y, bar.shown.c_str(), MakeColorCode(255, 255, 255),
-                     gAnnounce.font, MakeColorCode(64, 64, 96));
+    DrawTextWithFont(TextX(bar, static_cast<int>(bar.text.size())), y, NarrowForDrawing(bar.shown).c_str(),
+                     MakeColorCode(255, 255, 255), gAnnounce.font, MakeColorCode(64, 64, 96));
   }
   SetBlendMode(BLEND_ALPHA, static_cast<int>(bar.alpha * 255));
   DrawIcons(bar, y);

@@ -76,6 +76,9 @@ void FillAnnouncePlaceholders(std::wstring* text, const AnnounceParams* params);
 // Makes the params of type 2 with the last `count` decimal digits of `number`,
 // most significant first (a replay number 7 in three placeholders: 0, 0, 7).
 void SetAnnounceDigits(AnnounceParams* params, int number, int count);
+// The text as the bar draws it: full-width Latin forms (U+FF01 to U+FF5E)
+// and the curly double quotes become their narrow ASCII twins.
+std::wstring NarrowForDrawing(const std::wstring& text);
 void UpdateAnnounce();
 void DrawAnnounce();
 void FreeAnnounce();

@@ -9,6 +9,9 @@
 
 #include "app/row_list.h"
 
+// The tracks every scene may play. A stage's own tracks are listed in its
+// record (play/stage_definition.h) under ids of their own from
+// BGM_SHARED_COUNT on: the service tells tracks apart by id alone.
 enum BgmId {
   BGM_NONE = 0,
   BGM_TITLE = 1,
@@ -18,21 +21,8 @@ enum BgmId {
   BGM_ENDING = 5,
   BGM_STAGE_CLEAR = 6,
   BGM_GAME_OVER = 7,
-  BGM_STAGE1 = 8,
-  BGM_BOSS1 = 9,
-  BGM_STAGE2 = 10,
-  BGM_BOSS2 = 11,
-  BGM_STAGE3 = 12,
-  BGM_BOSS3 = 13,
-  BGM_STAGE4 = 14,
-  BGM_STAGE4_EVENT = 15,
-  BGM_BOSS4 = 16,
-  BGM_STAGE5 = 17,
-  BGM_STAGE5_EVENT = 18,
-  BGM_BOSS5 = 19,
-  BGM_FINAL_BOSS = 20,
 };
-constexpr int BGM_COUNT = 21;
+constexpr int BGM_SHARED_COUNT = 8;
 constexpr int BGM_FADE_FULL = 128;
 constexpr int BGM_FLAG_RESTART = 2;
 constexpr int BGM_FLAG_LOOP = 4;
@@ -46,9 +36,21 @@ struct BgmState {
 };
 extern BgmState gBgm;
 
-// File names in ".\bgm\" (null for BGM_NONE) and loop starts in samples (-1 none).
-extern const wchar_t* const gBgmFiles[BGM_COUNT];
-extern const int32_t gBgmLoopStart[BGM_COUNT];
+// One track: its file under ".\bgm\" (null for BGM_NONE) and its loop
+// start in samples (-1: none).
+struct BgmTrack {
+  int32_t id;
+  const wchar_t* file;
+  int32_t loopStart;
+};
+
+// The stages' tracks sit above the service: the stage registry installs the
+// lookup of them (by id, null for an id no stage holds) when it is installed.
+using StageTrackLookup = const BgmTrack* (*)(int id);
+void InstallStageTracks(StageTrackLookup lookup);
+// The shared track or the stage track with this id, null for none.
+const BgmTrack* FindBgmTrack(int id);
+
 extern const float gBgmVolumeTable[11];
 
 enum SeId {
@@ -72,42 +74,11 @@ enum SeId {
   SE_BEEP = 19,
   SE_PATTERN_CHANGE = 20,
   SE_ALARM = 21,
-  SE_S1_BOING = 23,
-  SE_S1_FOOTSTEP = 24,
-  SE_STAGE_25 = 25,
-  SE_S1_SPARKLE = 26,
-  SE_STAGE_27 = 27,
-  SE_S2_CROW = 28,
-  SE_S2_CLOTH = 29,
-  SE_S3_WINGS = 30,
-  SE_STAGE_31 = 31,
-  SE_STAGE_32 = 32,
-  SE_STAGE_33 = 33,
-  SE_S3_FOOTSTEP = 34,
-  SE_S3_ROAR = 35,
-  SE_STAGE_36 = 36,
-  SE_S3_BOMB = 37,
-  SE_S3_BOMB2 = 38,
-  SE_STAGE_39 = 39,
-  SE_STAGE_40 = 40,
-  SE_STAGE_41 = 41,
-  SE_S4_BOING = 42,
-  SE_STAGE_43 = 43,
-  SE_S4_EXPLOSION = 44,
-  SE_S4_BURST = 45,
-  SE_S4_BOMB = 46,
-  SE_S4_HELICOPTER = 48,
-  SE_S5_ROCK = 49,
-  SE_S5_BOOM = 50,
-  SE_STAGE_51 = 51,
-  SE_S5_BOMB = 52,
-  SE_S5_SWEEP = 53,
-  SE_S5_BOING = 54,
-  SE_S5_SHIP = 56,
-  SE_STAGE_57 = 57,
 };
 constexpr int SE_COUNT = 59;
-constexpr int SE_FIRST_STAGE_ID = 23;  // ids 23..57 belong to a stage
+// Ids 23..57 belong to the stage being played: each stage names its own
+// (stages/stageN/stageN_sounds.h) and lists them in its record.
+constexpr int SE_FIRST_STAGE_ID = 23;
 constexpr int SE_LAST_STAGE_ID = 57;
 
 // One effect's file under ".\se\": its slot and how many instances may

@@ -88,7 +88,9 @@ PlainFileSearch* FindFirstPlainFile(const std::wstring& pattern, FileFindInfo* i
   PlainFileSearch* search = new (std::nothrow) PlainFileSearch;
   if (!search) return nullptr;
   search->folder = MapGamePath(folder);
-  if (search->folder.empty()) search->folder = ".";
+  // Appended rather than assigned: GCC 12 warns wrongly (-Wrestrict) on
+  // assigning this literal to the string just built.
+  if (search->folder.empty()) search->folder.push_back('.');
   search->pattern = UpperAsciiText(namePattern);
   search->dir = opendir(search->folder.c_str());
   if (!search->dir || FindNextPlainFile(search, info) != 0) {

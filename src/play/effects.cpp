@@ -345,6 +345,8 @@ bool StepSpawnColumns(Effect* effect, const EffectTypeRow&) {
 }
 
 const int kScatterEndByDifficulty[DIFFICULTY_COUNT] = {200, 240, 260, 300};
+// Only stage 1 lets the chicks scatter; its slot 25 holds their sound.
+constexpr int kScatterSe = 25;
 
 bool StepSpawnScatter(Effect* effect, const EffectTypeRow&) {
   if (effect->timer >= kScatterEndByDifficulty[std::clamp(gDifficulty, 0, DIFFICULTY_COUNT - 1)]) return false;
@@ -372,7 +374,7 @@ bool StepSpawnScatter(Effect* effect, const EffectTypeRow&) {
     enemy->alpha = 0;
     enemy->type = row;
   }
-  PlaySeWithCooldown(SE_STAGE_25, 20);
+  PlaySeWithCooldown(kScatterSe, 20);
   return true;
 }
 

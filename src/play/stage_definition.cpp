@@ -11,11 +11,21 @@ namespace {
 StageDefinition* const* gStageList = nullptr;
 int gStageListCount = 0;
 
+const BgmTrack* FindStageTrack(int id) {
+  for (int stageIndex = 0; stageIndex < gStageListCount; ++stageIndex) {
+    for (const BgmTrack& track : gStageList[stageIndex]->tracks) {
+      if (track.id == id) return &track;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void InstallStageRegistry(StageDefinition* const* stages, int count) {
   gStageList = count > 0 ? stages : nullptr;
   gStageListCount = gStageList != nullptr ? count : 0;
+  InstallStageTracks(gStageList != nullptr ? FindStageTrack : nullptr);
 }
 
 StageDefinition* EditStageDefinition(int stageIndex) {

@@ -1,10 +1,10 @@
 // One stage as the play field sees it: the functions and values that make
-// it this stage. Each stage defines its record with its own files in
-// src/stages, and the stages layer installs the list of them, by stage index
-// (0 being the test stage), here at start-up (InstallStages in
-// stages/stage_registry.h); the play field, the weapons and the backgrounds
-// reach the current stage only through this lookup, so they include no
-// stage's header.
+// it this stage. Each stage defines its record with its own files in its
+// folder (src/stages/stageN/), and the stages layer installs the list of
+// them, by stage index (0 being the test stage), here at start-up
+// (InstallStages in stages/stage_registry.h); the play field, the weapons
+// and the backgrounds reach the current stage only through this lookup, so
+// they include no stage's header.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,7 @@ struct Missile;
 struct MissileType;
 struct Laser;
 struct BulletTrail;
+struct CutinFunctions;
 
 using MissileSpawnFunction = void (*)(int32_t patternId, Point position, float angle, const Enemy* owner);
 using MissileUpdateFunction = bool (*)(Missile* missile);
@@ -46,6 +47,9 @@ struct StageDefinition {
   // The course of the stage, once per game step: true once the stage is over.
   bool (*timeline)();
   int32_t music;  // the track its start requests (BgmId), BGM_NONE for none
+  // Its tracks: the start's and those its content requests. Their ids come
+  // after the shared tracks' and no two stages share one.
+  RowList<BgmTrack> tracks;
 
   // Its enemies: spawn by code (the index of the first new record), the
   // behaviour (false removes the record), drawing, and the end (true erases).
@@ -91,6 +95,12 @@ struct StageDefinition {
   // are whatever that stage last left.
   BackgroundCueHashFunction hashBackgroundCues;
 
+  // Its boss cut-ins, numbered across every stage like the type rows, since
+  // its content starts them by number and the run hash covers their flags:
+  // this stage holds cut-ins firstCutin .. firstCutin + cutins.count - 1.
+  int32_t firstCutin;
+  RowList<CutinFunctions> cutins;
+
   // What its start loads, each list in its order (handles are given out in
   // load order): the enemy pictures by type row under ".\model\", the
   // missile pictures by missile type under ".\model\MISSILE\", the laser
@@ -99,6 +109,11 @@ struct StageDefinition {
   RowList<PictureRun> missilePictures;
   RowList<PictureRun> laserPictures;
   RowList<SeFile> soundEffects;
+
+  // Its trophies: cleared without being hit, and with the chain never
+  // broken; 0 for none.
+  int32_t noHitTrophy;
+  int32_t chainTrophy;
 };
 
 // Makes `stages` (count records, by stage index) the registry the lookups

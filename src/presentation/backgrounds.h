@@ -1,6 +1,6 @@
 // The 3D stage backgrounds: each stage's record (play/stage_definition.h)
 // holds its four background steps and its cue hash; each stage's background
-// header (background_stageN.h) declares them with the cue globals through
+// header (stages/stageN/stageN_background.h) declares them with the cue globals through
 // which its stage content steers it. Here are the steps of a stage without.
 #pragma once
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "app/maths.h"
 #include "platform/kit.h"
+#include "presentation/words.h"
 
 namespace {
 constexpr int kFieldLeft = 150;
@@ -68,4 +70,9 @@ int32_t DrawStrobeOffset() { return RandomInt(100) - 50; }
 
 void DrawCutinPicture(int32_t handle, float x, float y, double scale, double angle, bool mirror) {
   DrawImageRotated(static_cast<int>(x), static_cast<int>(y), scale, angle, handle, 1, mirror ? 1 : 0);
+}
+
+void SpawnFinalAttackWord(float y) {
+  Point position = {0.0f, y};
+  SpawnWord(&position, WORD_FINAL_ATTACK);
 }

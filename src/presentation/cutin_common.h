@@ -1,6 +1,6 @@
-// Pieces shared by the eight boss cut-ins: their picture sets, the band that
-// most of them open across the field, the strobe picture's random turns, and
-// the whole-pixel picture draw.
+// Pieces shared by the boss cut-ins of every stage: their picture sets, the
+// band that most of them open across the field, the strobe picture's random
+// turns, the FINAL ATTACK! word and the whole-pixel picture draw.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +48,9 @@ bool IsStrobeFrame(int32_t frame, int32_t period);
 // One draw from the shared generator each.
 float DrawStrobeAngle();
 int32_t DrawStrobeOffset();
+
+// The FINAL ATTACK! word at (0, y), as most boss cut-ins show it.
+void SpawnFinalAttackWord(float y);
 
 // Centred at the position truncated to whole pixels, with transparency.
 void DrawCutinPicture(int32_t handle, float x, float y, double scale, double angle, bool mirror);

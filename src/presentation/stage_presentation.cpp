@@ -22,9 +22,7 @@ void ResetPresentationForStage() {
 }
 
 void FreeStagePresentation() {
-  for (int cutin = 0; cutin < CUTIN_COUNT; ++cutin) {
-    if (gCutinActive[cutin] == 1 && gCutinFreeTable[cutin]) gCutinFreeTable[cutin]();
-  }
+  FreeRunningCutins();
   gWordLetters.clear();
   for (SidePortrait& portrait : gSidePortraits) {
     if (!portrait.visible) continue;

@@ -1,5 +1,8 @@
 #include "records/record_ranges.h"
 
+#include <algorithm>
+
+#include "play/stage_definition.h"
 #include "records/formation_facts.h"
 #include "records/save_files.h"
 
@@ -20,6 +23,8 @@ bool ClampField(int32_t* value, int32_t low, int32_t high) {
 }
 
 }  // namespace
+
+int LastStage() { return std::min(StageDefinitionCount(), STAGE_SLOT_COUNT) - 1; }
 
 bool IsNameCodeInRange(int32_t code) { return code >= 0 && code <= NAME_CODE_MAX; }
 bool IsStyleInRange(int32_t style) { return style >= STYLE_ORTHODOX && style <= STYLE_MANIAC; }
@@ -74,7 +79,7 @@ bool IsSettingSlotSound(const SettingSlot& slot) {
 bool IsConquestSaveSound(const ConquestSave& save) {
   if (save.used == 0) return true;
   if (save.used != 1 || !IsFlagByte(save.lastUsed) || !AreRunSettingsInRange(save)) return false;
-  if (!IsDifficultyInRange(save.difficulty) || save.stagesReached < 1 || save.stagesReached > LAST_STAGE) {
+  if (!IsDifficultyInRange(save.difficulty) || save.stagesReached < 1 || save.stagesReached > LastStage()) {
     return false;
   }
   for (const StageStartState& stage : save.stages) {

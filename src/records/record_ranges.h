@@ -11,13 +11,17 @@
 constexpr int MAX_LIVES = 9;
 constexpr int MAX_RBITS = 12;
 constexpr int MAX_EXTEND_INDEX = 13;
-constexpr int LAST_STAGE = 5;
 constexpr int MAX_CONTROL_MODE = 2;
 // The largest stage score the game can show: the result screen draws a stage
 // score, and the heads-up display the run's total, in nine digit cells. A
 // stage would need over 333,000 pickups of the richest star (3000 points) to
 // reach it; five such stages still add up below 2^32.
 constexpr int32_t MAX_STAGE_SCORE = 999999999;
+
+// The last stage a run can reach and a save or replay record: the highest
+// stage index of the registry (play/stage_definition.h), within the stored
+// stage slots; -1 while no registry is installed.
+int LastStage();
 
 bool IsNameCodeInRange(int32_t code);
 bool IsStyleInRange(int32_t style);

@@ -16,7 +16,7 @@ static_assert(offsetof(ReplayHeader, totalScore) == 684, "ReplayHeader layout");
 
 namespace {
 
-bool IsRecordedSlot(int slot) { return slot >= 1 && slot <= LAST_STAGE; }
+bool IsRecordedSlot(int slot) { return slot >= 1 && slot <= LastStage(); }
 
 bool AreWordCountsPlayable(const ReplayHeader& header) {
   bool anyRecorded = false;

@@ -216,7 +216,7 @@ void StoreConquestProgress() {
     } else if (save.stages[i].cleared == 1) {
       save.stagesReached = i + 1;
     }
-    if (save.stagesReached > 5) save.stagesReached = 5;
+    if (save.stagesReached > LastStage()) save.stagesReached = LastStage();
   }
   MarkConquestSaveLastUsed(index);
   SaveConquestSaves();

@@ -3,15 +3,15 @@
 #include "records/trophies.h"
 
 #include "play/run_state.h"
+#include "play/stage_definition.h"
 #include "records/formation_facts.h"
+#include "records/record_ranges.h"
 #include "records/replay_file.h"
 #include "records/result_screen.h"
 #include "records/steam_services.h"
 
 namespace {
 
-constexpr int kFirstNoHitTrophy = 9;   // 9..13: stages 1..5 without a hit
-constexpr int kFirstChainTrophy = 14;  // 14..18: stages 1..5 with an unbroken chain
 constexpr int kChainTrophyThreshold = 10000;
 constexpr int kFirstStyleTrophy = 2;  // 2..5: all clear with styles 1..4
 
@@ -105,11 +105,20 @@ bool AllThreeFormations(bool (*test)(int32_t id, int32_t value), int32_t value) 
 bool HasStarTier(int32_t id, int32_t tier) { return FormationStarTier(id) == tier; }
 bool HasTrait(int32_t id, int32_t trait) { return (FormationTraits(id) & trait) != 0; }
 
-// Sums a result field over the run record's stage slots 1..5.
+// Sums a result field over the run record's slots of stages 1 to the last.
 int64_t SumOverStages(int32_t StageStartState::*field) {
   int64_t sum = 0;
-  for (int slot = 1; slot <= 5; ++slot) sum += gReplayHeader.stages[slot].*field;
+  for (int slot = 1; slot <= LastStage(); ++slot) sum += gReplayHeader.stages[slot].*field;
   return sum;
+}
+
+// A trophy some stage's record names as its own.
+bool IsStageTrophy(int id) {
+  for (int stageIndex = 0; stageIndex < StageDefinitionCount(); ++stageIndex) {
+    const StageDefinition* stage = FindStageDefinition(stageIndex);
+    if (stage->noHitTrophy == id || stage->chainTrophy == id) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -138,8 +147,7 @@ void AwardTrophy(int id, int difficulty) {
   // would land in other trophies or in the R-points.
   if (!IsInRange(id, TROPHY_ID_COUNT) || !IsInRange(difficulty, DIFFICULTY_COUNT)) return;
   gSystemData.trophyEarned[id][difficulty] = 1;
-  bool stageTrophy = id >= kFirstNoHitTrophy && id < kFirstChainTrophy + 5;
-  if (stageTrophy && difficulty == DIFFICULTY_EASY) return;
+  if (difficulty == DIFFICULTY_EASY && IsStageTrophy(id)) return;
   ReportAchievement(id);
 }
 
@@ -154,13 +162,14 @@ void CheckStageTrophies() {
   int32_t maxChain = values[RESULT_MAX_CHAIN];
   if (maxChain >= kChainTrophyThreshold) AwardTrophy(TROPHY_CHAIN_10000, gDifficulty);
   if (gEndReason == END_GAME_OVER) return;
-  int stage = gStageIndex;
-  if (stage < 1 || stage > 5) return;
+  const int stage = gStageIndex;
+  const StageDefinition* definition = CurrentStageDefinition();
+  if (definition == nullptr || definition->noHitTrophy == 0 || stage >= STAGE_SLOT_COUNT) return;
   const StageStartState& result = gReplayHeader.stages[stage];
-  if (result.misses == 0 && result.hypersBroken == 0) AwardTrophy(kFirstNoHitTrophy - 1 + stage, gDifficulty);
+  if (result.misses == 0 && result.hypersBroken == 0) AwardTrophy(definition->noHitTrophy, gDifficulty);
   int64_t stars = static_cast<int64_t>(values[RESULT_SMALL_STARS]) + values[RESULT_BIG_STARS] +
                   values[RESULT_BURST_STARS];
-  if (stars == maxChain) AwardTrophy(kFirstChainTrophy - 1 + stage, gDifficulty);
+  if (stars == maxChain) AwardTrophy(definition->chainTrophy, gDifficulty);
 }
 
 void CheckClearTrophies() {

@@ -1,17 +1,22 @@
 // The stage registry: every stage the game has, by stage index (0 is the
 // test stage). Each stage's record (stageN_definition.cpp) holds the whole
 // stage: its steps, its music, pictures and sound effects, its rows of the
-// enemy and missile type tables and its bullet mover. A new stage N touches
-// no shared file but this one, where its record is declared and listed at
-// its index; the rest is files of its own:
-//   src/stages/         stageN.h, stageN_*.cpp, stageN_definition.cpp
-//   src/weapons/        stageN_weapons.h, missiles_stageN.cpp,
-//                       lasers_stageN.cpp, stageN_bullet_patterns.cpp
-//   src/presentation/   background_stageN.h, background_stageN.cpp
-// Its type rows take the numbers after the last stage's (enemy types 155 on,
-// missile types 16 on), since enemies and missiles store the number; the
-// picture sets grow to the highest number listed here, and the registry test
-// checks that no two stages share one.
+// enemy and missile type tables, its bullet mover, its cut-ins and its
+// trophies. A new stage N touches no shared file but this one, where its
+// record is declared and listed at its index; the rest is files of its own,
+// in its folder src/stages/stageN/: stageN.h and its content (timeline,
+// enemies, bosses), its weapons (stageN_weapons.h, stageN_bullet_patterns.cpp,
+// stageN_missiles.cpp, stageN_lasers.cpp), its background
+// (stageN_background.h and .cpp), its cut-ins, its sound and music names
+// (stageN_sounds.h) and its record.
+// Whatever a record numbers across the stages takes the numbers after the
+// last stage's: enemy types 155 on, missile types 16 on, cut-ins 8 on, tracks
+// 21 on (enemies, missiles, the run hash and the music service keep the
+// number). Its sound effects reuse the stage slots 23..57, which every stage
+// frees at its exit. The tables that hold them grow to the highest number
+// listed here, and the registry test checks that no two stages share one.
+// A stage's trophies are rows of the trophy table (records/trophies.cpp): a
+// new stage's need rows there, or its record names none.
 
 #include "stages/stage_registry.h"
 
@@ -19,6 +24,7 @@
 #include "play/enemy_types.h"
 #include "play/player.h"
 #include "play/stage_definition.h"
+#include "presentation/cutins.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/missiles.h"
 
@@ -46,4 +52,5 @@ void InstallStages() {
   // The picture sets hold an array for every type row the records list.
   gEnemyImages.resize(static_cast<size_t>(EnemyTypeCount()));
   gMissileImages.resize(static_cast<size_t>(MissileTypeCount()));
+  SizeCutinFlags();
 }

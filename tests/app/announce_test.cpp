@@ -250,3 +250,44 @@ TEST_F(AnnounceBarTest, ANoticeAskedForBeforeTheTextsLoadWaitsForThemAndShowsAtT
   FreeAnnounce();
   EXPECT_EQ(gNotice.active, 0);
 }
+
+// The replay texts hold full-width forms; the bar draws them narrow, so the
+// name reads as the file on disk. Other characters are left as they are.
+TEST(AnnounceDrawnTextTest, FullWidthFormsAreDrawnNarrow) {
+  const struct {
+    std::wstring text, drawn;
+  } cases[] = {
+      {L"\u201dzuli2\uff3f\uff10\uff10\uff17.rpl\u201d saved", L"\"zuli2_007.rpl\" saved"},
+      {L"\u201czuli2\uff3f\uff19\uff19\uff19.rpl\u201d", L"\"zuli2_999.rpl\""},
+      {L"\uff01\uff5e", L"!~"},  // the first and last full-width forms
+      {L"\uff00\uff5f", L"\uff00\uff5f"},
+      {L"\u2190\u30fb\u2192: Change Difficulty", L"\u2190\u30fb\u2192: Change Difficulty"},
+      {L"\u203bYour R-points have been transferred", L"\u203bYour R-points have been transferred"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NarrowForDrawing(c.text), c.drawn);
+}
+
+// The notice a saved replay shows, from the program's own texts, drawn as
+// the player reads it at the top of the screen.
+TEST_F(AnnounceBarTest, TheSavedReplayNoticeReadsAsTheFilesName) {
+  ASSERT_EQ(InitializeKit(), 0);
+  LoadAnnounceTexts();
+  gAnnounce.font = CreateFontToHandle(L"MS Gothic", 16, 4, 3, -1, -1, 0, -1);
+  AnnounceParams digits{};
+  SetAnnounceDigits(&digits, 7, 3);
+  ASSERT_TRUE(ShowNotice("ANNOUNCE_RESULT_REPLAY", &digits));
+  for (int frame = 0; frame < 40; ++frame) UpdateNotice();
+  Headless().SetRecording(true);
+  DrawNotice();
+  std::vector<std::wstring> drawn;
+  for (const RecordedDraw& draw : Headless().Recorded()) {
+    if (draw.kind == RecordedDraw::Kind::Text) drawn.push_back(draw.text);
+  }
+  Headless().SetRecording(false);
+  Headless().ClearRecorded();
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0], L"\"zuli2_007.rpl\" saved");
+  EXPECT_EQ(gNotice.text, L"\u201dzuli2\uff3f\uff10\uff10\uff17.rpl\u201d saved");  // the text itself keeps its forms
+  FreeAnnounce();
+  ShutdownKit();
+}

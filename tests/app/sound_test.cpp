@@ -5,6 +5,9 @@
 #include "app_fixture.h"
 #include "platform/kit.h"
 #include "platform/kit_handles.h"
+#include "stages/stage1/stage1_sounds.h"
+#include "stages/stage2/stage2_sounds.h"
+#include "stages/stage3/stage3_sounds.h"
 
 namespace {
 
@@ -21,7 +24,8 @@ class SoundTest : public AppFixture {
     mkdir((root + "/bgm").c_str(), 0755);
     ASSERT_TRUE(SetWorkingFolder(std::wstring(root.begin(), root.end())));
     ResetBgm();
-    for (int id = 1; id < BGM_COUNT; ++id) WriteWave(L"bgm\\" + std::wstring(gBgmFiles[id]));
+    // Every track, the shared ones and the stages' (numbered without a gap).
+    for (int id = 1; const BgmTrack* track = FindBgmTrack(id); ++id) WriteWave(L"bgm\\" + std::wstring(track->file));
     for (const wchar_t* name : kSeFiles) WriteWave(std::wstring(L"se\\") + name);
     SetDefaultConfig(&gConfig);
   }

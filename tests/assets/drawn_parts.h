@@ -68,7 +68,8 @@ class DrawnParts {
   void Stop() { Headless().SetRecording(false); }
 
   void Gather(const std::string& where) {
-    for (const RecordedDraw& draw : Headless().Recorded()) {
+    lastFrame_ = Headless().TakeRecorded();
+    for (const RecordedDraw& draw : lastFrame_) {
       if (draw.kind != RecordedDraw::Kind::Sprite) continue;
       const std::wstring source = Headless().TextureSource(draw.sprite.texture);
       if (source.empty()) continue;  // a render target
@@ -80,7 +81,6 @@ class DrawnParts {
       parts_[picture].emplace(rect, where);
       if (Turned(s)) turned_[picture].emplace(rect, where);
     }
-    Headless().ClearRecorded();
   }
 
   using PartsByPicture = std::map<std::string, std::map<PartRect, std::string>>;
@@ -88,6 +88,8 @@ class DrawnParts {
   // The parts drawn turned or mirrored: any text on them reads wrong.
   const PartsByPicture& Turned() const { return turned_; }
   void Add(const std::string& picture, const PartRect& rect) { parts_[picture].emplace(rect, "added"); }
+  // Every draw of the frame gathered last, for a look at the screen it left.
+  const std::vector<RecordedDraw>& LastFrame() const { return lastFrame_; }
 
  private:
   static int Round(float value) { return static_cast<int>(value < 0 ? value - 0.5f : value + 0.5f); }
@@ -100,6 +102,7 @@ class DrawnParts {
   }
   PartsByPicture parts_;
   PartsByPicture turned_;
+  std::vector<RecordedDraw> lastFrame_;
 };
 
 // The cells of a picture: the named rectangles of a sheet, the character cells

@@ -22,21 +22,23 @@
 #include "app/save_folder.h"
 #include "app/scene.h"
 #include "app/sound.h"
-#include "app/startup.h"
 #include "archive/archive_manager.h"
 #include "archive/file_access_table.h"
 #include "assets/asset_manifest.h"
 #include "assets/drawn_parts.h"
 #include "assets/scene_walk.h"
+#include "assets/screen_text.h"
 #include "frontend/logo_scene.h"
 #include "frontend/menu.h"
 #include "platform/load_log.h"
 #include "platform/paths.h"
 #include "play/stage_definition.h"
 #include "presentation/ending.h"
+#include "program/scene_table.h"
+#include "program/startup.h"
 #include "records/save_files.h"
 #include "records/steam_services.h"
-#include "stages/stage1_fixture.h"
+#include "stages/stage1/stage1_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -355,15 +357,15 @@ TEST_F(SceneLoadsTest, ALostRunFindsItsGameOverFilesAndTheMenuItReturnsTo) {
 // Every track of the music table and every boss cut-in, whether or not a
 // stage played above reached it.
 TEST_F(SceneLoadsTest, EveryMusicTrackAndEveryCutInFindsItsFiles) {
-  for (int id = BGM_TITLE; id < BGM_COUNT; ++id) {
+  for (int id = BGM_TITLE; FindBgmTrack(id) != nullptr; ++id) {
     RequestBgm(id, BGM_FLAG_LOOP);
     for (int frame = 0; frame < 300 && gBgm.current != id; ++frame) UpdateBgm();
     EXPECT_EQ(gBgm.current, id);
   }
   ExpectEveryLoadFound("music table");
-  for (int id = 0; id < CUTIN_COUNT; ++id) {
+  for (int id = 0; id < CutinCount(); ++id) {
     StartCutin(id);
-    gCutinFreeTable[id]();
+    FindCutin(id)->free();
     gCutinActive[id] = 0;
   }
   gCutinRunning = 0;
@@ -378,11 +380,22 @@ TEST_F(SceneLoadsTest, TheEndingFindsItsPictures) {
 }
 
 // Every screen of the walk, with the parts of pictures it draws checked in
-// the fixture's tear-down.
+// the fixture's tear-down, and the labels of each settled screen read as the
+// player sees them: none over another, none past its plate, none too faint.
 TEST_F(SceneLoadsTest, EveryScreenOfTheWalkIsReachedAndDrawnFromNamedCells) {
+  std::vector<AssetEntry> files;
+  std::string error;
+  ASSERT_TRUE(LoadManifest(files, error)) << error;
+  screen_text::ScreenTextCheck check(files);
   std::vector<std::string> screens;
-  scene_walk::Walk walk(
-      {[]() { parts_.Gather(WhereNow()); }, [&screens](const std::string& name) { screens.push_back(name); }});
+  std::set<std::string> problems;
+  scene_walk::Walk walk({[]() { parts_.Gather(WhereNow()); },
+                         [&](const std::string& name) {
+                           screens.push_back(name);
+                           for (const std::string& problem : check.Problems(parts_.LastFrame())) {
+                             if (problems.insert(name + ": " + problem).second) ADD_FAILURE() << name << ": " << problem;
+                           }
+                         }});
   walk.Everything();
   std::string missed;
   for (const std::string& step : walk.Missed()) missed += "\n  " + step;

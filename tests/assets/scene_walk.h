@@ -25,9 +25,10 @@
 #include "play/pause_menu.h"
 #include "presentation/conversation.h"
 #include "presentation/ending.h"
+#include "program/scene_table.h"
 #include "records/result_screen.h"
 #include "records/save_files.h"
-#include "stages/stage1_fixture.h"
+#include "stages/stage1/stage1_fixture.h"
 
 namespace scene_walk {
 

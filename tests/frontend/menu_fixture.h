@@ -28,6 +28,7 @@
 #include "play/formations.h"
 #include "play/run_state.h"
 #include "presentation/conversation.h"
+#include "program/scene_table.h"
 #include "records/replay_file.h"
 #include "records/run_records.h"
 #include "records/save_files.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "ingame/ingame_scene.h"
+#include "ingame/run_hash.h"
 #include "menu_fixture.h"
-#include "play/ingame_scene.h"
 #include "play/pause_menu.h"
-#include "play/run_hash.h"
 #include "play/shots.h"
 #include "stages/timeline.h"
 #include "support/recorded_draws.h"

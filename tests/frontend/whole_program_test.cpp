@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "frontend/logo_scene.h"
 #include "menu_fixture.h"
 #include "play/pause_menu.h"
+#include "program/startup.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "platform/kit.h"
 #include "platform/kit3d.h"
 #include "platform/kit_handles.h"
+#include "platform/load_log.h"
 #include "platform/model_import.h"
 #include "support/bmp_writer.h"
 #include "support/temp_folder.h"
@@ -91,9 +92,34 @@ TEST_F(Kit3DTest, TextAndBinaryFilesReadAsTheFileGivesThem) {
   }
 }
 
+// `open` repeated `depth` times after a text header: objects nested that deep.
+std::vector<uint8_t> NestedText(const std::string& open, int depth) {
+  std::string text = "xof 0303txt 0032\n";
+  for (int i = 0; i < depth; ++i) text += open;
+  return Bytes(text);
+}
+
+// The mesh of `model` inside `frames` nested frames.
+std::vector<uint8_t> InFrames(std::string model, int frames) {
+  std::string open, close;
+  for (int i = 0; i < frames; ++i) open += "Frame f {\n", close += "}\n";
+  model.insert(model.find("Mesh "), open);
+  return Bytes(model + close);
+}
+
+// A compressed file whose blocks are `blocks` as written (each its unpacked
+// length, its packed length counting "CK", "CK" and the data).
+std::vector<uint8_t> CompressedBlocks(const std::vector<std::vector<uint8_t>>& blocks) {
+  std::vector<uint8_t> bytes = Bytes("xof 0303tzip0032");
+  bytes.insert(bytes.end(), {0, 1, 0, 0});
+  for (const std::vector<uint8_t>& block : blocks) bytes.insert(bytes.end(), block.begin(), block.end());
+  return bytes;
+}
+
 TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
   const std::string good = CardsModelText(kTwoCards);
   const std::vector<uint8_t> binary = CardsModelBinary(kTwoCards);
+  const std::vector<uint8_t> packed = CompressedModel(Bytes(good));
   const std::vector<uint8_t> binaryFacesWithoutVertices = [] {
     XBinaryWriter w;
     w.Name("Mesh");
@@ -102,6 +128,8 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
     w.Close();
     return w.bytes;
   }();
+  const std::string reference = " { M0 }\n { M1 }\n";
+  const std::string triangle = "xof 0303txt 0032\nMesh { 3; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;; 1; 3;0,1,2;; }\n";
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -109,9 +137,12 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
   const std::vector<Case> cases = {
       {"empty", {}},
       {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 17)},
+      {"an unknown form", Replaced(good, "txt ", "zip ")},
+      {"a real size that is neither 32 nor 64 bits", Replaced(good, "0032", "0016")},
       {"text cut in the vertices", std::vector<uint8_t>(good.begin(), good.begin() + good.find("MeshNormals") / 2)},
       {"binary cut short", std::vector<uint8_t>(binary.begin(), binary.begin() + binary.size() / 3)},
       {"not a model", std::vector<uint8_t>(300, 0xAB)},
+      // Counts larger than the rest of the file could hold.
       {"binary with a huge count",
        [] {
          XBinaryWriter w;
@@ -122,57 +153,94 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
          w.Close();
          return w.bytes;
        }()},
+      {"huge counts",
+       std::vector<uint8_t>{'x',  'o', 'f', ' ', '0', '3', '0', '3', 't', 'x', 't', ' ', '0', '0', '3', '2',
+                            '\n', 'M', 'e', 's', 'h', '{', '9', '9', '9', '9', '9', '9', '9', '9', ';', '}'}},
+      {"the largest vertex count", Replaced(good, "Mesh Cards {\n 8;", "Mesh Cards {\n 4294967295;")},
+      {"a count past 32 bits", Replaced(good, "Mesh Cards {\n 8;", "Mesh Cards {\n 4294967304;")},
+      {"a huge normal count", Replaced(good, "MeshNormals {\n 1;", "MeshNormals {\n 4000000000;")},
+      {"a huge face size", Replaced(good, "3;0,1,2;,", "4000000000;0,1,2;,")},
+      {"a binary list longer than the file",
+       [] {
+         XBinaryWriter w;
+         w.Name("Mesh");
+         w.Open();
+         w.Ints({3});
+         w.Word(7);
+         w.Dword(1000000);
+         w.Floats({0, 0, 0});
+         return w.bytes;
+       }()},
+      {"a binary name longer than the file", [] {
+         XBinaryWriter w;
+         w.Word(1);
+         w.Dword(0xFFFFFFF0u);
+         w.bytes.resize(w.bytes.size() + 8, 'F');
+         return w.bytes;
+       }()},
+      // Signs and fractions where a count or an index stands.
+      {"a negative count", Replaced(good, "MeshNormals {\n 1;", "MeshNormals {\n -1;")},
+      {"a negative face size", Replaced(good, "3;0,1,2;,", "-3;0,1,2;,")},
+      {"a fraction for an index", Replaced(good, "3;0,1,2;,", "3;0,1.5,2;,")},
+      {"a real that is no number", Replaced(good, "-1.000000;2.000000", "-1.0.0;2.000000")},
+      {"a real too large for a float", Replaced(good, "-1.000000;2.000000", "1e999;2.000000")},
+      // Indices naming what the mesh does not declare.
       {"a text file with NUL bytes before a material reference",
        [&good] {
          std::string text = good;
          text.insert(text.rfind('{'), std::string(19, '\0'));
-         return std::vector<uint8_t>(text.begin(), text.end());
+         return Bytes(text);
        }()},
-      {"a material list that holds no material",
+      {"a material list that holds no material", Replaced(good, reference, "")},
+      {"an unknown block in place of the material", Replaced(good, reference, " foo { M0 }\n")},
+      {"a material list naming a material defined nowhere", Replaced(good, "{ M1 }", "{ Nowhere }")},
+      // The shape fuzzing found: the reference after a template left open.
+      {"the same after a broken template",
        [&good] {
          std::string text = good;
-         const size_t list = text.find("MeshMaterialList");
-         const size_t first = text.find(" { M", list);
-         text.erase(first, text.find(" }\n}", first) - first);
-         return std::vector<uint8_t>(text.begin(), text.end());
+         text.replace(text.find("{ M1 }"), 6, "{ Nowhere }");
+         text.insert(text.find("Material M0"), "template Open { <3D82AB44-62DA-11cf-AB39-0020AF71E433> [...]\n");
+         return Bytes(text);
        }()},
-      {"an unknown block in place of the material",
-       [&good] {
-         std::string text = good;
-         const size_t list = text.find("MeshMaterialList");
-         const size_t first = text.find(" { M", list);
-         text.replace(first, text.find(" }\n}", first) - first, " foo { M0 }\n");
-         return std::vector<uint8_t>(text.begin(), text.end());
-       }()},
+      {"a face naming a material past the list", Replaced(good, " 1,\n 1;\n", " 1,\n 5;\n")},
       {"a face without corners",
        [&good] {
          std::string text = good;
          const size_t last = text.find(";;\n MeshNormals");
          const size_t face = text.rfind(" 3;", last);
          text.replace(face, last + 2 - face, " 0;;");
-         return std::vector<uint8_t>(text.begin(), text.end());
+         return Bytes(text);
        }()},
-      {"huge counts",
-       std::vector<uint8_t>{'x',  'o', 'f', ' ', '0', '3', '0', '3', 't', 'x', 't', ' ', '0', '0', '3', '2',
-                            '\n', 'M', 'e', 's', 'h', '{', '9', '9', '9', '9', '9', '9', '9', '9', ';', '}'}},
-      // Faces naming vertices, normals or bones naming what the mesh does not
-      // declare make the importer read or write outside its lists.
       {"no vertices but a face naming one (found by fuzzing)",
        Bytes("xof 0303txt 0032\nMesh{0,9;1;0;0;0;0;0;0;0;0;0;}")},
       {"a face naming the vertex after the last", Replaced(good, "4,6,7;;", "4,6,8;;")},
-      {"a negative count", Replaced(good, "MeshNormals {\n 1;", "MeshNormals {\n -1;")},
       {"a normal face with fewer corners than its face", Replaced(good, "3;0,0,0;;", "2;0,0;;")},
       {"a normal face naming a normal after the last", Replaced(good, "3;0,0,0;;", "3;0,0,1;;")},
-      {"a bone weighing a vertex the mesh does not declare",
-       Replaced(good, " MeshMaterialList",
-                " SkinWeights { \"Bone\"; 1; 99999; 1.0; 1.0;0.0;0.0;0.0;0.0;1.0;0.0;0.0;"
-                "0.0;0.0;1.0;0.0;0.0;0.0;0.0;1.0;; }\n MeshMaterialList")},
+      {"fewer normal faces than faces", Replaced(good, " 4;\n 3;0,0,0;,", " 3;\n")},
+      {"texture coordinates for fewer vertices", Replaced(good, "MeshTextureCoords {\n 8;", "MeshTextureCoords {\n 7;")},
       {"more faces declared than written", Replaced(good, ";;\n 4;\n", ";;\n 5;\n")},
-      // The importer passes over the rest of the header's line (found by fuzzing).
+      // The line after the header is read from the next line on (found by fuzzing).
       {"the same after a header line holding more",
        Bytes("xof 0303txt 0032" + std::string(20, '\x18') + "zgl" + std::string(40, '\x18') +
              "\nMesh{0,9;1;0;0;0;0;0;0;0;0;0;}")},
-      // The importer copies a string of the length it is given (found by fuzzing).
+      // Names, strings and nesting beyond the reader's bounds.
+      {"a frame named with a megabyte of letters",
+       Replaced(good + "}\n", "Mesh Cards", "Frame " + std::string(1 << 20, 'f') + " {\nMesh Cards")},
+      {"a string left open", Replaced(good, "\"stripes.bmp\"; }", "\"stripes.bmp; }")},
+      {"frames nested 100,000 deep", NestedText("Frame f {\n", 100000)},
+      {"unknown objects nested 100,000 deep", NestedText("Thing {", 100000)},
+      // The cards' material references lie three objects inside their frames.
+      {"a material reference nested 65 deep", InFrames(good, 62)},
+      {"a mesh nested 65 deep", InFrames(triangle, 64)},
+      {"binary frames nested 100,000 deep",
+       [] {
+         XBinaryWriter w;
+         for (int i = 0; i < 100000; ++i) {
+           w.Name("Frame");
+           w.Open();
+         }
+         return w.bytes;
+       }()},
       {"a binary texture name longer than the file",
        [&binary] {
          std::vector<uint8_t> bytes = binary;
@@ -183,8 +251,17 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
          return bytes;
        }()},
       {"a binary mesh without vertices but a face naming one", binaryFacesWithoutVertices},
+      {"a binary integer list where reals stand",
+       [] {
+         XBinaryWriter w;
+         w.Name("Mesh");
+         w.Open();
+         w.Ints({1, 0, 0, 0, 1, 3, 0, 0, 0});
+         w.Close();
+         return w.bytes;
+       }()},
+      // Compressed files whose blocks are damaged or unpack to too much.
       {"a compressed mesh without vertices but a face naming one", CompressedModel(binaryFacesWithoutVertices)},
-      // The importer sets aside a block's room for each block before it unpacks one.
       {"a compressed file of many empty blocks",
        [] {
          std::vector<uint8_t> bytes = Bytes("xof 0303tzip0032");
@@ -192,10 +269,56 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
          for (size_t at = 22; at < bytes.size(); at += 4) bytes[at + 2] = 'C', bytes[at + 3] = 'K';
          return bytes;
        }()},
+      {"a compressed block cut short", std::vector<uint8_t>(packed.begin(), packed.end() - 20)},
+      {"a compressed block longer than the file", CompressedBlocks({{0, 0x80, 0xFF, 0xFF, 'C', 'K', 1, 2, 3}})},
+      {"a compressed block without its mark", CompressedBlocks({{0, 0x80, 5, 0, 'X', 'K', 1, 2, 3}})},
+      {"a compressed block that does not inflate", CompressedBlocks({{0, 0x80, 5, 0, 'C', 'K', 0xFF, 0xFF, 0xFF}})},
+      {"a compressed body past 16 MB",
+       [&good] {
+         // The cards, then 522 blocks of 32 KiB of blanks: each block of
+         // blanks after a block of blanks packs to the same bytes.
+         std::string body = good.substr(16);
+         body.resize(3 * 32768, ' ');
+         std::vector<uint8_t> bytes = CompressedModel(Bytes("xof 0303txt 0032" + body));
+         size_t third = 20;
+         for (int i = 0; i < 2; ++i) third += 4 + (bytes[third + 2] | bytes[third + 3] << 8);
+         const std::vector<uint8_t> block(bytes.begin() + static_cast<long>(third), bytes.end());
+         for (int i = 0; i < 520; ++i) bytes.insert(bytes.end(), block.begin(), block.end());
+         return bytes;
+       }()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(LoadModelFile(Write("bad.x", c.bytes).c_str()), -1);
+    const std::wstring path = Write("bad.x", c.bytes);
+    ClearFailedKitLoads();
+    EXPECT_EQ(LoadModelFile(path.c_str()), -1);
+    EXPECT_EQ(FailedKitLoads(), std::vector<std::wstring>{path}) << "told as a failed load, as a missing file is";
+  }
+  // Shapes that cannot hurt, read safely: what the game does not draw is
+  // passed over unread, and a face of fewer than three corners draws nothing.
+  const std::vector<Case> harmless = {
+      {"a bone weighing a vertex the mesh does not declare",
+       Replaced(good, " MeshMaterialList",
+                " SkinWeights { \"Bone\"; 1; 99999; 1.0; 1.0;0.0;0.0;0.0;0.0;1.0;0.0;0.0;"
+                "0.0;0.0;1.0;0.0;0.0;0.0;0.0;1.0;; }\n MeshMaterialList")},
+      {"vertex colours naming a vertex the mesh does not declare",
+       Replaced(good, " MeshMaterialList", " MeshVertexColors { 1; 99999; 1.0;1.0;1.0;1.0;;; }\n MeshMaterialList")},
+      {"templates, an animation and stray separators and braces between objects",
+       Replaced(good, "Material M0",
+                "template Anything { <3D82AB43-62DA-11cf-AB39-0020AF71E433> [...] }\n; , }\n"
+                "AnimationSet { Animation { { Cards } AnimationKey { 0; 1; 0;3;0.0,0.0,0.0;;; } } }\nMaterial M0")},
+      {"a line and a point among the faces",
+       Bytes("xof 0303txt 0032\nMesh { 3; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;; 3; 2;0,1;, 1;2;, 3;0,1,2;; }")},
+      {"a material reference nested 64 deep, as deep as the reader takes", InFrames(good, 61)},
+      {"a mesh nested 64 deep", InFrames(triangle, 63)},
+      {"a material list giving one material for every face", Replaced(good, " 4;\n 0,\n 0,\n 1,\n 1;\n", " 1;\n 1;\n")},
+  };
+  for (const Case& c : harmless) {
+    SCOPED_TRACE(c.name);
+    const int model = LoadModelFile(Write("odd.x", c.bytes).c_str());
+    EXPECT_NE(model, -1);
+    EXPECT_EQ(DrawModel(model), 0);
+    DeleteHandle(model);
   }
   EXPECT_EQ(LoadModelFile((folder_.WidePath() + L"/missing.x").c_str()), -1);
   EXPECT_EQ(LoadModelFile(nullptr), -1);

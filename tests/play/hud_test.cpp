@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "formations_fixture.h"
+#include "ingame/side_columns.h"
 #include "play/screen_fx.h"
-#include "play/side_columns.h"
 
 namespace {
 

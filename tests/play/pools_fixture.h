@@ -10,6 +10,7 @@
 
 #include "app/config.h"
 #include "app/sound.h"
+#include "ingame/ingame_scene.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit.h"
 #include "platform/kit_handles.h"
@@ -19,7 +20,6 @@
 #include "play/field.h"
 #include "play/formations.h"
 #include "play/hit_zones.h"
-#include "play/ingame_scene.h"
 #include "play/player.h"
 #include "play/popups.h"
 #include "play/run_state.h"

@@ -16,8 +16,8 @@
 #include "platform/paths.h"
 #include "play/stage_definition.h"
 #include "presentation/background_common.h"
-#include "presentation/background_stage1.h"
-#include "presentation/background_test_stage.h"
+#include "stages/stage1/stage1_background.h"
+#include "stages/test_stage/test_stage_background.h"
 
 namespace {
 

@@ -2,6 +2,11 @@
 #include <vector>
 
 #include "presentation_fixture.h"
+#include "stages/stage1/stage1.h"
+#include "stages/stage2/stage2.h"
+#include "stages/stage3/stage3.h"
+#include "stages/stage4/stage4.h"
+#include "stages/stage5/stage5.h"
 
 namespace {
 
@@ -82,7 +87,7 @@ TEST_F(CutinsTest, FreeingAtStageExitAndRestartingReleaseEveryPicture) {
   for (int frame = 0; frame < 120; ++frame) UpdateCutins();
   StartCutin(cutin.id);  // a second start while it runs
   EXPECT_EQ(Headless().LiveTextures(), texturesBefore + 4) << "the first pictures are not leaked";
-  gCutinFreeTable[cutin.id]();
+  FindCutin(cutin.id)->free();
   EXPECT_EQ(Headless().LiveTextures(), texturesBefore);
 }
 
@@ -115,7 +120,7 @@ TEST_F(CutinsTest, StrobeOffsetsFollowTheGeneratorInFrameOrder) {
     if ((f / 2) % 2 == 0) expectedOffset = reference[drawn++];
     Headless().ClearRecorded();
     UpdateCutins();
-    gCutinDrawTable[cutin.id]();
+    FindCutin(cutin.id)->draw();
     bool found = false;
     for (const RecordedDraw& draw : Headless().Recorded()) {
       if (draw.kind != RecordedDraw::Kind::Sprite || std::fabs(draw.sprite.srcW) != 12.0f) continue;
@@ -139,7 +144,7 @@ TEST_F(CutinsTest, TheSameSeedReplaysTheSameCutinFrames) {
     Headless().SetRecording(true);
     while (gCutinRunning) {
       UpdateCutins();
-      if (gCutinActive[CUTIN_STAGE1_BOSS]) gCutinDrawTable[CUTIN_STAGE1_BOSS]();
+      if (gCutinActive[CUTIN_STAGE1_BOSS]) FindCutin(CUTIN_STAGE1_BOSS)->draw();
     }
     std::vector<float> corners;
     for (const RecordedDraw& draw : Headless().Recorded()) {
@@ -192,7 +197,7 @@ TEST_F(CutinsTest, BandsOpenAndCloseAtTheirRates) {
       ++f;
     }
     Headless().ClearRecorded();
-    gCutinDrawTable[CUTIN_STAGE1_BOSS]();
+    FindCutin(CUTIN_STAGE1_BOSS)->draw();
     const RecordedDraw& band = Headless().Recorded().at(0);
     ASSERT_EQ(band.kind, RecordedDraw::Kind::Shape);
     EXPECT_EQ(band.shape.y1, 300 - c.half) << c.f;

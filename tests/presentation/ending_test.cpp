@@ -17,6 +17,7 @@
 #include "presentation/ending.h"
 #include "presentation_fixture.h"
 #include "records/save_files.h"
+#include "stages/stage1/stage1_sounds.h"
 #include "support/file_bytes.h"
 #include "support/full_disk.h"
 #include "support/recorded_draws.h"

@@ -6,8 +6,9 @@
 
 #include "../play/play_core_fixture.h"
 #include "app/maths.h"
-#include "play/run_hash.h"
+#include "ingame/run_hash.h"
 #include "presentation/side_portraits.h"
+#include "stages/stage1/stage1.h"
 
 namespace {
 

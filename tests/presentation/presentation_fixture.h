@@ -30,9 +30,7 @@ class PresentationTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (int id = 0; id < CUTIN_COUNT; ++id) {
-      if (gCutinActive[id] == 1 && gCutinFreeTable[id] != nullptr) gCutinFreeTable[id]();
-    }
+    FreeRunningCutins();
     ResetPresentationForStage();
     Headless().SetRecording(false);
     Headless().ClearRecorded();

@@ -5,8 +5,8 @@
 // is not part of the replay and the comparison ends where recording ends.
 #include <sys/stat.h>
 
+#include "ingame/run_hash.h"
 #include "play/play_core_fixture.h"
-#include "play/run_hash.h"
 #include "records/replay_file.h"
 #include "support/temp_folder.h"
 

@@ -1,8 +1,10 @@
 // The stage registry: the test stage and stages 1 to 5 by index, each
-// record holding its own stage's functions, music and type rows, every slot
-// filled, the stages' row ranges apart, and nothing listed outside 0..5.
+// record holding its own stage's functions, music, type rows, cut-ins and
+// trophies, every slot filled, the stages' numbers apart, and nothing listed
+// outside 0..5.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "app/sound.h"
@@ -10,26 +12,33 @@
 #include "play/enemy_types.h"
 #include "play/run_state.h"
 #include "play/stage_definition.h"
-#include "presentation/background_stage2.h"
-#include "presentation/background_stage3.h"
-#include "presentation/background_stage4.h"
-#include "presentation/background_stage5.h"
 #include "presentation/backgrounds.h"
-#include "stages/stage1.h"
-#include "stages/stage2.h"
-#include "stages/stage3.h"
-#include "stages/stage4.h"
-#include "stages/stage5.h"
+#include "presentation/cutins.h"
+#include "records/record_ranges.h"
+#include "stages/stage1/stage1.h"
+#include "stages/stage1/stage1_sounds.h"
+#include "stages/stage1/stage1_weapons.h"
+#include "stages/stage2/stage2.h"
+#include "stages/stage2/stage2_background.h"
+#include "stages/stage2/stage2_sounds.h"
+#include "stages/stage2/stage2_weapons.h"
+#include "stages/stage3/stage3.h"
+#include "stages/stage3/stage3_background.h"
+#include "stages/stage3/stage3_sounds.h"
+#include "stages/stage3/stage3_weapons.h"
+#include "stages/stage4/stage4.h"
+#include "stages/stage4/stage4_background.h"
+#include "stages/stage4/stage4_sounds.h"
+#include "stages/stage4/stage4_weapons.h"
+#include "stages/stage5/stage5.h"
+#include "stages/stage5/stage5_background.h"
+#include "stages/stage5/stage5_sounds.h"
+#include "stages/stage5/stage5_weapons.h"
 #include "stages/stage_registry.h"
-#include "stages/test_stage.h"
+#include "stages/test_stage/test_stage.h"
+#include "stages/test_stage/test_stage_weapons.h"
 #include "weapons/lasers.h"
 #include "weapons/missiles.h"
-#include "weapons/stage1_weapons.h"
-#include "weapons/stage2_weapons.h"
-#include "weapons/stage3_weapons.h"
-#include "weapons/stage4_weapons.h"
-#include "weapons/stage5_weapons.h"
-#include "weapons/test_stage_weapons.h"
 
 namespace {
 
@@ -127,6 +136,36 @@ TEST(StageRegistryTest, StagesHoldSeparateRangesOfTheTypeTables) {
   EXPECT_EQ(gMissileImages.size(), static_cast<size_t>(MissileTypeCount()));
 }
 
+// The music service tells tracks apart by id, the run hash covers the cut-in
+// flags by number and the stored trophy table has a row for each trophy: no
+// two stages share one. Stages 1-5 hold cut-ins 0-7, tracks 8-20 after the
+// shared 0-7, and trophies 9-18; the last stage a save or replay may reach
+// is 5.
+TEST(StageRegistryTest, StagesHoldSeparateCutinsTracksAndTrophies) {
+  std::vector<RowRange> cutins;
+  std::vector<int> tracks;
+  std::vector<int> trophies;
+  for (int stage = 0; stage < StageDefinitionCount(); ++stage) {
+    const StageDefinition& d = *FindStageDefinition(stage);
+    if (!d.cutins.empty()) cutins.push_back({stage, d.firstCutin, d.cutins.count});
+    for (const BgmTrack& track : d.tracks) tracks.push_back(track.id);
+    for (int trophy : {d.noHitTrophy, d.chainTrophy}) {
+      if (trophy != 0) trophies.push_back(trophy);
+    }
+  }
+  ExpectRangesApartInside(cutins, 0, CutinCount(), "cut-ins");
+  EXPECT_EQ(CutinCount(), 8);
+  EXPECT_EQ(gCutinActive.size(), 8u);
+  std::sort(tracks.begin(), tracks.end());
+  EXPECT_EQ(tracks, (std::vector<int>{8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
+  for (int id = 0; id <= 20; ++id) EXPECT_NE(FindBgmTrack(id), nullptr) << id;
+  EXPECT_EQ(FindBgmTrack(21), nullptr);
+  EXPECT_EQ(FindBgmTrack(-1), nullptr);
+  std::sort(trophies.begin(), trophies.end());
+  EXPECT_EQ(trophies, (std::vector<int>{9, 10, 11, 12, 13, 14, 15, 16, 17, 18}));
+  EXPECT_EQ(LastStage(), 5);
+}
+
 // The game's start-up installs the stages after every static set is made, so
 // the install itself must give the picture sets their arrays: made from the
 // counts at static time they would hold none, and the first enemy drawn
@@ -208,6 +247,9 @@ TEST(StageRegistryTest, WithoutAnInstalledListEveryLookupFindsNothing) {
     EXPECT_EQ(EditStageDefinition(index), nullptr) << index;
   }
   EXPECT_EQ(CurrentStageDefinition(), nullptr);
+  EXPECT_EQ(FindBgmTrack(BGM_STAGE1), nullptr) << "no stage, no stage track";
+  EXPECT_NE(FindBgmTrack(BGM_TITLE), nullptr);
+  EXPECT_EQ(LastStage(), -1);
   InstallStages();
   EXPECT_EQ(StageDefinitionCount(), 6);
   EXPECT_EQ(CurrentStageDefinition(), FindStageDefinition(gStageIndex));

@@ -13,7 +13,7 @@
 
 #include "records/replay_file.h"
 #include "records/save_files.h"
-#include "stage1_fixture.h"
+#include "stages/stage1/stage1_fixture.h"
 #include "support/temp_folder.h"
 
 class StageReplayTest : public Stage1Test {

@@ -4,6 +4,7 @@
 
 #include "../play/play_core_fixture.h"
 #include "play/stage_definition.h"
+#include "stages/stage1/stage1_sounds.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "app/fade.h"
 #include "app/run_settings.h"
 #include "app/scene.h"
+#include "ingame/ingame_scene.h"
 #include "play/formations.h"
-#include "play/ingame_scene.h"
 #include "play/player.h"
 #include "play/run_state.h"
 

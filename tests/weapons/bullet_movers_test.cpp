@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../play/play_core_fixture.h"
-#include "weapons/stage1_weapons.h"
+#include "stages/stage1/stage1_weapons.h"
 
 namespace {
 

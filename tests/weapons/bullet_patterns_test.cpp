@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "../play/play_core_fixture.h"
-#include "weapons/stage1_weapons.h"
-#include "weapons/stage2_weapons.h"
-#include "weapons/stage3_weapons.h"
-#include "weapons/stage4_weapons.h"
-#include "weapons/stage5_weapons.h"
+#include "stages/stage1/stage1_weapons.h"
+#include "stages/stage2/stage2_weapons.h"
+#include "stages/stage3/stage3_weapons.h"
+#include "stages/stage4/stage4_weapons.h"
+#include "stages/stage5/stage5_weapons.h"
 
 namespace {
 

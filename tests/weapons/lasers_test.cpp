@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "play/stage_definition.h"
+#include "stages/stage2/stage2_weapons.h"
 #include "weapons/lasers.h"
-#include "weapons/stage2_weapons.h"
 #include "weapons_fixture.h"
 
 namespace {

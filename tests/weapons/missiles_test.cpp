@@ -5,16 +5,18 @@
 #include <cmath>
 
 #include "app/sound.h"
-#include "play/collisions.h"
+#include "ingame/collisions.h"
 #include "play/formations.h"
 #include "play/stage_definition.h"
+#include "stages/stage1/stage1_weapons.h"
+#include "stages/stage2/stage2_weapons.h"
+#include "stages/stage3/stage3_sounds.h"
+#include "stages/stage3/stage3_weapons.h"
+#include "stages/stage4/stage4_sounds.h"
+#include "stages/stage4/stage4_weapons.h"
+#include "stages/stage5/stage5_weapons.h"
+#include "stages/test_stage/test_stage_weapons.h"
 #include "weapons/missiles.h"
-#include "weapons/stage1_weapons.h"
-#include "weapons/stage2_weapons.h"
-#include "weapons/stage3_weapons.h"
-#include "weapons/stage4_weapons.h"
-#include "weapons/stage5_weapons.h"
-#include "weapons/test_stage_weapons.h"
 #include "weapons_fixture.h"
 
 namespace {

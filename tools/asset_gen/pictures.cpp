@@ -26,6 +26,7 @@ using LookFn = bool (*)(Raster& raster, const PictureSpec& pic, std::string& err
 constexpr float kPi = 3.14159265f;
 const Rgb kWhite{250, 250, 250};
 const Rgb kInk{24, 24, 40};
+const Rgb kBlack{4, 4, 8};
 
 Rgb TextColourOn(Rgb fill) {
   int luminance = (fill.r * 3 + fill.g * 6 + fill.b) / 10;
@@ -250,7 +251,7 @@ bool LookGlow(Raster& raster, const PictureSpec& pic, std::string&) {
   return true;
 }
 
-// A letter, digit or word filling the picture, with a dark shadow; a label
+// A letter, digit or word filling the picture, ringed in dark; a label
 // "text@x,y,w,h" keeps it to that box, where the game shows only part of
 // the picture.
 bool LookGlyph(Raster& raster, const PictureSpec& pic, std::string& error) {
@@ -264,9 +265,17 @@ bool LookGlyph(Raster& raster, const PictureSpec& pic, std::string& error) {
     }
     text.erase(at);
   }
-  int shadow = std::max(1, std::min(w, h) / 24);
-  DrawLabel(raster, x + shadow, y + shadow, w, h, text, AvoidKey(Shade(pic.colour, 0.3f)), 64);
-  DrawLabel(raster, x, y, w, h, text, pic.colour, 64);
+  // Ringed all round (a light glyph in a dark shade, a dark one in a light
+  // tint), so it reads on light and dark ground.
+  const int ring = std::max(1, std::min(w, h) / 24);
+  const bool light = (pic.colour.r * 3 + pic.colour.g * 6 + pic.colour.b) / 10 > 140;
+  const Rgb dark = AvoidKey(light ? Shade(pic.colour, 0.3f) : Mix(pic.colour, kWhite, 0.85f));
+  for (int dy = -ring; dy <= ring; dy += ring) {
+    for (int dx = -ring; dx <= ring; dx += ring) {
+      if (dx != 0 || dy != 0) DrawLabel(raster, x + ring + dx, y + ring + dy, w - 2 * ring, h - 2 * ring, text, dark, 64);
+    }
+  }
+  DrawLabel(raster, x + ring, y + ring, w - 2 * ring, h - 2 * ring, text, pic.colour, 64);
   return true;
 }
 
@@ -356,10 +365,15 @@ bool LookCharset(Raster& raster, const PictureSpec& pic, std::string& error) {
   }
   for (int code = 32; code <= 126; ++code) {
     int x = (code - 32) % columns * pitchX, y = (code - 32) / columns * pitchY;
-    // Stretched to the cell's height: key names stay readable at 11 pixels a character.
+    // Stretched to the cell's height: key names stay readable at 11 pixels a
+    // character; ringed in a dark shade, so they read on light and dark bars.
     int w = std::max(1, drawn - 2), h = std::max(1, pitchY - 6);
     char c = static_cast<char>(code);
-    DrawGlyphStretched(raster, x + 2, y + 4, w, h, c, AvoidKey(Shade(pic.colour, 0.3f)));
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (dx != 0 || dy != 0) DrawGlyphStretched(raster, x + 1 + dx, y + 3 + dy, w, h, c, AvoidKey(Shade(pic.colour, 0.15f)));
+      }
+    }
     DrawGlyphStretched(raster, x + 1, y + 3, w, h, c, pic.colour);
   }
   return true;
@@ -429,16 +443,31 @@ bool LookBalloonThink(Raster& raster, const PictureSpec& pic, std::string& error
 // keeps the colour key, where the game draws the part over other things (the
 // side columns over the score, result labels over their bands), and its label
 // is written light ringed in dark. A cell's label can be kept to a span of the
-// cell (textX textW, from the cell's left; '<' or '>' before the label aligns
-// it left or right), where the game covers the rest of the part.
+// cell (textX textW, from the cell's left, and textY textH, from its top; '<'
+// or '>' before the label aligns it left or right), where the game covers the
+// rest of the part or draws it over a narrower bar.
 
 struct CellSpec {
   int x = 0, y = 0, w = 0, h = 0;
   std::string label;
   int textX = 0, textW = -1;
+  int textY = 0, textH = -1;
 };
 
-enum class Ground { Card, Clear, Icons };
+// The optional span fields "textX textW [textY textH]" from `first` on.
+bool ReadTextSpan(const ManifestRow& row, size_t first, CellSpec& cell, std::string& error) {
+  if (row.fields.size() <= first) return true;
+  const bool across = FieldInt(row.fields, first, cell.textX) && FieldInt(row.fields, first + 1, cell.textW);
+  const bool down = row.fields.size() <= first + 2 ||
+                    (FieldInt(row.fields, first + 2, cell.textY) && FieldInt(row.fields, first + 3, cell.textH));
+  if (across && down) return true;
+  error = "line " + std::to_string(row.line) + ": a cell's text span is 'textX textW [textY textH]'";
+  return false;
+}
+
+// Pale cards: nearly white, for parts the game dims to half or less, so their
+// labels still read.
+enum class Ground { Card, PaleCard, Clear, Icons };
 
 bool DrawCell(Raster& raster, const CellSpec& cell, int hue, Ground ground, int line, std::string& error) {
   const int x = cell.x, y = cell.y, w = cell.w, h = cell.h;
@@ -455,13 +484,17 @@ bool DrawCell(Raster& raster, const CellSpec& cell, int hue, Ground ground, int 
   }
   const int textX = x + std::clamp(cell.textX, 0, w - 1);
   const int textW = cell.textW < 0 ? w - (textX - x) : std::min(cell.textW, x + w - textX);
+  const int textY = y + std::clamp(cell.textY, 0, h - 1);
+  const int textH = cell.textH < 0 ? h - (textY - y) : std::min(cell.textH, y + h - textY);
   if (ground == Ground::Clear) {
-    DrawRingedLabel(raster, textX + 1, y + 1, textW - 2, h - 2, label, align);
+    DrawRingedLabel(raster, textX + 1, textY + 1, textW - 2, textH - 2, label, align);
     return true;
   }
   if (ground == Ground::Icons) {
     // A small round button: icons are drawn close together, so only the
-    // middle of the cell shows anything.
+    // middle of the cell shows anything. Round it lies black, the key of a
+    // picture loaded before the game sets its own (the announce bar's icons).
+    FillRect(raster, x, y, w, h, Rgb{0, 0, 0});
     const float r = std::min(w, h) * 3 / 16.0f + 0.5f;
     const float cx = x + w / 2.0f, cy = y + h / 2.0f;
     FillEllipse(raster, cx, cy, r, r, AvoidKey(Shade(PaletteHue(hue), 0.4f)));
@@ -473,10 +506,11 @@ bool DrawCell(Raster& raster, const CellSpec& cell, int hue, Ground ground, int 
   // A card kept to its text span leaves the rest of the part see-through,
   // for the part the game draws next to it.
   const int cardX = cell.textW < 0 ? x : textX, cardW = cell.textW < 0 ? w : textW;
-  Rgb fill = Mix(PaletteHue(hue), kWhite, 0.55f);
-  FillRect(raster, cardX, y, cardW, h, fill);
-  OutlineRect(raster, cardX, y, cardW, h, AvoidKey(Shade(PaletteHue(hue), 0.5f)));
-  DrawTextLines(raster, textX + 3, y + 1, textW - 6, h - 2, label, kInk, 28, align);
+  Rgb fill = Mix(PaletteHue(hue), kWhite, ground == Ground::PaleCard ? 0.9f : 0.7f);
+  FillRect(raster, cardX, textY, cardW, textH, fill);
+  OutlineRect(raster, cardX, textY, cardW, textH, AvoidKey(Shade(PaletteHue(hue), 0.5f)));
+  DrawTextLines(raster, textX + 3, textY + 1, textW - 6, textH - 2, label, ground == Ground::PaleCard ? kBlack : kInk,
+                28, align);
   return true;
 }
 
@@ -498,9 +532,16 @@ bool DrawGrid(Raster& raster, const ManifestRow& row, int hueBase, Ground ground
     return false;
   }
   std::vector<std::string> labels = SplitBars(FieldOr(row.fields, 7, ""));
+  CellSpec span;
+  if (!ReadTextSpan(row, 8, span, error)) return false;
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
-      CellSpec cell{x + c * pitchX, y + r * pitchY, pitchX, pitchY, GridLabel(labels, r * columns + c)};
+      CellSpec cell = span;
+      cell.x = x + c * pitchX;
+      cell.y = y + r * pitchY;
+      cell.w = pitchX;
+      cell.h = pitchY;
+      cell.label = GridLabel(labels, r * columns + c);
       if (!DrawCell(raster, cell, hueBase + r, ground, row.line, error)) return false;
     }
   }
@@ -509,7 +550,10 @@ bool DrawGrid(Raster& raster, const ManifestRow& row, int hueBase, Ground ground
 
 bool LookSheet(Raster& raster, const PictureSpec& pic, std::string& error) {
   const std::string groundName = FieldOr(pic.entry->args, 3, "");
-  const Ground ground = groundName == "clear" ? Ground::Clear : groundName == "icons" ? Ground::Icons : Ground::Card;
+  const Ground ground = groundName == "clear"   ? Ground::Clear
+                        : groundName == "icons" ? Ground::Icons
+                        : groundName == "pale"  ? Ground::PaleCard
+                                                : Ground::Card;
   int hue = 0;
   for (const ManifestRow& row : pic.entry->details) {
     if (row.fields[0] == "grid") {
@@ -526,10 +570,7 @@ bool LookSheet(Raster& raster, const PictureSpec& pic, std::string& error) {
       return false;
     }
     cell.label = FieldOr(row.fields, 5, "");
-    if (row.fields.size() > 6 && (!FieldInt(row.fields, 6, cell.textX) || !FieldInt(row.fields, 7, cell.textW))) {
-      error = "line " + std::to_string(row.line) + ": a cell's text span is 'textX textW'";
-      return false;
-    }
+    if (!ReadTextSpan(row, 6, cell, error)) return false;
     if (!DrawCell(raster, cell, hue++, ground, row.line, error)) return false;
   }
   return true;
@@ -583,7 +624,7 @@ bool GeneratePicture(const AssetEntry& entry, Bytes& out, std::string& error) {
     return false;
   }
   std::string colour = FieldOr(entry.args, 3, "");
-  if (colour.empty() || colour == "clear" || colour == "icons") {
+  if (colour.empty() || colour == "clear" || colour == "icons" || colour == "pale") {
     pic.colour = PaletteHue(static_cast<int>(HashText(entry.path) % 10));
   } else if (!ParseHexColour(colour, pic.colour.r, pic.colour.g, pic.colour.b)) {
     error = "bad colour '" + colour + "' (rrggbb)";

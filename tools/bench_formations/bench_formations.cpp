@@ -7,6 +7,7 @@
 
 #include "app/config.h"
 #include "app/input.h"
+#include "ingame/side_columns.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit.h"
 #include "play/enemies.h"
@@ -17,7 +18,6 @@
 #include "play/player.h"
 #include "play/run_state.h"
 #include "play/shots.h"
-#include "play/side_columns.h"
 #include "stages/stage_registry.h"
 
 namespace {

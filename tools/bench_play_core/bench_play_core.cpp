@@ -1,7 +1,8 @@
 // The play core measured headless: one whole test stage played through the
 // in-game scene (stage start to stage exit), each real stage with the
 // stand-in asset archives loaded, and the enemy framework's update with its
-// posing, and its orphan search, over many multi-part enemies.
+// posing, and its orphan search, over many multi-part enemies; and each
+// stage's background load (its models, their textures and its pictures).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,25 +16,27 @@
 #include "app/scene.h"
 #include "app/sound.h"
 #include "app/start_settings.h"
-#include "app/startup.h"
 #include "archive/file_access_table.h"
+#include "ingame/ingame_scene.h"
 #include "platform/backend.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit.h"
+#include "platform/load_log.h"
 #include "platform/media/media.h"
 #include "platform/paths.h"
 #include "platform/text_codec.h"
 #include "play/enemies.h"
 #include "play/enemy_bullets.h"
 #include "play/formations.h"
-#include "play/ingame_scene.h"
 #include "play/player.h"
 #include "play/run_state.h"
+#include "play/stage_definition.h"
 #include "presentation/conversation.h"
 #include "presentation/ending.h"
+#include "program/startup.h"
 #include "records/result_screen.h"
 #include "stages/stage_registry.h"
-#include "stages/test_stage.h"
+#include "stages/test_stage/test_stage.h"
 #include "stages/timeline.h"
 #include "support/arcade_run.h"
 
@@ -150,6 +153,24 @@ void BM_StageWithStandInData(benchmark::State& state) {
   state.counters["x_real_time"] = seconds > 0 ? static_cast<double>(frames) / 60.0 / seconds : 0;
 }
 BENCHMARK(BM_StageWithStandInData)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One stage start's background load and the stage exit's release: every
+// model the stage draws read from the stand-in archive with its textures,
+// and the background's pictures.
+void BM_StageBackgroundLoad(benchmark::State& state) {
+  if (!StartKitWithStandInData()) {
+    state.SkipWithError("the stand-in archives did not open (build stand_in_assets first)");
+    return;
+  }
+  const StageDefinition* stage = FindStageDefinition(static_cast<int>(state.range(0)));
+  ClearFailedKitLoads();
+  for (auto _ : state) {
+    stage->loadBackground();
+    stage->freeBackground();
+  }
+  if (!FailedKitLoads().empty()) state.SkipWithError("a model or picture of the background did not load");
+}
+BENCHMARK(BM_StageBackgroundLoad)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 // `groups` copies of the test stage's five-part enemy.
 void FillWithPartEnemies(int groups) {

@@ -1,4 +1,4 @@
-// The model importer over any bytes as a model file: a refusal or geometry
+// The .x model reader over any bytes as a model file: a refusal or geometry
 // whose every index names a vertex of its mesh and a material of the model.
 #include <cstdint>
 #include <string>

@@ -9,7 +9,7 @@
 #include "platform/media_decoders.h"
 
 namespace {
-// The picture decoder alone: this target links no model importer.
+// The picture decoder alone: this target links no model reader.
 const bool kDecoderInstalled = [] {
   MediaDecoders decoders;
   decoders.decodeBmpPixels = DecodeBmpPixels;

@@ -1,6 +1,8 @@
-// The formation facts the records read, without the play field: a table of
-// the same shape as the game's (32 defined ids, the final formation among
-// them), so the fuzz targets build from the records sources alone.
+// The formation facts the records read, without the play field's table: a
+// table of the same shape as the game's (32 defined ids, the final formation
+// among them), so the fuzz targets do not hang on the game's formation rows.
+// (They link the game code for the stage registry alone; these definitions
+// come first.)
 #include "records/formation_facts.h"
 
 namespace {

@@ -6,8 +6,12 @@
 
 #include "fuzz_check.h"
 #include "records/replay_file.h"
+#include "stages/stage_registry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // A replay may hold the words of the registry's stages, as in the game.
+  static const bool stagesInstalled = (InstallStages(), true);
+  (void)stagesInstalled;
   ReplayHeader header{};
   ReplayInputLists lists;
   if (!DecodeReplayFile(data, size, &header, &lists)) return 0;

@@ -9,6 +9,7 @@
 #include "fuzz_check.h"
 #include "records/record_ranges.h"
 #include "records/save_files.h"
+#include "stages/stage_registry.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void CheckSave(const ConquestSave& save) {
   FUZZ_CHECK(IsStyleInRange(save.style));
   FUZZ_CHECK(IsControlInRange(save.control));
   FUZZ_CHECK(IsDifficultyInRange(save.difficulty));
-  FUZZ_CHECK(save.stagesReached >= 1 && save.stagesReached <= LAST_STAGE);
+  FUZZ_CHECK(save.stagesReached >= 1 && save.stagesReached <= LastStage());
   for (int32_t id : save.formations) FUZZ_CHECK(IsChoosableFormationId(id));
   for (const StageStartState& stage : save.stages) CheckStageStart(stage);
 }
@@ -88,6 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #elif defined(FUZZ_SLOTS)
   CheckListRoundTrip<SettingSlot>(data, size, DecodeSettingSlots, EncodeSettingSlots, CheckSlot);
 #elif defined(FUZZ_CONQUEST)
+  // A save may reach the registry's last stage, as in the game.
+  static const bool stagesInstalled = (InstallStages(), true);
+  (void)stagesInstalled;
   CheckListRoundTrip<ConquestSave>(data, size, DecodeConquestSaves, EncodeConquestSaves, CheckSave);
 #elif defined(FUZZ_EARLIER)
   int points = DecodeEarlierRPoints(data, size);

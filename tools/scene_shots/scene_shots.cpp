@@ -17,7 +17,6 @@
 #include "app/config.h"
 #include "app/display.h"
 #include "app/save_folder.h"
-#include "app/startup.h"
 #include "archive/file_access_table.h"
 #include "assets/asset_manifest.h"
 #include "assets/scene_walk.h"
@@ -26,6 +25,7 @@
 #include "platform/kit.h"
 #include "platform/paths.h"
 #include "platform/sdl/sdl_backends.h"
+#include "program/startup.h"
 #include "records/steam_services.h"
 #include "support/temp_folder.h"
 

@@ -9,7 +9,17 @@ int HeadlessRender::CreateTexture(const ImagePixels& pixels) {
   int id = nextId_++;
   textures_[id] = {pixels.width, pixels.height};
   if (!pixels.source.empty()) sources_[id] = pixels.source;
+  for (size_t i = 0; i + 3 < pixels.rgba.size(); i += 4) {
+    if (pixels.rgba[i + 3] != 0) continue;
+    keyColours_[id] = (pixels.rgba[i] << 16) | (pixels.rgba[i + 1] << 8) | pixels.rgba[i + 2];
+    break;
+  }
   return id;
+}
+
+int HeadlessRender::TextureKeyColour(int id) const {
+  auto found = keyColours_.find(id);
+  return found == keyColours_.end() ? -1 : found->second;
 }
 
 std::wstring HeadlessRender::TextureSource(int id) const {
@@ -103,8 +113,7 @@ void HeadlessRender::DrawText(int font, int x, int y, const std::wstring& text, 
 }
 
 int HeadlessRender::TextWidth(int font, const std::wstring& text) {
-  auto it = fontSizes_.find(font);
-  int size = it == fontSizes_.end() ? 16 : it->second;
+  const int size = FontSize(font);
   int width = 0;
   // Half width for ASCII, full width for everything else, as a monospaced
   // Japanese font lays them out.

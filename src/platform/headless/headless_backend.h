@@ -49,17 +49,33 @@ class HeadlessRender : public RenderBackend {
   bool TakesDraws() const override { return recording_; }
   const std::vector<RecordedDraw>& Recorded() const { return recorded_; }
   void ClearRecorded() { recorded_.clear(); }
+  // The record so far, handed over whole; the backend starts a new one.
+  std::vector<RecordedDraw> TakeRecorded() {
+    std::vector<RecordedDraw> taken;
+    taken.swap(recorded_);
+    return taken;
+  }
   int LiveTextures() const { return static_cast<int>(textures_.size()); }
   int PresentCount() const { return presents_; }
   int CurrentTarget() const { return target_; }
   // The file a texture was loaded from ("" for targets and unknown ids); kept
   // after the texture is destroyed, so a recorded draw can still be named.
   std::wstring TextureSource(int id) const;
+  // The colour (0xRRGGBB) of the pixels the colour key made see-through when
+  // the texture was made, -1 when none were: a picture loaded before the key
+  // was set shows its key colour.
+  int TextureKeyColour(int id) const;
+  // The size a font was made with (16 for an unknown id): a drawn text's height.
+  int FontSize(int id) const {
+    auto it = fontSizes_.find(id);
+    return it == fontSizes_.end() ? 16 : it->second;
+  }
 
  private:
   void Record(RecordedDraw draw);
   std::map<int, std::pair<int, int>> textures_;
   std::map<int, std::wstring> sources_;
+  std::map<int, int> keyColours_;
   std::map<int, int> fontSizes_;
   std::vector<RecordedDraw> recorded_;
   int nextId_ = 1;

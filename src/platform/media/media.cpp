@@ -5,6 +5,6 @@
 void InstallMediaLibrary() {
   MediaDecoders decoders;
   decoders.decodeBmpPixels = DecodeBmpPixels;
-  decoders.importModel = ImportModelWithImporter;
+  decoders.importModel = ImportXModelFile;
   InstallMediaDecoders(decoders);
 }

@@ -1,0 +1,345 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/app_fixture.h"
+#include "app/config.h"
+#include "app/display.h"
+#include "app/input.h"
+#include "app/save_folder.h"
+#include "app/scene.h"
+#include "app/sound.h"
+#include "app/start_settings.h"
+#include "platform/kit.h"
+#include "platform/steam_client.h"
+#include "platform/text_codec.h"
+#include "program/startup.h"
+#include "records/steam_services.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+// Runs the whole program headless: the virtual clock moves 16 ms per frame,
+// and scheduled events press keys and close the window.
+class WholeProgramTest : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    previousFolder_ = GetWorkingFolder();
+  }
+  void TearDown() override { SetWorkingFolder(previousFolder_); }
+
+  static void PressPrintScreen(int at, int heldFor) {
+    HeadlessInput().ScheduleAt(at, [](HeadlessSystem& s) { s.SetKey(KEY_CODE_PRINT_SCREEN, true); });
+    HeadlessInput().ScheduleAt(at + heldFor, [](HeadlessSystem& s) { s.SetKey(KEY_CODE_PRINT_SCREEN, false); });
+  }
+  static void CloseAt(int at) {
+    HeadlessInput().ScheduleAt(at, [](HeadlessSystem& s) { s.RequestClose(); });
+  }
+  std::string Screenshot(int number) const {
+    char name[32];
+    std::snprintf(name, sizeof(name), "/Screenshots/screen%03d.bmp", number);
+    return SaveDir() + name;
+  }
+
+ private:
+  std::wstring previousFolder_;
+};
+
+TEST_F(WholeProgramTest, FirstRunCreatesFoldersWritesAWindowedConfigAndRunsUntilClosed) {
+  PressPrintScreen(1000, 500);  // held for about 30 frames: one picture
+  PressPrintScreen(2000, 16);
+  PressPrintScreen(2500, 100);
+  CloseAt(4000);
+  EXPECT_EQ(WinMain(), 0);
+
+  EXPECT_TRUE(Exists(SaveDir() + "/replay"));
+  EXPECT_TRUE(Exists(SaveDir() + "/Screenshots"));
+  const std::vector<uint8_t> config = ReadFileBytes(ConfigPath());
+  ASSERT_EQ(config.size(), 144u);
+  EXPECT_EQ(config[104], 0);  // the first run starts in a window, and the file says so
+  EXPECT_EQ(gConfig.fullScreen, 0);
+
+  EXPECT_EQ(HeadlessInput().Title(), L"Skyvelle - Vortane!! 1.4");
+  EXPECT_TRUE(HeadlessInput().Windowed());
+  EXPECT_EQ(HeadlessInput().ScreenWidth(), 800);
+  EXPECT_EQ(HeadlessInput().ScreenHeight(), 600);
+  // 60 frames per second on the virtual clock: one present per 16 ms.
+  EXPECT_GE(Headless().PresentCount(), 245);
+  EXPECT_LE(Headless().PresentCount(), 252);
+
+  EXPECT_TRUE(Exists(Screenshot(0)));
+  EXPECT_TRUE(Exists(Screenshot(1)));
+  EXPECT_TRUE(Exists(Screenshot(2)));
+  EXPECT_FALSE(Exists(Screenshot(3)));
+
+  // Shutdown released everything it owned.
+  EXPECT_EQ(gSteam, nullptr);
+  EXPECT_EQ(gBgm.handle, -1);
+  EXPECT_EQ(gDisplay.renderTarget, -1);
+  EXPECT_EQ(Headless().LiveTextures(), 0);
+  EXPECT_EQ(HeadlessSound().LiveSounds(), 0);
+  EXPECT_EQ(gStartSettings.startLives, 2);
+  EXPECT_EQ(gStartSettings.startRbitCount, 6);
+  EXPECT_EQ(gStartSettings.arcadeStartStage, 1);
+}
+
+TEST_F(WholeProgramTest, LaterRunKeepsTheConfigurationAndNumbersScreenshotsOnward) {
+  PressPrintScreen(500, 50);
+  CloseAt(1000);
+  ASSERT_EQ(WinMain(), 0);
+  ASSERT_TRUE(Exists(Screenshot(0)));
+
+  // Second run: the configuration is valid now, and asks for the frame rate.
+  std::vector<uint8_t> config = ReadFileBytes(ConfigPath());
+  config[110] = 1;
+  config[118] = 0x00;  // window 1024 x 768
+  config[119] = 0x04;
+  config[120] = 0x00;
+  config[121] = 0x03;
+  WriteFileBytes(ConfigPath(), config);
+  InstallHeadlessBackends();
+  PressPrintScreen(500, 50);
+  CloseAt(2500);
+  Headless().SetRecording(true);
+  ASSERT_EQ(WinMain(), 0);
+  EXPECT_EQ(ReadFileBytes(ConfigPath()), config);  // written back as read
+  EXPECT_EQ(HeadlessInput().ScreenWidth(), 1024);
+  EXPECT_TRUE(Exists(Screenshot(1)));  // the first run's picture is kept
+
+  bool sawRate = false;
+  for (const RecordedDraw& draw : Headless().Recorded()) {
+    if (draw.kind != RecordedDraw::Kind::Text || draw.text.rfind(L"fps:", 0) != 0) continue;
+    EXPECT_EQ(draw.shape.x1, 690);
+    EXPECT_EQ(draw.shape.y1, 580);
+    EXPECT_EQ(draw.shape.color, MakeColorCode(0, 0, 0));
+    // 51 frames of 16 ms in each window of a little more than 800 ms.
+    if (draw.text == L"fps:62.5") sawRate = true;
+  }
+  EXPECT_TRUE(sawRate);
+}
+
+TEST_F(WholeProgramTest, WindowClosedBeforeTheFirstFrameShutsDownAtOnce) {
+  HeadlessInput().RequestClose();
+  EXPECT_EQ(WinMain(), 0);
+  EXPECT_EQ(Headless().PresentCount(), 0);
+  EXPECT_EQ(Headless().LiveTextures(), 0);
+  EXPECT_EQ(gSceneIndex, SCENE_LOGO);
+  EXPECT_EQ(gSceneInitRequest, 1);
+}
+
+TEST_F(WholeProgramTest, FirstRunPadDefaultsFollowThePadFound) {
+  XInputPadState pad = {};
+  HeadlessInput().SetXInputPad(true, pad);
+  CloseAt(100);
+  ASSERT_EQ(WinMain(), 0);
+  EXPECT_EQ(gPadInput.xinputPresent, 1);
+  EXPECT_EQ(gConfig.padDirections[0], PAD_ANALOG1_UP);
+  EXPECT_EQ(gConfig.padButtons[ACTION_SLOW - 4], 11);
+  // Only the configuration page writes them: the file keeps the file defaults.
+  const std::vector<uint8_t> config = ReadFileBytes(ConfigPath());
+  ASSERT_EQ(config.size(), 144u);
+  EXPECT_EQ(config[128], 20);
+}
+
+// A first instance holds the lock in its runtime folder, and the one in the
+// save folder, which it shares with a start from another session (another
+// runtime folder) under the same home.
+TEST_F(WholeProgramTest, ASecondStartSaysSoExitsNonZeroAndTouchesNoFile) {
+  struct HeldLock {
+    const char* label;
+    bool inRuntimeFolder;
+  };
+  const HeldLock cases[] = {{"runtime folder", true}, {"save folder", false}};
+  MakeSaveFolders();
+  std::vector<uint8_t> config(144, 0);
+  config[111] = 99;    // a music volume a first instance's start would mend and write back
+  config[124] = 0x14;  // version 1300
+  config[125] = 0x05;
+  WriteFileBytes(ConfigPath(), config);
+  WriteFileBytes(SaveDir() + "/game.sys.tmp-Ab12Cd", {1});  // the first instance's save in progress
+  for (const HeldLock& c : cases) {
+    SCOPED_TRACE(c.label);
+    InstallHeadlessBackends();
+    gSaveDir.clear();
+    TempFolder runtime;
+    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    const std::string lockPath = c.inRuntimeFolder ? runtime.Path() + "/skyvelle-" + std::to_string(getuid()) + ".lock"
+                                                   : SaveDir() + "/game.lock";
+    const int firstInstance = open(lockPath.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_EQ(flock(firstInstance, LOCK_EX | LOCK_NB), 0);
+    HeadlessInput().SetWantsSingleInstance(true);
+    HeadlessInput().RequestClose();  // should it start after all, it ends at once
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(WinMain(), -1);  // the program exits with 1
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Skyvelle - Vortane!! is already running.\n");
+    EXPECT_EQ(HeadlessInput().ErrorMessages(), std::vector<std::wstring>{L"Skyvelle - Vortane!! is already running."});
+    EXPECT_EQ(ReadFileBytes(ConfigPath()), config);
+    EXPECT_TRUE(Exists(SaveDir() + "/game.sys.tmp-Ab12Cd"));
+    EXPECT_FALSE(Exists(SaveDir() + "/game.sys"));
+    close(firstInstance);
+    unsetenv("XDG_RUNTIME_DIR");
+  }
+}
+
+// Whoever wins the save folder's lock keeps it while it runs: a later start
+// from anywhere is refused.
+TEST_F(WholeProgramTest, TheSaveFolderStaysLockedWhileTheProgramRuns) {
+  InitApplication();
+  const int secondInstance = open((SaveDir() + "/game.lock").c_str(), O_RDWR);
+  ASSERT_GE(secondInstance, 0);
+  EXPECT_NE(flock(secondInstance, LOCK_EX | LOCK_NB), 0);
+  close(secondInstance);
+}
+
+// With the client running, shutdown takes the services' objects down (their
+// callbacks unregistered) and then the API it initialised.
+TEST_F(WholeProgramTest, ShutdownReleasesTheSteamServicesAndThenTheApi) {
+  SteamStandIn::Reset();
+  SteamStandIn::SetRunning(true);
+  const int callbacksBefore = SteamStandIn::RegisteredCallbackCount();
+  CloseAt(100);
+  ASSERT_EQ(WinMain(), 0);
+  EXPECT_EQ(gSteam, nullptr);
+  EXPECT_EQ(SteamStandIn::RegisteredCallbackCount(), callbacksBefore);
+  EXPECT_FALSE(SteamStandIn::IsInitialised());
+  SteamStandIn::Reset();
+}
+
+// A system that cannot open its window: the platform does not start.
+class NoWindowSystem : public HeadlessSystem {
+ public:
+  bool Start(const std::wstring&, const ImagePixels*) override { return false; }
+};
+
+TEST_F(WholeProgramTest, AFailedPlatformStartReturnsMinusOneAtOnceAndReleasesNothing) {
+  SteamStandIn::Reset();
+  SteamStandIn::SetRunning(true);
+  NoWindowSystem noWindow;
+  InstallBackends(nullptr, nullptr, &noWindow);
+  EXPECT_EQ(WinMain(), -1);
+  // No shutdown step ran: the Steam services stand as start-up made them.
+  ASSERT_NE(gSteam, nullptr);
+  EXPECT_EQ(gSteam->initialised, 1);
+  EXPECT_TRUE(SteamStandIn::IsInitialised());
+  EXPECT_EQ(Headless().PresentCount(), 0);
+  DeleteSteamServices();
+  SteamAPI_Shutdown();
+  SteamStandIn::Reset();
+  InstallHeadlessBackends();
+}
+
+TEST_F(WholeProgramTest, StartUpRemovesTheTemporaryFilesOfAKilledSave) {
+  MakeSaveFolders();
+  WriteFileBytes(SaveDir() + "/game.cfg.tmp-Ab12Cd", {1});
+  WriteFileBytes(SaveDir() + "/replay/zuli2_003.rpl.tmp-xyz789", {1});
+  WriteFileBytes(SaveDir() + "/replay/zuli2_003.rpl", {2});
+  InitApplication();
+  EXPECT_FALSE(Exists(SaveDir() + "/game.cfg.tmp-Ab12Cd"));
+  EXPECT_FALSE(Exists(SaveDir() + "/replay/zuli2_003.rpl.tmp-xyz789"));
+  EXPECT_TRUE(Exists(SaveDir() + "/replay/zuli2_003.rpl"));
+}
+
+}  // namespace
+
+namespace {
+
+// The texts are drawn blank on a machine without a usable font: the player
+// reads why on stderr and on the notice bar (which a font without Japanese
+// letters still draws).
+TEST_F(WholeProgramTest, WithoutAUsableFontItSaysSoOnStderrAndOnTheNoticeBar) {
+  Headless().SetFontProblem(L"no font was found, so every text is blank; install the fonts-ipafont-gothic package");
+  Headless().SetRecording(true);
+  CloseAt(2500);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(WinMain(), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                "text: no font was found, so every text is blank; install the fonts-ipafont-gothic package\n"),
+            std::string::npos);
+  bool noticeShown = false;
+  for (const RecordedDraw& draw : Headless().Recorded()) {
+    if (draw.kind == RecordedDraw::Kind::Text &&
+        draw.text == L"No Japanese font was found: some texts are blank (install fonts-ipafont-gothic)") {
+      noticeShown = true;
+    }
+  }
+  EXPECT_TRUE(noticeShown);
+}
+
+std::string NoDatabaseHome() { return std::string(); }
+
+// With no home folder anywhere the game says so once and runs without
+// saving; it writes nowhere else (not a folder every user shares).
+TEST_F(WholeProgramTest, WithoutAnyHomeFolderItSaysSoAndRunsWithoutSaving) {
+  unsetenv("HOME");
+  gPasswordDatabaseHome = NoDatabaseHome;
+  CloseAt(100);
+  testing::internal::CaptureStderr();
+  const int result = WinMain();
+  const std::string told = testing::internal::GetCapturedStderr();
+  ResetPasswordDatabaseHome();
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(gSaveDir.empty());
+  EXPECT_NE(told.find("save: no home folder was found (HOME is unset and the password database has no entry for "
+                      "this user); the game runs without saving\n"),
+            std::string::npos);
+  EXPECT_EQ(told.find("Documents"), std::string::npos);
+}
+
+// Runs `check` in a child process that is refused where a user is refused:
+// as root the child becomes "nobody" first, since root may write anywhere.
+// The child's expectations are the test's; false when they did not hold.
+template <class Check>
+bool HoldsForAPlainUser(Check check) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    check();
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The documents folder is read-only: the save folder cannot be made, and a
+// save then fails for that reason, not for the missing folder it leaves.
+TEST_F(WholeProgramTest, ASaveInAFolderThatCouldNotBeMadeGivesTheReasonOfMakingIt) {
+  const std::string documents = Home() + "/Documents";
+  ASSERT_EQ(mkdir(documents.c_str(), 0555), 0);
+  ASSERT_EQ(chmod(Home().c_str(), 0755), 0);
+  EXPECT_TRUE(HoldsForAPlainUser([&] {
+    CreateSaveFolders(GetDocumentsFolder());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(WriteConfigFile());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "save: cannot write " + documents +
+                  "/Quenmar/Skyvelle - Vortane/game.cfg: Permission denied (creating "
+                  "the folder " +
+                  documents + "/Quenmar)\n");
+  }));
+}
+
+TEST_F(WholeProgramTest, MissingArchivesAndPicturesAreToldByNameAndTheGameGoesOn) {
+  // The tests' program folder holds no archive beside the program.
+  CloseAt(200);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(WinMain(), 0);
+  const std::string told = testing::internal::GetCapturedStderr();
+  const std::string folder = WideToUtf8(GetProgramFolder());
+  EXPECT_NE(told.find("start: cannot open " + folder + "/model.dat (missing or damaged): the game has no pictures\n"),
+            std::string::npos);
+  EXPECT_NE(told.find("start: cannot load .\\model\\MENU\\pad_button.bmp\n"), std::string::npos);
+  ASSERT_EQ(HeadlessInput().ErrorMessages().size(), 1u);
+  const std::wstring box = HeadlessInput().ErrorMessages()[0];
+  EXPECT_EQ(box.rfind(L"Some of the game's files are missing or damaged:\n", 0), 0u);
+  EXPECT_NE(box.find(L"/model.dat (missing or damaged)"), std::wstring::npos);
+  EXPECT_GE(Headless().PresentCount(), 10);  // it went on running until the window closed
+}
+
+}  // namespace

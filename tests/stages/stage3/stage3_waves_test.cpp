@@ -1,0 +1,690 @@
+// Stage 3's timeline up to the boss: the intro, the three wave sections and
+// what every spawn is given, the quiet stretches skipped on an empty field,
+// the mid-boss section and its way on, the rain of bats and the boss's entry,
+// the background cues and the music. Then the boss sections, and the stage
+// played through the in-game scene up to the mid-boss.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "app/sound.h"
+#include "presentation/side_portraits.h"
+#include "presentation/words.h"
+#include "records/result_screen.h"
+#include "stage3_fixture.h"
+#include "stages/stage3/stage3_background.h"
+#include "stages/stage3/stage3_sounds.h"
+
+namespace {
+
+class Stage3WavesTest : public Stage3StartedTest {
+ protected:
+  static void Tick(int n) { TickTimeline(Stage3Timeline, n); }
+
+  // Runs a section from `from` to `to` (the enemies never move, so the field
+  // is never empty once the first wave is out) and lists what came when.
+  static std::vector<Spawned> SpawnsOfSection(int section, int from, int to) {
+    return TimelineSpawns(Stage3Timeline, section, from, to);
+  }
+
+  // Any one enemy on the field keeps a section from ending or skipping.
+  static void KeepFieldBusy() { Spawn(S3_BAT, {0.0f, 0.0f}); }
+};
+
+// ---- sections and cues ---------------------------------------------------------------
+
+TEST_F(Stage3WavesTest, TheIntroShowsTheWordsAndLowersTheTownCameraAtFrame200) {
+  ASSERT_EQ(gStageSection, SECTION_INTRO);
+  EXPECT_EQ(gStage3BackgroundCues.highView, 1) << "the town is seen from high up at the start";
+  Tick(99);
+  EXPECT_TRUE(gWordLetters.empty());
+  Tick(1);
+  const size_t stageWord = gWordLetters.size();
+  EXPECT_GT(stageWord, 0u);
+  Tick(20);
+  EXPECT_GT(gWordLetters.size(), stageWord) << "GET READY";
+  Tick(79);
+  EXPECT_EQ(gStageSection, SECTION_INTRO);
+  Tick(1);
+  EXPECT_EQ(gStageSection, 2);
+  EXPECT_EQ(gSectionFrame, 0);
+  EXPECT_EQ(gStage3BackgroundCues.highView, 0);
+}
+
+// Each wave section waits for its last event and then for an empty field.
+TEST_F(Stage3WavesTest, EachWaveSectionEndsOnlyAfterItsLastWaveOnAnEmptyField) {
+  struct Case {
+    int section;
+    int lastEvent;  // the first frame the section may end on
+    int next;
+  };
+  const Case kCases[] = {{2, 3700, 3}, {3, 2800, SECTION_SUB_BOSS}, {7, 4801, 11}};
+  for (const Case& c : kCases) {
+    gEnemies.clear();
+    EnterSection(c.section, c.lastEvent - 2);
+    if (c.section == 7) {
+      // The last rings come at 4800; without them the field would be empty at 4801.
+      Tick(1);
+      EXPECT_EQ(gStageSection, 7);
+      KeepFieldBusy();
+      Tick(1);
+      ASSERT_EQ(gStageSection, 7) << "the field holds the last rings";
+      gEnemies.clear();
+      Tick(1);
+      EXPECT_EQ(gStageSection, c.next);
+      continue;
+    }
+    Tick(1);
+    ASSERT_EQ(gStageSection, c.section) << c.section << ": not before its last event, even on an empty field";
+    Tick(1);
+    ASSERT_EQ(gStageSection, c.section) << c.section << ": its last wave is on the field";
+    gEnemies.clear();
+    Tick(1);
+    EXPECT_EQ(gStageSection, c.next) << c.section;
+    EXPECT_EQ(gSectionFrame, 0);
+  }
+}
+
+TEST_F(Stage3WavesTest, TheEndsOfTheWaveSectionsSetTheBackgroundCuesAndTheChainTimer) {
+  EnterSection(3, 2900);
+  gChainTimerRunning = 1;
+  Tick(1);
+  ASSERT_EQ(gStageSection, SECTION_SUB_BOSS);
+  EXPECT_EQ(gStage3BackgroundCues.highView, 1) << "the camera rises for the mid-boss";
+  EXPECT_EQ(gChainTimerRunning, 0);
+  EXPECT_FALSE(gWordLetters.empty()) << "WARNING";
+
+  EnterSection(7, 4900);
+  gChainTimerRunning = 1;
+  Tick(1);
+  ASSERT_EQ(gStageSection, 11);
+  EXPECT_EQ(gStage3BackgroundPhase, 1) << "on to the plaza";
+  EXPECT_EQ(gChainTimerRunning, 0);
+}
+
+// On an empty field the quiet stretches are skipped; before them the
+// section waits whatever the field holds.
+TEST_F(Stage3WavesTest, AnEmptyFieldSkipsTheQuietStretches) {
+  struct Case {
+    int section;
+    int frame;     // the frame ticked to, with an empty field
+    int expected;  // the section frame after it
+  };
+  const Case kCases[] = {
+      {2, 700, 700},   {2, 801, 1990},  {2, 1899, 1990}, {2, 1900, 1900}, {2, 2201, 2990},
+      {2, 2899, 2990}, {2, 2900, 2900}, {3, 899, 899},   {3, 900, 1290},  {3, 1199, 1290},
+      {3, 1200, 1200}, {3, 2000, 2490}, {3, 2399, 2490}, {3, 2400, 2400},
+  };
+  for (const Case& c : kCases) {
+    gEnemies.clear();
+    EnterSection(c.section, c.frame - 1);
+    Tick(1);
+    EXPECT_EQ(gSectionFrame, c.expected) << "section " << c.section << " frame " << c.frame;
+  }
+}
+
+// Cleared before frame 800, the second ball group still comes at 800; the
+// field empty after it, the next thing is the tent at 2000, ten frames on.
+TEST_F(Stage3WavesTest, AfterTheSkipTheTentComesTenFramesLater) {
+  EnterSection(2, 799);
+  Tick(1);
+  EXPECT_EQ(CountCode(S3_ROLLING_BALL), 2);
+  gEnemies.clear();
+  Tick(1);
+  EXPECT_EQ(gSectionFrame, 1990);
+  Tick(9);
+  EXPECT_TRUE(gEnemies.empty());
+  Tick(1);
+  EXPECT_EQ(CountCode(S3_TENT), 1);
+}
+
+// ---- the wave lists ------------------------------------------------------------------
+
+// What each section spawns and when, the same on every difficulty: only the
+// rocket balloons' rocket count changes.
+TEST_F(Stage3WavesTest, TheWavesAreTheSameOnEveryDifficultyButTheRocketCount) {
+  struct Event {
+    int section;
+    int frame;
+    int code;
+    int count;
+  };
+  const Event kEvents[] = {
+      {2, 50, S3_RISING_ROCKET_BALLOON, 1},
+      {2, 630, S3_RISING_ROCKET_BALLOON, 1},
+      {2, 650, S3_RISING_ROCKET_BALLOON, 0},
+      {2, 600, S3_ROLLING_BALL, 3},
+      {2, 600, S3_CLOWN, 3},
+      {2, 800, S3_ROLLING_BALL, 2},
+      {2, 2000, S3_TENT, 1},
+      {2, 2000, S3_PIGEON, 7},
+      {2, 2200, S3_GONDOLA_BALLOON, 1},
+      {2, 3000, S3_TENT, 1},
+      {2, 3200, S3_GONDOLA_BALLOON, 1},
+      {2, 3500, S3_SWAYING_BALLOON, 8},
+      {2, 3700, S3_SWAYING_BALLOON, 8},
+      {3, 100, S3_TENT, 1},
+      {3, 300, S3_RISING_ROCKET_BALLOON, 1},
+      {3, 570, S3_RISING_ROCKET_BALLOON, 1},
+      {3, 600, S3_PIGEON, 7},
+      {3, 1070, S3_RISING_ROCKET_BALLOON, 1},
+      {3, 1100, S3_RISING_ROCKET_BALLOON, 0},
+      {3, 1300, S3_GONDOLA_BALLOON, 2},
+      {3, 1975, S3_RISING_ROCKET_BALLOON, 1},
+      {3, 2500, S3_ROLLING_BALL, 3},
+      {3, 2650, S3_ROLLING_BALL, 2},
+      {3, 2800, S3_ROLLING_BALL, 2},
+      {7, 100, S3_WHEEL, 1},
+      {7, 100, S3_GONDOLA, 12},
+      {7, 300, S3_RISING_ROCKET_BALLOON, 1},
+      {7, 2250, S3_RISING_ROCKET_BALLOON, 1},
+      {7, 2300, S3_RISING_ROCKET_BALLOON, 0},
+      {7, 1100, S3_WHEEL, 1},
+      {7, 1500, S3_SWAYING_BALLOON, 8},
+      {7, 2100, S3_WHEEL, 1},
+      {7, 3100, S3_WHEEL, 2},
+      {7, 2300, S3_GONDOLA_BALLOON, 1},
+      {7, 3200, S3_GONDOLA_BALLOON, 1},
+      {7, 4400, S3_SWAYING_BALLOON, 8},
+      {7, 4800, S3_SWAYING_BALLOON, 16},
+      {11, 265, S3_BAT, 1},
+      {11, 1000, S3_BAT, 1},
+      {11, 1015, S3_BAT, 0},
+  };
+  // Totals per section: rockets, balls, tents, pigeons, gondola balloons, swaying balloons, wheels, bats.
+  const std::map<int, std::map<int, int>> kTotals = {
+      {2,
+       {{S3_RISING_ROCKET_BALLOON, 30},
+        {S3_ROLLING_BALL, 5},
+        {S3_TENT, 2},
+        {S3_PIGEON, 14},
+        {S3_GONDOLA_BALLOON, 2},
+        {S3_SWAYING_BALLOON, 16}}},
+      {3,
+       {{S3_RISING_ROCKET_BALLOON, 40}, {S3_ROLLING_BALL, 7}, {S3_TENT, 2}, {S3_PIGEON, 14}, {S3_GONDOLA_BALLOON, 2}}},
+      {7, {{S3_RISING_ROCKET_BALLOON, 40}, {S3_WHEEL, 5}, {S3_GONDOLA_BALLOON, 4}, {S3_SWAYING_BALLOON, 56}}},
+      {11, {{S3_BAT, 50}}},
+  };
+  const int kEnds[12] = {0, 0, 3800, 2900, 0, 0, 0, 4900, 0, 0, 0, 1400};
+  const int kRockets[DIFFICULTY_COUNT] = {1, 1, 2, 3};
+  std::map<int, std::vector<Spawned>> firstSchedule;
+  for (int difficulty : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_SUPER}) {
+    StartStage3(difficulty);
+    for (const auto& section : kTotals) {
+      gEnemies.clear();
+      SeedRandom(77);
+      const std::vector<Spawned> spawns = SpawnsOfSection(section.first, 0, kEnds[section.first]);
+      const std::map<int, int> totals = CodeTotals(spawns);
+      for (const auto& total : section.second) {
+        EXPECT_EQ(totals.count(total.first) ? totals.at(total.first) : 0, total.second)
+            << "section " << section.first << " code " << total.first << " difficulty " << difficulty;
+      }
+      for (const Event& e : kEvents) {
+        if (e.section != section.first) continue;
+        EXPECT_EQ(CountAt(spawns, e.frame, e.code), e.count)
+            << "section " << e.section << " frame " << e.frame << " code " << e.code;
+      }
+      for (const Enemy* balloon : OfCode(S3_RISING_ROCKET_BALLOON)) {
+        EXPECT_EQ(balloon->subState, kRockets[difficulty]) << "rockets on difficulty " << difficulty;
+      }
+      if (section.first == 7) {
+        const auto rocket = std::find(spawns.begin(), spawns.end(), Spawned{1100, S3_RISING_ROCKET_BALLOON});
+        const auto wheel = std::find(spawns.begin(), spawns.end(), Spawned{1100, S3_WHEEL});
+        EXPECT_LT(rocket - spawns.begin(), wheel - spawns.begin()) << "a frame's events come in list order";
+      }
+      if (firstSchedule.count(section.first) == 0) {
+        firstSchedule[section.first] = spawns;
+      } else {
+        EXPECT_EQ(spawns, firstSchedule[section.first]) << "section " << section.first;
+      }
+    }
+  }
+}
+
+// ---- what each spawn is given ----------------------------------------------------
+
+TEST_F(Stage3WavesTest, ABallRollsDownWithItsClownAndNoArmour) {
+  EnterSection(2, 599);
+  SeedRandom(5);
+  Tick(1);
+  const std::vector<const Enemy*> balls = OfCode(S3_ROLLING_BALL);
+  ASSERT_EQ(balls.size(), 3u);
+  const float xs[3] = {0.0f, 200.0f, -200.0f};
+  for (size_t i = 0; i < balls.size(); ++i) {
+    const Enemy& ball = *balls[i];
+    EXPECT_EQ(ball.type, S3_ROW_BALL);
+    EXPECT_FLOAT_EQ(ball.pos.x, xs[i]);
+    EXPECT_FLOAT_EQ(ball.pos.y, -550.0f);
+    EXPECT_FLOAT_EQ(ball.speed, 2.0f);
+    EXPECT_FLOAT_EQ(ball.baseAngle, MATH_PI_F / 2.0f);
+    EXPECT_EQ(ball.armoured, 0);
+    const Enemy* clown = FindEnemyById(ball.childIds[0]);
+    ASSERT_NE(clown, nullptr);
+    EXPECT_EQ(clown->code, S3_CLOWN);
+  }
+}
+
+// Each balloon draws x, then y, then its drift; the drift points to the centre.
+TEST_F(Stage3WavesTest, RocketBalloonsDrawTheirPlaceAndDriftInOrder) {
+  struct Case {
+    int section;
+    int frame;
+    int xRange;  // RandomInt(xRange) + xOffset, times xSign
+    int xOffset;
+    float xSign;
+    int yRange;
+    int driftSteps;
+    float leastDrift;
+    float climb;
+    bool towardCentre;  // else from the side, to the other side
+    bool driftFirst;    // the row draws x, drift, y instead of x, y, drift
+  };
+  const Case kCases[] = {
+      {2, 50, 600, -300, 1.0f, 100, 16, 0.3f, 4.5f, true, false},
+      {3, 300, 200, 100, -1.0f, 100, 16, 0.3f, 4.5f, false, false},
+      {3, 800, 200, 100, 1.0f, 100, 16, 0.3f, 4.5f, false, true},
+      {3, 1500, 600, -300, 1.0f, 100, 16, 0.3f, 4.5f, true, true},
+      {7, 300, 600, -300, 1.0f, 50, 10, 0.25f, 5.0f, true, false},
+  };
+  for (const Case& c : kCases) {
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+      gEnemies.clear();
+      SeedRandom(seed);
+      const float x = c.xSign * static_cast<float>(RandomInt(c.xRange) + c.xOffset);
+      float y = 0.0f;
+      float drift = 0.0f;
+      if (c.driftFirst) drift = static_cast<float>(RandomInt(c.driftSteps)) / 20.0f + c.leastDrift;
+      y = -340.0f - static_cast<float>(RandomInt(c.yRange));
+      if (!c.driftFirst) drift = static_cast<float>(RandomInt(c.driftSteps)) / 20.0f + c.leastDrift;
+      if (c.towardCentre ? x > 0.0f : c.xSign > 0.0f) drift = -drift;
+      SeedRandom(seed);
+      EnterSection(c.section, c.frame - 1);
+      Tick(1);
+      ASSERT_EQ(gEnemies.size(), 1u) << c.section << " " << c.frame;
+      const Enemy& b = gEnemies[0];
+      EXPECT_EQ(b.code, S3_RISING_ROCKET_BALLOON);
+      EXPECT_FLOAT_EQ(b.pos.x, x);
+      EXPECT_FLOAT_EQ(b.pos.y, y);
+      EXPECT_FLOAT_EQ(b.speed, drift);
+      EXPECT_FLOAT_EQ(b.auxValue, c.climb);
+      EXPECT_LE(b.pos.x * b.speed, 0.0f) << "it drifts toward the middle";
+    }
+  }
+  // Seed 1 draws 166 of 200 (or 497 of 600), then 15 of 16, then 5 of 100:
+  // the later rows of section 3 take the second number as the drift.
+  struct Literal {
+    int frame;
+    float x;
+  };
+  for (const Literal& l : {Literal{800, 266.0f}, Literal{1500, 197.0f}}) {
+    gEnemies.clear();
+    SeedRandom(1);
+    EnterSection(3, l.frame - 1);
+    Tick(1);
+    ASSERT_EQ(gEnemies.size(), 1u) << l.frame;
+    EXPECT_FLOAT_EQ(gEnemies[0].pos.x, l.x) << l.frame;
+    EXPECT_FLOAT_EQ(gEnemies[0].speed, -1.05f) << l.frame;
+    EXPECT_FLOAT_EQ(gEnemies[0].pos.y, -345.0f) << l.frame;
+  }
+}
+
+TEST_F(Stage3WavesTest, ATentLandsWithSevenHiddenPigeonsOnAnArcOverItsRoof) {
+  EnterSection(2, 2999);
+  Tick(1);
+  const std::vector<const Enemy*> tents = OfCode(S3_TENT);
+  ASSERT_EQ(tents.size(), 1u);
+  const Enemy& tent = *tents[0];
+  EXPECT_FLOAT_EQ(tent.pos.x, 150.0f);
+  EXPECT_FLOAT_EQ(tent.pos.y, -400.0f);
+  EXPECT_EQ(tent.side, 1);
+  EXPECT_EQ(tent.armoured, 1);
+  const std::vector<const Enemy*> pigeons = OfCode(S3_PIGEON);
+  ASSERT_EQ(pigeons.size(), 7u);
+  for (size_t k = 0; k < pigeons.size(); ++k) {
+    const Enemy& p = *pigeons[k];
+    const float a = -MATH_PI_F / 4.0f + static_cast<float>(k) * MATH_PI_F / 4.0f;
+    EXPECT_EQ(p.linkId, tent.id);
+    EXPECT_NEAR(p.baseAngle, a, 1e-6f);
+    EXPECT_NEAR(p.mount.x, 50.0f * std::cos(a), 1e-4f);
+    EXPECT_NEAR(p.mount.y, -100.0f + 40.0f * std::sin(a), 1e-4f);
+    EXPECT_FLOAT_EQ(p.pos.x, -1000.0f);
+    EXPECT_FLOAT_EQ(p.pos.y, -1000.0f);
+    EXPECT_FLOAT_EQ(p.alpha, 0.0f);
+    EXPECT_EQ(p.hittable, 0);
+  }
+  // Their first update puts them on the roof.
+  Frames(1);
+  const Enemy* first = FindEnemyById(pigeons[0]->id);
+  ASSERT_NE(first, nullptr);
+  EXPECT_NEAR(first->pos.x, 150.0f + 50.0f * std::cos(-MATH_PI_F / 4.0f), 1e-3f);
+}
+
+TEST_F(Stage3WavesTest, GondolaBalloonsAndWheelsComeFromAboveWithTheirSides) {
+  EnterSection(3, 1299);
+  Tick(1);
+  const std::vector<const Enemy*> gondolas = OfCode(S3_GONDOLA_BALLOON);
+  ASSERT_EQ(gondolas.size(), 2u);
+  EXPECT_FLOAT_EQ(gondolas[0]->pos.x, 150.0f);
+  EXPECT_EQ(gondolas[0]->side, 1);
+  EXPECT_FLOAT_EQ(gondolas[1]->pos.x, -150.0f);
+  EXPECT_EQ(gondolas[1]->side, 0);
+  for (const Enemy* g : gondolas) {
+    EXPECT_FLOAT_EQ(g->pos.y, -400.0f);
+    EXPECT_FLOAT_EQ(g->speed, 7.5f);
+    EXPECT_EQ(g->armoured, 1);
+  }
+
+  gEnemies.clear();
+  EnterSection(7, 3099);
+  Tick(1);
+  const std::vector<const Enemy*> hubs = OfCode(S3_WHEEL);
+  ASSERT_EQ(hubs.size(), 2u);
+  EXPECT_FLOAT_EQ(hubs[0]->pos.x, 350.0f);
+  EXPECT_EQ(hubs[0]->side, 0);
+  EXPECT_FLOAT_EQ(hubs[1]->pos.x, -350.0f);
+  EXPECT_EQ(hubs[1]->side, 1);
+  for (const Enemy* hub : hubs) {
+    EXPECT_FLOAT_EQ(hub->pos.y, -800.0f);
+    EXPECT_FLOAT_EQ(hub->speed, 0.5f);
+  }
+}
+
+// Eight balloons on the ellipse, in mirrored pairs from the top; frame 4400's
+// wide ring drifts apart from its middle.
+TEST_F(Stage3WavesTest, RingsOfSwayingBalloonsLieOnTheirEllipses) {
+  struct Case {
+    int section;
+    int frame;
+    Point centre;
+    float a;
+    float b;
+    float rise;
+    float driftRight;
+    float driftLeft;
+  };
+  const Case kCases[] = {
+      {2, 3500, {200, -400}, 120, 80, 3.0f, -0.75f, -0.75f},
+      {7, 1500, {-200, -400}, 120, 120, 3.0f, 0.75f, 0.75f},
+      {7, 3900, {250, -450}, 80, 80, 3.0f, -0.75f, -0.75f},
+      {7, 4400, {0, -400}, 250, 80, 3.0f, -0.75f, 0.75f},
+  };
+  for (const Case& c : kCases) {
+    gEnemies.clear();
+    EnterSection(c.section, c.frame - 1);
+    Tick(1);
+    const std::vector<const Enemy*> ring = OfCode(S3_SWAYING_BALLOON);
+    ASSERT_EQ(ring.size(), 8u) << c.frame;
+    const float thetas[4] = {-67.5f, -22.5f, 22.5f, 67.5f};
+    for (int i = 0; i < 8; ++i) {
+      const Enemy& e = *ring[static_cast<size_t>(i)];
+      const float theta = thetas[i / 2] * MATH_PI_F / 180.0f;
+      const float side = i % 2 == 0 ? 1.0f : -1.0f;
+      EXPECT_NEAR(e.pos.x, c.centre.x + side * c.a * std::cos(theta), 1e-3f) << c.frame << " " << i;
+      EXPECT_NEAR(e.pos.y, c.centre.y + c.b * std::sin(theta), 1e-3f) << c.frame << " " << i;
+      EXPECT_FLOAT_EQ(e.speed, c.rise);
+      EXPECT_FLOAT_EQ(e.auxValue, i % 2 == 0 ? c.driftRight : c.driftLeft);
+    }
+  }
+}
+
+TEST_F(Stage3WavesTest, CautionSignsZigzagAlongTheTopOfEachSideOneAfterAnother) {
+  struct Case {
+    int frame;
+    float sign;
+  };
+  for (const Case& c : {Case{150, 1.0f}, Case{650, -1.0f}}) {
+    gEffects.Clear();
+    EnterSection(3, c.frame - 1);
+    KeepFieldBusy();
+    Tick(1);
+    ASSERT_EQ(EffectsOf(EFFECT_CAUTION_SHORT), 5);
+    const float xs[5] = {-240, -192, -144, -96, -48};
+    const float ys[5] = {-264, -216, -264, -216, -264};
+    for (int i = 0; i < 5; ++i) {
+      const Effect& sign = gEffects[static_cast<size_t>(i)];
+      EXPECT_FLOAT_EQ(sign.pos.x, c.sign * xs[i]);
+      EXPECT_FLOAT_EQ(sign.pos.y, ys[i]);
+      EXPECT_EQ(sign.timer, -5 * i);
+      EXPECT_EQ(sign.variant, 7);
+    }
+    gEnemies.clear();
+  }
+}
+
+// ---- the mid-boss section --------------------------------------------------------
+
+// Until the hat's behaviours exist its spawn builds nothing; the section
+// still opens the link and waits for the hat's death.
+TEST_F(Stage3WavesTest, TheMidBossSectionOpensTheLinkAtFrame100) {
+  EnterSection(SECTION_SUB_BOSS, 0);
+  gLinkDamageLevel = 2;
+  Tick(99);
+  EXPECT_EQ(gBossLinkActive, 0);
+  Tick(1);
+  EXPECT_EQ(gBossLinkActive, 1);
+  EXPECT_EQ(gChainInterval, 2);
+  EXPECT_EQ(gLinkDamageLevel, 0);
+  EXPECT_FLOAT_EQ(gLinkDamageFactor, gLinkDamageFactors[0]);
+  Tick(500);
+  EXPECT_EQ(gStageSection, SECTION_SUB_BOSS) << "only the hat's death ends it";
+}
+
+TEST_F(Stage3WavesTest, TheHatsDeathClearsTheFieldAndNightFalls) {
+  EnterSection(SECTION_SUB_BOSS, 0);
+  Tick(100);
+  KeepFieldBusy();
+  gChainTimerRunning = 1;
+  gLinkDamageLevel = 3;
+  // Shot down as the game does it: the hat's kill sets the flag and its record
+  // goes; the field clear spares id 11, so a hat still standing would stay.
+  const int hat = FindEnemyIndexById(ENEMY_ID_BOSS);
+  ASSERT_GE(hat, 0);
+  ASSERT_EQ(gEnemies[static_cast<size_t>(hat)].code, S3_MID_BOSS);
+  ASSERT_TRUE(Stage3DestroyEnemy(&gEnemies[static_cast<size_t>(hat)], DESTROY_KILLED));
+  EraseEnemyAt(hat);
+  ASSERT_EQ(gBossKilled, 1);
+  ASSERT_EQ(OfCode(S3_GLOVE).size(), 2u) << "the gloves outlive the hat until the clear";
+  Tick(1);
+  EXPECT_EQ(gStageSection, 7);
+  EXPECT_EQ(gSectionFrame, 0);
+  EXPECT_TRUE(gEnemies.empty()) << "every other enemy went with it";
+  EXPECT_EQ(gBossKilled, 0);
+  EXPECT_EQ(gBossFormBroken, 0);
+  EXPECT_EQ(gBossLinkActive, 0);
+  EXPECT_EQ(gChainTimerRunning, 0);
+  EXPECT_EQ(gChainInterval, 1);
+  EXPECT_EQ(gLinkDamageLevel, 0);
+  EXPECT_EQ(gStage3BackgroundCues.nightfall, 1);
+  EXPECT_GT(gPlayer.bonusScore, 0) << "the mid-boss bonus";
+}
+
+// ---- the bats and the boss's entry ------------------------------------------------
+
+TEST_F(Stage3WavesTest, BatsRainFromFrame265AndTheBossEntersAt1500WhateverIsLeft) {
+  EnterSection(11, 0);
+  SeedRandom(31);
+  Tick(264);
+  EXPECT_TRUE(gEnemies.empty());
+  SeedRandom(31);
+  const float x = static_cast<float>(RandomInt(400) - 200);
+  const float heading = static_cast<float>(RandomInt(10)) / 100.0f + MATH_PI_F / 2.0f - 0.05f;
+  const float speed = static_cast<float>(RandomInt(10)) / 10.0f + 3.0f;
+  SeedRandom(31);
+  Tick(1);
+  ASSERT_EQ(gEnemies.size(), 1u);
+  EXPECT_EQ(gEnemies[0].code, S3_BAT);
+  EXPECT_FLOAT_EQ(gEnemies[0].pos.x, x);
+  EXPECT_FLOAT_EQ(gEnemies[0].pos.y, -350.0f);
+  EXPECT_FLOAT_EQ(gEnemies[0].baseAngle, heading);
+  EXPECT_FLOAT_EQ(gEnemies[0].speed, speed);
+  Tick(135);
+  EXPECT_EQ(gChainTimerRunning, 1);
+  Tick(1099);
+  EXPECT_EQ(gStageSection, 11);
+  EXPECT_EQ(CountCode(S3_BAT), 50) << "the bats never moved";
+  gCombatEnabled = gPauseEnabled = gFireEnabled = 1;
+  Tick(1);
+  EXPECT_EQ(gStageSection, SECTION_BOSS_TALK);
+  EXPECT_EQ(CountCode(S3_BAT), 50) << "the boss comes with bats still out";
+  EXPECT_EQ(gCombatEnabled, 0);
+  EXPECT_EQ(gPauseEnabled, 0);
+  EXPECT_EQ(gFireEnabled, 0);
+  EXPECT_EQ(gChainTimerRunning, 0);
+}
+
+TEST_F(Stage3WavesTest, TheChainTimerStopsOnceTheBatsAreGone) {
+  EnterSection(11, 998);
+  gChainTimerRunning = 1;
+  Tick(1);
+  gEnemies.clear();
+  Tick(1);
+  EXPECT_EQ(gChainTimerRunning, 1) << "not before the last bat has come";
+  gEnemies.clear();
+  Tick(1);
+  EXPECT_EQ(gChainTimerRunning, 0);
+}
+
+// ---- the boss sections ---------------------------------------------------------------
+
+TEST_F(Stage3WavesTest, AfterThePreBossTalkTheFightStartsWithTheBossMusicAndPortraits) {
+  EnterSection(SECTION_BOSS_TALK, 0);
+  gConversationActive = 1;
+  Tick(5);
+  EXPECT_EQ(gStageSection, SECTION_BOSS_TALK);
+  gConversationActive = 0;
+  Tick(1);
+  EXPECT_EQ(gStageSection, SECTION_BOSS_FIGHT);
+  EXPECT_EQ(gBossLinkActive, 1);
+  EXPECT_EQ(gChainInterval, 2);
+  EXPECT_EQ(gCombatEnabled, 1);
+  EXPECT_EQ(gPauseEnabled, 1);
+  EXPECT_EQ(gFireEnabled, 1);
+  EXPECT_EQ(gBgm.requested, BGM_BOSS3);
+  EXPECT_EQ(gBgm.loop, 1);
+  for (const SidePortrait& p : gSidePortraits) {
+    EXPECT_EQ(p.visible, 1);
+    EXPECT_EQ(p.state, PORTRAIT_FADE_IN);
+    EXPECT_FLOAT_EQ(p.alpha, 0.0f);
+  }
+}
+
+TEST_F(Stage3WavesTest, AFormBreakClearsTheWholeFieldButTheBoss) {
+  EnterSection(SECTION_BOSS_FIGHT, 10);
+  Enemy boss = MakeEnemyRecord(ENEMY_ID_BOSS, S3_ROW_BOSS, S3_BOSS, 0);
+  AppendEnemy(boss);
+  AddRecord(S3_ROW_CHAIR, S3_CHAIR);
+  AddRecord(S3_ROW_BAT, S3_BAT);
+  gChainTimerRunning = 1;
+  gBossFormBroken = 1;
+  Tick(1);
+  ASSERT_EQ(gEnemies.size(), 1u);
+  EXPECT_EQ(gEnemies[0].id, ENEMY_ID_BOSS);
+  EXPECT_EQ(gBossFormBroken, 0);
+  EXPECT_EQ(gChainTimerRunning, 0);
+  EXPECT_EQ(gStageSection, SECTION_BOSS_FIGHT);
+}
+
+// At the kill the lion fades off and only the chairs and fireballs go down;
+// then the boss is down and the music stops.
+TEST_F(Stage3WavesTest, TheBossKillSendsTheLionOffAndShootsDownChairsAndFireballs) {
+  EnterSection(SECTION_BOSS_FIGHT, 10);
+  gBossLinkActive = 1;
+  AddRecord(S3_ROW_CHAIR, S3_CHAIR);
+  AddRecord(S3_ROW_CHAIR, S3_CHAIR);
+  Enemy& lion = AddRecord(S3_ROW_LION, S3_LION);
+  const int lionId = lion.id;
+  lion.state = 200;
+  lion.stateFrame = 137;  // mid-sweep: the fading counts from the kill
+  AddRecord(S3_ROW_FIREBALL, S3_FIREBALL);
+  const int batId = AddRecord(S3_ROW_BAT, S3_BAT).id;
+  gBossKilled = 1;
+  Tick(1);
+  ASSERT_EQ(gEnemies.size(), 2u);
+  ASSERT_NE(FindEnemyById(lionId), nullptr);
+  EXPECT_EQ(FindEnemyById(lionId)->state, 900);
+  EXPECT_EQ(FindEnemyById(lionId)->stateFrame, 0);
+  EXPECT_NE(FindEnemyById(batId), nullptr) << "the other enemies stay";
+  EXPECT_EQ(gStageSection, SECTION_BOSS_DOWN);
+  EXPECT_EQ(gBossKilled, 0);
+  EXPECT_EQ(gBossLinkActive, 0);
+  EXPECT_EQ(gPlayerMoveEnabled, 0);
+  EXPECT_EQ(gBgm.requested, BGM_NONE);
+  EXPECT_EQ(gBgm.loop, 0);
+  EXPECT_EQ(gSidePortraits[SIDE_PORTRAIT_LEFT].state, PORTRAIT_FADE_OUT);
+  // Counted from the kill, the fade's lines come on its tenth frame: the eleventh update.
+  gEffects.Clear();
+  for (int i = 0; i < 10; ++i) UpdateEnemies();
+  EXPECT_EQ(EffectsOf(EFFECT_LINEWORK_FAST), 0);
+  UpdateEnemies();
+  EXPECT_EQ(EffectsOf(EFFECT_LINEWORK_FAST), 1);
+
+  // Without a lion on the field the kill goes the same way.
+  SetStageSection(SECTION_BOSS_FIGHT);
+  gEnemies.clear();
+  gBossKilled = 1;
+  Tick(1);
+  EXPECT_EQ(gStageSection, SECTION_BOSS_DOWN);
+}
+
+TEST_F(Stage3WavesTest, AfterTheStarsTheClosingTalkThenTheResultAndTheEnd) {
+  EnterSection(SECTION_BOSS_DOWN, 0);
+  Tick(99);
+  EXPECT_EQ(gStageSection, SECTION_BOSS_DOWN);
+  Tick(1);
+  EXPECT_EQ(gStageSection, SECTION_CLEAR_TALK);
+  EXPECT_EQ(gEndReason, END_STAGE_CLEAR);
+  Tick(1);
+  EXPECT_EQ(gStageSection, SECTION_RESULT);
+  EXPECT_EQ(gBgm.requested, BGM_STAGE_CLEAR);
+  EXPECT_EQ(gBgm.loop, 0);
+  gResultScreen.active = 0;
+  gSectionFrame += 1;
+  EXPECT_TRUE(Stage3Timeline());
+  EXPECT_EQ(gStageSection, SECTION_NONE);
+  EXPECT_FALSE(Stage3Timeline());
+}
+
+// ---- through the in-game scene ---------------------------------------------------
+
+// The stage started by the scene plays its intro and three wave sections on
+// its own, with a hunting heroine who cannot be hit, into the mid-boss section.
+class Stage3WavesRunTest : public Stage3Test, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Stage3WavesRunTest, TheSceneRunsTheWavesIntoTheMidBossSection) {
+  SetUpLiveRun(3, STYLE_ORTHODOX, GetParam());
+  const Stage3Run run = PlayStage3(Hunter, true, 30000,
+                                   [] { return gStageSection == SECTION_SUB_BOSS && gSectionFrame > 200; });
+  ASSERT_FALSE(run.exited);
+  EXPECT_EQ(run.sections, (std::vector<int>{SECTION_INTRO, 2, 3, SECTION_SUB_BOSS}));
+  for (int code : {S3_RISING_ROCKET_BALLOON, S3_ROLLING_BALL, S3_CLOWN, S3_TENT, S3_PIGEON, S3_GONDOLA_BALLOON,
+                   S3_SWAYING_BALLOON}) {
+    EXPECT_EQ(run.codesSeen.count(code), 1u) << "code " << code << " appeared";
+  }
+  EXPECT_EQ(gStage3BackgroundCues.highView, 1);
+  EXPECT_EQ(gBossLinkActive, 1);
+  EXPECT_EQ(gBgm.requested, BGM_STAGE3) << "the waves keep the stage's music";
+  EXPECT_EQ(run.endReason, END_NONE);
+  EXPECT_GT(gPlayer.stageScore, 0);
+  EXPECT_GT(run.mostBullets, 20u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDifficulty, Stage3WavesRunTest,
+                         ::testing::Values(DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_SUPER));
+
+// A heroine who never acts is shot down in the waves; the game over
+// tallies, and once the result is passed the run returns to the menu.
+TEST_F(Stage3Test, AHeroineWhoNeverActsLosesTheRunInTheWaves) {
+  const Stage3Run run = PlayStage3(
+      [](int frame) { return gStageSection == SECTION_RESULT ? PassResult(frame) : ActionMask(0); }, false, 30000);
+  ASSERT_GE(run.sections.size(), 4u);
+  EXPECT_EQ(std::vector<int>(run.sections.end() - 3, run.sections.end()),
+            (std::vector<int>{SECTION_GAME_OVER, SECTION_RESULT, SECTION_NONE}));
+  const int lostIn = run.sections[run.sections.size() - 4];
+  EXPECT_TRUE(lostIn == 2 || lostIn == 3) << "lost in the first waves, not in section " << lostIn;
+  EXPECT_EQ(run.endReason, END_GAME_OVER);
+  EXPECT_TRUE(run.exited);
+  EXPECT_EQ(gSceneIndex, SCENE_MENU);
+}
+
+}  // namespace

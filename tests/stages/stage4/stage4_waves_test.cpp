@@ -1,0 +1,970 @@
+// Stage 4's timeline: the intro, the wave lists by frame and difficulty and
+// what every spawn is given, the caution signs, the mid-boss's approach and
+// its three phases with the camera pans, the wait for its group to leave,
+// the boss's entry and fight, the background cues and the music, the tail of
+// the stage and the game over. Then the stage started through the in-game
+// scene with its enemies held still: left alone it waits in its first waves;
+// with the field's work done by hand it plays to its end.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "app/sound.h"
+#include "play/stage_definition.h"
+#include "presentation/conversation.h"
+#include "presentation/side_portraits.h"
+#include "presentation/words.h"
+#include "records/result_screen.h"
+#include "stage4_fixture.h"
+#include "stages/stage4/stage4_background.h"
+#include "stages/stage4/stage4_sounds.h"
+#include "stages/timeline.h"
+
+namespace {
+
+constexpr float kPi = MATH_PI_F;
+
+class Stage4WavesTest : public Stage4StartedTest {
+ protected:
+  // Timeline calls only, each before the frame counters advance (the shared
+  // TickTimeline advances them first).
+  static void Tick(int n) {
+    for (int i = 0; i < n; ++i) {
+      Stage4Timeline();
+      gStageFrame += 1;
+      gSectionFrame += 1;
+    }
+  }
+
+  // Runs a section from `from` up to `to` (the enemies never move, so the
+  // field is never empty once the first wave is out) and lists what came when.
+  static std::vector<Spawned> SpawnsOfSection(int section, int from, int to) {
+    std::vector<Spawned> out;
+    EnterSection(section, from);
+    while (gSectionFrame < to && gStageSection == section) {
+      const int frame = gSectionFrame;
+      const size_t before = gEnemies.size();
+      Tick(1);
+      for (size_t i = before; i < gEnemies.size(); ++i) out.push_back({frame, gEnemies[i].code});
+    }
+    return out;
+  }
+
+  static std::vector<int> FramesOf(const std::vector<Spawned>& spawns, int code) {
+    std::vector<int> frames;
+    for (const Spawned& s : spawns) {
+      if (s.second == code) frames.push_back(s.first);
+    }
+    return frames;
+  }
+
+  // The caution signs on the field, in the order made.
+  static std::vector<const Effect*> Signs() {
+    std::vector<const Effect*> out;
+    for (size_t i = 0; i < gEffects.Count(); ++i) {
+      if (gEffects[i].type == EFFECT_CAUTION || gEffects[i].type == EFFECT_CAUTION_SHORT) out.push_back(&gEffects[i]);
+    }
+    return out;
+  }
+
+  // Any one enemy on the field keeps a section from ending or skipping.
+  static void KeepFieldBusy() { Spawn(S4_DICE, {0.0f, 0.0f}); }
+
+  // The mid-boss group as section 6 leaves it.
+  static void SummonMidBoss() {
+    EnterSection(6, 600);
+    Tick(1);
+    ASSERT_EQ(CountCode(S4_MIDBOSS), 1);
+  }
+};
+
+// ---- sections and their ends ----------------------------------------------------------
+
+TEST_F(Stage4WavesTest, TheIntroShowsTheWordsAndOpensTheWavesAtFrame200) {
+  ASSERT_EQ(gStageSection, SECTION_INTRO);
+  EXPECT_EQ(gStage4CameraPhase, 100) << "the camera descends from the background's load";
+  Tick(100);
+  EXPECT_TRUE(gWordLetters.empty());
+  Tick(1);
+  const size_t stageWord = gWordLetters.size();
+  EXPECT_GT(stageWord, 0u);
+  Tick(20);
+  EXPECT_GT(gWordLetters.size(), stageWord) << "GET READY";
+  Tick(79);
+  EXPECT_EQ(gStageSection, SECTION_INTRO);
+  Tick(1);
+  EXPECT_EQ(gStageSection, 2);
+  EXPECT_EQ(gSectionFrame, 1) << "the scene's count after the change";
+}
+
+// Where each section moves on, and what holds it: `busy` puts one idle enemy on the field.
+TEST_F(Stage4WavesTest, EachSectionMovesOnAtItsFrameOrOnceTheFieldIsEmpty) {
+  struct Case {
+    int section;
+    int frame;
+    bool busy;
+    int expected;
+  };
+  const Case kCases[] = {
+      {SECTION_INTRO, 199, false, SECTION_INTRO},
+      {SECTION_INTRO, 200, false, 2},
+      {2, 2399, false, 2},
+      {2, 2400, true, 2},
+      {2, 2400, false, 3},
+      {2, 5000, false, 3},
+      {3, 3999, true, 3},
+      {3, 4000, true, 6},
+      {6, 1199, true, 6},
+      {6, 1200, true, 7},
+      {11, 0, true, 11},
+      {11, 0, false, SECTION_BOSS_TALK},
+      {SECTION_BOSS_TALK, 250, false, SECTION_BOSS_TALK},
+      {SECTION_BOSS_TALK, 251, false, SECTION_BOSS_FIGHT},
+      {SECTION_BOSS_TALK_2, 0, false, SECTION_BOSS_FIGHT},
+      {SECTION_BOSS_DOWN, 99, false, SECTION_BOSS_DOWN},
+      {SECTION_BOSS_DOWN, 100, false, SECTION_CLEAR_TALK},
+      {SECTION_CLEAR_TALK, 0, false, SECTION_RESULT},
+      {SECTION_GAME_OVER, 199, false, SECTION_GAME_OVER},
+      {SECTION_GAME_OVER, 200, false, SECTION_RESULT},
+  };
+  for (const Case& c : kCases) {
+    gEnemies.clear();
+    gConversationActive = 0;
+    gResultScreen.active = 1;
+    if (c.busy) KeepFieldBusy();
+    EnterSection(c.section, c.frame);
+    Stage4Timeline();
+    EXPECT_EQ(gStageSection, c.expected) << "section " << c.section << " frame " << c.frame;
+    if (c.expected != c.section) {
+      EXPECT_EQ(gSectionFrame, 0) << "section " << c.section;
+    }
+  }
+}
+
+TEST_F(Stage4WavesTest, TheSectionsStageFourSkipsDoNothing) {
+  KeepFieldBusy();
+  const uint64_t before = HashRunState();
+  for (int section : {4, 5, 10, 13, 14, 18}) {
+    EnterSection(section, 100);
+    EXPECT_FALSE(Stage4Timeline());
+    EXPECT_EQ(gStageSection, section);
+    EnterSection(SECTION_INTRO, 0);
+    EXPECT_EQ(HashRunState(), before) << "section " << section;
+  }
+}
+
+TEST_F(Stage4WavesTest, TheEndOfTheSecondWavesStopsTheChainTimer) {
+  KeepFieldBusy();
+  EnterSection(3, 4000);
+  gChainTimerRunning = 1;
+  gChainInterval = 1;
+  Tick(1);
+  ASSERT_EQ(gStageSection, 6);
+  EXPECT_EQ(gChainTimerRunning, 0);
+  EXPECT_EQ(gChainInterval, 2);
+}
+
+// From 2400 to 2899 an empty field jumps to 3500, and the first random
+// diver comes in that same call; outside that stretch the count runs on.
+// At 2400 itself a side crosser comes first, so the field is not empty.
+TEST_F(Stage4WavesTest, AnEmptyFieldLateInTheSecondWavesJumpsToTheRainOfDivers) {
+  struct Case {
+    int frame;
+    int expectedFrame;  // the section frame after the call, before the scene's count
+    int divers;
+  };
+  const Case kCases[] = {{2399, 2399, 0}, {2400, 2400, 0}, {2401, 3500, 1},
+                         {2650, 3500, 1}, {2899, 3500, 1}, {2900, 2900, 0}};
+  for (const Case& c : kCases) {
+    gEnemies.clear();
+    EnterSection(3, c.frame);
+    SeedRandom(9);
+    const float x = static_cast<float>(RandomInt(480) - 240);
+    SeedRandom(9);
+    Stage4Timeline();
+    EXPECT_EQ(gSectionFrame, c.expectedFrame) << c.frame;
+    ASSERT_EQ(CountCode(S4_STRAIGHT_DIVER), c.divers) << c.frame;
+    if (c.divers == 1) {
+      EXPECT_FLOAT_EQ(gEnemies[0].pos.x, x);
+      EXPECT_FLOAT_EQ(gEnemies[0].pos.y, -400.0f);
+      EXPECT_FLOAT_EQ(gEnemies[0].speed, 4.0f);
+    }
+  }
+  // The field held on to 2899: the rain starts at its own frame, with the same draw.
+  KeepFieldBusy();
+  EnterSection(3, 2899);
+  Tick(601);
+  EXPECT_EQ(CountCode(S4_STRAIGHT_DIVER), 0);
+  SeedRandom(9);
+  Tick(1);
+  ASSERT_EQ(CountCode(S4_STRAIGHT_DIVER), 1);
+}
+
+// ---- the wave lists -------------------------------------------------------------------
+
+// What every section spawns and when; only the rain of bombs follows the difficulty.
+TEST_F(Stage4WavesTest, TheWaveListsOfEverySectionByFrameAndDifficulty) {
+  struct Event {
+    int section;
+    int frame;
+    int code;
+    int count;
+  };
+  const Event kEvents[] = {
+      {2, 100, S4_DIVING_GUNSHIP, 1},
+      {2, 300, S4_DIVING_GUNSHIP, 2},
+      {2, 400, S4_DIVING_GUNSHIP, 2},
+      {2, 450, S4_DIVING_GUNSHIP, 1},
+      {2, 700, S4_LASER_GUNSHIP, 1},
+      {2, 900, S4_LASER_GUNSHIP, 1},
+      {2, 2300, S4_LASER_GUNSHIP, 2},
+      {2, 1000, S4_SWOOPER, 1},
+      {2, 1270, S4_SWOOPER, 1},
+      {2, 1200, S4_SWOOPER, 1},
+      {2, 2000, S4_SWOOPER, 1},
+      {2, 2470, S4_SWOOPER, 1},
+      {2, 1500, S4_SIDE_CROSSER, 1},
+      {2, 1780, S4_SIDE_CROSSER, 1},
+      {2, 1820, S4_SIDE_CROSSER, 0},
+      {2, 2080, S4_SIDE_CROSSER, 1},
+      {3, 100, S4_STRAIGHT_DIVER, 1},
+      {3, 505, S4_STRAIGHT_DIVER, 1},
+      {3, 300, S4_STRAIGHT_DIVER, 1},
+      {3, 705, S4_STRAIGHT_DIVER, 1},
+      {3, 750, S4_CARRIER, 1},
+      {3, 750, S4_TURRET, 1},
+      {3, 2000, S4_CARRIER, 1},
+      {3, 2000, S4_SIDE_CROSSER, 2},
+      {3, 700, S4_SWOOPER, 1},
+      {3, 1220, S4_SWOOPER, 1},
+      {3, 2440, S4_SIDE_CROSSER, 1},
+      {3, 3500, S4_STRAIGHT_DIVER, 1},
+      {3, 3980, S4_STRAIGHT_DIVER, 1},
+      {6, 150, S4_FLY_OVER, 1},
+      {6, 600, S4_MIDBOSS, 1},
+      {6, 600, S4_MIDBOSS_CORE, 1},
+      {7, 200, S4_GUNSHIP, 1},
+      {7, 200, S4_GUNSHIP_GUN, 3},
+      {7, 1000, S4_JET, 1},
+      {8, 1200, S4_JET, 1},
+      {9, 1000, S4_JET, 2},
+      {9, 1300, S4_JET, 2},
+      {9, 1500, S4_GUNSHIP, 2},
+  };
+  struct Section {
+    int section;
+    int to;
+    std::map<int, int> totals;
+  };
+  const Section kSections[] = {
+      {2, 2500, {{S4_DIVING_GUNSHIP, 14}, {S4_LASER_GUNSHIP, 4}, {S4_SWOOPER, 40}, {S4_SIDE_CROSSER, 16}}},
+      {3, 4000, {{S4_STRAIGHT_DIVER, 45}, {S4_CARRIER, 4}, {S4_TURRET, 4}, {S4_SWOOPER, 20}, {S4_SIDE_CROSSER, 24}}},
+      {6, 1200, {{S4_FLY_OVER, 1}, {S4_MIDBOSS, 1}}},
+      {7, 2100, {{S4_GUNSHIP, 4}, {S4_GUNSHIP_GUN, 12}, {S4_JET, 3}}},
+      {8, 2100, {{S4_GUNSHIP, 4}, {S4_GUNSHIP_GUN, 12}, {S4_JET, 3}}},
+      {9, 1600, {{S4_JET, 8}, {S4_GUNSHIP, 2}, {S4_GUNSHIP_GUN, 6}}},
+  };
+  // The bombs of sections 6 (150..450) and 9 (600..900): first, last and count.
+  struct Bombs {
+    int first;
+    int last;
+    int count;
+  };
+  const Bombs kBombs[2][DIFFICULTY_COUNT] = {
+      {{160, 440, 15}, {150, 450, 21}, {150, 450, 31}, {152, 448, 38}},
+      {{600, 900, 16}, {600, 900, 21}, {600, 900, 31}, {600, 896, 38}},
+  };
+  std::map<int, std::vector<Spawned>> firstSchedule;
+  for (int difficulty : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_SUPER}) {
+    StartStage4(difficulty);
+    for (const Section& section : kSections) {
+      gEnemies.clear();
+      SeedRandom(77);
+      const std::vector<Spawned> spawns = SpawnsOfSection(section.section, 0, section.to);
+      std::map<int, int> totals = CodeTotals(spawns);
+      const std::vector<int> bombs = FramesOf(spawns, S4_FALLING_BOMB);
+      totals.erase(S4_FALLING_BOMB);
+      for (int code : {S4_MIDBOSS_CORE, S4_MIDBOSS_LEFT_POD, S4_MIDBOSS_RIGHT_POD, S4_MIDBOSS_LOWER_LEFT,
+                       S4_MIDBOSS_LOWER_RIGHT, S4_MIDBOSS_LEFT_OUTER_GUN, S4_MIDBOSS_RIGHT_OUTER_GUN,
+                       S4_MIDBOSS_LEFT_INNER_GUN, S4_MIDBOSS_RIGHT_INNER_GUN}) {
+        totals.erase(code);  // the rest of the mid-boss group
+      }
+      EXPECT_EQ(totals, section.totals) << "section " << section.section << " difficulty " << difficulty;
+      for (const Event& e : kEvents) {
+        if (e.section != section.section) continue;
+        EXPECT_EQ(std::count(spawns.begin(), spawns.end(), Spawned{e.frame, e.code}), e.count)
+            << "section " << e.section << " frame " << e.frame << " code " << e.code;
+      }
+      if (section.section == 6 || section.section == 9) {
+        const Bombs& b = kBombs[section.section == 6 ? 0 : 1][difficulty];
+        ASSERT_EQ(static_cast<int>(bombs.size()), b.count) << section.section << " difficulty " << difficulty;
+        EXPECT_EQ(bombs.front(), b.first);
+        EXPECT_EQ(bombs.back(), b.last);
+        continue;
+      }
+      EXPECT_TRUE(bombs.empty());
+      if (firstSchedule.count(section.section) == 0) {
+        firstSchedule[section.section] = spawns;
+      } else {
+        EXPECT_EQ(spawns, firstSchedule[section.section]) << "section " << section.section;
+      }
+    }
+  }
+}
+
+// ---- what each spawn is given ----------------------------------------------------------
+
+TEST_F(Stage4WavesTest, EverySpawnIsPlacedAndSetGoingAsItsRowSays) {
+  struct Expected {
+    int section;
+    int frame;
+    int code;  // the stored code
+    int nth;   // among that frame's records of the code
+    Point at;
+    float speed;
+    float aux;
+    int side;
+    float heading;
+    float angle;
+    int state;
+    int armoured;
+    int subState;
+  };
+  const float d = kPi / 2.0f;
+  const Expected kCases[] = {
+      {2, 100, S4_DIVING_GUNSHIP, 0, {-210, -350}, 4, 0, 0, 0, d, 0, 0, 0},
+      {2, 350, S4_DIVING_GUNSHIP, 0, {140, -350}, 4, 0, 0, 0, d, 0, 0, 0},
+      {2, 350, S4_DIVING_GUNSHIP, 1, {140, -350}, 4, 0, 0, 0, d, 0, 0, 0},
+      {2, 400, S4_DIVING_GUNSHIP, 0, {210, -350}, 4, 0, 0, 0, d, 0, 0, 0},
+      {2, 400, S4_DIVING_GUNSHIP, 1, {70, -350}, 4, 0, 0, 0, d, 0, 0, 0},
+      {2, 700, S4_LASER_GUNSHIP, 0, {120, -350}, 0, 0, 0, 0, d, 100, 1, 0},
+      {2, 900, S4_LASER_GUNSHIP, 0, {-120, -350}, 0, 0, 0, 0, d, 100, 1, 0},
+      {2, 2300, S4_LASER_GUNSHIP, 0, {-120, -350}, 0, 0, 0, 0, d, 100, 1, 0},
+      {2, 2300, S4_LASER_GUNSHIP, 1, {120, -350}, 0, 0, 0, 0, d, 100, 1, 0},
+      {2, 1000, S4_SWOOPER, 0, {400, -350}, 5, -2.5f, 0, 0, d, 0, 0, 0},
+      {2, 1200, S4_SWOOPER, 0, {-400, -350}, 5, 2.5f, 0, 0, d, 0, 0, 0},
+      {2, 2000, S4_SWOOPER, 0, {-450, -400}, 5.5f, 2.5f, 0, 0, d, 0, 0, 0},
+      {2, 2200, S4_SWOOPER, 0, {450, -400}, 5.5f, -2.5f, 0, 0, d, 0, 0, 0},
+      {2, 1500, S4_SIDE_CROSSER, 0, {-300, 260}, 1.5f, 0, 1, 0, d, 0, 0, 0},
+      {2, 1800, S4_SIDE_CROSSER, 0, {300, -230}, 1.5f, 0, 0, kPi, d, 0, 0, 0},
+      {3, 100, S4_STRAIGHT_DIVER, 0, {200, -350}, 2, 0, 0, 0, d, 0, 0, 0},
+      {3, 300, S4_STRAIGHT_DIVER, 0, {-200, -350}, 2, 0, 0, 0, d, 0, 0, 0},
+      {3, 750, S4_CARRIER, 0, {350, -250}, -0.75f, 0, 0, 0, d, 0, 0, 0},
+      {3, 1000, S4_CARRIER, 0, {-350, -100}, 0.75f, 0, 1, 0, d, 0, 0, 0},
+      {3, 1700, S4_CARRIER, 0, {350, 220}, -0.75f, 0, 0, 0, d, 0, 0, 0},
+      {3, 2000, S4_CARRIER, 0, {-350, -150}, 0.75f, 0, 1, 0, d, 0, 0, 0},
+      {3, 700, S4_SWOOPER, 0, {400, -350}, 5, -2.5f, 0, 0, d, 0, 0, 0},
+      {3, 950, S4_SWOOPER, 0, {-400, -350}, 5, 2.5f, 0, 0, d, 0, 0, 0},
+      {3, 1600, S4_SIDE_CROSSER, 0, {-300, -260}, 1.5f, 0, 1, 0, d, 0, 0, 0},
+      {3, 2000, S4_SIDE_CROSSER, 0, {-300, -260}, 1.5f, 0, 1, 0, d, 0, 0, 0},
+      {3, 2000, S4_SIDE_CROSSER, 1, {300, -50}, 1.5f, 0, 0, kPi, d, 0, 0, 0},
+      {6, 600, S4_MIDBOSS, 0, {0, -700}, 0, 0, 0, 0, 0, 0, 0, 0},
+      {7, 200, S4_GUNSHIP, 0, {-200, -400}, 0.4f, 0, 0, d, d, 100, 0, 3},
+      {7, 2000, S4_GUNSHIP, 0, {-300, -400}, 0.4f, 0, 0, d, d, 100, 0, 3},
+      {8, 500, S4_GUNSHIP, 0, {400, -400}, 0.4f, 0, 0, d, d, 100, 0, 3},
+      {8, 1500, S4_GUNSHIP, 0, {100, -400}, 0.4f, 0, 0, d, d, 100, 0, 3},
+      {7, 1000, S4_JET, 0, {100, -350}, 12, 0, 0, 3 * kPi / 4, 3 * kPi / 4, 0, 0, 0},
+      {7, 1200, S4_JET, 0, {20, -430}, 12, 0, 0, 3 * kPi / 4, 3 * kPi / 4, 0, 0, 0},
+      {8, 1100, S4_JET, 0, {-60, -390}, 12, 0, 0, kPi / 4, kPi / 4, 0, 0, 0},
+      {9, 1000, S4_JET, 0, {-300, -350}, 12, 0, 0, kPi / 4, kPi / 4, 0, 0, 0},
+      {9, 1000, S4_JET, 1, {300, -350}, 12, 0, 0, 3 * kPi / 4, 3 * kPi / 4, 0, 0, 0},
+      {9, 1200, S4_JET, 1, {350, -270}, 12, 0, 0, 3 * kPi / 4, 3 * kPi / 4, 0, 0, 0},
+      {9, 1300, S4_JET, 0, {-450, -230}, 12, 0, 0, kPi / 4, kPi / 4, 0, 0, 0},
+      {9, 1300, S4_JET, 1, {400, -230}, 12, 0, 0, 3 * kPi / 4, 3 * kPi / 4, 0, 0, 0},
+      {9, 1500, S4_GUNSHIP, 0, {200, -400}, 0.4f, 0, 0, d, d, 100, 0, 3},
+      {9, 1500, S4_GUNSHIP, 1, {-200, -400}, 0.4f, 0, 0, d, d, 100, 0, 3},
+  };
+  for (const Expected& c : kCases) {
+    gEnemies.clear();
+    KeepFieldBusy();
+    EnterSection(c.section, c.frame);
+    Stage4Timeline();
+    const std::vector<const Enemy*> made = OfCode(c.code);
+    ASSERT_GT(made.size(), static_cast<size_t>(c.nth)) << c.section << " " << c.frame << " code " << c.code;
+    const Enemy& e = *made[static_cast<size_t>(c.nth)];
+    const std::string where = std::to_string(c.section) + " " + std::to_string(c.frame) + " #" + std::to_string(c.nth);
+    EXPECT_FLOAT_EQ(e.pos.x, c.at.x) << where;
+    EXPECT_FLOAT_EQ(e.pos.y, c.at.y) << where;
+    EXPECT_FLOAT_EQ(e.speed, c.speed) << where;
+    EXPECT_FLOAT_EQ(e.auxValue, c.aux) << where;
+    EXPECT_EQ(e.side, c.side) << where;
+    EXPECT_FLOAT_EQ(e.baseAngle, c.heading) << where;
+    EXPECT_FLOAT_EQ(e.angle, c.angle) << where;
+    EXPECT_EQ(e.state, c.state) << where;
+    EXPECT_EQ(e.armoured, c.armoured) << where;
+    EXPECT_EQ(e.subState, c.subState) << where;
+    EXPECT_EQ(e.stateFrame, 0) << where;
+  }
+}
+
+// Each bomb draws its x, then the frame its fall starts on; the burst sound
+// is held back for 20 frames.
+TEST_F(Stage4WavesTest, FallingBombsDrawTheirPlaceAndStartFrameInOrder) {
+  gSeHandles[SE_S4_BURST] = 1000 + SE_S4_BURST;  // a stand-in: a played sound shows as a cooldown
+  for (int section : {6, 9}) {
+    const int frame = section == 6 ? 150 : 600;
+    for (int seed : {1, 2, 3}) {
+      gEnemies.clear();
+      gSeCooldown[SE_S4_BURST] = 0;
+      gSeReady[SE_S4_BURST] = 1;
+      SeedRandom(seed);
+      const float x = static_cast<float>(RandomInt(500) - 250);
+      const int startFrame = RandomInt(100);
+      const int next = RandomInt(1000);
+      SeedRandom(seed);
+      EnterSection(section, frame);
+      Stage4Timeline();
+      const std::vector<const Enemy*> bombs = OfCode(S4_FALLING_BOMB);
+      ASSERT_EQ(bombs.size(), 1u) << section;
+      const Enemy& b = *bombs[0];
+      EXPECT_FLOAT_EQ(b.pos.x, x);
+      EXPECT_FLOAT_EQ(b.pos.y, -360.0f);
+      EXPECT_EQ(b.stateFrame, startFrame);
+      EXPECT_FLOAT_EQ(b.baseAngle, kPi / 2.0f);
+      EXPECT_FLOAT_EQ(b.angle, kPi / 2.0f);
+      EXPECT_FLOAT_EQ(b.speed, 6.0f);
+      EXPECT_EQ(gSeCooldown[SE_S4_BURST], 20);
+      EXPECT_EQ(RandomInt(1000), next) << "two draws per bomb";
+    }
+  }
+  gSeHandles[SE_S4_BURST] = -1;
+  gSeCooldown[SE_S4_BURST] = 0;
+}
+
+TEST_F(Stage4WavesTest, TheFlyOverComesSmallAndFastAndTheMusicFallsSilent) {
+  gBgm.requested = BGM_STAGE4;
+  gBgm.loop = 1;
+  EnterSection(6, 150);
+  Stage4Timeline();
+  const std::vector<const Enemy*> flyOver = OfCode(S4_FLY_OVER);
+  ASSERT_EQ(flyOver.size(), 1u);
+  EXPECT_FLOAT_EQ(flyOver[0]->pos.x, 0.0f);
+  EXPECT_FLOAT_EQ(flyOver[0]->pos.y, -400.0f);
+  EXPECT_FLOAT_EQ(flyOver[0]->speed, 10.0f);
+  EXPECT_FLOAT_EQ(flyOver[0]->scale, 0.75f);
+  EXPECT_EQ(gBgm.requested, BGM_NONE);
+  EXPECT_EQ(gBgm.loop, 0);
+  EXPECT_EQ(gStage4CameraPhase, 200) << "the camera climbs";
+  EXPECT_EQ(gStage4BackgroundCue, 0);
+}
+
+TEST_F(Stage4WavesTest, TheMidBossArrivesWithTheLinkItsMusicAndTheSway) {
+  gChainInterval = 1;
+  EnterSection(6, 599);
+  Tick(1);
+  EXPECT_EQ(gBossLinkActive, 0);
+  Tick(1);
+  EXPECT_EQ(gEnemies.size(), 10u);
+  EXPECT_EQ(gBossLinkActive, 1);
+  EXPECT_EQ(gChainInterval, 2);
+  EXPECT_EQ(gBgm.requested, BGM_STAGE4_EVENT);
+  EXPECT_EQ(gBgm.loop, 1);
+  EXPECT_EQ(gStage4BackgroundCue, 1);
+  EXPECT_NE(FindEnemyById(ENEMY_ID_BOSS), nullptr) << "the core carries the boss id";
+}
+
+// ---- caution signs -------------------------------------------------------------------
+
+TEST_F(Stage4WavesTest, CautionArrowsPointIntoTheFieldWhereTheWaveComesFrom) {
+  struct Case {
+    int section;
+    int frame;
+    int type;
+    Point signs[3];
+  };
+  const Case kCases[] = {
+      {2, 1400, EFFECT_CAUTION, {{-178, 225}, {-226, 177}, {-226, 273}}},
+      {2, 1700, EFFECT_CAUTION, {{178, -200}, {226, -248}, {226, -152}}},
+      {3, 50, EFFECT_CAUTION_SHORT, {{200, -232}, {152, -280}, {248, -280}}},
+      {3, 250, EFFECT_CAUTION_SHORT, {{-200, -232}, {-248, -280}, {-152, -280}}},
+      {3, 700, EFFECT_CAUTION, {{178, -250}, {226, -298}, {226, -202}}},
+      {3, 950, EFFECT_CAUTION, {{-178, -100}, {-226, -148}, {-226, -52}}},
+      {3, 1650, EFFECT_CAUTION, {{178, 220}, {226, 172}, {226, 268}}},
+      {3, 1950, EFFECT_CAUTION, {{-178, -150}, {-226, -198}, {-226, -102}}},
+      {3, 1500, EFFECT_CAUTION, {{-178, -260}, {-226, -308}, {-226, -212}}},
+      {3, 1900, EFFECT_CAUTION, {{178, -50}, {226, -98}, {226, -2}}},
+  };
+  for (const Case& c : kCases) {
+    gEffects.Clear();
+    KeepFieldBusy();
+    EnterSection(c.section, c.frame);
+    Stage4Timeline();
+    const std::vector<const Effect*> signs = Signs();
+    ASSERT_EQ(signs.size(), 3u) << c.section << " " << c.frame;
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(signs[i]->type, c.type) << c.section << " " << c.frame;
+      EXPECT_FLOAT_EQ(signs[i]->pos.x, c.signs[i].x) << c.section << " " << c.frame << " #" << i;
+      EXPECT_FLOAT_EQ(signs[i]->pos.y, c.signs[i].y) << c.section << " " << c.frame << " #" << i;
+      EXPECT_EQ(signs[i]->variant, 7);
+      EXPECT_EQ(signs[i]->timer, 0);
+    }
+    gEnemies.clear();
+  }
+}
+
+// Five zig-zag rows across the field, ten frames apart, before each rain of bombs.
+TEST_F(Stage4WavesTest, RowsOfSignsZigzagAcrossTheFieldBeforeTheBombs) {
+  for (int section : {6, 9}) {
+    const int first = section == 6 ? 50 : 500;
+    gEffects.Clear();
+    EnterSection(section, first - 1);
+    Tick(1);
+    EXPECT_TRUE(Signs().empty());
+    for (int row = 0; row < 5; ++row) {
+      gEffects.Clear();
+      Tick(1);
+      const std::vector<const Effect*> signs = Signs();
+      ASSERT_EQ(signs.size(), 11u) << section << " row " << row;
+      for (int i = -5; i <= 5; ++i) {
+        const Effect& s = *signs[static_cast<size_t>(i + 5)];
+        EXPECT_EQ(s.type, EFFECT_CAUTION);
+        EXPECT_FLOAT_EQ(s.pos.x, 48.0f * static_cast<float>(i));
+        EXPECT_FLOAT_EQ(s.pos.y, -300.0f + 150.0f * static_cast<float>(row) + (i % 2 == 0 ? -24.0f : 24.0f));
+      }
+      gEffects.Clear();
+      Tick(9);
+      EXPECT_TRUE(Signs().empty());
+    }
+  }
+}
+
+// ---- the mid-boss phases -----------------------------------------------------------------
+
+// The camera pans half a pixel a step: left in section 7, right in 8, back in 9.
+TEST_F(Stage4WavesTest, TheCameraPansLeftRightAndBackToTheCentre) {
+  struct Case {
+    int section;
+    float from;
+    int steps;
+    float to;
+  };
+  const Case kCases[] = {
+      {7, 0.0f, 499, -249.5f},    {7, 0.0f, 500, -250.0f}, {7, 0.0f, 900, -250.0f}, {7, -249.8f, 1, -250.0f},
+      {8, -250.0f, 1000, 250.0f}, {8, 0.0f, 1, 0.5f},      {8, 249.8f, 1, 250.0f},  {8, 260.0f, 1, 260.0f},
+      {9, 250.0f, 499, 0.5f},     {9, 250.0f, 500, 0.0f},  {9, -0.3f, 1, 0.0f},     {9, 0.0f, 100, 0.0f},
+  };
+  for (const Case& c : kCases) {
+    gEnemies.clear();
+    KeepFieldBusy();
+    gCameraX = c.from;
+    EnterSection(c.section, 3000);
+    Tick(c.steps);
+    EXPECT_FLOAT_EQ(gCameraX, c.to) << "section " << c.section << " from " << c.from << " steps " << c.steps;
+  }
+}
+
+TEST_F(Stage4WavesTest, ThePhasesStartTheChainTimerAndLetTheHeroineBeHit) {
+  struct Case {
+    int section;
+    int hittableFrame;  // -1: the section never switches it on
+    int chainFrame;
+  };
+  for (const Case& c : {Case{7, -1, 500}, Case{8, 100, 500}, Case{9, 500, 1200}}) {
+    gEnemies.clear();
+    KeepFieldBusy();
+    gPlayerHittable = 0;
+    gChainTimerRunning = 0;
+    gChainInterval = 1;
+    gLinkDamageLevel = 2;
+    EnterSection(c.section, 0);
+    for (int frame = 0; frame <= c.chainFrame; ++frame) {
+      const bool hittableYet = c.hittableFrame >= 0 && frame > c.hittableFrame;
+      ASSERT_EQ(gPlayerHittable, hittableYet ? 1 : 0) << c.section << " frame " << frame;
+      ASSERT_EQ(gChainTimerRunning, 0) << c.section << " frame " << frame;
+      Tick(1);
+    }
+    EXPECT_EQ(gChainTimerRunning, 1) << c.section;
+    EXPECT_EQ(gChainInterval, 2) << c.section;
+    EXPECT_EQ(gLinkDamageLevel, c.section == 9 ? 0 : 2) << "only the core resets the link damage";
+  }
+}
+
+// A pod beaten: its bonus is paid, the shots in the air turn to stars, the
+// enemies stay and the next phase begins; that frame spawns nothing.
+TEST_F(Stage4WavesTest, ABeatenPodEndsItsPhaseWithTheBonus) {
+  for (int section : {7, 8}) {
+    SummonMidBoss();
+    KeepFieldBusy();
+    gEnemyBullets.Clear();
+    EnemyBullet bullet = {};
+    bullet.type = BULLET_SMALL;
+    gEnemyBullets.PushBack(bullet);
+    const size_t enemies = gEnemies.size();
+    const int64_t bonus = gPlayer.bonusScore;
+    const int passed = gPlayer.bossesWithoutHyper;
+    gChainTimerRunning = 1;
+    gPlayerHittable = 1;
+    EnterSection(section, 1000);
+    gBossFormBroken = 1;
+    Stage4Timeline();
+    EXPECT_EQ(gStageSection, section + 1);
+    EXPECT_EQ(gSectionFrame, 0);
+    EXPECT_EQ(gBossFormBroken, 0);
+    EXPECT_EQ(gBossKilled, 0);
+    EXPECT_EQ(gChainTimerRunning, 0);
+    EXPECT_EQ(gPlayerHittable, 0);
+    EXPECT_EQ(gBossLinkActive, 1) << "the core is still to come";
+    EXPECT_EQ(gEnemies.size(), enemies) << "no jet at frame 1000 and no enemy cleared";
+    EXPECT_EQ(gEnemyBullets.Count(), 0u);
+    EXPECT_EQ(gPlayer.bonusScore, bonus + BOSS_BONUS_BREAK);
+    EXPECT_EQ(gPlayer.bossesWithoutHyper, passed + 1);
+    gEnemies.clear();
+  }
+}
+
+// A side held out for 4000 frames: its parts still standing fall idle,
+// wrecks stay wrecked, no bonus, and one more boss passed without hyper.
+TEST_F(Stage4WavesTest, APhaseThatTimesOutIdlesItsPartsAndPaysNothing) {
+  struct Case {
+    int section;
+    int rows[3];
+  };
+  const Case kCases[] = {
+      {7, {S4_ROW_MIDBOSS_LEFT_POD, S4_ROW_MIDBOSS_LEFT_OUTER_GUN, S4_ROW_MIDBOSS_LEFT_INNER_GUN}},
+      {8, {S4_ROW_MIDBOSS_RIGHT_POD, S4_ROW_MIDBOSS_RIGHT_OUTER_GUN, S4_ROW_MIDBOSS_RIGHT_INNER_GUN}},
+  };
+  for (const Case& c : kCases) {
+    gEnemies.clear();
+    SummonMidBoss();
+    for (Enemy& e : gEnemies) e.state = 100;
+    FindEnemyByType(c.rows[1])->state = S4_WRECKED;
+    const int64_t bonus = gPlayer.bonusScore;
+    const int passed = gPlayer.bossesWithoutHyper;
+    gChainTimerRunning = 1;
+    gPlayerHittable = 1;
+    EnterSection(c.section, 3999);
+    Tick(1);
+    ASSERT_EQ(gStageSection, c.section);
+    gBossFormBroken = 1;  // too late: the time-out clears it first
+    Stage4Timeline();
+    EXPECT_EQ(gStageSection, c.section + 1);
+    EXPECT_EQ(gSectionFrame, 0);
+    EXPECT_EQ(FindEnemyByType(c.rows[0])->state, 0);
+    EXPECT_EQ(FindEnemyByType(c.rows[1])->state, S4_WRECKED);
+    EXPECT_EQ(FindEnemyByType(c.rows[2])->state, 0);
+    EXPECT_EQ(FindEnemyById(ENEMY_ID_BOSS)->state, 100) << "the core is not of this side";
+    EXPECT_EQ(gBossFormBroken, 0);
+    EXPECT_EQ(gChainTimerRunning, 0);
+    EXPECT_EQ(gPlayerHittable, 1) << "only a beaten pod makes her safe";
+    EXPECT_EQ(gPlayer.bonusScore, bonus);
+    EXPECT_EQ(gPlayer.bossesWithoutHyper, passed + 1);
+  }
+}
+
+TEST_F(Stage4WavesTest, TheCoreDownEndsTheLinkTheSwayAndTheMusic) {
+  SummonMidBoss();
+  gStage4BackgroundCue = 1;
+  gBgm.requested = BGM_STAGE4_EVENT;
+  gBgm.loop = 1;
+  gPlayerHittable = 1;
+  gChainTimerRunning = 1;
+  const int64_t bonus = gPlayer.bonusScore;
+  const size_t enemies = gEnemies.size();
+  EnterSection(9, 1500);
+  gBossKilled = 1;
+  Stage4Timeline();
+  EXPECT_EQ(gStageSection, 11);
+  EXPECT_EQ(gSectionFrame, 0);
+  EXPECT_EQ(gBossKilled, 0);
+  EXPECT_EQ(gBossLinkActive, 0);
+  EXPECT_EQ(gChainTimerRunning, 0);
+  EXPECT_EQ(gPlayerHittable, 0);
+  EXPECT_EQ(gStage4BackgroundCue, 0);
+  EXPECT_EQ(gBgm.requested, BGM_NONE);
+  EXPECT_EQ(gBgm.loop, 0);
+  EXPECT_EQ(gPlayer.bonusScore, bonus + BOSS_BONUS_KILL);
+  EXPECT_EQ(gEnemies.size(), enemies) << "no gunship at 1500 and the wrecks stay with their group";
+}
+
+// ---- section 11 and the boss's entry --------------------------------------------------
+
+TEST_F(Stage4WavesTest, TheBossComesOnceTheMidBossGroupHasLeft) {
+  SummonMidBoss();
+  KeepFieldBusy();
+  EnterSection(11, 0);
+  Tick(50);
+  EXPECT_EQ(gStageSection, 11);
+  // The root has sunk out: the clear takes everything but the core (id 11),
+  // which goes with its group's root.
+  gBossKilled = 1;
+  Tick(1);
+  EXPECT_EQ(gBossKilled, 0);
+  ASSERT_EQ(gEnemies.size(), 1u);
+  EXPECT_EQ(gEnemies[0].id, ENEMY_ID_BOSS);
+  EXPECT_EQ(gStageSection, 11);
+  gEnemies.clear();
+  gCombatEnabled = gPauseEnabled = gFireEnabled = 1;
+  gPlayerHittable = 0;
+  Stage4Timeline();
+  EXPECT_EQ(gStageSection, SECTION_BOSS_TALK);
+  EXPECT_EQ(gSectionFrame, 0);
+  ASSERT_EQ(gEnemies.size(), 1u);
+  const Enemy& boss = gEnemies[0];
+  EXPECT_EQ(boss.id, ENEMY_ID_BOSS);
+  EXPECT_EQ(boss.code, S4_BOSS);
+  EXPECT_EQ(boss.hp, 6000);
+  EXPECT_EQ(boss.maxHp, 10000);
+  EXPECT_EQ(boss.state, 0);
+  EXPECT_EQ(boss.hittable, 0);
+  EXPECT_FLOAT_EQ(boss.pos.x, 300.0f);
+  EXPECT_FLOAT_EQ(boss.pos.y, 0.0f);
+  EXPECT_EQ(gCombatEnabled, 0);
+  EXPECT_EQ(gPauseEnabled, 0);
+  EXPECT_EQ(gFireEnabled, 0);
+  EXPECT_EQ(gPlayerHittable, 1);
+}
+
+TEST_F(Stage4WavesTest, AfterThePreBossTalkTheFightStartsWithItsMusicPortraitsAndLevelCamera) {
+  EnterSection(SECTION_BOSS_TALK, 300);
+  gConversationActive = 1;
+  gLinkDamageLevel = 2;
+  Tick(5);
+  EXPECT_EQ(gStageSection, SECTION_BOSS_TALK);
+  gConversationActive = 0;
+  Tick(1);
+  EXPECT_EQ(gStageSection, SECTION_BOSS_FIGHT);
+  EXPECT_EQ(gBossLinkActive, 1);
+  EXPECT_EQ(gChainInterval, 2);
+  EXPECT_EQ(gCombatEnabled, 1);
+  EXPECT_EQ(gPauseEnabled, 1);
+  EXPECT_EQ(gFireEnabled, 1);
+  EXPECT_EQ(gLinkDamageLevel, 0);
+  EXPECT_EQ(gBgm.requested, BGM_BOSS4);
+  EXPECT_EQ(gBgm.loop, 1);
+  EXPECT_EQ(gStage4CameraPhase, 300);
+  for (const SidePortrait& p : gSidePortraits) {
+    EXPECT_EQ(p.visible, 1);
+    EXPECT_EQ(p.state, PORTRAIT_FADE_IN);
+    EXPECT_FLOAT_EQ(p.alpha, 0.0f);
+  }
+}
+
+// The talk the boss's entry starts leads back to the fight as it was.
+TEST_F(Stage4WavesTest, TheTalkInsideTheFightKeepsTheMusicAndPortraits) {
+  EnterSection(SECTION_BOSS_TALK, 251);
+  Tick(1);
+  ASSERT_EQ(gStageSection, SECTION_BOSS_FIGHT);
+  gBgm.requested = BGM_BOSS4;
+  SetStageSection(SECTION_BOSS_TALK_2);
+  gCombatEnabled = gPauseEnabled = gFireEnabled = 0;
+  gBossLinkActive = 0;
+  gConversationActive = 1;
+  Tick(3);
+  EXPECT_EQ(gStageSection, SECTION_BOSS_TALK_2);
+  gConversationActive = 0;
+  Tick(1);
+  EXPECT_EQ(gStageSection, SECTION_BOSS_FIGHT);
+  EXPECT_EQ(gBossLinkActive, 1);
+  EXPECT_EQ(gCombatEnabled, 1);
+  EXPECT_EQ(gBgm.requested, BGM_BOSS4);
+  EXPECT_EQ(gSidePortraits[SIDE_PORTRAIT_LEFT].state, PORTRAIT_FADE_IN);
+}
+
+// ---- the boss fight and the tail -------------------------------------------------------
+
+TEST_F(Stage4WavesTest, AFormBreakClearsTheWholeFieldButTheBoss) {
+  EnterSection(SECTION_BOSS_FIGHT, 10);
+  AppendEnemy(MakeEnemyRecord(ENEMY_ID_BOSS, S4_ROW_BOSS, S4_BOSS_SECOND, 1));
+  AddRecord(S4_ROW_DICE, S4_DICE);
+  AddRecord(S4_ROW_ROULETTE, S4_ROULETTE);
+  gChainTimerRunning = 1;
+  gBossFormBroken = 1;
+  Tick(1);
+  ASSERT_EQ(gEnemies.size(), 1u);
+  EXPECT_EQ(gEnemies[0].id, ENEMY_ID_BOSS);
+  EXPECT_EQ(gBossFormBroken, 0);
+  EXPECT_EQ(gChainTimerRunning, 0);
+  EXPECT_EQ(gStageSection, SECTION_BOSS_FIGHT);
+}
+
+// At the kill the figure sinks away and its hammers and shields are shot
+// down with the boss; every other enemy stays. Then the boss is down.
+TEST_F(Stage4WavesTest, TheBossKillSinksTheFigureAndShootsDownHammersAndShields) {
+  EnterSection(SECTION_BOSS_FIGHT, 10);
+  gBossLinkActive = 1;
+  const int figureId = AddRecord(S4_ROW_FIGURE, S4_FIGURE).id;
+  AddRecord(S4_ROW_HAMMER, S4_HAMMER);
+  AddRecord(S4_ROW_SHIELD, S4_SHIELD);
+  AddRecord(S4_ROW_HAMMER, S4_SIDE_HAMMER);
+  AddRecord(S4_ROW_SHIELD, S4_SHIELD);
+  const int diceId = AddRecord(S4_ROW_DICE, S4_DICE).id;
+  gBgm.requested = BGM_BOSS4;
+  gBossKilled = 1;
+  Tick(1);
+  ASSERT_EQ(gEnemies.size(), 2u);
+  ASSERT_NE(FindEnemyById(figureId), nullptr);
+  EXPECT_EQ(FindEnemyById(figureId)->state, 900);
+  EXPECT_NE(FindEnemyById(diceId), nullptr);
+  EXPECT_EQ(gStageSection, SECTION_BOSS_DOWN);
+  EXPECT_EQ(gBossKilled, 0);
+  EXPECT_EQ(gPlayerMoveEnabled, 0);
+  EXPECT_EQ(gCombatEnabled, 0);
+  EXPECT_EQ(gPauseEnabled, 0);
+  EXPECT_EQ(gFireEnabled, 0);
+  EXPECT_EQ(gBgm.requested, BGM_NONE);
+  EXPECT_EQ(gBgm.loop, 0);
+  EXPECT_EQ(gSidePortraits[SIDE_PORTRAIT_LEFT].state, PORTRAIT_FADE_OUT);
+  EXPECT_EQ(gSidePortraits[SIDE_PORTRAIT_RIGHT].state, PORTRAIT_FADE_OUT);
+
+  // Without a figure on the field the kill goes the same way.
+  SetStageSection(SECTION_BOSS_FIGHT);
+  gEnemies.clear();
+  gBossKilled = 1;
+  Tick(1);
+  EXPECT_EQ(gStageSection, SECTION_BOSS_DOWN);
+}
+
+TEST_F(Stage4WavesTest, AfterTheStarsTheClosingTalkThenTheResultAndTheEnd) {
+  EnterSection(SECTION_BOSS_DOWN, 0);
+  gStars.PushBack(Star{});
+  Tick(150);
+  EXPECT_EQ(gStageSection, SECTION_BOSS_DOWN) << "a star is still out";
+  gStars.Clear();
+  Tick(1);
+  EXPECT_EQ(gStageSection, SECTION_CLEAR_TALK);
+  EXPECT_EQ(gEndReason, END_STAGE_CLEAR);
+  Tick(1);
+  EXPECT_EQ(gStageSection, SECTION_RESULT);
+  EXPECT_EQ(gBgm.requested, BGM_STAGE_CLEAR);
+  EXPECT_EQ(gBgm.loop, 0);
+  gResultScreen.active = 1;
+  EXPECT_FALSE(Stage4Timeline());
+  gResultScreen.active = 0;
+  EXPECT_TRUE(Stage4Timeline());
+  EXPECT_EQ(gStageSection, SECTION_NONE);
+  EXPECT_FALSE(Stage4Timeline());
+}
+
+TEST_F(Stage4WavesTest, AGameOverTalliesAt200AndEmptiesTheField) {
+  KeepFieldBusy();
+  EnterSection(SECTION_GAME_OVER, 0);
+  Tick(200);
+  EXPECT_EQ(gStageSection, SECTION_GAME_OVER);
+  EXPECT_FALSE(gEnemies.empty());
+  Tick(1);
+  EXPECT_EQ(gStageSection, SECTION_RESULT);
+  EXPECT_TRUE(gEnemies.empty());
+}
+
+// A spawn that makes no record leaves every section running: the draws and
+// the sections go on as with records.
+TEST_F(Stage4WavesTest, SpawnsThatMakeNoRecordAreSkippedSafely) {
+  const EnemySpawnFunction own = EditStageDefinition(4)->spawnEnemy;
+  const auto playSections = [] {
+    SeedRandom(5);
+    for (int section : {2, 3, 6, 7, 8, 9, 11}) {
+      EnterSection(section, 0);
+      for (int i = 0; i <= 4000 && gStageSection == section; ++i) {
+        gEnemies.clear();
+        Tick(1);
+      }
+    }
+    return std::make_pair(gStageSection, RandomInt(1000000));
+  };
+  const auto withRecords = playSections();
+  EditStageDefinition(4)->spawnEnemy = [](int) { return ENEMY_SPAWN_NONE; };
+  const auto withNone = playSections();
+  EditStageDefinition(4)->spawnEnemy = own;
+  EXPECT_EQ(withNone, withRecords);
+  EXPECT_EQ(withNone.first, SECTION_BOSS_TALK);
+}
+
+// ---- through the in-game scene ---------------------------------------------------------
+
+// The stage as the scene runs it, with every enemy held where it was put, so
+// that only the timeline is under test (the whole stage with its own
+// behaviours is played in the run and replay tests).
+class Stage4HeldStillTest : public Stage4Test {
+ protected:
+  void SetUp() override {
+    Stage4Test::SetUp();
+    ownUpdate_ = EditStageDefinition(4)->updateEnemy;
+    EditStageDefinition(4)->updateEnemy = [](Enemy*) { return true; };
+  }
+  void TearDown() override {
+    EditStageDefinition(4)->updateEnemy = ownUpdate_;
+    Stage4Test::TearDown();
+  }
+
+ private:
+  EnemyUpdateFunction ownUpdate_ = nullptr;
+};
+
+class Stage4SceneTest : public Stage4HeldStillTest, public ::testing::WithParamInterface<int> {};
+
+// The scene runs the intro and the first waves, and with enemies that never
+// leave the field the waves never end.
+TEST_P(Stage4SceneTest, WithEnemiesHeldStillTheSceneRunsIntoTheFirstWavesAndWaits) {
+  SetUpLiveRun(4, STYLE_ORTHODOX, GetParam());
+  const Stage4Run run = PlayStage4(Hunter, true, 3000);
+  ASSERT_FALSE(run.exited);
+  EXPECT_EQ(run.sections, (std::vector<int>{SECTION_INTRO, 2}));
+  for (int code : {S4_DIVING_GUNSHIP, S4_LASER_GUNSHIP, S4_SWOOPER, S4_SIDE_CROSSER}) {
+    EXPECT_EQ(run.codesSeen.count(code), 1u) << "code " << code;
+  }
+  EXPECT_GT(gSectionFrame, 2500);
+  EXPECT_FALSE(gEnemies.empty());
+  EXPECT_EQ(run.cameraPhases, (std::vector<int>{100}));
+  EXPECT_EQ(gBgm.requested, BGM_STAGE4);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDifficulty, Stage4SceneTest,
+                         ::testing::Values(DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_SUPER));
+
+// What the behaviours would do, done by hand after each frame: the waves
+// leave the field, the pods and the core are shot down, the group sinks
+// away, the boss's forms break and it dies.
+void DoTheFieldsWork() {
+  const int t = gSectionFrame;
+  switch (gStageSection) {
+    case 2:
+    case 3:
+      if (t >= 2480) gEnemies.clear();
+      break;
+    case 7:
+      if (t == 700) gBossFormBroken = 1;
+      break;
+    case 8:
+      if (t == 1200) gBossFormBroken = 1;
+      break;
+    case 9:
+      if (t == 1400) gBossKilled = 1;
+      break;
+    case 11: gEnemies.clear(); break;
+    case SECTION_BOSS_FIGHT:
+      if (t == 100 || t == 200) {
+        if (Enemy* boss = FindEnemyById(ENEMY_ID_BOSS)) Stage4DestroyEnemy(boss, DESTROY_KILLED);
+      }
+      if (t == 300) {
+        const int boss = FindEnemyIndexById(ENEMY_ID_BOSS);
+        if (boss >= 0) {
+          gEnemies[static_cast<size_t>(boss)].code = S4_BOSS_LAST;
+          Stage4DestroyEnemy(&gEnemies[static_cast<size_t>(boss)], DESTROY_KILLED);
+          EraseEnemyAt(boss);
+        }
+      }
+      break;
+    default: break;
+  }
+}
+
+TEST_F(Stage4HeldStillTest, WithTheFieldsWorkDoneByHandTheSceneRunsTheWholeTimeline) {
+  const Stage4Run run = PlayStage4(
+      [](int frame) { return gStageSection == SECTION_RESULT ? PassResult(frame) : Hunter(frame); }, true, 40000,
+      nullptr, DoTheFieldsWork);
+  ASSERT_TRUE(run.exited) << "stopped in section " << gStageSection << " frame " << gSectionFrame;
+  EXPECT_EQ(run.sections, (std::vector<int>{SECTION_INTRO, 2, 3, 6, 7, 8, 9, 11, SECTION_BOSS_TALK, SECTION_BOSS_FIGHT,
+                                            SECTION_BOSS_DOWN, SECTION_CLEAR_TALK, SECTION_RESULT, SECTION_NONE}));
+  EXPECT_EQ(run.cameraPhases, (std::vector<int>{100, 200, 300}));
+  EXPECT_EQ(run.backgroundCues, (std::vector<int>{0, 1, 0}));
+  EXPECT_EQ(run.music,
+            (std::vector<int>{BGM_STAGE4, BGM_NONE, BGM_STAGE4_EVENT, BGM_NONE, BGM_BOSS4, BGM_NONE, BGM_STAGE_CLEAR}));
+  EXPECT_FLOAT_EQ(run.leastCameraX, -250.0f);
+  EXPECT_FLOAT_EQ(run.mostCameraX, 250.0f);
+  EXPECT_EQ(run.bossCodes, (std::set<int>{S4_BOSS, S4_BOSS_SECOND, S4_BOSS_THIRD}));
+  EXPECT_EQ(run.endReason, END_STAGE_CLEAR);
+  EXPECT_EQ(gStageIndex, 5) << "on to the next stage";
+}
+
+}  // namespace
