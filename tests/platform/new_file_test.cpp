@@ -236,6 +236,10 @@ TEST_F(NewFileTest, AKillAtAnyMomentLosesNoReplayToldSavedAndLeavesNoNameEmpty) 
     }
     close(report[1]);
     if (!atNaming) {
+      // Only after a first save, so that every such round has one to check
+      // however slowly a busy machine lets the writer run.
+      int first = 0;
+      if (read(report[0], &first, sizeof(first)) == sizeof(first)) reported.insert(first);
       usleep(waitMicros);
       kill(writer, SIGKILL);
     }
@@ -259,7 +263,7 @@ TEST_F(NewFileTest, AKillAtAnyMomentLosesNoReplayToldSavedAndLeavesNoNameEmpty) 
     }
     for (int n : reported) EXPECT_EQ(present.count(n), 1u) << "replay " << n << " was told saved";
   }
-  EXPECT_GE(reported.size(), 5u);
+  EXPECT_GE(reported.size(), 20u);
 }
 
 }  // namespace
