@@ -218,13 +218,15 @@ int NoHardLinksThenKill(const char*, const char*) {
 TEST_F(NewFileTest, AKillAtAnyMomentLosesNoReplayToldSavedAndLeavesNoNameEmpty) {
   std::mt19937 random(28);
   std::set<int> reported;
+  size_t outsideKillSaves = 0;  // the saves the outside kills waited for
   for (int round = 0; round < 80; ++round) {
     // A quarter of the kills come anywhere in the saves, from outside; the
     // rest within microseconds of the writer naming its file, where a kill
     // once left an empty name.
     const bool atNaming = round % 4 != 0;
     const long killAfter = std::uniform_int_distribution<long>(0, 60000)(random);
-    const unsigned waitMicros = std::uniform_int_distribution<unsigned>(0, 40000)(random);
+    const int savesBeforeKill = std::uniform_int_distribution<int>(1, 4)(random);
+    const unsigned waitMicros = std::uniform_int_distribution<unsigned>(0, 3000)(random);
     int report[2];
     ASSERT_EQ(pipe(report), 0);
     const pid_t writer = fork();
@@ -236,10 +238,15 @@ TEST_F(NewFileTest, AKillAtAnyMomentLosesNoReplayToldSavedAndLeavesNoNameEmpty) 
     }
     close(report[1]);
     if (!atNaming) {
-      // Only after a first save, so that every such round has one to check
-      // however slowly a busy machine lets the writer run.
-      int first = 0;
-      if (read(report[0], &first, sizeof(first)) == sizeof(first)) reported.insert(first);
+      // Counted in saves, not in time, so that a busy machine still has every
+      // such round save and kill, and a quick one cannot run out of numbers;
+      // the short wait puts the kill anywhere within the next save.
+      int number = 0;
+      for (int saved = 0; saved < savesBeforeKill && read(report[0], &number, sizeof(number)) == sizeof(number);
+           ++saved) {
+        reported.insert(number);
+      }
+      outsideKillSaves += savesBeforeKill;
       usleep(waitMicros);
       kill(writer, SIGKILL);
     }
@@ -263,7 +270,7 @@ TEST_F(NewFileTest, AKillAtAnyMomentLosesNoReplayToldSavedAndLeavesNoNameEmpty) 
     }
     for (int n : reported) EXPECT_EQ(present.count(n), 1u) << "replay " << n << " was told saved";
   }
-  EXPECT_GE(reported.size(), 20u);
+  EXPECT_GE(reported.size(), outsideKillSaves);
 }
 
 }  // namespace
