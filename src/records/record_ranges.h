@@ -15,7 +15,8 @@ constexpr int MAX_CONTROL_MODE = 2;
 // The largest stage score the game can show: the result screen draws a stage
 // score, and the heads-up display the run's total, in nine digit cells. A
 // stage would need over 333,000 pickups of the richest star (3000 points) to
-// reach it; five such stages still add up below 2^32.
+// reach it. The run's total is unsigned and drawn as its last nine digits,
+// so even stages at this bound cannot reach outside the digit cells.
 constexpr int32_t MAX_STAGE_SCORE = 999999999;
 
 // The last stage a run can reach and a save or replay record: the highest

@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <lame/lame.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -354,6 +357,55 @@ TEST(SdlAudioTest, AOnePieceConversionCountsWhatItSetsAsideAgainstTheBudget) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(audio.CreateSound(at8k, 1), -1);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("94 MB left of the 200 MB"), std::string::npos);
+}
+
+// The largest resident size this process has had, in kB.
+long PeakResidentKb() {
+  FILE* status = std::fopen("/proc/self/status", "re");
+  long peak = -1;
+  char line[128];
+  while (status && std::fgets(line, sizeof(line), status)) {
+    if (std::sscanf(line, "VmHWM: %ld kB", &peak) == 1) break;
+  }
+  if (status) std::fclose(status);
+  return peak;
+}
+
+// What the budget is for: a folder of effects, every one the stretched file,
+// then every one the largest that still loads at either conversion, must not
+// lift the resident size past the budget, counting what a decode sets aside
+// (so that the game, 141 MB without its effects, stays under 400 MB). Run in
+// a child, whose peak starts at its size when the loads begin.
+TEST(SdlAudioTest, LoadingTheLargestEffectsLiftsTheResidentPeakNoFurtherThanTheBudget) {
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    FILE* clear = std::fopen("/proc/self/clear_refs", "we");
+    const bool reset = clear && std::fputs("5", clear) >= 0 && std::fclose(clear) == 0;
+    const long before = PeakResidentKb();
+    {
+      SdlAudio audio;
+      testing::internal::CaptureStderr();
+      for (int rate : {1000, 8000, 11025}) {
+        const std::vector<uint8_t> effect = MakeWav(rate, 1, 8, std::vector<int>(1200000, 0));
+        for (int slot = 0; slot < 20; ++slot) audio.CreateSound(effect, 1);
+      }
+      testing::internal::GetCapturedStderr();
+    }
+    const long rise = reset && before > 0 ? PeakResidentKb() - before : -1;
+    _exit(write(pipeEnds[1], &rise, sizeof(rise)) == sizeof(rise) ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  long riseKb = -1;
+  ASSERT_EQ(read(pipeEnds[0], &riseKb, sizeof(riseKb)), static_cast<ssize_t>(sizeof(riseKb)));
+  close(pipeEnds[0]);
+  waitpid(child, nullptr, 0);
+  ASSERT_GT(riseKb, 0) << "the peak resident size cannot be read or reset here";
+  // 200 MB of samples and set-aside work, and 15 MB for the file bytes, the
+  // WAV reader's copy and the allocator's slack.
+  EXPECT_LT(riseKb * 1024, 215000000L);
 }
 
 // A sound of `ms` milliseconds at full scale.
