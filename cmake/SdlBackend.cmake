@@ -28,6 +28,9 @@ if(SKYVELLE_BUILD_TESTS)
     target_include_directories(skyvelle_render_tests PRIVATE ${RENDER_TEST_LAME_INCLUDE})
     target_link_libraries(skyvelle_render_tests PRIVATE skyvelle_sdl GTest::gtest GTest::gtest_main
                           ${RENDER_TEST_LAME_LIBRARY})
+    # The start-up tests run the game program itself.
+    add_dependencies(skyvelle_render_tests skyvelle)
+    target_compile_definitions(skyvelle_render_tests PRIVATE SKYVELLE_GAME_PROGRAM="$<TARGET_FILE:skyvelle>")
     gtest_discover_tests(skyvelle_render_tests DISCOVERY_TIMEOUT 60 TEST_PREFIX "render."
                          PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen" TIMEOUT ${SKYVELLE_TEST_TIMEOUT})
     # A list of variables does not survive test discovery; the test program
