@@ -40,7 +40,10 @@ class HeadlessRender : public RenderBackend {
   void DrawText(int font, int x, int y, const std::wstring& text, uint32_t color, uint32_t edgeColor,
                 const KitDrawState& state) override;
   int TextWidth(int font, const std::wstring& text) override;
+  std::wstring FontProblem() override { return fontProblem_; }
 
+  // Plays a machine without a usable font.
+  void SetFontProblem(const std::wstring& problem) { fontProblem_ = problem; }
   // Recording is off by default so long runs do not grow memory.
   void SetRecording(bool on) { recording_ = on; }
   bool TakesDraws() const override { return recording_; }
@@ -79,6 +82,7 @@ class HeadlessRender : public RenderBackend {
   int target_ = KIT_BACK_BUFFER;
   int presents_ = 0;
   bool recording_ = false;
+  std::wstring fontProblem_;
 };
 
 class HeadlessAudio : public AudioBackend {
@@ -141,6 +145,8 @@ class HeadlessSystem : public SystemBackend {
   void Wait(int milliseconds) override {
     if (milliseconds > 0) clockMs_ += milliseconds;
   }
+  // The system's local time, or the moment a test fixed.
+  std::tm LocalTime() override { return localTimeFixed_ ? localTime_ : SystemBackend::LocalTime(); }
 
   // Test controls.
   void SetKey(int keyCode, bool down) {
@@ -167,6 +173,11 @@ class HeadlessSystem : public SystemBackend {
     scheduled_.push_back({milliseconds, std::move(action)});
   }
   void AdvanceClock(int milliseconds) { clockMs_ += milliseconds; }
+  // Stops the local time at `when` (all of its fields, the weekday too).
+  void FixLocalTime(const std::tm& when) {
+    localTime_ = when;
+    localTimeFixed_ = true;
+  }
   void SetDisplayModes(const std::vector<KitDisplayMode>& modes) { modes_ = modes; }
   void SetDesktopSize(int width, int height) {
     desktopW_ = width;
@@ -189,6 +200,8 @@ class HeadlessSystem : public SystemBackend {
   bool closed_ = false;
   bool windowed_ = true;
   int clockMs_ = 0;
+  std::tm localTime_ = {};
+  bool localTimeFixed_ = false;
   int desktopW_ = 1920, desktopH_ = 1080;
   int screenW_ = 800, screenH_ = 600;
   std::wstring title_;
