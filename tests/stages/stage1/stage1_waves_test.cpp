@@ -6,23 +6,7 @@
 
 namespace {
 
-class Stage1WavesTest : public Stage1StartedTest {
- protected:
-  // Timeline calls only, the frame counters advanced as the scene does it.
-  static void Tick(int n) {
-    for (int i = 0; i < n; ++i) {
-      Stage1Timeline();
-      gStageFrame += 1;
-      gSectionFrame += 1;
-    }
-  }
-
-  static int Count(int code) {
-    int count = 0;
-    for (const Enemy& e : gEnemies) count += e.code == code ? 1 : 0;
-    return count;
-  }
-};
+using Stage1WavesTest = Stage1StartedTest;
 
 TEST_F(Stage1WavesTest, TheIntroShowsTheStageWordsAndHandsOverAtFrame200) {
   Tick(101);
@@ -41,7 +25,7 @@ TEST_F(Stage1WavesTest, TheIntroShowsTheStageWordsAndHandsOverAtFrame200) {
 TEST_F(Stage1WavesTest, SectionTwoPlacesItsChickensThenJumpsOverTheGap) {
   EnterSection(2, 100);
   Tick(1);
-  ASSERT_EQ(Count(S1_CHICKEN), 1);
+  ASSERT_EQ(CountCode(S1_CHICKEN), 1);
   const Enemy& chicken = gEnemies.back();
   EXPECT_FLOAT_EQ(chicken.speed, 9.0f);
   EXPECT_EQ(chicken.side, chicken.pos.x > 0.0f ? 1 : 0);
@@ -49,12 +33,12 @@ TEST_F(Stage1WavesTest, SectionTwoPlacesItsChickensThenJumpsOverTheGap) {
   EXPECT_LE(chicken.pos.y, -330.0f);
   EnterSection(2, 500);
   Tick(1);
-  EXPECT_EQ(Count(S1_CHICKEN), 2);
+  EXPECT_EQ(CountCode(S1_CHICKEN), 2);
   EXPECT_EQ(gSectionFrame, 901) << "jumped to 900, then counted on";
   Tick(99);
-  EXPECT_EQ(Count(S1_CHICKEN), 2) << "nothing in frames 901..999";
+  EXPECT_EQ(CountCode(S1_CHICKEN), 2) << "nothing in frames 901..999";
   Tick(1);
-  EXPECT_EQ(Count(S1_BIG_CHICKEN), 1) << "frame 1000";
+  EXPECT_EQ(CountCode(S1_BIG_CHICKEN), 1) << "frame 1000";
   EXPECT_FLOAT_EQ(gEnemies[0].pos.x, 150.0f);
   EnterSection(2, 2300);
   Tick(1);
@@ -69,11 +53,11 @@ TEST_F(Stage1WavesTest, ATrainComesWithCautionSignsAndNineLinkedRails) {
   EXPECT_EQ(signs, 3);
   EnterSection(3, 400);
   Tick(1);
-  ASSERT_EQ(Count(S1_TRAIN_FROM_LEFT), 1);
+  ASSERT_EQ(CountCode(S1_TRAIN_FROM_LEFT), 1);
   const Enemy* engine = FindEnemyByType(S1_ROW_ENGINE);
   EXPECT_FLOAT_EQ(engine->pos.x, -400.0f);
   EXPECT_FLOAT_EQ(engine->pos.y, -230.0f);
-  EXPECT_EQ(Count(S1_RAIL), 9);
+  EXPECT_EQ(CountCode(S1_RAIL), 9);
   for (const Enemy& e : gEnemies) {
     if (e.code != S1_RAIL) continue;
     EXPECT_EQ(e.linkId, engine->id);

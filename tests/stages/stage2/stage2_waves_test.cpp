@@ -9,16 +9,13 @@
 
 namespace {
 
-class Stage2WavesTest : public Stage2StartedTest {
- protected:
-  static void Tick(int n) { TickTimeline(Stage2Timeline, n); }
-};
+using Stage2WavesTest = Stage2StartedTest;
 
 // Ten unshootable pots 36 degrees apart on a circle of radius 80 around
 // (cx, -300), and an unarmoured tree at the top point, all falling at 0.75.
 TEST_F(Stage2WavesTest, APotRingIsTenPotsOnACircleWithAnUnarmouredTreeAtItsTop) {
   EnterSection(2, 499);
-  Tick(1);
+  TickNext(1);
   ASSERT_EQ(CountCode(S2_POT), 10);
   ASSERT_EQ(CountCode(S2_TREE), 1);
   std::vector<float> angles;
@@ -44,10 +41,10 @@ TEST_F(Stage2WavesTest, APotRingIsTenPotsOnACircleWithAnUnarmouredTreeAtItsTop) 
 
 TEST_F(Stage2WavesTest, SectionTwoEndsAtFrame3500WithAWarning) {
   EnterSection(2, 3498);
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStageSection, 2);
   const size_t letters = gWordLetters.size();
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStageSection, SECTION_SUB_BOSS);
   EXPECT_EQ(gSectionFrame, 0);
   EXPECT_GT(gWordLetters.size(), letters) << "WARNING";
@@ -68,9 +65,9 @@ TEST_F(Stage2WavesTest, TheMidBossSectionDropsPotPairsByDifficulty) {
     gEnemies.clear();
     gDifficulty = c.difficulty;
     EnterSection(SECTION_SUB_BOSS, 0);
-    Tick(c.period - 1);
+    TickNext(c.period - 1);
     EXPECT_EQ(CountCode(S2_POT), 0);
-    Tick(1);
+    TickNext(1);
     ASSERT_EQ(CountCode(S2_POT), 2) << c.difficulty;
     const Enemy& right = gEnemies[0];
     const Enemy& left = gEnemies[1];
@@ -85,17 +82,17 @@ TEST_F(Stage2WavesTest, TheMidBossSectionDropsPotPairsByDifficulty) {
 
 TEST_F(Stage2WavesTest, TheMidBossComesAtFrame100AndItsDeathLeadsToSectionFour) {
   EnterSection(SECTION_SUB_BOSS, 0);
-  Tick(100);
+  TickNext(100);
   const Enemy* tree = FindEnemyById(ENEMY_ID_BOSS);
   ASSERT_NE(tree, nullptr);
   EXPECT_EQ(tree->code, S2_MID_BOSS);
   EXPECT_FLOAT_EQ(tree->pos.y, -650.0f);
   EXPECT_EQ(gBossLinkActive, 1);
   EXPECT_EQ(gChainInterval, 2);
-  Tick(200);
+  TickNext(200);
   EXPECT_EQ(gChainTimerRunning, 1);
   gBossKilled = 1;
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStageSection, 4);
   EXPECT_EQ(gBossKilled, 0);
   EXPECT_EQ(gBossLinkActive, 0);
@@ -108,12 +105,12 @@ TEST_F(Stage2WavesTest, TheMidBossComesAtFrame100AndItsDeathLeadsToSectionFour) 
 TEST_F(Stage2WavesTest, SectionFourClosesAt4200AndTheBossEntersAt4300) {
   EnterSection(4, 4199);
   gCombatEnabled = 1;
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gCombatEnabled, 0);
   EXPECT_EQ(gFireEnabled, 0);
-  Tick(99);
+  TickNext(99);
   EXPECT_EQ(gStageSection, 4);
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStageSection, SECTION_BOSS_TALK);
   ASSERT_FALSE(gEnemies.empty());
   const Enemy& boss = gEnemies[0];

@@ -20,14 +20,6 @@ namespace {
 
 class Stage3WavesTest : public Stage3StartedTest {
  protected:
-  static void Tick(int n) { TickTimeline(Stage3Timeline, n); }
-
-  // Runs a section from `from` to `to` (the enemies never move, so the field
-  // is never empty once the first wave is out) and lists what came when.
-  static std::vector<Spawned> SpawnsOfSection(int section, int from, int to) {
-    return TimelineSpawns(Stage3Timeline, section, from, to);
-  }
-
   // Any one enemy on the field keeps a section from ending or skipping.
   static void KeepFieldBusy() { Spawn(S3_BAT, {0.0f, 0.0f}); }
 };
@@ -37,16 +29,16 @@ class Stage3WavesTest : public Stage3StartedTest {
 TEST_F(Stage3WavesTest, TheIntroShowsTheWordsAndLowersTheTownCameraAtFrame200) {
   ASSERT_EQ(gStageSection, SECTION_INTRO);
   EXPECT_EQ(gStage3BackgroundCues.highView, 1) << "the town is seen from high up at the start";
-  Tick(99);
+  TickNext(99);
   EXPECT_TRUE(gWordLetters.empty());
-  Tick(1);
+  TickNext(1);
   const size_t stageWord = gWordLetters.size();
   EXPECT_GT(stageWord, 0u);
-  Tick(20);
+  TickNext(20);
   EXPECT_GT(gWordLetters.size(), stageWord) << "GET READY";
-  Tick(79);
+  TickNext(79);
   EXPECT_EQ(gStageSection, SECTION_INTRO);
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStageSection, 2);
   EXPECT_EQ(gSectionFrame, 0);
   EXPECT_EQ(gStage3BackgroundCues.highView, 0);
@@ -65,22 +57,22 @@ TEST_F(Stage3WavesTest, EachWaveSectionEndsOnlyAfterItsLastWaveOnAnEmptyField) {
     EnterSection(c.section, c.lastEvent - 2);
     if (c.section == 7) {
       // The last rings come at 4800; without them the field would be empty at 4801.
-      Tick(1);
+      TickNext(1);
       EXPECT_EQ(gStageSection, 7);
       KeepFieldBusy();
-      Tick(1);
+      TickNext(1);
       ASSERT_EQ(gStageSection, 7) << "the field holds the last rings";
       gEnemies.clear();
-      Tick(1);
+      TickNext(1);
       EXPECT_EQ(gStageSection, c.next);
       continue;
     }
-    Tick(1);
+    TickNext(1);
     ASSERT_EQ(gStageSection, c.section) << c.section << ": not before its last event, even on an empty field";
-    Tick(1);
+    TickNext(1);
     ASSERT_EQ(gStageSection, c.section) << c.section << ": its last wave is on the field";
     gEnemies.clear();
-    Tick(1);
+    TickNext(1);
     EXPECT_EQ(gStageSection, c.next) << c.section;
     EXPECT_EQ(gSectionFrame, 0);
   }
@@ -89,7 +81,7 @@ TEST_F(Stage3WavesTest, EachWaveSectionEndsOnlyAfterItsLastWaveOnAnEmptyField) {
 TEST_F(Stage3WavesTest, TheEndsOfTheWaveSectionsSetTheBackgroundCuesAndTheChainTimer) {
   EnterSection(3, 2900);
   gChainTimerRunning = 1;
-  Tick(1);
+  TickNext(1);
   ASSERT_EQ(gStageSection, SECTION_SUB_BOSS);
   EXPECT_EQ(gStage3BackgroundCues.highView, 1) << "the camera rises for the mid-boss";
   EXPECT_EQ(gChainTimerRunning, 0);
@@ -97,7 +89,7 @@ TEST_F(Stage3WavesTest, TheEndsOfTheWaveSectionsSetTheBackgroundCuesAndTheChainT
 
   EnterSection(7, 4900);
   gChainTimerRunning = 1;
-  Tick(1);
+  TickNext(1);
   ASSERT_EQ(gStageSection, 11);
   EXPECT_EQ(gStage3BackgroundPhase, 1) << "on to the plaza";
   EXPECT_EQ(gChainTimerRunning, 0);
@@ -119,7 +111,7 @@ TEST_F(Stage3WavesTest, AnEmptyFieldSkipsTheQuietStretches) {
   for (const Case& c : kCases) {
     gEnemies.clear();
     EnterSection(c.section, c.frame - 1);
-    Tick(1);
+    TickNext(1);
     EXPECT_EQ(gSectionFrame, c.expected) << "section " << c.section << " frame " << c.frame;
   }
 }
@@ -128,14 +120,14 @@ TEST_F(Stage3WavesTest, AnEmptyFieldSkipsTheQuietStretches) {
 // field empty after it, the next thing is the tent at 2000, ten frames on.
 TEST_F(Stage3WavesTest, AfterTheSkipTheTentComesTenFramesLater) {
   EnterSection(2, 799);
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(CountCode(S3_ROLLING_BALL), 2);
   gEnemies.clear();
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gSectionFrame, 1990);
-  Tick(9);
+  TickNext(9);
   EXPECT_TRUE(gEnemies.empty());
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(CountCode(S3_TENT), 1);
 }
 
@@ -210,7 +202,7 @@ TEST_F(Stage3WavesTest, TheWavesAreTheSameOnEveryDifficultyButTheRocketCount) {
   const int kRockets[DIFFICULTY_COUNT] = {1, 1, 2, 3};
   std::map<int, std::vector<Spawned>> firstSchedule;
   for (int difficulty : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_SUPER}) {
-    StartStage3(difficulty);
+    StartOn(difficulty);
     for (const auto& section : kTotals) {
       gEnemies.clear();
       SeedRandom(77);
@@ -247,7 +239,7 @@ TEST_F(Stage3WavesTest, TheWavesAreTheSameOnEveryDifficultyButTheRocketCount) {
 TEST_F(Stage3WavesTest, ABallRollsDownWithItsClownAndNoArmour) {
   EnterSection(2, 599);
   SeedRandom(5);
-  Tick(1);
+  TickNext(1);
   const std::vector<const Enemy*> balls = OfCode(S3_ROLLING_BALL);
   ASSERT_EQ(balls.size(), 3u);
   const float xs[3] = {0.0f, 200.0f, -200.0f};
@@ -300,7 +292,7 @@ TEST_F(Stage3WavesTest, RocketBalloonsDrawTheirPlaceAndDriftInOrder) {
       if (c.towardCentre ? x > 0.0f : c.xSign > 0.0f) drift = -drift;
       SeedRandom(seed);
       EnterSection(c.section, c.frame - 1);
-      Tick(1);
+      TickNext(1);
       ASSERT_EQ(gEnemies.size(), 1u) << c.section << " " << c.frame;
       const Enemy& b = gEnemies[0];
       EXPECT_EQ(b.code, S3_RISING_ROCKET_BALLOON);
@@ -321,7 +313,7 @@ TEST_F(Stage3WavesTest, RocketBalloonsDrawTheirPlaceAndDriftInOrder) {
     gEnemies.clear();
     SeedRandom(1);
     EnterSection(3, l.frame - 1);
-    Tick(1);
+    TickNext(1);
     ASSERT_EQ(gEnemies.size(), 1u) << l.frame;
     EXPECT_FLOAT_EQ(gEnemies[0].pos.x, l.x) << l.frame;
     EXPECT_FLOAT_EQ(gEnemies[0].speed, -1.05f) << l.frame;
@@ -331,7 +323,7 @@ TEST_F(Stage3WavesTest, RocketBalloonsDrawTheirPlaceAndDriftInOrder) {
 
 TEST_F(Stage3WavesTest, ATentLandsWithSevenHiddenPigeonsOnAnArcOverItsRoof) {
   EnterSection(2, 2999);
-  Tick(1);
+  TickNext(1);
   const std::vector<const Enemy*> tents = OfCode(S3_TENT);
   ASSERT_EQ(tents.size(), 1u);
   const Enemy& tent = *tents[0];
@@ -362,7 +354,7 @@ TEST_F(Stage3WavesTest, ATentLandsWithSevenHiddenPigeonsOnAnArcOverItsRoof) {
 
 TEST_F(Stage3WavesTest, GondolaBalloonsAndWheelsComeFromAboveWithTheirSides) {
   EnterSection(3, 1299);
-  Tick(1);
+  TickNext(1);
   const std::vector<const Enemy*> gondolas = OfCode(S3_GONDOLA_BALLOON);
   ASSERT_EQ(gondolas.size(), 2u);
   EXPECT_FLOAT_EQ(gondolas[0]->pos.x, 150.0f);
@@ -377,7 +369,7 @@ TEST_F(Stage3WavesTest, GondolaBalloonsAndWheelsComeFromAboveWithTheirSides) {
 
   gEnemies.clear();
   EnterSection(7, 3099);
-  Tick(1);
+  TickNext(1);
   const std::vector<const Enemy*> hubs = OfCode(S3_WHEEL);
   ASSERT_EQ(hubs.size(), 2u);
   EXPECT_FLOAT_EQ(hubs[0]->pos.x, 350.0f);
@@ -412,7 +404,7 @@ TEST_F(Stage3WavesTest, RingsOfSwayingBalloonsLieOnTheirEllipses) {
   for (const Case& c : kCases) {
     gEnemies.clear();
     EnterSection(c.section, c.frame - 1);
-    Tick(1);
+    TickNext(1);
     const std::vector<const Enemy*> ring = OfCode(S3_SWAYING_BALLOON);
     ASSERT_EQ(ring.size(), 8u) << c.frame;
     const float thetas[4] = {-67.5f, -22.5f, 22.5f, 67.5f};
@@ -437,7 +429,7 @@ TEST_F(Stage3WavesTest, CautionSignsZigzagAlongTheTopOfEachSideOneAfterAnother) 
     gEffects.Clear();
     EnterSection(3, c.frame - 1);
     KeepFieldBusy();
-    Tick(1);
+    TickNext(1);
     ASSERT_EQ(EffectsOf(EFFECT_CAUTION_SHORT), 5);
     const float xs[5] = {-240, -192, -144, -96, -48};
     const float ys[5] = {-264, -216, -264, -216, -264};
@@ -459,20 +451,20 @@ TEST_F(Stage3WavesTest, CautionSignsZigzagAlongTheTopOfEachSideOneAfterAnother) 
 TEST_F(Stage3WavesTest, TheMidBossSectionOpensTheLinkAtFrame100) {
   EnterSection(SECTION_SUB_BOSS, 0);
   gLinkDamageLevel = 2;
-  Tick(99);
+  TickNext(99);
   EXPECT_EQ(gBossLinkActive, 0);
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gBossLinkActive, 1);
   EXPECT_EQ(gChainInterval, 2);
   EXPECT_EQ(gLinkDamageLevel, 0);
   EXPECT_FLOAT_EQ(gLinkDamageFactor, gLinkDamageFactors[0]);
-  Tick(500);
+  TickNext(500);
   EXPECT_EQ(gStageSection, SECTION_SUB_BOSS) << "only the hat's death ends it";
 }
 
 TEST_F(Stage3WavesTest, TheHatsDeathClearsTheFieldAndNightFalls) {
   EnterSection(SECTION_SUB_BOSS, 0);
-  Tick(100);
+  TickNext(100);
   KeepFieldBusy();
   gChainTimerRunning = 1;
   gLinkDamageLevel = 3;
@@ -485,7 +477,7 @@ TEST_F(Stage3WavesTest, TheHatsDeathClearsTheFieldAndNightFalls) {
   EraseEnemyAt(hat);
   ASSERT_EQ(gBossKilled, 1);
   ASSERT_EQ(OfCode(S3_GLOVE).size(), 2u) << "the gloves outlive the hat until the clear";
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStageSection, 7);
   EXPECT_EQ(gSectionFrame, 0);
   EXPECT_TRUE(gEnemies.empty()) << "every other enemy went with it";
@@ -504,27 +496,27 @@ TEST_F(Stage3WavesTest, TheHatsDeathClearsTheFieldAndNightFalls) {
 TEST_F(Stage3WavesTest, BatsRainFromFrame265AndTheBossEntersAt1500WhateverIsLeft) {
   EnterSection(11, 0);
   SeedRandom(31);
-  Tick(264);
+  TickNext(264);
   EXPECT_TRUE(gEnemies.empty());
   SeedRandom(31);
   const float x = static_cast<float>(RandomInt(400) - 200);
   const float heading = static_cast<float>(RandomInt(10)) / 100.0f + MATH_PI_F / 2.0f - 0.05f;
   const float speed = static_cast<float>(RandomInt(10)) / 10.0f + 3.0f;
   SeedRandom(31);
-  Tick(1);
+  TickNext(1);
   ASSERT_EQ(gEnemies.size(), 1u);
   EXPECT_EQ(gEnemies[0].code, S3_BAT);
   EXPECT_FLOAT_EQ(gEnemies[0].pos.x, x);
   EXPECT_FLOAT_EQ(gEnemies[0].pos.y, -350.0f);
   EXPECT_FLOAT_EQ(gEnemies[0].baseAngle, heading);
   EXPECT_FLOAT_EQ(gEnemies[0].speed, speed);
-  Tick(135);
+  TickNext(135);
   EXPECT_EQ(gChainTimerRunning, 1);
-  Tick(1099);
+  TickNext(1099);
   EXPECT_EQ(gStageSection, 11);
   EXPECT_EQ(CountCode(S3_BAT), 50) << "the bats never moved";
   gCombatEnabled = gPauseEnabled = gFireEnabled = 1;
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStageSection, SECTION_BOSS_TALK);
   EXPECT_EQ(CountCode(S3_BAT), 50) << "the boss comes with bats still out";
   EXPECT_EQ(gCombatEnabled, 0);
@@ -536,12 +528,12 @@ TEST_F(Stage3WavesTest, BatsRainFromFrame265AndTheBossEntersAt1500WhateverIsLeft
 TEST_F(Stage3WavesTest, TheChainTimerStopsOnceTheBatsAreGone) {
   EnterSection(11, 998);
   gChainTimerRunning = 1;
-  Tick(1);
+  TickNext(1);
   gEnemies.clear();
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gChainTimerRunning, 1) << "not before the last bat has come";
   gEnemies.clear();
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gChainTimerRunning, 0);
 }
 
@@ -550,10 +542,10 @@ TEST_F(Stage3WavesTest, TheChainTimerStopsOnceTheBatsAreGone) {
 TEST_F(Stage3WavesTest, AfterThePreBossTalkTheFightStartsWithTheBossMusicAndPortraits) {
   EnterSection(SECTION_BOSS_TALK, 0);
   gConversationActive = 1;
-  Tick(5);
+  TickNext(5);
   EXPECT_EQ(gStageSection, SECTION_BOSS_TALK);
   gConversationActive = 0;
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStageSection, SECTION_BOSS_FIGHT);
   EXPECT_EQ(gBossLinkActive, 1);
   EXPECT_EQ(gChainInterval, 2);
@@ -577,7 +569,7 @@ TEST_F(Stage3WavesTest, AFormBreakClearsTheWholeFieldButTheBoss) {
   AddRecord(S3_ROW_BAT, S3_BAT);
   gChainTimerRunning = 1;
   gBossFormBroken = 1;
-  Tick(1);
+  TickNext(1);
   ASSERT_EQ(gEnemies.size(), 1u);
   EXPECT_EQ(gEnemies[0].id, ENEMY_ID_BOSS);
   EXPECT_EQ(gBossFormBroken, 0);
@@ -599,7 +591,7 @@ TEST_F(Stage3WavesTest, TheBossKillSendsTheLionOffAndShootsDownChairsAndFireball
   AddRecord(S3_ROW_FIREBALL, S3_FIREBALL);
   const int batId = AddRecord(S3_ROW_BAT, S3_BAT).id;
   gBossKilled = 1;
-  Tick(1);
+  TickNext(1);
   ASSERT_EQ(gEnemies.size(), 2u);
   ASSERT_NE(FindEnemyById(lionId), nullptr);
   EXPECT_EQ(FindEnemyById(lionId)->state, 900);
@@ -623,18 +615,18 @@ TEST_F(Stage3WavesTest, TheBossKillSendsTheLionOffAndShootsDownChairsAndFireball
   SetStageSection(SECTION_BOSS_FIGHT);
   gEnemies.clear();
   gBossKilled = 1;
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStageSection, SECTION_BOSS_DOWN);
 }
 
 TEST_F(Stage3WavesTest, AfterTheStarsTheClosingTalkThenTheResultAndTheEnd) {
   EnterSection(SECTION_BOSS_DOWN, 0);
-  Tick(99);
+  TickNext(99);
   EXPECT_EQ(gStageSection, SECTION_BOSS_DOWN);
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStageSection, SECTION_CLEAR_TALK);
   EXPECT_EQ(gEndReason, END_STAGE_CLEAR);
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStageSection, SECTION_RESULT);
   EXPECT_EQ(gBgm.requested, BGM_STAGE_CLEAR);
   EXPECT_EQ(gBgm.loop, 0);

@@ -21,7 +21,7 @@ TEST_P(Stage4RunTest, TheStagePlaysFromItsIntroThroughMidBossAndBossFormsToItsEn
   // The last form's talk takes the fight into its own section and back; with
   // no talk to wait for, both happen within one game step, so the fight's
   // section is seen to start anew once.
-  EXPECT_TRUE(run.sawLastFormTalk);
+  EXPECT_TRUE(run.SawBoss(S4_BOSS_LAST, 90));
   EXPECT_EQ(run.fightRestarts, 1);
   for (int code : {S4_FLY_OVER, S4_MIDBOSS, S4_MIDBOSS_CORE, S4_MIDBOSS_LEFT_POD, S4_MIDBOSS_RIGHT_POD,
                    S4_MIDBOSS_LOWER_LEFT, S4_MIDBOSS_LOWER_RIGHT, S4_MIDBOSS_LEFT_OUTER_GUN, S4_MIDBOSS_RIGHT_OUTER_GUN,

@@ -27,38 +27,6 @@ constexpr float kPi = MATH_PI_F;
 
 class Stage4WavesTest : public Stage4StartedTest {
  protected:
-  // Timeline calls only, each before the frame counters advance (the shared
-  // TickTimeline advances them first).
-  static void Tick(int n) {
-    for (int i = 0; i < n; ++i) {
-      Stage4Timeline();
-      gStageFrame += 1;
-      gSectionFrame += 1;
-    }
-  }
-
-  // Runs a section from `from` up to `to` (the enemies never move, so the
-  // field is never empty once the first wave is out) and lists what came when.
-  static std::vector<Spawned> SpawnsOfSection(int section, int from, int to) {
-    std::vector<Spawned> out;
-    EnterSection(section, from);
-    while (gSectionFrame < to && gStageSection == section) {
-      const int frame = gSectionFrame;
-      const size_t before = gEnemies.size();
-      Tick(1);
-      for (size_t i = before; i < gEnemies.size(); ++i) out.push_back({frame, gEnemies[i].code});
-    }
-    return out;
-  }
-
-  static std::vector<int> FramesOf(const std::vector<Spawned>& spawns, int code) {
-    std::vector<int> frames;
-    for (const Spawned& s : spawns) {
-      if (s.second == code) frames.push_back(s.first);
-    }
-    return frames;
-  }
-
   // The caution signs on the field, in the order made.
   static std::vector<const Effect*> Signs() {
     std::vector<const Effect*> out;
@@ -277,7 +245,7 @@ TEST_F(Stage4WavesTest, TheWaveListsOfEverySectionByFrameAndDifficulty) {
   };
   std::map<int, std::vector<Spawned>> firstSchedule;
   for (int difficulty : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_SUPER}) {
-    StartStage4(difficulty);
+    StartOn(difficulty);
     for (const Section& section : kSections) {
       gEnemies.clear();
       SeedRandom(77);

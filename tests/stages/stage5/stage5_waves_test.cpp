@@ -40,21 +40,8 @@ class Stage5WavesTest : public Stage5StartedTest {
     Stage5StartedTest::TearDown();
   }
 
-  static void Tick(int n) { TickTimeline(Stage5Timeline, n); }
-
-  // Runs a section from `from` to `to` (the enemies never move, so the field
-  // is never empty once the first wave is out) and lists what came when.
-  static std::vector<Spawned> SpawnsOfSection(int section, int from, int to) {
-    return TimelineSpawns(Stage5Timeline, section, from, to);
-  }
-
   // Any one enemy on the field keeps a section from ending.
   static void KeepFieldBusy() { Spawn(S5_FIGHTER, {0.0f, 0.0f}); }
-
-  static Enemy& AddRecord(int type, int code) {
-    const int index = AppendEnemy(MakeEnemyRecord(NextEnemyId(), type, code, 1));
-    return gEnemies[static_cast<size_t>(index)];
-  }
 
   static Enemy& BossRecord(int code, int state) {
     Enemy boss = MakeEnemyRecord(ENEMY_ID_BOSS, S5_ROW_BOSS, code, 1);
@@ -84,20 +71,20 @@ class Stage5WavesTest : public Stage5StartedTest {
 
 TEST_F(Stage5WavesTest, TheIntroShowsTheFinalStageWordAndWaitsForAnEmptyField) {
   ASSERT_EQ(gStageSection, SECTION_INTRO);
-  Tick(99);
+  TickNext(99);
   EXPECT_TRUE(gWordLetters.empty());
-  Tick(1);
+  TickNext(1);
   const size_t titleLetters = gWordLetters.size();
   EXPECT_GT(titleLetters, 0u) << "FINAL STAGE";
-  Tick(20);
+  TickNext(20);
   EXPECT_GT(gWordLetters.size(), titleLetters) << "GET READY";
-  Tick(79);
+  TickNext(79);
   EXPECT_EQ(gStageSection, SECTION_INTRO);
   KeepFieldBusy();
-  Tick(50);
+  TickNext(50);
   EXPECT_EQ(gStageSection, SECTION_INTRO) << "an enemy holds it past frame 200";
   gEnemies.clear();
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStageSection, 2);
   EXPECT_EQ(gSectionFrame, 0);
 }
@@ -113,17 +100,17 @@ TEST_F(Stage5WavesTest, EachWaveSectionEndsOnTheFirstEmptyFrameFromItsLastWaveOn
   for (const Case& c : {Case{2, 3000, 3}, Case{3, 600, 4}, Case{4, 3200, 7}}) {
     gEnemies.clear();
     EnterSection(c.section, c.firstFrame - 2);
-    Tick(1);
+    TickNext(1);
     ASSERT_EQ(gStageSection, c.section) << c.section << ": not before, even on an empty field";
     gEnemies.clear();
     if (c.section == 3) {
       // Frame 600 spawns nothing; the field is empty.
-      Tick(1);
+      TickNext(1);
     } else {
-      Tick(1);
+      TickNext(1);
       ASSERT_EQ(gStageSection, c.section) << c.section << ": its frame's spawn is on the field";
       gEnemies.clear();
-      Tick(1);
+      TickNext(1);
     }
     EXPECT_EQ(gStageSection, c.next) << c.section;
     EXPECT_EQ(gSectionFrame, 0);
@@ -133,7 +120,7 @@ TEST_F(Stage5WavesTest, EachWaveSectionEndsOnTheFirstEmptyFrameFromItsLastWaveOn
 TEST_F(Stage5WavesTest, TheMixedWavesEndWithTheWarningAndTheChainTimerStopped) {
   EnterSection(4, 3500);
   gChainTimerRunning = 1;
-  Tick(1);
+  TickNext(1);
   ASSERT_EQ(gStageSection, 7);
   EXPECT_EQ(gChainTimerRunning, 0);
   EXPECT_FALSE(gWordLetters.empty()) << "WARNING";
@@ -150,13 +137,13 @@ TEST_F(Stage5WavesTest, TheSecondCraftGroupComesAtOnceWhenTheFirstIsGone) {
   for (const Case& c : {Case{199, 199, 0}, Case{200, 500, 3}, Case{400, 500, 3}, Case{401, 401, 0}}) {
     gEnemies.clear();
     EnterSection(3, c.frame - 1);
-    Tick(1);
+    TickNext(1);
     EXPECT_EQ(gSectionFrame, c.expected) << c.frame;
     EXPECT_EQ(CountCode(S5_HEAVY_CRAFT), c.craft) << c.frame;
   }
   gEnemies.clear();
   EnterSection(3, 449);
-  Tick(51);
+  TickNext(51);
   EXPECT_EQ(CountCode(S5_HEAVY_CRAFT), 3) << "without the skip they come at 500";
 }
 
@@ -235,7 +222,7 @@ TEST_F(Stage5WavesTest, TheWavesAreTheSameOnEveryDifficulty) {
   const std::map<int, int> kEnds = {{2, 3800}, {3, 600}, {4, 3500}, {9, 3400}};
   std::map<int, std::vector<Spawned>> firstSchedule;
   for (int difficulty : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_SUPER}) {
-    StartStage5(difficulty);
+    StartOn(difficulty);
     for (const auto& section : kTotals) {
       gEnemies.clear();
       SeedRandom(77);
@@ -279,7 +266,7 @@ TEST_F(Stage5WavesTest, EventsOfOneFrameComeInListOrder) {
   for (const Case& c : kCases) {
     gEnemies.clear();
     EnterSection(c.section, c.frame - 1);
-    Tick(1);
+    TickNext(1);
     ASSERT_GE(gEnemies.size(), 2u) << c.section << " " << c.frame;
     EXPECT_EQ(gEnemies[0].code, c.first) << c.section << " " << c.frame;
     EXPECT_EQ(gEnemies[1].code, c.then) << c.section << " " << c.frame;
@@ -309,7 +296,7 @@ TEST_F(Stage5WavesTest, ScatteredFightersAndGunnersDrawTheirPlaceAndSpeedInOrder
       const float speed = static_cast<float>(RandomInt(20)) / 5.0f + 12.0f;
       SeedRandom(seed);
       EnterSection(c.section, c.frame - 1);
-      Tick(1);
+      TickNext(1);
       ASSERT_EQ(gEnemies.size(), 1u);
       const Enemy& e = gEnemies[0];
       EXPECT_EQ(e.code, c.code);
@@ -347,7 +334,7 @@ TEST_F(Stage5WavesTest, OrbitingSquadronsGetTheirCentreTurnAndStaggeredAge) {
   for (const Case& c : kCases) {
     gEnemies.clear();
     EnterSection(c.section, c.frame - 1);
-    Tick(1);
+    TickNext(1);
     const std::vector<const Enemy*> squadron = OfCode(c.code);
     ASSERT_EQ(squadron.size(), 1u) << c.section << " " << c.frame;
     const Enemy& e = *squadron[0];
@@ -378,7 +365,7 @@ TEST_F(Stage5WavesTest, ACarrierComesArmouredWithEightSatellitesOnItsRing) {
   for (const Case& c : kCases) {
     gEnemies.clear();
     EnterSection(2, c.frame - 1);
-    Tick(1);
+    TickNext(1);
     const std::vector<const Enemy*> carriers = OfCode(S5_CARRIER);
     ASSERT_EQ(carriers.size(), 1u) << c.frame;
     const Enemy& carrier = *carriers[0];
@@ -426,7 +413,7 @@ TEST_F(Stage5WavesTest, HeavyCraftComeInTheirGroupsWithTheirHeadingsAndSpeeds) {
     gEnemies.clear();
     if (c.section == 3) KeepFieldBusy();
     EnterSection(c.section, c.frame - 1);
-    Tick(1);
+    TickNext(1);
     const std::vector<const Enemy*> craft = OfCode(S5_HEAVY_CRAFT);
     ASSERT_EQ(craft.size(), c.craft.size()) << c.section << " " << c.frame;
     for (size_t i = 0; i < craft.size(); ++i) {
@@ -461,7 +448,7 @@ TEST_F(Stage5WavesTest, ShipsClimbFromBelowBehindTheirCautionSigns) {
     gEffects.Clear();
     gSeReady[SE_S5_SHIP] = 1;
     EnterSection(c.section, c.frame - 1);
-    Tick(1);
+    TickNext(1);
     std::vector<Point> signs;
     for (const Effect& e : gEffects) {
       if (e.type != EFFECT_CAUTION) continue;
@@ -495,7 +482,7 @@ TEST_F(Stage5WavesTest, BumpersDrawTheirPlaceAndSlantAndCycleThroughTheRocks) {
     const float tilt = static_cast<float>(RandomInt(10)) * 0.025f;
     SeedRandom(20 + n);
     EnterSection(9, 300 + 20 * n - 1);
-    Tick(1);
+    TickNext(1);
     ASSERT_EQ(gEnemies.size(), 1u) << n;
     const Enemy& b = gEnemies[0];
     EXPECT_EQ(b.code, S5_BUMPER + n % 4);
@@ -516,9 +503,9 @@ TEST_F(Stage5WavesTest, TheMidBossComesUnseenAtFrame100AndTheCameraTiltsUp) {
   EnterSection(7, 0);
   gBossKilled = 0;
   gStage5BackgroundPhase = 0;
-  Tick(99);
+  TickNext(99);
   EXPECT_TRUE(gEnemies.empty());
-  Tick(1);
+  TickNext(1);
   const Enemy* head = FindEnemyById(ENEMY_ID_BOSS);
   ASSERT_NE(head, nullptr);
   EXPECT_EQ(head->code, S5_MID_BOSS);
@@ -542,7 +529,7 @@ TEST_F(Stage5WavesTest, TheMidBossBreakClearsTheFieldAndItsDeathLeadsToTheBumper
   gPlayer.hyper = 1;
   gBossFormBroken = 1;
   const int bonus = gPlayer.bonusScore;
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStageSection, 7);
   EXPECT_TRUE(gEnemies.empty());
   EXPECT_EQ(gBossFormBroken, 0);
@@ -554,7 +541,7 @@ TEST_F(Stage5WavesTest, TheMidBossBreakClearsTheFieldAndItsDeathLeadsToTheBumper
   gBossLinkActive = 1;
   gBossKilled = 1;
   gStage5BackgroundTimer = 900;
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStageSection, 9);
   EXPECT_TRUE(gEnemies.empty());
   EXPECT_EQ(gBossKilled, 0);
@@ -577,20 +564,20 @@ TEST_F(Stage5WavesTest, TheBumpersEndAt4000OrFrom3500OnAnEmptyField) {
     gEnemies.clear();
     if (c.busy) KeepFieldBusy();
     EnterSection(9, c.frame - 1);
-    Tick(1);
+    TickNext(1);
     EXPECT_EQ(gStageSection, c.ends ? SECTION_BOSS_TALK : 9) << c.frame << " " << c.busy;
   }
 }
 
 TEST_F(Stage5WavesTest, AfterTheBumpersTheBossIsNearToTheEventMusicOverTheEarth) {
   EnterSection(9, 499);
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gChainTimerRunning, 1) << "the chain timer runs from frame 500";
   KeepFieldBusy();
   gPlayer.hyper = 1;
   gBossLinkActive = 0;
   EnterSection(9, 3999);
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStageSection, SECTION_BOSS_TALK);
   EXPECT_TRUE(gEnemies.empty()) << "what is left goes down with the field clear";
   EXPECT_EQ(gBossLinkActive, 1);
@@ -607,10 +594,10 @@ TEST_F(Stage5WavesTest, TheBossComesAtFrame250AndTheFightStartsAfterTheTalk) {
   EnterSection(SECTION_BOSS_TALK, 0);
   KeepFieldBusy();
   gCombatEnabled = gPauseEnabled = gFireEnabled = 1;
-  Tick(249);
+  TickNext(249);
   EXPECT_EQ(FindEnemyById(ENEMY_ID_BOSS), nullptr);
   gConversationActive = 1;  // the pre-boss talk
-  Tick(1);
+  TickNext(1);
   ASSERT_EQ(gEnemies[0].id, ENEMY_ID_BOSS) << "the boss goes to the front";
   EXPECT_EQ(gEnemies[0].code, S5_BOSS);
   EXPECT_FLOAT_EQ(gEnemies[0].pos.x, 0.0f);
@@ -619,11 +606,11 @@ TEST_F(Stage5WavesTest, TheBossComesAtFrame250AndTheFightStartsAfterTheTalk) {
   EXPECT_EQ(gCombatEnabled, 0);
   EXPECT_EQ(gPauseEnabled, 0);
   EXPECT_EQ(gFireEnabled, 0);
-  Tick(100);
+  TickNext(100);
   EXPECT_EQ(gStageSection, SECTION_BOSS_TALK);
   gConversationActive = 0;
   gLinkDamageLevel = 3;
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStageSection, SECTION_BOSS_FIGHT);
   EXPECT_EQ(gBossLinkActive, 1);
   EXPECT_EQ(gChainInterval, 2);
@@ -641,9 +628,9 @@ TEST_F(Stage5WavesTest, TheBossComesAtFrame250AndTheFightStartsAfterTheTalk) {
 
 TEST_F(Stage5WavesTest, WithTheTalksSkippedTheFightStartsOnFrame251) {
   EnterSection(SECTION_BOSS_TALK, 249);
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStageSection, SECTION_BOSS_TALK);
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStageSection, SECTION_BOSS_FIGHT);
 }
 
@@ -656,7 +643,7 @@ TEST_F(Stage5WavesTest, OnlyTheBreakIntoTheFinalFormLeavesTheBossFight) {
   gChainTimerRunning = 1;
   gLinkDamageLevel = 2;
   gBossFormBroken = 1;
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStageSection, SECTION_BOSS_FIGHT);
   ASSERT_EQ(gEnemies.size(), 1u) << "only the boss stays";
   EXPECT_EQ(gBossFormBroken, 0);
@@ -668,7 +655,7 @@ TEST_F(Stage5WavesTest, OnlyTheBreakIntoTheFinalFormLeavesTheBossFight) {
   gBgm.requested = BGM_BOSS5;
   gCombatEnabled = gPauseEnabled = gFireEnabled = 1;
   gBossKilled = 1;
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStageSection, SECTION_BOSS_TALK_2);
   ASSERT_EQ(gEnemies.size(), 1u);
   EXPECT_EQ(gBossKilled, 0);
@@ -688,7 +675,7 @@ TEST_F(Stage5WavesTest, TheThirdFormsClearRequestClearsTheField) {
   gChainTimerRunning = 1;
   gBossClearRequest = 1;
   const int bonus = gPlayer.bonusScore;
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gEnemies.size(), 1u);
   EXPECT_EQ(gBossClearRequest, 0);
   EXPECT_EQ(gChainTimerRunning, 0);
@@ -700,16 +687,16 @@ TEST_F(Stage5WavesTest, TheThirdFormsClearRequestClearsTheField) {
 TEST_F(Stage5WavesTest, TheFinalFightOpensOnlyWhenTheFinalFormIsReady) {
   EnterSection(SECTION_BOSS_TALK_2, 0);
   gChainInterval = 2;
-  Tick(3000);
+  TickNext(3000);
   EXPECT_EQ(gStageSection, SECTION_BOSS_TALK_2) << "no final form";
   Enemy& boss = BossRecord(S5_BOSS_FINAL, 40);
-  Tick(50);
+  TickNext(50);
   EXPECT_EQ(gStageSection, SECTION_BOSS_TALK_2);
   boss.state = 100;
   gBgm.requested = BGM_FINAL_BOSS;
   gLinkDamageLevel = 4;
   for (SidePortrait& p : gSidePortraits) p.visible = 0;
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStageSection, SECTION_SUB_BOSS);
   EXPECT_EQ(gBossLinkActive, 1);
   EXPECT_EQ(gCombatEnabled, 1);
@@ -736,10 +723,10 @@ TEST_F(Stage5WavesTest, TheFinalFormsDeathPaysItsOwnBonusAndStopsEverything) {
     const int bonus = gPlayer.bonusScore;
     const int withoutHyper = gPlayer.bossesWithoutHyper;
     gWordLetters.clear();
-    Tick(5);
+    TickNext(5);
     EXPECT_EQ(gStageSection, SECTION_SUB_BOSS);
     gBossKilled = 1;
-    Tick(1);
+    TickNext(1);
     EXPECT_EQ(gStageSection, SECTION_BOSS_DOWN);
     EXPECT_EQ(gBossKilled, 0);
     EXPECT_EQ(gPlayer.bonusScore, bonus + 500000) << "hyper " << int(hyper);
@@ -761,17 +748,17 @@ TEST_F(Stage5WavesTest, AfterTheStarsTheLastTalkThenTheAllClearResultAndTheEnd) 
   EnterSection(SECTION_BOSS_DOWN, 0);
   const Point at = {0.0f, 0.0f};
   SpawnStar(&at);
-  Tick(150);
+  TickNext(150);
   EXPECT_EQ(gStageSection, SECTION_BOSS_DOWN) << "a star is still out";
   gStars.Clear();
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStageSection, SECTION_LAST_TALK);
   EXPECT_EQ(gEndReason, END_ALL_CLEAR);
   gConversationActive = 1;
-  Tick(5);
+  TickNext(5);
   EXPECT_EQ(gStageSection, SECTION_LAST_TALK);
   gConversationActive = 0;
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStageSection, SECTION_RESULT);
   EXPECT_EQ(gResultScreen.active, 1);
   EXPECT_EQ(gBgm.requested, BGM_STAGE_CLEAR);
@@ -787,9 +774,9 @@ TEST_F(Stage5WavesTest, AGameOverTalliesAfter200FramesAndEmptiesTheField) {
   EnterSection(SECTION_GAME_OVER, 0);
   gEndReason = END_GAME_OVER;
   KeepFieldBusy();
-  Tick(199);
+  TickNext(199);
   EXPECT_EQ(gStageSection, SECTION_GAME_OVER);
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStageSection, SECTION_RESULT);
   EXPECT_EQ(gResultScreen.active, 1);
   EXPECT_TRUE(gEnemies.empty());

@@ -1,0 +1,364 @@
+// The fixture every stage's tests share: a live run on the play-core
+// fixture, started at a stage and difficulty through one function; a
+// scripted heroine who hunts whatever can be hit; a player loop through the
+// in-game scene that records what the stage went through; and the helpers
+// for single behaviours (spawning by code, stepping the enemies, counting
+// what the field holds) and for the timeline (calling it at a section's
+// frame, listing what it spawned when). Tests may make the heroine
+// invincible (the run's hittable switch held off from the stage's first
+// frame), so a run always reaches the stage's end.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "ingame/run_hash.h"
+#include "play/play_core_fixture.h"
+#include "play/stage_definition.h"
+#include "presentation/ending.h"
+
+// What a stage played through the scene went through.
+struct StageRun {
+  std::vector<int> sections;                // in the order entered
+  std::vector<uint64_t> stepHashes;         // run state after every game step
+  std::set<int> codesSeen;                  // every enemy code seen on the field
+  std::set<int> bossCodes;                  // the boss's forms: codes of the id-11 record of the boss's row
+  std::set<std::pair<int, int>> bossModes;  // the boss's (code, state) pairs seen
+  std::vector<int> cutins;                  // in the order started
+  std::vector<int> music;                   // the music requested, in the order asked
+  std::map<int, int> lastFrameIn;           // the last section frame seen in each section
+  int fightRestarts = 0;                    // the boss fight's section entered anew while under way
+  float leastCameraX = 0.0f;
+  float mostCameraX = 0.0f;
+  bool flewFinalFormation = false;
+  bool sawEnding = false;
+  size_t mostBullets = 0;
+  int endReason = END_NONE;
+  int resultFrame = -1;  // stage frame at which the result opened
+  int frames = 0;
+  bool exited = false;  // the stage ended and the scene moved on
+
+  bool Saw(int code) const { return codesSeen.count(code) == 1; }
+  bool SawBoss(int code, int state) const { return bossModes.count({code, state}) == 1; }
+};
+
+// Appends `value` unless it repeats the last one noted.
+inline void NoteChange(std::vector<int>* seen, int value) {
+  if (seen->empty() || seen->back() != value) seen->push_back(value);
+}
+
+class StageTest : public PlayCoreTest {
+ protected:
+  using Script = std::function<ActionMask(int frame)>;
+  // A spawn a timeline made: the section frame its call saw and the record's code.
+  using Spawned = std::pair<int, int>;
+
+  // The stage started on the difficulty without going through the scene,
+  // for the tests of single behaviours: the run set up live at `stage`, then
+  // the stage start. Every test that starts a stage does it here.
+  static void StartStageOn(int stage, int difficulty) {
+    SetUpLiveRun(stage, STYLE_ORTHODOX, difficulty);
+    StartStage();
+    ResetFade();
+  }
+
+  // ---- playing through the scene ------------------------------------------------------
+
+  // Plays from the stage's first frame until it has exited, `stop` holds
+  // after a frame, or `maxFrames` have run. `afterFrame` may stand in for
+  // what the field's behaviours would do, before the frame is observed;
+  // `observe` notes what the stage's own run record holds. The boss is the
+  // record with id 11 of `bossRow` (a mid-boss has the id too).
+  static void PlayInto(StageRun* run, int bossRow, const Script& script, bool invincible, int maxFrames,
+                       const std::function<void()>& observe = nullptr, const std::function<bool()>& stop = nullptr,
+                       const std::function<void()>& afterFrame = nullptr) {
+    int lastStep = -1;
+    std::vector<uint8_t> cutinWasActive(static_cast<size_t>(CutinCount()));
+    run->frames = PlayScene(
+        script, invincible, maxFrames,
+        [&] {
+          if (afterFrame) afterFrame();
+          Observe(run, bossRow, &lastStep, cutinWasActive.data());
+          if (observe) observe();
+        },
+        &run->exited, stop);
+  }
+
+  // Plays the stage with the run record every stage shares.
+  static StageRun Play(int bossRow, const Script& script, bool invincible, int maxFrames = 50000) {
+    StageRun run;
+    PlayInto(&run, bossRow, script, invincible, maxFrames);
+    return run;
+  }
+
+  // The in-game scene from the stage's first frame until it has exited (then
+  // *exited is set), `stop` holds after an observed frame, or `maxFrames`;
+  // `observe` after every other frame. The frames run.
+  static int PlayScene(const Script& script, bool invincible, int maxFrames, const std::function<void()>& observe,
+                       bool* exited, const std::function<bool()>& stop = nullptr) {
+    int frames = 0;
+    gSceneIndex = SCENE_GAME;
+    gSceneInitRequest = 1;
+    for (int frame = 0; frame < maxFrames; ++frame) {
+      HoldKeys(script(frame));
+      RunFrame();
+      if (invincible) gPlayerHittable = 0;
+      frames = frame + 1;
+      if (gSceneIndex != SCENE_GAME || gSceneInitRequest == 1) {
+        *exited = true;
+        break;
+      }
+      observe();
+      if (stop && stop()) break;
+    }
+    HeadlessInput().ReleaseAllKeys();
+    return frames;
+  }
+
+  // ---- the scripted heroine ------------------------------------------------------------
+
+  // The x the heroine lines up under: the boss while it can be hit, else
+  // the lowest enemy that can, else the centre.
+  static float TargetX() { return HuntTargetX(); }
+
+  // Taps through the result screen: the shot key (also the accept key),
+  // and right to answer "no" when it asks about a replay.
+  static ActionMask PassResult(int frame) {
+    if (frame % 8 < 2) return ACTION_BIT_SHOT;
+    return frame % 8 >= 4 && frame % 8 < 6 ? ACTION_BIT_RIGHT : 0;
+  }
+
+  // Shoots all the time, steers under its target, starts the hyper when it
+  // is ready, and taps the shot key through conversations, the result and
+  // the ending (a held key is no accept press: the ending's unlock notice
+  // waits for one).
+  static ActionMask Hunter(int frame) {
+    if (gStageSection == SECTION_RESULT) return PassResult(frame);
+    if (gConversationActive || gEndingActive) return frame % 4 < 2 ? ACTION_BIT_SHOT : 0;
+    ActionMask word = ACTION_BIT_SHOT;
+    const float target = TargetX();
+    if (gPlayer.x < target - 6.0f) word |= ACTION_BIT_RIGHT;
+    if (gPlayer.x > target + 6.0f) word |= ACTION_BIT_LEFT;
+    if (gPlayer.hyperGauge >= HYPER_READY_GAUGE && !gPlayer.hyper && frame % 2 == 0) word |= ACTION_BIT_HYPER;
+    return word;
+  }
+
+  // Stands still but for the result screen, which it passes.
+  static ActionMask Idle(int frame) { return gStageSection == SECTION_RESULT ? PassResult(frame) : ActionMask(0); }
+
+  // ---- single behaviours -----------------------------------------------------------------
+
+  static void UseDifficulty(int difficulty) { gDifficulty = static_cast<uint8_t>(difficulty); }
+
+  // The first record the playing stage's spawn builds for a code, placed at `at`.
+  static Enemy& Spawn(int code, Point at) {
+    const int index = CurrentStageDefinition()->spawnEnemy(code);
+    Enemy& e = gEnemies[static_cast<size_t>(index)];
+    e.pos = at;
+    return e;
+  }
+
+  // A hittable record of the type and code appended to the field.
+  static Enemy& AddRecord(int type, int code) {
+    const int index = AppendEnemy(MakeEnemyRecord(NextEnemyId(), type, code, 1));
+    return gEnemies[static_cast<size_t>(index)];
+  }
+
+  static Enemy& WithId(int id) {
+    Enemy* e = FindEnemyById(id);
+    EXPECT_NE(e, nullptr) << "no record with id " << id;
+    return *e;
+  }
+  static bool IsLive(int id) { return FindEnemyById(id) != nullptr; }
+
+  // One update of every enemy as the game step runs it, the zones of the
+  // step before cleared first.
+  static void Steps(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      ClearHitZones();
+      UpdateEnemies();
+    }
+  }
+
+  // Steps of the enemies and of what they fire, without the scene.
+  static void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      Steps();
+      UpdateBullets();
+      UpdateMissiles();
+    }
+  }
+
+  // The records of a code, in index order.
+  static std::vector<Enemy*> RecordsOf(int code) {
+    std::vector<Enemy*> found;
+    for (Enemy& e : gEnemies) {
+      if (e.code == code) found.push_back(&e);
+    }
+    return found;
+  }
+  static std::vector<const Enemy*> OfCode(int code) {
+    std::vector<const Enemy*> found;
+    for (const Enemy& e : gEnemies) {
+      if (e.code == code) found.push_back(&e);
+    }
+    return found;
+  }
+  static int CountCode(int code) { return static_cast<int>(OfCode(code).size()); }
+
+  static int BulletsOf(int patternId) {
+    return static_cast<int>(std::count_if(gEnemyBullets.begin(), gEnemyBullets.end(),
+                                          [&](const EnemyBullet& b) { return b.patternId == patternId; }));
+  }
+  static int BulletsOfOwner(int id) {
+    return static_cast<int>(std::count_if(gEnemyBullets.begin(), gEnemyBullets.end(),
+                                          [&](const EnemyBullet& b) { return b.ownerId == id; }));
+  }
+  static int LasersOf(int code) {
+    return static_cast<int>(
+        std::count_if(gLasers.begin(), gLasers.end(), [&](const Laser& laser) { return laser.code == code; }));
+  }
+  static std::vector<const Effect*> EffectsOfType(int type) {
+    std::vector<const Effect*> found;
+    for (size_t i = 0; i < gEffects.Count(); ++i) {
+      if (gEffects[i].type == type) found.push_back(&gEffects[i]);
+    }
+    return found;
+  }
+  static int EffectsOf(int type) { return static_cast<int>(EffectsOfType(type).size()); }
+  static const HitZone* ZoneOf(int ownerId) {
+    for (size_t i = 0; i < gHitZones.Count(); ++i) {
+      if (gHitZones[i].ownerId == ownerId) return &gHitZones[i];
+    }
+    return nullptr;
+  }
+
+  // ---- the timeline ---------------------------------------------------------------------
+
+  static void EnterSection(int section, int frame) {
+    gStageSection = section;
+    gSectionFrame = frame;
+  }
+
+  // Timeline calls as the game step makes them: the call sees the frame
+  // counters, then they advance.
+  static void Tick(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      CurrentStageDefinition()->timeline();
+      gStageFrame += 1;
+      gSectionFrame += 1;
+    }
+  }
+
+  // The steps after one whose call has been made: the counters advance,
+  // then the call sees them.
+  static void TickNext(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      gStageFrame += 1;
+      gSectionFrame += 1;
+      CurrentStageDefinition()->timeline();
+    }
+  }
+
+  // Calls the timeline at every frame of a section from `from` through `to`
+  // (while it stays in that section) and lists what came when, in the order
+  // made; a record counts as new when its id was not on the field before the
+  // call (spawns at the front of the list count too).
+  static std::vector<Spawned> SpawnsOfSection(int section, int from, int to) {
+    std::vector<Spawned> out;
+    EnterSection(section, from);
+    while (gSectionFrame <= to && gStageSection == section) {
+      const int frame = gSectionFrame;
+      std::set<int> before;
+      for (const Enemy& e : gEnemies) before.insert(e.id);
+      Tick();
+      for (const Enemy& e : gEnemies) {
+        if (before.count(e.id) == 0) out.push_back({frame, e.code});
+      }
+    }
+    return out;
+  }
+
+  static std::vector<int> FramesOf(const std::vector<Spawned>& spawns, int code) {
+    std::vector<int> frames;
+    for (const Spawned& s : spawns) {
+      if (s.second == code) frames.push_back(s.first);
+    }
+    return frames;
+  }
+
+  static int CountAt(const std::vector<Spawned>& spawns, int frame, int code) {
+    return static_cast<int>(std::count(spawns.begin(), spawns.end(), Spawned{frame, code}));
+  }
+
+  static std::map<int, int> CodeTotals(const std::vector<Spawned>& spawns) {
+    std::map<int, int> totals;
+    for (const Spawned& s : spawns) totals[s.second] += 1;
+    return totals;
+  }
+
+ private:
+  static void Observe(StageRun* run, int bossRow, int* lastStep, uint8_t* cutinWasActive) {
+    const bool stillFighting = !run->sections.empty() && run->sections.back() == SECTION_BOSS_FIGHT;
+    if (gStageSection == SECTION_BOSS_FIGHT && stillFighting && gSectionFrame < run->lastFrameIn[gStageSection]) {
+      run->fightRestarts += 1;
+    }
+    run->lastFrameIn[gStageSection] = gSectionFrame;
+    NoteChange(&run->sections, gStageSection);
+    NoteChange(&run->music, gBgm.requested);
+    if (gStageFrame != *lastStep) {
+      *lastStep = gStageFrame;
+      run->stepHashes.push_back(HashRunState());
+    }
+    for (const Enemy& e : gEnemies) run->codesSeen.insert(e.code);
+    for (int id = 0; id < CutinCount(); ++id) {
+      if (gCutinActive[id] && !cutinWasActive[id]) run->cutins.push_back(id);
+      cutinWasActive[id] = gCutinActive[id] != 0;
+    }
+    for (const Enemy& e : gEnemies) {
+      if (e.id != ENEMY_ID_BOSS || e.type != bossRow) continue;
+      run->bossCodes.insert(e.code);
+      run->bossModes.insert({e.code, e.state});
+    }
+    run->leastCameraX = std::min(run->leastCameraX, gCameraX);
+    run->mostCameraX = std::max(run->mostCameraX, gCameraX);
+    run->flewFinalFormation = run->flewFinalFormation || gPlayer.currentFormation == FORMATION_FINAL;
+    run->sawEnding = run->sawEnding || gEndingActive;
+    run->mostBullets = std::max(run->mostBullets, gEnemyBullets.Count());
+    if (gResultScreen.active && run->resultFrame < 0) run->resultFrame = gStageFrame;
+    run->endReason = gEndReason;
+  }
+};
+
+// A stage's tests: the live run set up at the stage on Normal, and the test
+// stage's index back afterwards.
+template <int kStage>
+class StageTestOf : public StageTest {
+ protected:
+  void SetUp() override {
+    StageTest::SetUp();
+    SetUpLiveRun(kStage, STYLE_ORTHODOX, DIFFICULTY_NORMAL);
+  }
+  void TearDown() override {
+    StageTest::TearDown();
+    gStageIndex = 0;
+  }
+
+  static void StartOn(int difficulty) { StartStageOn(kStage, difficulty); }
+};
+
+// The stage started on Normal without the scene, for the tests of single
+// behaviours; `Base` is the stage's own fixture where it has one.
+template <int kStage, class Base = StageTestOf<kStage>>
+class StartedStageTestOf : public Base {
+ protected:
+  void SetUp() override {
+    Base::SetUp();
+    StageTest::StartStageOn(kStage, DIFFICULTY_NORMAL);
+  }
+};
