@@ -58,13 +58,26 @@ class StageTest : public PlayCoreTest {
   // A spawn a timeline made: the section frame its call saw and the record's code.
   using Spawned = std::pair<int, int>;
 
-  // The stage started on the difficulty without going through the scene,
-  // for the tests of single behaviours: the run set up live at `stage`, then
-  // the stage start. Every test that starts a stage does it here.
-  static void StartStageOn(int stage, int difficulty) {
-    SetUpLiveRun(stage, STYLE_ORTHODOX, difficulty);
+  // How far a reset takes the program: a live run set up at the stage, or
+  // that run with the stage started too (without the scene).
+  enum class StartPoint { kRun, kStage };
+
+  // Every reset a stage test makes goes through here, so that the order of
+  // the resets lives in one place.
+  static void ResetTo(StartPoint point, int stage, int style, int difficulty) {
+    SetUpLiveRun(stage, style, difficulty);
+    if (point == StartPoint::kRun) return;
     StartStage();
     ResetFade();
+  }
+
+  // A live run at `stage` with the style and difficulty, its stage not yet started.
+  static void StartRunOn(int stage, int style, int difficulty) { ResetTo(StartPoint::kRun, stage, style, difficulty); }
+
+  // The stage started on the difficulty without going through the scene,
+  // for the tests of single behaviours.
+  static void StartStageOn(int stage, int difficulty) {
+    ResetTo(StartPoint::kStage, stage, STYLE_ORTHODOX, difficulty);
   }
 
   // ---- playing through the scene ------------------------------------------------------
@@ -342,7 +355,7 @@ class StageTestOf : public StageTest {
  protected:
   void SetUp() override {
     StageTest::SetUp();
-    SetUpLiveRun(kStage, STYLE_ORTHODOX, DIFFICULTY_NORMAL);
+    StartRunOn(kStage, STYLE_ORTHODOX, DIFFICULTY_NORMAL);
   }
   void TearDown() override {
     StageTest::TearDown();

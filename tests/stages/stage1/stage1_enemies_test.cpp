@@ -7,15 +7,7 @@
 
 namespace {
 
-class Stage1EnemyTest : public Stage1StartedTest {
- protected:
-  static Enemy& Spawn(int code, Point at) {
-    const int index = EditStageDefinition(1)->spawnEnemy(code);
-    Enemy& e = gEnemies[static_cast<size_t>(index)];
-    e.pos = at;
-    return e;
-  }
-};
+using Stage1EnemyTest = Stage1StartedTest;
 
 TEST_F(Stage1EnemyTest, EachSpawnCodeBuildsItsRecordsWhereTheStageSays) {
   struct Case {

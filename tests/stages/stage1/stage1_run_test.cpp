@@ -12,7 +12,7 @@ namespace {
 class Stage1RunTest : public Stage1Test, public ::testing::WithParamInterface<int> {};
 
 TEST_P(Stage1RunTest, TheStagePlaysFromItsIntroThroughTheBossFormsToItsEnd) {
-  SetUpLiveRun(1, STYLE_ORTHODOX, GetParam());
+  StartRunOn(1, STYLE_ORTHODOX, GetParam());
   const StageRun run = Play(S1_ROW_BOSS, Hunter, true);
   EXPECT_EQ(run.sections, (std::vector<int>{SECTION_INTRO, 2, 3, 4, SECTION_BOSS_TALK, SECTION_BOSS_FIGHT,
                                             SECTION_BOSS_DOWN, SECTION_CLEAR_TALK, SECTION_RESULT, SECTION_NONE}));
@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(EveryDifficulty, Stage1RunTest,
 // form still waits out its 200-frame entry before it can be hit.
 TEST_F(Stage1Test, WithDialogueSkippedTheStageStillEndsAndTheBossWaitsOutItsEntry) {
   gConfig.skipDialogue = 1;
-  SetUpLiveRun(1, STYLE_AGGRESSIVE, DIFFICULTY_HARD);
+  StartRunOn(1, STYLE_AGGRESSIVE, DIFFICULTY_HARD);
   int entryFrames = -1;
   int talkFrames = 0;
   const StageRun run = Play(

@@ -12,7 +12,7 @@ namespace {
 class Stage2RunTest : public Stage2Test, public ::testing::WithParamInterface<int> {};
 
 TEST_P(Stage2RunTest, TheStagePlaysFromItsIntroThroughMidBossAndBossFormsToItsEnd) {
-  SetUpLiveRun(2, STYLE_ORTHODOX, GetParam());
+  StartRunOn(2, STYLE_ORTHODOX, GetParam());
   const StageRun run = Play(S2_ROW_BOSS, Hunter, true);
   EXPECT_EQ(run.sections,
             (std::vector<int>{SECTION_INTRO, 2, SECTION_SUB_BOSS, 4, SECTION_BOSS_TALK, SECTION_BOSS_FIGHT,
@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(EveryDifficulty, Stage2RunTest,
 // fight starts once section 15 has passed frame 250.
 TEST_F(Stage2Test, WithDialogueSkippedTheBossSinksAndTheFightStartsAfterFrame250) {
   gConfig.skipDialogue = 1;
-  SetUpLiveRun(2, STYLE_AGGRESSIVE, DIFFICULTY_HARD);
+  StartRunOn(2, STYLE_AGGRESSIVE, DIFFICULTY_HARD);
   float entryEndY = 0.0f;
   int talkFrames = 0;
   const StageRun run = Play(

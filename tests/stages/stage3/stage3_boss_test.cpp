@@ -570,14 +570,6 @@ void DropAllButTheBoss() {
   while (gEnemies.size() > 1) EraseEnemyAt(1);
 }
 
-std::vector<const Enemy*> RecordsOf(int code) {
-  std::vector<const Enemy*> found;
-  for (const Enemy& e : gEnemies) {
-    if (e.code == code) found.push_back(&e);
-  }
-  return found;
-}
-
 // Super alternates a left and a right side cage with a top cage; a doll
 // falls on the same age as a cage launch only then fails to come.
 TEST_F(Stage3BossTest, TheFirstFormsCagesAndDollsComeByItsAge) {

@@ -13,7 +13,7 @@ class Stage3RunTest : public Stage3Test, public ::testing::WithParamInterface<in
 
 TEST_P(Stage3RunTest, TheStagePlaysFromItsIntroThroughMidBossAndBossFormsToItsEnd) {
   gConfig.skipDialogue = 1;
-  SetUpLiveRun(3, STYLE_ORTHODOX, GetParam());
+  StartRunOn(3, STYLE_ORTHODOX, GetParam());
   const Stage3Run run = PlayStage3(Hunter, true);
   EXPECT_EQ(run.sections,
             (std::vector<int>{SECTION_INTRO, 2, 3, SECTION_SUB_BOSS, 7, 11, SECTION_BOSS_TALK, SECTION_BOSS_FIGHT,

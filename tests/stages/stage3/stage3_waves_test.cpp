@@ -644,7 +644,7 @@ TEST_F(Stage3WavesTest, AfterTheStarsTheClosingTalkThenTheResultAndTheEnd) {
 class Stage3WavesRunTest : public Stage3Test, public ::testing::WithParamInterface<int> {};
 
 TEST_P(Stage3WavesRunTest, TheSceneRunsTheWavesIntoTheMidBossSection) {
-  SetUpLiveRun(3, STYLE_ORTHODOX, GetParam());
+  StartRunOn(3, STYLE_ORTHODOX, GetParam());
   const Stage3Run run = PlayStage3(Hunter, true, 30000,
                                    [] { return gStageSection == SECTION_SUB_BOSS && gSectionFrame > 200; });
   ASSERT_FALSE(run.exited);

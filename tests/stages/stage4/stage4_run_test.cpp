@@ -13,7 +13,7 @@ class Stage4RunTest : public Stage4Test, public ::testing::WithParamInterface<in
 
 TEST_P(Stage4RunTest, TheStagePlaysFromItsIntroThroughMidBossAndBossFormsToItsEnd) {
   gConfig.skipDialogue = 1;
-  SetUpLiveRun(4, STYLE_ORTHODOX, GetParam());
+  StartRunOn(4, STYLE_ORTHODOX, GetParam());
   const Stage4Run run = PlayStage4(Hunter, true);
   ASSERT_TRUE(run.exited) << "stopped in section " << gStageSection << " frame " << gSectionFrame;
   EXPECT_EQ(run.sections, (std::vector<int>{SECTION_INTRO, 2, 3, 6, 7, 8, 9, 11, SECTION_BOSS_TALK, SECTION_BOSS_FIGHT,

@@ -864,7 +864,7 @@ class Stage4SceneTest : public Stage4HeldStillTest, public ::testing::WithParamI
 // The scene runs the intro and the first waves, and with enemies that never
 // leave the field the waves never end.
 TEST_P(Stage4SceneTest, WithEnemiesHeldStillTheSceneRunsIntoTheFirstWavesAndWaits) {
-  SetUpLiveRun(4, STYLE_ORTHODOX, GetParam());
+  StartRunOn(4, STYLE_ORTHODOX, GetParam());
   const Stage4Run run = PlayStage4(Hunter, true, 3000);
   ASSERT_FALSE(run.exited);
   EXPECT_EQ(run.sections, (std::vector<int>{SECTION_INTRO, 2}));
