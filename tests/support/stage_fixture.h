@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "play/play_core_fixture.h"
 #include "play/stage_definition.h"
 #include "presentation/ending.h"
+#include "presentation/words.h"
 
 // What a stage played through the scene went through.
 struct StageRun {
@@ -51,6 +53,68 @@ struct StageRun {
 inline void NoteChange(std::vector<int>* seen, int value) {
   if (seen->empty() || seen->back() != value) seen->push_back(value);
 }
+
+// A place the text leaves to the random stream: any value matches it.
+constexpr float kDrawn = 1e30f;
+
+// A timeline row as a stage's text gives it: `times` records of `code`, the
+// k-th (k from 0) at section frame `frame + every·k`, placed at
+// (x + dx·k, y + dy·k); `difficulty` limits the row to one difficulty (-1: all).
+struct TimelineRow {
+  int section;
+  int frame;
+  int every;
+  int times;
+  int code;
+  float x;
+  float y;
+  float dx = 0.0f;
+  float dy = 0.0f;
+  int difficulty = -1;
+};
+
+// A record a timeline call made: the section and section frame the call saw,
+// the record's code and where it stood after the call.
+struct Placed {
+  int section;
+  int frame;
+  int code;
+  float x;
+  float y;
+  bool operator<(const Placed& o) const {
+    return std::tie(section, frame, code, x, y) < std::tie(o.section, o.frame, o.code, o.x, o.y);
+  }
+};
+
+// A music request a timeline call wrote, by the section frame the call saw.
+struct MusicCue {
+  int section;
+  int frame;
+  int track;
+  int loop;
+  bool operator==(const MusicCue& o) const {
+    return std::tie(section, frame, track, loop) == std::tie(o.section, o.frame, o.track, o.loop);
+  }
+};
+
+// A word a timeline call put up: its letters and the place of the first.
+struct WordCue {
+  int section;
+  int frame;
+  int letters;
+  float x;
+  float y;
+  bool operator==(const WordCue& o) const {
+    return std::tie(section, frame, letters, x, y) == std::tie(o.section, o.frame, o.letters, o.x, o.y);
+  }
+};
+
+// What a stretch of timeline calls made, in the order made.
+struct TimelineLog {
+  std::vector<Placed> records;
+  std::vector<MusicCue> music;
+  std::vector<WordCue> words;
+};
 
 class StageTest : public PlayCoreTest {
  protected:
@@ -295,6 +359,97 @@ class StageTest : public PlayCoreTest {
       }
     }
     return out;
+  }
+
+  // Calls the timeline at every frame of a section from `from` through `to`
+  // (while it stays in that section) and notes the records, music requests
+  // and words each call made. A request counts even where it writes the
+  // value already there.
+  static TimelineLog LogOfSection(int section, int from, int to) {
+    TimelineLog log;
+    EnterSection(section, from);
+    while (gSectionFrame <= to && gStageSection == section) {
+      const int frame = gSectionFrame;
+      std::set<int> before;
+      for (const Enemy& e : gEnemies) before.insert(e.id);
+      const BgmState music = gBgm;
+      gBgm.requested = -1;
+      const size_t letters = gWordLetters.size();
+      Tick();
+      for (const Enemy& e : gEnemies) {
+        if (before.count(e.id) == 0) log.records.push_back({section, frame, e.code, e.pos.x, e.pos.y});
+      }
+      if (gBgm.requested == -1) {
+        gBgm = music;
+      } else {
+        log.music.push_back({section, frame, gBgm.requested, gBgm.loop});
+      }
+      if (gWordLetters.size() > letters) {
+        const WordLetter& first = gWordLetters[letters];
+        log.words.push_back({section, frame, static_cast<int>(gWordLetters.size() - letters), first.x, first.y});
+      }
+    }
+    return log;
+  }
+
+  // The records the rows of `section` make on the difficulty, in frame order.
+  static std::vector<Placed> Expand(const std::vector<TimelineRow>& rows, int section, int difficulty) {
+    std::vector<Placed> out;
+    for (const TimelineRow& r : rows) {
+      if (r.section != section || (r.difficulty >= 0 && r.difficulty != difficulty)) continue;
+      for (int k = 0; k < r.times; ++k) {
+        const float fk = static_cast<float>(k);
+        out.push_back({section, r.frame + r.every * k, r.code, r.x == kDrawn ? kDrawn : r.x + r.dx * fk,
+                       r.y == kDrawn ? kDrawn : r.y + r.dy * fk});
+      }
+    }
+    return out;
+  }
+
+  // Every record made is one the rows name, at its frame and place, and
+  // every one the rows name was made; codes in `ignored` (parts a spawn
+  // builds along with its record) are left out.
+  static void ExpectRecordsAsRows(std::vector<Placed> made, std::vector<Placed> expected,
+                                  const std::set<int>& ignored = {}) {
+    made.erase(std::remove_if(made.begin(), made.end(), [&](const Placed& p) { return ignored.count(p.code) != 0; }),
+               made.end());
+    const auto byFrame = [](const Placed& a, const Placed& b) {
+      return std::tie(a.section, a.frame, a.code) < std::tie(b.section, b.frame, b.code);
+    };
+    std::stable_sort(made.begin(), made.end(), byFrame);
+    std::stable_sort(expected.begin(), expected.end(), byFrame);
+    // Within one frame and code the places may come in any order the rows allow: match each expected one.
+    std::vector<bool> used(made.size(), false);
+    for (const Placed& e : expected) {
+      bool found = false;
+      for (size_t i = 0; i < made.size() && !found; ++i) {
+        const Placed& m = made[i];
+        if (used[i] || m.section != e.section || m.frame != e.frame || m.code != e.code) continue;
+        if ((e.x != kDrawn && std::fabs(m.x - e.x) > 1e-3f) || (e.y != kDrawn && std::fabs(m.y - e.y) > 1e-3f))
+          continue;
+        used[i] = found = true;
+      }
+      EXPECT_TRUE(found) << "section " << e.section << " frame " << e.frame << ": no code " << e.code << " at (" << e.x
+                         << ", " << e.y << ")";
+    }
+    for (size_t i = 0; i < made.size(); ++i) {
+      if (used[i]) continue;
+      const Placed& m = made[i];
+      ADD_FAILURE() << "section " << m.section << " frame " << m.frame << ": code " << m.code << " at (" << m.x << ", "
+                    << m.y << ") that no row names";
+    }
+  }
+
+  // What SpawnWord puts up for `id` at `at`, as a cue at the frame: the
+  // letters of the word, and the place of the first.
+  static WordCue WordAt(int section, int frame, int id, Point at) {
+    std::vector<WordLetter> kept;
+    kept.swap(gWordLetters);
+    SpawnWord(&at, id);
+    const WordCue cue{section, frame, static_cast<int>(gWordLetters.size()),
+                      gWordLetters.empty() ? 0.0f : gWordLetters[0].x, gWordLetters.empty() ? 0.0f : gWordLetters[0].y};
+    kept.swap(gWordLetters);
+    return cue;
   }
 
   static std::vector<int> FramesOf(const std::vector<Spawned>& spawns, int code) {

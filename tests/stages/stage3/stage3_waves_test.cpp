@@ -133,102 +133,94 @@ TEST_F(Stage3WavesTest, AfterTheSkipTheTentComesTenFramesLater) {
 
 // ---- the wave lists ------------------------------------------------------------------
 
-// What each section spawns and when, the same on every difficulty: only the
-// rocket balloons' rocket count changes.
-TEST_F(Stage3WavesTest, TheWavesAreTheSameOnEveryDifficultyButTheRocketCount) {
-  struct Event {
-    int section;
-    int frame;
-    int code;
-    int count;
+// Every record each section makes, at its frame and place, the same on
+// every difficulty: only the rocket balloons' rocket count (1, 1, 2, 3)
+// changes. The words come at their frames.
+TEST_F(Stage3WavesTest, EverySectionMakesItsRowsAtTheirFramesAndPlacesOnEveryDifficulty) {
+  constexpr float D = kDrawn;
+  const std::vector<TimelineRow> kRows = {
+      // Section 2.
+      {2, 50, 20, 30, S3_RISING_ROCKET_BALLOON, D, D},
+      {2, 600, 0, 1, S3_ROLLING_BALL, 0, -550},
+      {2, 600, 0, 1, S3_ROLLING_BALL, 200, -550},
+      {2, 600, 0, 1, S3_ROLLING_BALL, -200, -550},
+      {2, 800, 0, 1, S3_ROLLING_BALL, 100, -550},
+      {2, 800, 0, 1, S3_ROLLING_BALL, -100, -550},
+      {2, 2000, 0, 1, S3_TENT, -150, -400},
+      {2, 2200, 0, 1, S3_GONDOLA_BALLOON, 120, -400},
+      {2, 3000, 0, 1, S3_TENT, 150, -400},
+      {2, 3200, 0, 1, S3_GONDOLA_BALLOON, -120, -400},
+      {2, 3500, 0, 8, S3_SWAYING_BALLOON, D, D},
+      {2, 3700, 0, 8, S3_SWAYING_BALLOON, D, D},
+      // Section 3.
+      {3, 100, 0, 1, S3_TENT, 150, -75},
+      {3, 300, 30, 10, S3_RISING_ROCKET_BALLOON, D, D},
+      {3, 600, 0, 1, S3_TENT, -150, -75},
+      {3, 800, 30, 10, S3_RISING_ROCKET_BALLOON, D, D},
+      {3, 1300, 0, 1, S3_GONDOLA_BALLOON, 150, -400},
+      {3, 1300, 0, 1, S3_GONDOLA_BALLOON, -150, -400},
+      {3, 1500, 25, 20, S3_RISING_ROCKET_BALLOON, D, D},
+      {3, 2500, 0, 1, S3_ROLLING_BALL, 0, -350},
+      {3, 2500, 0, 1, S3_ROLLING_BALL, 240, -350},
+      {3, 2500, 0, 1, S3_ROLLING_BALL, -240, -350},
+      {3, 2650, 0, 1, S3_ROLLING_BALL, 80, -350},
+      {3, 2650, 0, 1, S3_ROLLING_BALL, -80, -350},
+      {3, 2800, 0, 1, S3_ROLLING_BALL, -160, -350},
+      {3, 2800, 0, 1, S3_ROLLING_BALL, 160, -350},
+      // Section 13: the hat and its two gloves.
+      {SECTION_SUB_BOSS, 100, 0, 1, S3_MID_BOSS, 0, -50},
+      {SECTION_SUB_BOSS, 100, 0, 2, S3_GLOVE, D, D},
+      // Section 7.
+      {7, 100, 0, 1, S3_WHEEL, 250, -800},
+      {7, 300, 50, 40, S3_RISING_ROCKET_BALLOON, D, D},
+      {7, 1100, 0, 1, S3_WHEEL, -200, -800},
+      {7, 1500, 0, 8, S3_SWAYING_BALLOON, D, D},
+      {7, 1800, 0, 8, S3_SWAYING_BALLOON, D, D},
+      {7, 2100, 0, 1, S3_WHEEL, 150, -800},
+      {7, 2300, 0, 1, S3_GONDOLA_BALLOON, 180, -400},
+      {7, 2600, 0, 1, S3_GONDOLA_BALLOON, -180, -400},
+      {7, 3000, 0, 1, S3_GONDOLA_BALLOON, 120, -400},
+      {7, 3100, 0, 1, S3_WHEEL, 350, -800},
+      {7, 3100, 0, 1, S3_WHEEL, -350, -800},
+      {7, 3200, 0, 1, S3_GONDOLA_BALLOON, -120, -400},
+      {7, 3700, 0, 8, S3_SWAYING_BALLOON, D, D},
+      {7, 3900, 0, 8, S3_SWAYING_BALLOON, D, D},
+      {7, 4400, 0, 8, S3_SWAYING_BALLOON, D, D},
+      {7, 4800, 0, 16, S3_SWAYING_BALLOON, D, D},
+      // Section 11: the bats, then the boss.
+      {11, 265, 15, 50, S3_BAT, D, -350},
+      {11, 1500, 0, 1, S3_BOSS, 0, -350},
   };
-  const Event kEvents[] = {
-      {2, 50, S3_RISING_ROCKET_BALLOON, 1},
-      {2, 630, S3_RISING_ROCKET_BALLOON, 1},
-      {2, 650, S3_RISING_ROCKET_BALLOON, 0},
-      {2, 600, S3_ROLLING_BALL, 3},
-      {2, 600, S3_CLOWN, 3},
-      {2, 800, S3_ROLLING_BALL, 2},
-      {2, 2000, S3_TENT, 1},
-      {2, 2000, S3_PIGEON, 7},
-      {2, 2200, S3_GONDOLA_BALLOON, 1},
-      {2, 3000, S3_TENT, 1},
-      {2, 3200, S3_GONDOLA_BALLOON, 1},
-      {2, 3500, S3_SWAYING_BALLOON, 8},
-      {2, 3700, S3_SWAYING_BALLOON, 8},
-      {3, 100, S3_TENT, 1},
-      {3, 300, S3_RISING_ROCKET_BALLOON, 1},
-      {3, 570, S3_RISING_ROCKET_BALLOON, 1},
-      {3, 600, S3_PIGEON, 7},
-      {3, 1070, S3_RISING_ROCKET_BALLOON, 1},
-      {3, 1100, S3_RISING_ROCKET_BALLOON, 0},
-      {3, 1300, S3_GONDOLA_BALLOON, 2},
-      {3, 1975, S3_RISING_ROCKET_BALLOON, 1},
-      {3, 2500, S3_ROLLING_BALL, 3},
-      {3, 2650, S3_ROLLING_BALL, 2},
-      {3, 2800, S3_ROLLING_BALL, 2},
-      {7, 100, S3_WHEEL, 1},
-      {7, 100, S3_GONDOLA, 12},
-      {7, 300, S3_RISING_ROCKET_BALLOON, 1},
-      {7, 2250, S3_RISING_ROCKET_BALLOON, 1},
-      {7, 2300, S3_RISING_ROCKET_BALLOON, 0},
-      {7, 1100, S3_WHEEL, 1},
-      {7, 1500, S3_SWAYING_BALLOON, 8},
-      {7, 2100, S3_WHEEL, 1},
-      {7, 3100, S3_WHEEL, 2},
-      {7, 2300, S3_GONDOLA_BALLOON, 1},
-      {7, 3200, S3_GONDOLA_BALLOON, 1},
-      {7, 4400, S3_SWAYING_BALLOON, 8},
-      {7, 4800, S3_SWAYING_BALLOON, 16},
-      {11, 265, S3_BAT, 1},
-      {11, 1000, S3_BAT, 1},
-      {11, 1015, S3_BAT, 0},
-  };
-  // Totals per section: rockets, balls, tents, pigeons, gondola balloons, swaying balloons, wheels, bats.
-  const std::map<int, std::map<int, int>> kTotals = {
-      {2,
-       {{S3_RISING_ROCKET_BALLOON, 30},
-        {S3_ROLLING_BALL, 5},
-        {S3_TENT, 2},
-        {S3_PIGEON, 14},
-        {S3_GONDOLA_BALLOON, 2},
-        {S3_SWAYING_BALLOON, 16}}},
-      {3,
-       {{S3_RISING_ROCKET_BALLOON, 40}, {S3_ROLLING_BALL, 7}, {S3_TENT, 2}, {S3_PIGEON, 14}, {S3_GONDOLA_BALLOON, 2}}},
-      {7, {{S3_RISING_ROCKET_BALLOON, 40}, {S3_WHEEL, 5}, {S3_GONDOLA_BALLOON, 4}, {S3_SWAYING_BALLOON, 56}}},
-      {11, {{S3_BAT, 50}}},
-  };
-  const int kEnds[12] = {0, 0, 3800, 2900, 0, 0, 0, 4900, 0, 0, 0, 1400};
+  // What comes with a record: a ball's clown, a tent's seven pigeons, a wheel's twelve gondolas.
+  std::vector<TimelineRow> rows = kRows;
+  for (const TimelineRow& r : kRows) {
+    if (r.code == S3_ROLLING_BALL) rows.push_back({r.section, r.frame, 0, 1, S3_CLOWN, D, D});
+    if (r.code == S3_TENT) rows.push_back({r.section, r.frame, 0, 7, S3_PIGEON, -1000, -1000});
+    if (r.code == S3_WHEEL) rows.push_back({r.section, r.frame, 0, 12, S3_GONDOLA, D, D});
+  }
+  const std::map<int, int> kEnds = {{1, 200}, {2, 3800}, {3, 2900}, {SECTION_SUB_BOSS, 600}, {7, 4900}, {11, 1500}};
+  const std::set<int> kParts = {S3_SPOKE, S3_TENT_PICTURE};
   const int kRockets[DIFFICULTY_COUNT] = {1, 1, 2, 3};
-  std::map<int, std::vector<Spawned>> firstSchedule;
   for (int difficulty : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_SUPER}) {
+    SCOPED_TRACE(::testing::Message() << "difficulty " << difficulty);
     StartOn(difficulty);
-    for (const auto& section : kTotals) {
+    for (const auto& [section, end] : kEnds) {
       gEnemies.clear();
-      SeedRandom(77);
-      const std::vector<Spawned> spawns = SpawnsOfSection(section.first, 0, kEnds[section.first]);
-      const std::map<int, int> totals = CodeTotals(spawns);
-      for (const auto& total : section.second) {
-        EXPECT_EQ(totals.count(total.first) ? totals.at(total.first) : 0, total.second)
-            << "section " << section.first << " code " << total.first << " difficulty " << difficulty;
-      }
-      for (const Event& e : kEvents) {
-        if (e.section != section.first) continue;
-        EXPECT_EQ(CountAt(spawns, e.frame, e.code), e.count)
-            << "section " << e.section << " frame " << e.frame << " code " << e.code;
-      }
+      const TimelineLog log = LogOfSection(section, 0, end);
+      ExpectRecordsAsRows(log.records, Expand(rows, section, difficulty), kParts);
+      std::vector<WordCue> words;
+      if (section == 1) words = {WordAt(1, 100, WORD_STAGE3, {0, -30}), WordAt(1, 120, WORD_GET_READY, {0, 30})};
+      EXPECT_EQ(log.words, words) << "section " << section;
+      EXPECT_TRUE(log.music.empty()) << "section " << section;
       for (const Enemy* balloon : OfCode(S3_RISING_ROCKET_BALLOON)) {
         EXPECT_EQ(balloon->subState, kRockets[difficulty]) << "rockets on difficulty " << difficulty;
       }
-      if (section.first == 7) {
-        const auto rocket = std::find(spawns.begin(), spawns.end(), Spawned{1100, S3_RISING_ROCKET_BALLOON});
-        const auto wheel = std::find(spawns.begin(), spawns.end(), Spawned{1100, S3_WHEEL});
-        EXPECT_LT(rocket - spawns.begin(), wheel - spawns.begin()) << "a frame's events come in list order";
-      }
-      if (firstSchedule.count(section.first) == 0) {
-        firstSchedule[section.first] = spawns;
-      } else {
-        EXPECT_EQ(spawns, firstSchedule[section.first]) << "section " << section.first;
+      if (section == 7) {
+        const auto at = [&](int code) {
+          return std::find_if(log.records.begin(), log.records.end(),
+                              [&](const Placed& p) { return p.frame == 1100 && p.code == code; });
+        };
+        EXPECT_LT(at(S3_RISING_ROCKET_BALLOON), at(S3_WHEEL)) << "a frame's events come in list order";
       }
     }
   }

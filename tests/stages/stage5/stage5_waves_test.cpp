@@ -149,101 +149,83 @@ TEST_F(Stage5WavesTest, TheSecondCraftGroupComesAtOnceWhenTheFirstIsGone) {
 
 // ---- the wave lists --------------------------------------------------------------
 
-// What each section spawns and when, the same on every difficulty.
-TEST_F(Stage5WavesTest, TheWavesAreTheSameOnEveryDifficulty) {
-  struct Event {
-    int section;
-    int frame;
-    int code;
-    int count;
+// Every record each section makes, at its frame and place, the same on
+// every difficulty; the words and the music come at their frames.
+TEST_F(Stage5WavesTest, EverySectionMakesItsRowsAtTheirFramesAndPlacesOnEveryDifficulty) {
+  constexpr float D = kDrawn;
+  const std::vector<TimelineRow> kRows = {
+      // Section 2: the first waves.
+      {2, 100, 20, 30, S5_FIGHTER, D, -350},
+      {2, 1200, 20, 20, S5_ORBITING_FIGHTER, -1000, -1000},
+      {2, 1900, 20, 20, S5_ORBITING_FIGHTER, -1000, -1000},
+      {2, 300, 0, 1, S5_CARRIER, 120, -350},
+      {2, 500, 0, 1, S5_CARRIER, -120, -350},
+      {2, 800, 0, 1, S5_CARRIER, -50, -350},
+      {2, 1500, 0, 1, S5_CARRIER, -160, -350},
+      {2, 2300, 0, 1, S5_CARRIER, 120, -350},
+      {2, 2400, 0, 1, S5_CARRIER, -120, -350},
+      {2, 600, 0, 1, S5_SHIP_HEAD, 220, 460},
+      {2, 3000, 25, 30, S5_GUNNER, D, D},
+      // Section 3: the heavy craft.
+      {3, 100, 0, 1, S5_HEAVY_CRAFT, -140, -350},
+      {3, 100, 0, 1, S5_HEAVY_CRAFT, 140, -350},
+      {3, 500, 0, 1, S5_HEAVY_CRAFT, 0, -420},
+      {3, 500, 0, 1, S5_HEAVY_CRAFT, 160, -380},
+      {3, 500, 0, 1, S5_HEAVY_CRAFT, -160, -380},
+      // Section 4: the mixed waves.
+      {4, 100, 20, 30, S5_FIGHTER, D, -350},
+      {4, 100, 0, 1, S5_SHIP_HEAD, -220, 460},
+      {4, 600, 20, 20, S5_ORBITING_GUNNER, -1000, -1000},
+      {4, 1000, 0, 1, S5_HEAVY_CRAFT, 200, -350},
+      {4, 1000, 0, 1, S5_HEAVY_CRAFT, 300, -250},
+      {4, 1400, 20, 20, S5_ORBITING_FIGHTER, -1000, -1000},
+      {4, 2000, 20, 20, S5_ORBITING_FIGHTER, -1000, -1000},
+      {4, 1700, 0, 1, S5_HEAVY_CRAFT, -80, -350},
+      {4, 1800, 0, 1, S5_HEAVY_CRAFT, 120, -350},
+      {4, 2400, 0, 1, S5_HEAVY_CRAFT, 200, -350},
+      {4, 2400, 0, 1, S5_HEAVY_CRAFT, 300, -250},
+      {4, 2700, 25, 30, S5_GUNNER, D, D},
+      // Section 7: the mid-boss.
+      {7, 100, 0, 1, S5_MID_BOSS, 0, -500},
+      // Section 9: two ships, then 150 bumpers cycling through the four rocks.
+      {9, 100, 0, 1, S5_SHIP_HEAD, 220, 460},
+      {9, 100, 0, 1, S5_SHIP_HEAD, -220, 460},
+      {9, 300, 80, 38, S5_BUMPER, D, -350},
+      {9, 320, 80, 38, S5_BUMPER + 1, D, -350},
+      {9, 340, 80, 37, S5_BUMPER + 2, D, -350},
+      {9, 360, 80, 37, S5_BUMPER_LAST, D, -350},
   };
-  const Event kEvents[] = {
-      {2, 100, S5_FIGHTER, 1},
-      {2, 680, S5_FIGHTER, 1},
-      {2, 700, S5_FIGHTER, 0},
-      {2, 300, S5_CARRIER, 1},
-      {2, 300, S5_CARRIER_SATELLITE, 8},
-      {2, 600, S5_SHIP_HEAD, 1},
-      {2, 600, S5_SHIP_SEGMENT, 2},
-      {2, 600, S5_SHIP_TAIL, 1},
-      {2, 1200, S5_ORBITING_FIGHTER, 1},
-      {2, 1580, S5_ORBITING_FIGHTER, 1},
-      {2, 1600, S5_ORBITING_FIGHTER, 0},
-      {2, 1900, S5_ORBITING_FIGHTER, 1},
-      {2, 2280, S5_ORBITING_FIGHTER, 1},
-      {2, 1500, S5_CARRIER, 1},
-      {2, 2400, S5_CARRIER, 1},
-      {2, 3000, S5_GUNNER, 1},
-      {2, 3725, S5_GUNNER, 1},
-      {2, 3750, S5_GUNNER, 0},
-      {3, 100, S5_HEAVY_CRAFT, 2},
-      {3, 100, S5_SIDE_GUN, 4},
-      {3, 500, S5_HEAVY_CRAFT, 3},
-      {4, 100, S5_FIGHTER, 1},
-      {4, 100, S5_SHIP_HEAD, 1},
-      {4, 600, S5_ORBITING_GUNNER, 1},
-      {4, 980, S5_ORBITING_GUNNER, 1},
-      {4, 1000, S5_HEAVY_CRAFT, 2},
-      {4, 1400, S5_ORBITING_FIGHTER, 1},
-      {4, 1700, S5_HEAVY_CRAFT, 1},
-      {4, 1700, S5_ORBITING_FIGHTER, 1},
-      {4, 1800, S5_HEAVY_CRAFT, 1},
-      {4, 2000, S5_ORBITING_FIGHTER, 1},
-      {4, 2380, S5_ORBITING_FIGHTER, 1},
-      {4, 2400, S5_HEAVY_CRAFT, 2},
-      {4, 2700, S5_GUNNER, 1},
-      {4, 3425, S5_GUNNER, 1},
-      {9, 100, S5_SHIP_HEAD, 2},
-      {9, 280, S5_BUMPER, 0},
-      {9, 300, S5_BUMPER, 1},
-      {9, 320, S5_BUMPER + 1, 1},
-      {9, 340, S5_BUMPER + 2, 1},
-      {9, 360, S5_BUMPER_LAST, 1},
-      {9, 3280, S5_BUMPER + 1, 1},
-  };
-  const std::map<int, std::map<int, int>> kTotals = {
-      {2,
-       {{S5_FIGHTER, 30},
-        {S5_ORBITING_FIGHTER, 40},
-        {S5_CARRIER, 6},
-        {S5_CARRIER_SATELLITE, 48},
-        {S5_SHIP_HEAD, 1},
-        {S5_GUNNER, 30}}},
-      {3, {{S5_HEAVY_CRAFT, 5}, {S5_SIDE_GUN, 10}}},
-      {4,
-       {{S5_FIGHTER, 30},
-        {S5_SHIP_HEAD, 1},
-        {S5_ORBITING_GUNNER, 20},
-        {S5_HEAVY_CRAFT, 6},
-        {S5_ORBITING_FIGHTER, 40},
-        {S5_GUNNER, 30}}},
-      {9, {{S5_SHIP_HEAD, 2}, {S5_BUMPER, 38}, {S5_BUMPER + 1, 38}, {S5_BUMPER + 2, 37}, {S5_BUMPER_LAST, 37}}},
-  };
-  const std::map<int, int> kEnds = {{2, 3800}, {3, 600}, {4, 3500}, {9, 3400}};
-  std::map<int, std::vector<Spawned>> firstSchedule;
+  // What comes with a record: a carrier's eight satellites at the centre, a
+  // ship's two segments and tail, a heavy craft's two side guns.
+  std::vector<TimelineRow> rows = kRows;
+  for (const TimelineRow& r : kRows) {
+    if (r.code == S5_CARRIER) rows.push_back({r.section, r.frame, 0, 8, S5_CARRIER_SATELLITE, 0, 0});
+    if (r.code == S5_SHIP_HEAD) rows.push_back({r.section, r.frame, 0, 2, S5_SHIP_SEGMENT, D, D});
+    if (r.code == S5_SHIP_HEAD) rows.push_back({r.section, r.frame, 0, 1, S5_SHIP_TAIL, D, D});
+    if (r.code == S5_HEAVY_CRAFT) rows.push_back({r.section, r.frame, 0, 2, S5_SIDE_GUN, D, D});
+  }
+  // Section 9 ends at 4000 on a busy field; the others hold on it.
+  const std::map<int, int> kEnds = {{2, 3800}, {3, 600}, {4, 3500}, {7, 600}, {9, 4000}};
+  const std::set<int> kParts = {S5_MID_BOSS_SEGMENT, S5_MID_BOSS_TIP};
   for (int difficulty : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_SUPER}) {
+    SCOPED_TRACE(::testing::Message() << "difficulty " << difficulty);
     StartOn(difficulty);
-    for (const auto& section : kTotals) {
+    const TimelineLog intro = LogOfSection(SECTION_INTRO, 0, 200);
+    EXPECT_EQ(intro.words, (std::vector<WordCue>{WordAt(1, 100, WORD_FINAL_STAGE, {0, -30}),
+                                                 WordAt(1, 120, WORD_GET_READY, {0, 30})}));
+    EXPECT_TRUE(intro.records.empty());
+    for (const auto& [section, end] : kEnds) {
       gEnemies.clear();
-      SeedRandom(77);
-      const std::vector<Spawned> spawns = SpawnsOfSection(section.first, 0, kEnds.at(section.first));
-      ASSERT_EQ(gStageSection, section.first) << "the field is never empty";
-      std::map<int, int> totals;
-      for (const Spawned& s : spawns) totals[s.second] += 1;
-      for (const auto& total : section.second) {
-        EXPECT_EQ(totals[total.first], total.second)
-            << "section " << section.first << " code " << total.first << " difficulty " << difficulty;
+      const TimelineLog log = LogOfSection(section, 0, end);
+      ExpectRecordsAsRows(log.records, Expand(rows, section, difficulty), kParts);
+      EXPECT_TRUE(log.words.empty()) << "section " << section;
+      if (section == 9) {
+        EXPECT_EQ(gStageSection, SECTION_BOSS_TALK) << "at 4000 whatever is left";
+        EXPECT_EQ(log.music, (std::vector<MusicCue>{{9, 4000, BGM_STAGE5_EVENT, 0}}));
+        continue;
       }
-      for (const Event& e : kEvents) {
-        if (e.section != section.first) continue;
-        EXPECT_EQ(CountAt(spawns, e.frame, e.code), e.count)
-            << "section " << e.section << " frame " << e.frame << " code " << e.code;
-      }
-      if (firstSchedule.count(section.first) == 0) {
-        firstSchedule[section.first] = spawns;
-      } else {
-        EXPECT_EQ(spawns, firstSchedule[section.first]) << "section " << section.first;
-      }
+      ASSERT_EQ(gStageSection, section) << "the field is never empty";
+      EXPECT_TRUE(log.music.empty()) << "section " << section;
     }
   }
 }
