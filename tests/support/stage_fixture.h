@@ -419,6 +419,9 @@ class StageTest : public PlayCoreTest {
     std::stable_sort(made.begin(), made.end(), byFrame);
     std::stable_sort(expected.begin(), expected.end(), byFrame);
     // Within one frame and code the places may come in any order the rows allow: match each expected one.
+    // The rows with a place go first, so that a drawn place never takes a record a placed row names.
+    std::stable_partition(expected.begin(), expected.end(),
+                          [](const Placed& e) { return e.x != kDrawn && e.y != kDrawn; });
     std::vector<bool> used(made.size(), false);
     for (const Placed& e : expected) {
       bool found = false;

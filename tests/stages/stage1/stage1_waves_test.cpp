@@ -1,6 +1,8 @@
 // Stage 1's timeline before the boss: the intro words, the event lists of
 // sections 2 to 4 (placements, the jumps, the trains with their rails),
 // section 3's early end and section 4's wait for an empty field.
+#include <map>
+
 #include "presentation/words.h"
 #include "stage1_fixture.h"
 
@@ -90,6 +92,70 @@ TEST_F(Stage1WavesTest, SectionFourWaitsForAnEmptyFieldBeforeTheBoss) {
   EXPECT_EQ(gEnemies[0].id, ENEMY_ID_BOSS);
   EXPECT_EQ(gEnemies[0].hittable, 0);
   EXPECT_EQ(gCombatEnabled + gPauseEnabled + gFireEnabled + gChainTimerRunning, 0);
+}
+
+// Every record sections 1 to 4 make, at their frames and places, on every
+// difficulty (a chicken's place but for its side is drawn); the jumps of
+// section 2 leave their frames empty. The words come at their frames.
+TEST_F(Stage1WavesTest, EverySectionMakesItsRowsAtTheirFramesAndPlacesOnEveryDifficulty) {
+  constexpr float D = kDrawn;
+  const std::vector<TimelineRow> kRows = {
+      // Section 2.
+      {2, 100, 50, 3, S1_CHICKEN, D, D},
+      {2, 300, 50, 5, S1_CHICKEN, D, D},
+      {2, 1000, 0, 1, S1_BIG_CHICKEN, 150, -500},
+      {2, 1200, 100, 4, S1_CHICKEN, D, D},
+      {2, 1800, 0, 1, S1_BIG_CHICKEN, -150, -500},
+      {2, 2000, 100, 4, S1_CHICKEN, D, D},
+      // Section 3.
+      {3, 100, 100, 5, S1_CHICKEN, D, D},
+      {3, 150, 100, 4, S1_CHICKEN, D, D},
+      {3, 400, 0, 1, S1_TRAIN_FROM_LEFT, -400, -230},
+      {3, 400, 0, 9, S1_RAIL, -224, -200, 64},
+      {3, 800, 0, 1, S1_TRAIN_FROM_LEFT, 400, -20},
+      {3, 800, 0, 9, S1_RAIL, -224, 0, 64},
+      {3, 1200, 0, 1, S1_BIG_CHICKEN, -120, -500},
+      {3, 1200, 0, 1, S1_BIG_CHICKEN, 120, -500},
+      {3, 1800, 200, 5, S1_CHICKEN, D, D},
+      {3, 1900, 200, 4, S1_CHICKEN, D, D},
+      // Section 4.
+      {4, 50, 0, 1, S1_SIGNAL, -360, -180},
+      {4, 50, 0, 1, S1_SIGNAL, 360, -180},
+      {4, 100, 0, 1, S1_BIG_CHICKEN, 0, -450},
+      {4, 400, 200, 4, S1_CHICKEN, D, D},
+      {4, 500, 200, 3, S1_CHICKEN, D, D},
+      {4, 1200, 0, 1, S1_TRAIN_FROM_LEFT, 400, 220},
+      {4, 1200, 0, 9, S1_RAIL, -224, 250, 64},
+      {4, 1600, 0, 1, S1_TRAIN_FROM_LEFT, -400, -230},
+      {4, 1600, 0, 9, S1_RAIL, -224, -200, 64},
+  };
+  // Each engine comes with its four cars, which wait off the field until posed.
+  std::vector<TimelineRow> rows = kRows;
+  for (const TimelineRow& r : kRows) {
+    if (r.code == S1_TRAIN_FROM_LEFT) rows.push_back({r.section, r.frame, 0, 4, S1_TRAIN_CAR, -1000, -1000});
+  }
+  // Section 2 hands over at 2300; section 3 at 2600 with big chickens left; section 4 holds on a busy field.
+  const std::map<int, int> kEnds = {{2, 2300}, {3, 2600}, {4, 1900}};
+  const int kNext[5] = {0, 0, 3, 4, 4};
+  for (int difficulty : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_SUPER}) {
+    SCOPED_TRACE(::testing::Message() << "difficulty " << difficulty);
+    StartOn(difficulty);
+    const TimelineLog intro = LogOfSection(SECTION_INTRO, 1, 200);
+    EXPECT_EQ(intro.words,
+              (std::vector<WordCue>{WordAt(1, 100, WORD_STAGE1, {0, -30}), WordAt(1, 120, WORD_GET_READY, {0, 30})}));
+    EXPECT_EQ(gStageSection, 2);
+    for (const auto& [section, end] : kEnds) {
+      gEnemies.clear();
+      const TimelineLog log = LogOfSection(section, 1, end);
+      ExpectRecordsAsRows(log.records, Expand(rows, section, difficulty));
+      EXPECT_EQ(gStageSection, kNext[section]) << "section " << section;
+      EXPECT_TRUE(log.words.empty() && log.music.empty()) << "section " << section;
+      for (const Enemy& e : gEnemies) {
+        if (e.code != S1_CHICKEN) continue;
+        EXPECT_EQ(e.side, e.pos.x > 0.0f ? 1 : 0) << "section " << section;
+      }
+    }
+  }
 }
 
 }  // namespace

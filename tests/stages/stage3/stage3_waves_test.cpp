@@ -206,7 +206,7 @@ TEST_F(Stage3WavesTest, EverySectionMakesItsRowsAtTheirFramesAndPlacesOnEveryDif
     StartOn(difficulty);
     for (const auto& [section, end] : kEnds) {
       gEnemies.clear();
-      const TimelineLog log = LogOfSection(section, 0, end);
+      const TimelineLog log = LogOfSection(section, 1, end);
       ExpectRecordsAsRows(log.records, Expand(rows, section, difficulty), kParts);
       std::vector<WordCue> words;
       if (section == 1) words = {WordAt(1, 100, WORD_STAGE3, {0, -30}), WordAt(1, 120, WORD_GET_READY, {0, 30})};

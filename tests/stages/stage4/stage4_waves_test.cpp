@@ -261,7 +261,7 @@ TEST_F(Stage4WavesTest, EverySectionMakesItsRowsAtTheirFramesAndPlacesOnEveryDif
     StartOn(difficulty);
     for (const auto& [section, end] : kEnds) {
       gEnemies.clear();
-      const TimelineLog log = LogOfSection(section, 0, end);
+      const TimelineLog log = LogOfSection(section, 1, end);
       ExpectRecordsAsRows(log.records, Expand(rows, section, difficulty), kGroupParts);
       std::vector<MusicCue> music;
       std::vector<WordCue> words;

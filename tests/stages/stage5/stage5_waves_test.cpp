@@ -210,13 +210,13 @@ TEST_F(Stage5WavesTest, EverySectionMakesItsRowsAtTheirFramesAndPlacesOnEveryDif
   for (int difficulty : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_SUPER}) {
     SCOPED_TRACE(::testing::Message() << "difficulty " << difficulty);
     StartOn(difficulty);
-    const TimelineLog intro = LogOfSection(SECTION_INTRO, 0, 200);
+    const TimelineLog intro = LogOfSection(SECTION_INTRO, 1, 200);
     EXPECT_EQ(intro.words, (std::vector<WordCue>{WordAt(1, 100, WORD_FINAL_STAGE, {0, -30}),
                                                  WordAt(1, 120, WORD_GET_READY, {0, 30})}));
     EXPECT_TRUE(intro.records.empty());
     for (const auto& [section, end] : kEnds) {
       gEnemies.clear();
-      const TimelineLog log = LogOfSection(section, 0, end);
+      const TimelineLog log = LogOfSection(section, 1, end);
       ExpectRecordsAsRows(log.records, Expand(rows, section, difficulty), kParts);
       EXPECT_TRUE(log.words.empty()) << "section " << section;
       if (section == 9) {
