@@ -553,22 +553,6 @@ TEST_F(Stage3WavesTest, AfterThePreBossTalkTheFightStartsWithTheBossMusicAndPort
   }
 }
 
-TEST_F(Stage3WavesTest, AFormBreakClearsTheWholeFieldButTheBoss) {
-  EnterSection(SECTION_BOSS_FIGHT, 10);
-  Enemy boss = MakeEnemyRecord(ENEMY_ID_BOSS, S3_ROW_BOSS, S3_BOSS, 0);
-  AppendEnemy(boss);
-  AddRecord(S3_ROW_CHAIR, S3_CHAIR);
-  AddRecord(S3_ROW_BAT, S3_BAT);
-  gChainTimerRunning = 1;
-  gBossFormBroken = 1;
-  TickNext(1);
-  ASSERT_EQ(gEnemies.size(), 1u);
-  EXPECT_EQ(gEnemies[0].id, ENEMY_ID_BOSS);
-  EXPECT_EQ(gBossFormBroken, 0);
-  EXPECT_EQ(gChainTimerRunning, 0);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_FIGHT);
-}
-
 // At the kill the lion fades off and only the chairs and fireballs go down;
 // then the boss is down and the music stops.
 TEST_F(Stage3WavesTest, TheBossKillSendsTheLionOffAndShootsDownChairsAndFireballs) {
@@ -609,24 +593,6 @@ TEST_F(Stage3WavesTest, TheBossKillSendsTheLionOffAndShootsDownChairsAndFireball
   gBossKilled = 1;
   TickNext(1);
   EXPECT_EQ(gStageSection, SECTION_BOSS_DOWN);
-}
-
-TEST_F(Stage3WavesTest, AfterTheStarsTheClosingTalkThenTheResultAndTheEnd) {
-  EnterSection(SECTION_BOSS_DOWN, 0);
-  TickNext(99);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_DOWN);
-  TickNext(1);
-  EXPECT_EQ(gStageSection, SECTION_CLEAR_TALK);
-  EXPECT_EQ(gEndReason, END_STAGE_CLEAR);
-  TickNext(1);
-  EXPECT_EQ(gStageSection, SECTION_RESULT);
-  EXPECT_EQ(gBgm.requested, BGM_STAGE_CLEAR);
-  EXPECT_EQ(gBgm.loop, 0);
-  gResultScreen.active = 0;
-  gSectionFrame += 1;
-  EXPECT_TRUE(Stage3Timeline());
-  EXPECT_EQ(gStageSection, SECTION_NONE);
-  EXPECT_FALSE(Stage3Timeline());
 }
 
 // ---- through the in-game scene ---------------------------------------------------

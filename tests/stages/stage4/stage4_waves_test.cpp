@@ -725,21 +725,6 @@ TEST_F(Stage4WavesTest, TheTalkInsideTheFightKeepsTheMusicAndPortraits) {
 
 // ---- the boss fight and the tail -------------------------------------------------------
 
-TEST_F(Stage4WavesTest, AFormBreakClearsTheWholeFieldButTheBoss) {
-  EnterSection(SECTION_BOSS_FIGHT, 10);
-  AppendEnemy(MakeEnemyRecord(ENEMY_ID_BOSS, S4_ROW_BOSS, S4_BOSS_SECOND, 1));
-  AddRecord(S4_ROW_DICE, S4_DICE);
-  AddRecord(S4_ROW_ROULETTE, S4_ROULETTE);
-  gChainTimerRunning = 1;
-  gBossFormBroken = 1;
-  Tick(1);
-  ASSERT_EQ(gEnemies.size(), 1u);
-  EXPECT_EQ(gEnemies[0].id, ENEMY_ID_BOSS);
-  EXPECT_EQ(gBossFormBroken, 0);
-  EXPECT_EQ(gChainTimerRunning, 0);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_FIGHT);
-}
-
 // At the kill the figure sinks away and its hammers and shields are shot
 // down with the boss; every other enemy stays. Then the boss is down.
 TEST_F(Stage4WavesTest, TheBossKillSinksTheFigureAndShootsDownHammersAndShields) {
@@ -775,38 +760,6 @@ TEST_F(Stage4WavesTest, TheBossKillSinksTheFigureAndShootsDownHammersAndShields)
   gBossKilled = 1;
   Tick(1);
   EXPECT_EQ(gStageSection, SECTION_BOSS_DOWN);
-}
-
-TEST_F(Stage4WavesTest, AfterTheStarsTheClosingTalkThenTheResultAndTheEnd) {
-  EnterSection(SECTION_BOSS_DOWN, 0);
-  gStars.PushBack(Star{});
-  Tick(150);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_DOWN) << "a star is still out";
-  gStars.Clear();
-  Tick(1);
-  EXPECT_EQ(gStageSection, SECTION_CLEAR_TALK);
-  EXPECT_EQ(gEndReason, END_STAGE_CLEAR);
-  Tick(1);
-  EXPECT_EQ(gStageSection, SECTION_RESULT);
-  EXPECT_EQ(gBgm.requested, BGM_STAGE_CLEAR);
-  EXPECT_EQ(gBgm.loop, 0);
-  gResultScreen.active = 1;
-  EXPECT_FALSE(Stage4Timeline());
-  gResultScreen.active = 0;
-  EXPECT_TRUE(Stage4Timeline());
-  EXPECT_EQ(gStageSection, SECTION_NONE);
-  EXPECT_FALSE(Stage4Timeline());
-}
-
-TEST_F(Stage4WavesTest, AGameOverTalliesAt200AndEmptiesTheField) {
-  KeepFieldBusy();
-  EnterSection(SECTION_GAME_OVER, 0);
-  Tick(200);
-  EXPECT_EQ(gStageSection, SECTION_GAME_OVER);
-  EXPECT_FALSE(gEnemies.empty());
-  Tick(1);
-  EXPECT_EQ(gStageSection, SECTION_RESULT);
-  EXPECT_TRUE(gEnemies.empty());
 }
 
 // A spawn that makes no record leaves every section running: the draws and

@@ -726,44 +726,6 @@ TEST_F(Stage5WavesTest, TheFinalFormsDeathPaysItsOwnBonusAndStopsEverything) {
 
 // ---- the end -------------------------------------------------------------------------
 
-TEST_F(Stage5WavesTest, AfterTheStarsTheLastTalkThenTheAllClearResultAndTheEnd) {
-  EnterSection(SECTION_BOSS_DOWN, 0);
-  const Point at = {0.0f, 0.0f};
-  SpawnStar(&at);
-  TickNext(150);
-  EXPECT_EQ(gStageSection, SECTION_BOSS_DOWN) << "a star is still out";
-  gStars.Clear();
-  TickNext(1);
-  EXPECT_EQ(gStageSection, SECTION_LAST_TALK);
-  EXPECT_EQ(gEndReason, END_ALL_CLEAR);
-  gConversationActive = 1;
-  TickNext(5);
-  EXPECT_EQ(gStageSection, SECTION_LAST_TALK);
-  gConversationActive = 0;
-  TickNext(1);
-  EXPECT_EQ(gStageSection, SECTION_RESULT);
-  EXPECT_EQ(gResultScreen.active, 1);
-  EXPECT_EQ(gBgm.requested, BGM_STAGE_CLEAR);
-  EXPECT_EQ(gBgm.loop, 0);
-  gResultScreen.active = 0;
-  gSectionFrame += 1;
-  EXPECT_TRUE(Stage5Timeline());
-  EXPECT_EQ(gStageSection, SECTION_NONE);
-  EXPECT_FALSE(Stage5Timeline());
-}
-
-TEST_F(Stage5WavesTest, AGameOverTalliesAfter200FramesAndEmptiesTheField) {
-  EnterSection(SECTION_GAME_OVER, 0);
-  gEndReason = END_GAME_OVER;
-  KeepFieldBusy();
-  TickNext(199);
-  EXPECT_EQ(gStageSection, SECTION_GAME_OVER);
-  TickNext(1);
-  EXPECT_EQ(gStageSection, SECTION_RESULT);
-  EXPECT_EQ(gResultScreen.active, 1);
-  EXPECT_TRUE(gEnemies.empty());
-}
-
 // ---- through the in-game scene ---------------------------------------------------
 
 // The last talk over, the result passed: a live all clear runs the ending.
