@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <ostream>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -109,11 +111,32 @@ struct WordCue {
   }
 };
 
+inline std::ostream& operator<<(std::ostream& out, const MusicCue& m) {
+  return out << "{section " << m.section << " frame " << m.frame << " track " << m.track << " loop " << m.loop << "}";
+}
+inline std::ostream& operator<<(std::ostream& out, const WordCue& w) {
+  return out << "{section " << w.section << " frame " << w.frame << " " << w.letters << " letters at (" << w.x << ", "
+             << w.y << ")}";
+}
+
 // What a stretch of timeline calls made, in the order made.
 struct TimelineLog {
   std::vector<Placed> records;
   std::vector<MusicCue> music;
   std::vector<WordCue> words;
+};
+
+// A stage's timeline as its text gives it: the rows of records, how far
+// each section is called (from its first frame through `ends`), the
+// section each is in afterwards where it moved on, the codes of parts a
+// spawn builds along, and the words and music requests at their frames.
+struct TimelineTable {
+  std::vector<TimelineRow> rows;
+  std::map<int, int> ends;
+  std::map<int, int> next;
+  std::set<int> ignored;
+  std::vector<WordCue> words;
+  std::vector<MusicCue> music;
 };
 
 class StageTest : public PlayCoreTest {
@@ -440,6 +463,36 @@ class StageTest : public PlayCoreTest {
       const Placed& m = made[i];
       ADD_FAILURE() << "section " << m.section << " frame " << m.frame << ": code " << m.code << " at (" << m.x << ", "
                     << m.y << ") that no row names";
+    }
+  }
+
+  // Calls each section of the table on every difficulty, from an empty
+  // field, and checks what it made against the rows, the words and the
+  // music; `more` checks what else a stage's text asks of a section.
+  static void ExpectTimelineAsTable(
+      const TimelineTable& table,
+      const std::function<void(int section, int difficulty, const TimelineLog& log)>& more = nullptr) {
+    const int stage = gStageIndex;
+    for (int difficulty = DIFFICULTY_EASY; difficulty <= DIFFICULTY_SUPER; ++difficulty) {
+      SCOPED_TRACE(::testing::Message() << "difficulty " << difficulty);
+      StartStageOn(stage, difficulty);
+      for (const auto& [section, end] : table.ends) {
+        SCOPED_TRACE(::testing::Message() << "section " << section);
+        gEnemies.clear();
+        const TimelineLog log = LogOfSection(section, 1, end);
+        ExpectRecordsAsRows(log.records, Expand(table.rows, section, difficulty), table.ignored);
+        std::vector<WordCue> words;
+        std::copy_if(table.words.begin(), table.words.end(), std::back_inserter(words),
+                     [&](const WordCue& w) { return w.section == section; });
+        EXPECT_EQ(log.words, words);
+        std::vector<MusicCue> music;
+        std::copy_if(table.music.begin(), table.music.end(), std::back_inserter(music),
+                     [&](const MusicCue& m) { return m.section == section; });
+        EXPECT_EQ(log.music, music);
+        const auto next = table.next.find(section);
+        EXPECT_EQ(gStageSection, next == table.next.end() ? section : next->second);
+        if (more) more(section, difficulty, log);
+      }
     }
   }
 

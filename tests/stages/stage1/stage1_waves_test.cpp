@@ -135,27 +135,20 @@ TEST_F(Stage1WavesTest, EverySectionMakesItsRowsAtTheirFramesAndPlacesOnEveryDif
     if (r.code == S1_TRAIN_FROM_LEFT) rows.push_back({r.section, r.frame, 0, 4, S1_TRAIN_CAR, -1000, -1000});
   }
   // Section 2 hands over at 2300; section 3 at 2600 with big chickens left; section 4 holds on a busy field.
-  const std::map<int, int> kEnds = {{2, 2300}, {3, 2600}, {4, 1900}};
-  const int kNext[5] = {0, 0, 3, 4, 4};
-  for (int difficulty : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_SUPER}) {
-    SCOPED_TRACE(::testing::Message() << "difficulty " << difficulty);
-    StartOn(difficulty);
-    const TimelineLog intro = LogOfSection(SECTION_INTRO, 1, 200);
-    EXPECT_EQ(intro.words,
-              (std::vector<WordCue>{WordAt(1, 100, WORD_STAGE1, {0, -30}), WordAt(1, 120, WORD_GET_READY, {0, 30})}));
-    EXPECT_EQ(gStageSection, 2);
-    for (const auto& [section, end] : kEnds) {
-      gEnemies.clear();
-      const TimelineLog log = LogOfSection(section, 1, end);
-      ExpectRecordsAsRows(log.records, Expand(rows, section, difficulty));
-      EXPECT_EQ(gStageSection, kNext[section]) << "section " << section;
-      EXPECT_TRUE(log.words.empty() && log.music.empty()) << "section " << section;
-      for (const Enemy& e : gEnemies) {
-        if (e.code != S1_CHICKEN) continue;
-        EXPECT_EQ(e.side, e.pos.x > 0.0f ? 1 : 0) << "section " << section;
-      }
+  const TimelineTable table = {
+      rows,
+      {{1, 200}, {2, 2300}, {3, 2600}, {4, 1900}},
+      {{1, 2}, {2, 3}, {3, 4}},
+      {},
+      {WordAt(1, 100, WORD_STAGE1, {0, -30}), WordAt(1, 120, WORD_GET_READY, {0, 30})},
+      {},
+  };
+  ExpectTimelineAsTable(table, [](int, int, const TimelineLog&) {
+    for (const Enemy& e : gEnemies) {
+      if (e.code != S1_CHICKEN) continue;
+      EXPECT_EQ(e.side, e.pos.x > 0.0f ? 1 : 0) << "a chicken faces the side it came from";
     }
-  }
+  });
 }
 
 }  // namespace

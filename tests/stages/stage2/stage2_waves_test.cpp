@@ -202,26 +202,16 @@ TEST_F(Stage2WavesTest, EverySectionMakesItsRowsAtTheirFramesAndPlacesOnEveryDif
     ring(4, frame, 200);
     rows.push_back({4, frame, 0, 5, S2_POT, -80, -300, 40});
   }
-  const std::map<int, int> kEnds = {{2, 3500}, {SECTION_SUB_BOSS, 1200}, {4, 4300}};
-  const std::map<int, int> kNext = {
-      {2, SECTION_SUB_BOSS}, {SECTION_SUB_BOSS, SECTION_SUB_BOSS}, {4, SECTION_BOSS_TALK}};
-  for (int difficulty : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_SUPER}) {
-    SCOPED_TRACE(::testing::Message() << "difficulty " << difficulty);
-    StartOn(difficulty);
-    const TimelineLog intro = LogOfSection(SECTION_INTRO, 1, 200);
-    EXPECT_EQ(intro.words,
-              (std::vector<WordCue>{WordAt(1, 100, WORD_STAGE2, {0, -30}), WordAt(1, 120, WORD_GET_READY, {0, 30})}));
-    for (const auto& [section, end] : kEnds) {
-      gEnemies.clear();
-      const TimelineLog log = LogOfSection(section, 1, end);
-      ExpectRecordsAsRows(log.records, Expand(rows, section, difficulty));
-      EXPECT_EQ(gStageSection, kNext.at(section)) << "section " << section;
-      std::vector<WordCue> words;
-      if (section == 2) words = {WordAt(2, 3500, WORD_WARNING, {0, 0})};
-      EXPECT_EQ(log.words, words) << "section " << section;
-      EXPECT_TRUE(log.music.empty()) << "section " << section;
-    }
-  }
+  const TimelineTable table = {
+      rows,
+      {{1, 200}, {2, 3500}, {SECTION_SUB_BOSS, 1200}, {4, 4300}},
+      {{1, 2}, {2, SECTION_SUB_BOSS}, {4, SECTION_BOSS_TALK}},
+      {},
+      {WordAt(1, 100, WORD_STAGE2, {0, -30}), WordAt(1, 120, WORD_GET_READY, {0, 30}),
+       WordAt(2, 3500, WORD_WARNING, {0, 0})},
+      {},
+  };
+  ExpectTimelineAsTable(table);
 }
 
 }  // namespace

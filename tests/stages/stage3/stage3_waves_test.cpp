@@ -198,32 +198,24 @@ TEST_F(Stage3WavesTest, EverySectionMakesItsRowsAtTheirFramesAndPlacesOnEveryDif
     if (r.code == S3_TENT) rows.push_back({r.section, r.frame, 0, 7, S3_PIGEON, -1000, -1000});
     if (r.code == S3_WHEEL) rows.push_back({r.section, r.frame, 0, 12, S3_GONDOLA, D, D});
   }
-  const std::map<int, int> kEnds = {{1, 200}, {2, 3800}, {3, 2900}, {SECTION_SUB_BOSS, 600}, {7, 4900}, {11, 1500}};
-  const std::set<int> kParts = {S3_SPOKE, S3_TENT_PICTURE};
   const int kRockets[DIFFICULTY_COUNT] = {1, 1, 2, 3};
-  for (int difficulty : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_SUPER}) {
-    SCOPED_TRACE(::testing::Message() << "difficulty " << difficulty);
-    StartOn(difficulty);
-    for (const auto& [section, end] : kEnds) {
-      gEnemies.clear();
-      const TimelineLog log = LogOfSection(section, 1, end);
-      ExpectRecordsAsRows(log.records, Expand(rows, section, difficulty), kParts);
-      std::vector<WordCue> words;
-      if (section == 1) words = {WordAt(1, 100, WORD_STAGE3, {0, -30}), WordAt(1, 120, WORD_GET_READY, {0, 30})};
-      EXPECT_EQ(log.words, words) << "section " << section;
-      EXPECT_TRUE(log.music.empty()) << "section " << section;
-      for (const Enemy* balloon : OfCode(S3_RISING_ROCKET_BALLOON)) {
-        EXPECT_EQ(balloon->subState, kRockets[difficulty]) << "rockets on difficulty " << difficulty;
-      }
-      if (section == 7) {
-        const auto at = [&](int code) {
-          return std::find_if(log.records.begin(), log.records.end(),
-                              [&](const Placed& p) { return p.frame == 1100 && p.code == code; });
-        };
-        EXPECT_LT(at(S3_RISING_ROCKET_BALLOON), at(S3_WHEEL)) << "a frame's events come in list order";
-      }
-    }
-  }
+  const TimelineTable table = {
+      rows,
+      {{1, 200}, {2, 3800}, {3, 2900}, {SECTION_SUB_BOSS, 600}, {7, 4900}, {11, 1500}},
+      {{1, 2}, {11, SECTION_BOSS_TALK}},
+      {S3_SPOKE, S3_TENT_PICTURE},
+      {WordAt(1, 100, WORD_STAGE3, {0, -30}), WordAt(1, 120, WORD_GET_READY, {0, 30})},
+      {},
+  };
+  ExpectTimelineAsTable(table, [&](int section, int difficulty, const TimelineLog& log) {
+    for (const Enemy* balloon : OfCode(S3_RISING_ROCKET_BALLOON)) EXPECT_EQ(balloon->subState, kRockets[difficulty]);
+    if (section != 7) return;
+    const auto at = [&](int code) {
+      return std::find_if(log.records.begin(), log.records.end(),
+                          [&](const Placed& p) { return p.frame == 1100 && p.code == code; });
+    };
+    EXPECT_LT(at(S3_RISING_ROCKET_BALLOON), at(S3_WHEEL)) << "a frame's events come in list order";
+  });
 }
 
 // ---- what each spawn is given ----------------------------------------------------

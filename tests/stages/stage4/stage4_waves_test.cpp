@@ -252,27 +252,16 @@ TEST_F(Stage4WavesTest, EverySectionMakesItsRowsAtTheirFramesAndPlacesOnEveryDif
     if (r.code == S4_GUNSHIP) rows.push_back({r.section, r.frame, 0, 3, S4_GUNSHIP_GUN, D, D});
   }
   // The ends of the runs: sections 2, 7, 8 and 9 hold on a busy field.
-  const std::map<int, int> kEnds = {{1, 200}, {2, 2500}, {3, 4000}, {6, 1200}, {7, 2100}, {8, 2100}, {9, 1600}};
-  const std::set<int> kGroupParts = {S4_MIDBOSS_LEFT_POD,       S4_MIDBOSS_RIGHT_POD,      S4_MIDBOSS_LOWER_LEFT,
-                                     S4_MIDBOSS_LOWER_RIGHT,    S4_MIDBOSS_LEFT_OUTER_GUN, S4_MIDBOSS_RIGHT_OUTER_GUN,
-                                     S4_MIDBOSS_LEFT_INNER_GUN, S4_MIDBOSS_RIGHT_INNER_GUN};
-  for (int difficulty : {kE, kN, kH, kS}) {
-    SCOPED_TRACE(::testing::Message() << "difficulty " << difficulty);
-    StartOn(difficulty);
-    for (const auto& [section, end] : kEnds) {
-      gEnemies.clear();
-      const TimelineLog log = LogOfSection(section, 1, end);
-      ExpectRecordsAsRows(log.records, Expand(rows, section, difficulty), kGroupParts);
-      std::vector<MusicCue> music;
-      std::vector<WordCue> words;
-      if (section == 1) {
-        words = {WordAt(1, 100, WORD_STAGE4, {0, -30}), WordAt(1, 120, WORD_GET_READY, {0, 30})};
-      }
-      if (section == 6) music = {{6, 150, BGM_NONE, 0}, {6, 600, BGM_STAGE4_EVENT, 1}};
-      EXPECT_EQ(log.music, music) << "section " << section;
-      EXPECT_EQ(log.words, words) << "section " << section;
-    }
-  }
+  const TimelineTable table = {
+      rows,
+      {{1, 200}, {2, 2500}, {3, 4000}, {6, 1200}, {7, 2100}, {8, 2100}, {9, 1600}},
+      {{1, 2}, {3, 6}, {6, 7}},
+      {S4_MIDBOSS_LEFT_POD, S4_MIDBOSS_RIGHT_POD, S4_MIDBOSS_LOWER_LEFT, S4_MIDBOSS_LOWER_RIGHT,
+       S4_MIDBOSS_LEFT_OUTER_GUN, S4_MIDBOSS_RIGHT_OUTER_GUN, S4_MIDBOSS_LEFT_INNER_GUN, S4_MIDBOSS_RIGHT_INNER_GUN},
+      {WordAt(1, 100, WORD_STAGE4, {0, -30}), WordAt(1, 120, WORD_GET_READY, {0, 30})},
+      {{6, 150, BGM_NONE, 0}, {6, 600, BGM_STAGE4_EVENT, 1}},
+  };
+  ExpectTimelineAsTable(table);
 }
 
 // ---- what each spawn is given ----------------------------------------------------------

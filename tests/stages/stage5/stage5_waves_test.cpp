@@ -204,30 +204,16 @@ TEST_F(Stage5WavesTest, EverySectionMakesItsRowsAtTheirFramesAndPlacesOnEveryDif
     if (r.code == S5_SHIP_HEAD) rows.push_back({r.section, r.frame, 0, 1, S5_SHIP_TAIL, D, D});
     if (r.code == S5_HEAVY_CRAFT) rows.push_back({r.section, r.frame, 0, 2, S5_SIDE_GUN, D, D});
   }
-  // Section 9 ends at 4000 on a busy field; the others hold on it.
-  const std::map<int, int> kEnds = {{2, 3800}, {3, 600}, {4, 3500}, {7, 600}, {9, 4000}};
-  const std::set<int> kParts = {S5_MID_BOSS_SEGMENT, S5_MID_BOSS_TIP};
-  for (int difficulty : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_SUPER}) {
-    SCOPED_TRACE(::testing::Message() << "difficulty " << difficulty);
-    StartOn(difficulty);
-    const TimelineLog intro = LogOfSection(SECTION_INTRO, 1, 200);
-    EXPECT_EQ(intro.words, (std::vector<WordCue>{WordAt(1, 100, WORD_FINAL_STAGE, {0, -30}),
-                                                 WordAt(1, 120, WORD_GET_READY, {0, 30})}));
-    EXPECT_TRUE(intro.records.empty());
-    for (const auto& [section, end] : kEnds) {
-      gEnemies.clear();
-      const TimelineLog log = LogOfSection(section, 1, end);
-      ExpectRecordsAsRows(log.records, Expand(rows, section, difficulty), kParts);
-      EXPECT_TRUE(log.words.empty()) << "section " << section;
-      if (section == 9) {
-        EXPECT_EQ(gStageSection, SECTION_BOSS_TALK) << "at 4000 whatever is left";
-        EXPECT_EQ(log.music, (std::vector<MusicCue>{{9, 4000, BGM_STAGE5_EVENT, 0}}));
-        continue;
-      }
-      ASSERT_EQ(gStageSection, section) << "the field is never empty";
-      EXPECT_TRUE(log.music.empty()) << "section " << section;
-    }
-  }
+  // Section 9 ends at 4000 on a busy field, whatever is left; the others hold on it.
+  const TimelineTable table = {
+      rows,
+      {{1, 200}, {2, 3800}, {3, 600}, {4, 3500}, {7, 600}, {9, 4000}},
+      {{1, 2}, {9, SECTION_BOSS_TALK}},
+      {S5_MID_BOSS_SEGMENT, S5_MID_BOSS_TIP},
+      {WordAt(1, 100, WORD_FINAL_STAGE, {0, -30}), WordAt(1, 120, WORD_GET_READY, {0, 30})},
+      {{9, 4000, BGM_STAGE5_EVENT, 0}},
+  };
+  ExpectTimelineAsTable(table);
 }
 
 // Within a frame the events run in list order: the fighter before the
