@@ -74,6 +74,6 @@ function(skyvelle_add_fuzz_target name define sources with_core)
              COMMAND ${binary} -seed=1 -max_total_time=20 -rss_limit_mb=2048 -timeout=10 ${FUZZ_OPTIONS}
                      -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${name}- ${corpus}
                      ${CMAKE_CURRENT_SOURCE_DIR}/seeds/${name})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 120)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${SKYVELLE_FUZZ_TIMEOUT})
   endif()
 endfunction()

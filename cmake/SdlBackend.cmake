@@ -29,7 +29,7 @@ if(SKYVELLE_BUILD_TESTS)
     target_link_libraries(skyvelle_render_tests PRIVATE skyvelle_sdl GTest::gtest GTest::gtest_main
                           ${RENDER_TEST_LAME_LIBRARY})
     gtest_discover_tests(skyvelle_render_tests DISCOVERY_TIMEOUT 60 TEST_PREFIX "render."
-                         PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
+                         PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen" TIMEOUT ${SKYVELLE_TEST_TIMEOUT})
     # A list of variables does not survive test discovery; the test program
     # itself also defaults SDL_AUDIODRIVER to dummy (tests/render/sdl_drivers_test.cpp).
   endif()

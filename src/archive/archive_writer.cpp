@@ -71,10 +71,12 @@ struct LaidDirectory {
   uint64_t entryCount = 0;
 };
 
-std::string UpperName(const std::string& name) {
+// The search form of a name as the reader builds it with the archive's
+// character set: a to z upper-cased, two-byte characters left whole.
+std::string UpperName(const std::string& name, int charset) {
   std::string upper = name;
   for (size_t i = 0; i < upper.size(); ++i) {
-    if (IsLeadByte(static_cast<uint8_t>(upper[i]), CHARSET_SHIFT_JIS) && i + 1 < upper.size()) {
+    if (IsLeadByte(static_cast<uint8_t>(upper[i]), charset) && i + 1 < upper.size()) {
       ++i;
     } else {
       upper[i] = ToUpperA(upper[i]);
@@ -83,8 +85,8 @@ std::string UpperName(const std::string& name) {
   return upper;
 }
 
-void AppendNameRecord(const std::string& name, std::vector<uint8_t>* table) {
-  std::string upper = UpperName(name);
+void AppendNameRecord(const std::string& name, int charset, std::vector<uint8_t>* table) {
+  std::string upper = UpperName(name, charset);
   size_t units = upper.size() / 4 + 1;
   uint16_t parity = 0;
   for (char c : upper) parity = static_cast<uint16_t>(parity + static_cast<uint8_t>(c));
@@ -100,10 +102,19 @@ void AppendNameRecord(const std::string& name, std::vector<uint8_t>* table) {
 
 class ArchiveLayout {
  public:
-  explicit ArchiveLayout(const PackOptions& options) : options_(options), version_(options.version) {}
+  explicit ArchiveLayout(const PackOptions& options) : options_(options), version_(options.version) {
+    // Names are written in the code page and character set the reader will
+    // take from the header: the options' code page from version 4 on, the
+    // current one before.
+    ArchiveHeader format{};
+    format.version = static_cast<uint16_t>(version_);
+    format.codePage = HeaderCodePage();
+    nameCodePage_ = ArchiveNameCodePage(format);
+    charset_ = ArchiveCharsetOf(format);
+  }
 
   bool Lay(const PackNode& root, std::string* error) {
-    AppendNameRecord("", &nameTable_);  // the root's own (empty) name
+    AppendNameRecord("", charset_, &nameTable_);  // the root's own (empty) name
     directories_.push_back({&root, ArchiveAllOnes(version_), ArchiveAllOnes(version_)});
     for (size_t d = 0; d < directories_.size(); ++d) {
       if (!LayDirectory(d, error)) return false;
@@ -134,7 +145,7 @@ class ArchiveLayout {
     header.headOffset = header.dataStart + data_.size();
     header.fileTableOffset = fileTableOffset;
     header.directoryTableOffset = directoryTableOffset;
-    header.codePage = version_ >= 4 ? options_.codePage : 0;
+    header.codePage = HeaderCodePage();
     const uint64_t limit = version_ <= 5 ? 0xFFFFFFFFull : ~0ull;
     if (head.size() > 0xFFFFFFFFull || header.headOffset + head.size() > limit) {
       *error = "the archive is too large for this version";
@@ -150,6 +161,8 @@ class ArchiveLayout {
   }
 
  private:
+  uint64_t HeaderCodePage() const { return version_ >= 4 ? options_.codePage : 0; }
+
   bool LayDirectory(size_t d, std::string* error) {
     const size_t entrySize = ArchiveFileEntrySize(version_);
     std::vector<LaidEntry> children;
@@ -157,23 +170,24 @@ class ArchiveLayout {
     for (const PackNode& child : directories_[d].node->children) {
       LaidEntry entry;
       entry.node = &child;
-      if (child.name.empty() || !WideToCodePage(child.name, options_.codePage, &entry.name)) {
+      if (child.name.empty() || !WideToCodePage(child.name, nameCodePage_, &entry.name)) {
         *error = "name cannot be written in the archive's code page";
         return false;
       }
-      if (!seen.insert(UpperName(entry.name)).second) {
+      if (!seen.insert(UpperName(entry.name, charset_)).second) {
         *error = "two names differ only in case: " + WideToUtf8(child.name);
         return false;
       }
       children.push_back(std::move(entry));
     }
-    std::sort(children.begin(), children.end(),
-              [](const LaidEntry& a, const LaidEntry& b) { return UpperName(a.name) < UpperName(b.name); });
+    std::sort(children.begin(), children.end(), [this](const LaidEntry& a, const LaidEntry& b) {
+      return UpperName(a.name, charset_) < UpperName(b.name, charset_);
+    });
     directories_[d].firstEntryOffset = entries_.size() * entrySize;
     directories_[d].entryCount = children.size();
     for (LaidEntry& entry : children) {
       entry.nameOffset = nameTable_.size();
-      AppendNameRecord(entry.name, &nameTable_);
+      AppendNameRecord(entry.name, charset_, &nameTable_);
       if (entry.node->isDirectory) {
         entry.dataOffset = directories_.size() * ArchiveDirectorySize(version_);
         directories_.push_back({entry.node, entries_.size() * entrySize, d * ArchiveDirectorySize(version_)});
@@ -224,6 +238,8 @@ class ArchiveLayout {
 
   const PackOptions& options_;
   const int version_;
+  uint32_t nameCodePage_ = 0;
+  int charset_ = CHARSET_DEFAULT;
   std::vector<uint8_t> nameTable_;
   std::vector<LaidEntry> entries_;
   std::vector<LaidDirectory> directories_;

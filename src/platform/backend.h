@@ -120,6 +120,8 @@ class SystemBackend {
   virtual void GetDesktopSize(int* width, int* height) = 0;
   virtual int Milliseconds() = 0;
   virtual void Wait(int milliseconds) = 0;
+  // The local date and time of the system clock.
+  virtual std::tm LocalTime();
 };
 
 // The installed backends. Headless until InstallBackends is called.

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 // ---- constants --------------------------------------------------------------
 constexpr int KIT_BACK_BUFFER = -2;  // SetDrawTarget: the window's back buffer
@@ -34,6 +35,8 @@ constexpr int PAD_INPUT_KEY_AND_PAD1 = 0x1001;  // pad 1 together with the keys 
 // ---- timing and random numbers ----------------------------------------------
 int GetMillisecondCount();
 void WaitMilliseconds(int milliseconds);
+// The local date and time now, as the replays are dated with it.
+std::tm GetLocalTime();
 // 0..n inclusive from the one shared generator; n = 0 still takes a draw.
 int RandomInt(int n);
 void SeedRandom(int seed);

@@ -103,6 +103,15 @@ HeadlessSystem& HeadlessInput() { return *gHeadlessSystem; }
 
 int GetMillisecondCount() { return gSystem->Milliseconds(); }
 
+std::tm SystemBackend::LocalTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local = {};
+  localtime_r(&now, &local);
+  return local;
+}
+
+std::tm GetLocalTime() { return gSystem->LocalTime(); }
+
 void WaitMilliseconds(int milliseconds) {
   if (milliseconds > 0) gSystem->Wait(milliseconds);
 }

@@ -9,6 +9,7 @@
 
 #include "app/announce.h"
 #include "app/save_folder.h"
+#include "platform/kit.h"
 #include "platform/new_file.h"
 #include "platform/paths.h"
 #include "play/run_state.h"
@@ -66,8 +67,8 @@ bool WriteReplayRecord(const wchar_t* path, ReplayHeader* header, const ReplayIn
     errno = ENOENT;
     return false;
   }
-  std::time_t now = std::time(nullptr);
-  const std::vector<uint8_t> bytes = BuildReplayFileBytes(header, lists, std::localtime(&now));
+  const std::tm now = GetLocalTime();
+  const std::vector<uint8_t> bytes = BuildReplayFileBytes(header, lists, &now);
   return WriteNewFile(path, bytes.data(), bytes.size());
 }
 

@@ -195,6 +195,32 @@ TEST_F(ArchiveFileTest, CodePageHighHalfSelectsTheDefaultCharset) {
   EXPECT_EQ(context_.charset, CHARSET_KOREAN);
 }
 
+// The header's code page picks the character set of the names from version 4
+// on; versions 0 to 3 store none and always read with the default set.
+TEST_F(ArchiveFileTest, TheCodePageSelectsTheCharsetFromVersion4On) {
+  PackNode root;
+  root.isDirectory = true;
+  AddFile(&root, L"MENU\\pointer.bmp", archive_test::RepetitiveBytes(30, 1));
+  struct Case {
+    int version;
+    uint32_t codePage;
+    int charset;
+  };
+  const Case cases[] = {
+      {3, 949, CHARSET_DEFAULT}, {4, 932, CHARSET_SHIFT_JIS}, {4, 949, CHARSET_KOREAN}, {4, 950, CHARSET_BIG5},
+      {4, 936, CHARSET_GBK},     {4, 1252, CHARSET_DEFAULT},  {5, 949, CHARSET_KOREAN}, {6, 950, CHARSET_BIG5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("version " + std::to_string(c.version) + ", code page " + std::to_string(c.codePage));
+    PackOptions options = MakePackOptions(c.version, PACK_PLAIN);
+    options.codePage = c.codePage;
+    ASSERT_EQ(OpenBytes(BuildFromTree(root, options)), 0);
+    EXPECT_EQ(context_.charset, c.charset);
+    EXPECT_NE(FindArchiveEntry("menu\\POINTER.bmp", &context_), nullptr);
+    CloseArchive(&context_);
+  }
+}
+
 // Opens the same archive image in every resident mode and checks that the
 // caller's bytes come back unchanged after close.
 TEST(ArchiveMemory, ResidentModesReadAndRestoreTheImage) {

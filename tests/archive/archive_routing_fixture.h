@@ -45,11 +45,13 @@ class ArchiveRoutingTest : public ::testing::Test {
     scope_.reset();
   }
 
-  // Packs `source` (a folder inside the temporary folder) into `archive`.
+  // Packs `source` (a folder inside the temporary folder) into `archive`,
+  // its names in `codePage`.
   void Pack(const std::string& source, const std::string& archive, int version = 6,
-            PackCompression compression = PACK_COMPRESS) {
-    archive_test::PackFolderToFile(folder_.path() + "/" + source, folder_.path() + "/" + archive,
-                                   archive_test::MakePackOptions(version, compression));
+            PackCompression compression = PACK_COMPRESS, uint32_t codePage = 932) {
+    PackOptions options = archive_test::MakePackOptions(version, compression);
+    options.codePage = codePage;
+    archive_test::PackFolderToFile(folder_.path() + "/" + source, folder_.path() + "/" + archive, options);
   }
 
   // Forgets open archives, so a rewritten archive file is opened afresh.

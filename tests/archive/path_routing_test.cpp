@@ -52,6 +52,32 @@ TEST_F(PathRoutingTest, AssetPathsReadFromTheirArchiveInEveryVersion) {
   }
 }
 
+// From version 4 on an archive names the code page of its entry names, and
+// a name is found by converting the wanted path into it: here a Korean name
+// whose second byte is a lower-case letter (upper-casing it would lose the
+// character) and a Chinese one, neither of which code page 932 can write.
+TEST_F(PathRoutingTest, NamesAreReadInTheCodePageTheArchiveNamesFromVersion4On) {
+  struct Case {
+    uint32_t codePage;
+    std::string folder;
+    std::string file;
+    std::wstring path;
+  };
+  const Case cases[] = {
+      {949, "그림", "죂.bmp", L".\\model\\그림\\죂.bmp"},  // 죂 is A1 61 in code page 949
+      {936, "图片", "脸.bmp", L".\\model\\图片\\脸.bmp"},
+  };
+  for (const Case& c : cases) {
+    folder_.WriteFile("src_" + std::to_string(c.codePage) + "/" + c.folder + "/" + c.file, RandomBytes(99, 5));
+    for (int version : {4, 5, 6}) {
+      SCOPED_TRACE("code page " + std::to_string(c.codePage) + ", version " + std::to_string(version));
+      ForgetArchives();
+      Pack("src_" + std::to_string(c.codePage), "model.dat", version, PACK_PLAIN, c.codePage);
+      EXPECT_EQ(ReadAll(c.path), RandomBytes(99, 5));
+    }
+  }
+}
+
 TEST_F(PathRoutingTest, RoutedOperationsBehaveLikeAFile) {
   MakeModelSource();
   Pack("src_model", "model.dat");

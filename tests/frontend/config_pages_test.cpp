@@ -11,6 +11,7 @@
 #include "menu_fixture.h"
 #include "platform/kit_handles.h"
 #include "support/recorded_draws.h"
+#include "support/stored_fields.h"
 
 namespace {
 
@@ -396,6 +397,83 @@ TEST_F(ConfigPagesTest, TheKeyPageDrawsItsLastRowWhenItIsChosen) {
   ASSERT_EQ(labelRows.size(), 12u);
   EXPECT_EQ(labelRows.front(), 32.0f * 5);                         // action row 5 first
   EXPECT_EQ(labelRows.back(), 32.0f * KEY_CONFIG_CANCEL - 64.0f);  // CANCEL last
+}
+
+// "game.cfg" as start-up read it, then changed on the configuration page and
+// written when the page is left: every field at its offset. The file holds a
+// value in every field that differs from its default and from its
+// neighbours, keys the menu is then driven with included, and the page
+// changes every setting it shows.
+TEST_F(ConfigPagesTest, LeavingThePageWritesEveryFieldAtItsOffset) {
+  constexpr int kUp = 17, kDown = 31, kLeft = 30, kRight = 32, kAccept = 57;
+  const std::vector<uint8_t> keys = Le32s({kUp, kDown, kLeft, kRight, kAccept, 14, 36, 37, 38, 22, 23, 24, 25, 59});
+  std::vector<uint8_t> file = Le32s({0x11223344, 0x55667788, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+  file.insert(file.end(), keys.begin(), keys.end());
+  const std::vector<uint8_t> bytes104 = {0, 1,    0x6A, 0x6B, 0,    0,    0,    2,    9,    0,
+                                         1, 0x73, 0,    0x75, 0x00, 0x04, 0x00, 0x03, 0x7A, 0x7B};
+  file.insert(file.end(), bytes104.begin(), bytes104.end());
+  const std::vector<uint8_t> tail = Le32s({1305, 21, 20, 23, 22});
+  file.insert(file.end(), tail.begin(), tail.end());
+  ASSERT_EQ(file.size(), 144u);
+  WriteFileBytes(SavePath("game.cfg"), file);
+  ASSERT_FALSE(LoadOrCreateConfig());
+
+  auto press = [this](int key, int times = 1) {
+    for (int i = 0; i < times; ++i) Press(key);
+  };
+  EnterMenu();
+  press(kAccept);
+  Frames(21);
+  while (gMenu.mainCursor != 5) press(kRight);
+  press(kAccept);
+  ASSERT_EQ(gMenu.state, MENU_CONFIG);
+  press(kDown);
+  press(kRight);  // 1024 x 768 -> 1280 x 720
+  press(kDown);
+  press(kRight);  // stretch
+  press(kDown);
+  press(kRight);  // 16-bit colour
+  press(kDown);
+  press(kLeft);  // frame rate shown
+  press(kDown);
+  press(kLeft);  // background darkened
+  press(kDown);
+  press(kRight);  // no motion blur
+  press(kDown);
+  press(kLeft);  // dialogue skipped
+  press(kDown);
+  press(kLeft, 3);  // effects 9 -> 6
+  press(kDown);
+  press(kRight, 2);  // music 2 -> 4
+  press(kDown, 2);
+  ASSERT_EQ(gMenu.configCursor, CONFIG_MENU);
+  press(kAccept);
+  ASSERT_EQ(gMenu.state, MENU_MAIN);
+
+  const std::vector<uint8_t> written = ReadFileBytes(SavePath("game.cfg"));
+  ASSERT_EQ(written.size(), 144u);
+  ExpectFields(written, {
+                            {"reserved", 0, Le32s({0x11223344, 0x55667788})},
+                            {"pad buttons", 8, Le32s({3, 4, 5, 6, 7, 8, 9, 10, 11, 12})},
+                            {"keys", 48, keys},
+                            {"full screen", 104, {0}},
+                            {"32-bit colour", 105, {0}},
+                            {"reserved 106 and 107", 106, {0x6A, 0x6B}},
+                            {"upscale mode", 108, Le16(1)},
+                            {"frame rate shown", 110, {1}},
+                            {"music volume", 111, {4}},
+                            {"effect volume", 112, {6}},
+                            {"background darkened", 113, {1}},
+                            {"motion blur", 114, {0}},
+                            {"reserved 115", 115, {0x73}},
+                            {"dialogue skipped", 116, {1}},
+                            {"reserved 117", 117, {0x75}},
+                            {"window width", 118, Le16(1280)},
+                            {"window height", 120, Le16(720)},
+                            {"reserved 122", 122, {0x7A, 0x7B}},
+                            {"version", 124, Le32(1305)},
+                            {"pad directions", 128, Le32s({21, 20, 23, 22})},
+                        });
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "menu_fixture.h"
 #include "records/trophies.h"
 #include "support/recorded_draws.h"
+#include "support/stored_fields.h"
 
 namespace {
 
@@ -133,6 +134,113 @@ TEST_F(RabbitRoomTest, TheShopListsItsRowsInOrderAndOpensThemByWhatIsOwned) {
   ASSERT_EQ(owned, 27);
   BuildShopList();
   EXPECT_EQ(AvailableIds().count(kCompleteFormation), 1u);
+}
+
+// Every row of the shop as the rabbit room's list gives it: its price, the
+// formations it needs, the number of formations bought (k) it waits for and,
+// for the complete set, the number owned (j). Each row is shut one purchase
+// short of its count and without each formation it needs, open with them, and
+// sold for exactly its price.
+struct ShopRowCase {
+  int id;
+  int price;
+  int needs[2];  // 0 = none
+  int bought;    // k at least
+  int owned;     // j at least
+};
+
+constexpr ShopRowCase kShopRowCases[SHOP_ROW_COUNT] = {
+    {21, 100, {0, 0}, 0, 27},  {1, 0, {0, 0}, 0, 0},      {2, 0, {0, 0}, 0, 0},      {3, 500, {0, 0}, 0, 0},
+    {4, 0, {0, 0}, 0, 0},      {5, 500, {0, 0}, 0, 0},    {6, 0, {0, 0}, 0, 0},      {7, 500, {0, 0}, 0, 0},
+    {8, 800, {0, 0}, 0, 0},    {9, 0, {0, 0}, 0, 0},      {10, 800, {5, 0}, 0, 0},   {11, 800, {0, 0}, 3, 0},
+    {12, 800, {7, 0}, 0, 0},   {13, 1000, {10, 0}, 0, 0}, {14, 1000, {0, 0}, 0, 0},  {15, 1000, {0, 0}, 0, 0},
+    {16, 2000, {14, 0}, 4, 0}, {17, 1500, {15, 0}, 0, 0}, {18, 2000, {3, 0}, 6, 0},  {19, 1000, {12, 0}, 5, 0},
+    {20, 1200, {15, 0}, 0, 0}, {22, 1000, {11, 0}, 7, 0}, {23, 800, {14, 10}, 0, 0}, {24, 1500, {0, 0}, 10, 0},
+    {27, 1500, {0, 0}, 12, 0}, {28, 1500, {15, 0}, 0, 0}, {29, 1200, {20, 0}, 0, 0}, {25, 2000, {0, 0}, 15, 0},
+};
+
+// The formations owned from the start (price 0), and the priced ones a test
+// buys to raise k, in the order it buys them.
+constexpr int kStartFormations[] = {1, 2, 4, 6, 9};
+constexpr int kPricedFormations[] = {3,  5,  7,  8,  10, 11, 12, 13, 14, 15, 16, 17, 18,
+                                     19, 20, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 49};
+
+class ShopRowsTest : public RabbitRoomTest {
+ protected:
+  // The start formations, the row's needs but `leftOut`, then priced
+  // formations other than the row's own until `bought` are bought and
+  // `owned` are owned (whichever count is reached last).
+  void Own(const ShopRowCase& row, int leftOut, int bought, int owned) {
+    for (uint8_t& flag : gSystemData.ownedFormations) flag = 0;
+    for (int id : kStartFormations) gSystemData.ownedFormations[id] = 1;
+    int k = 0;
+    int j = 5;
+    for (int need : row.needs) {
+      if (need == 0 || need == leftOut) continue;
+      gSystemData.ownedFormations[need] = 1;
+      ++k;
+      ++j;
+    }
+    for (int id : kPricedFormations) {
+      if (k >= bought && j >= owned) break;
+      if (id == row.id || id == leftOut || id == row.needs[0] || id == row.needs[1]) continue;
+      gSystemData.ownedFormations[id] = 1;
+      ++k;
+      ++j;
+    }
+    ASSERT_GE(k, bought);
+    ASSERT_GE(j, owned);
+    BuildShopList();
+  }
+  bool Available(int id) { return AvailableIds().count(id) == 1; }
+};
+
+TEST_F(ShopRowsTest, EveryRowOpensAtItsCountWithItsNeedsAndNotOnePurchaseEarlier) {
+  for (int row = 0; row < SHOP_ROW_COUNT; ++row) {
+    const ShopRowCase& c = kShopRowCases[row];
+    SCOPED_TRACE("formation " + std::to_string(c.id));
+    Own(c, 0, c.bought, c.owned);
+    EXPECT_EQ(gMenu.shopList.at(row).formationId, c.id);
+    EXPECT_TRUE(Available(c.id));
+    if (c.bought > 0) {
+      Own(c, 0, c.bought - 1, 0);
+      EXPECT_FALSE(Available(c.id)) << "open with " << c.bought - 1 << " bought";
+    }
+    if (c.owned > 0) {
+      Own(c, 0, 0, c.owned - 1);
+      EXPECT_FALSE(Available(c.id)) << "open with " << c.owned - 1 << " owned";
+    }
+    for (int need : c.needs) {
+      if (need == 0) continue;
+      Own(c, need, 15, 0);  // every count met, the one formation missing
+      EXPECT_FALSE(Available(c.id)) << "open without formation " << need;
+    }
+  }
+}
+
+TEST_F(ShopRowsTest, EveryOpenRowSellsForExactlyItsPrice) {
+  for (const ShopRowCase& c : kShopRowCases) {
+    SCOPED_TRACE("formation " + std::to_string(c.id));
+    Own(c, 0, c.bought, c.owned);
+    const bool startFormation = c.price == 0;
+    gSystemData.rPoints = startFormation ? 99999 : c.price - 1;
+    ToShopRowOf(c.id);
+    Press(KEY_ACCEPT);
+    EXPECT_EQ(gMenu.state, MENU_SHOP);
+    EXPECT_EQ(gAnnounce.text, startFormation ? L"You have already learned this formation"
+                                             : L"Not enough R-points to learn this formation");
+    if (startFormation) continue;
+    gSystemData.rPoints = c.price;
+    Press(KEY_ACCEPT);
+    ASSERT_EQ(gMenu.state, MENU_SHOP_BUY);
+    Press(KEY_LEFT);
+    Press(KEY_ACCEPT);
+    EXPECT_EQ(gSystemData.rPoints, 0);
+    EXPECT_EQ(gSystemData.ownedFormations[c.id], 1);
+    EXPECT_EQ(StoredSystemData().rPoints, 0);
+    EXPECT_EQ(StoredSystemData().ownedFormations[c.id], 1);
+    FreeTrophyPopup();  // the complete set's trophy
+  }
 }
 
 TEST_F(RabbitRoomTest, RefusalsSayWhyAndChangeNothing) {
@@ -297,6 +405,30 @@ TEST_F(RabbitRoomTest, DamagedOrMissingEarlierFilesAreRefusedAndNoTurnsItDown) {
   EXPECT_EQ(gAnnounce.text, L"Select a room to enter");
   EXPECT_EQ(gSystemData.rPoints, 10);
   EXPECT_EQ(gSystemData.pointsTransferred, 0);
+}
+
+// "game.sys" as start-up read it, written by a purchase and then by the
+// point transfer: every field at its offset each time. Formation 5 costs 500
+// of the 4321 R-points; the earlier game gives 31337 more.
+TEST_F(RabbitRoomTest, APurchaseAndATransferWriteEveryFieldOfTheSystemFile) {
+  WriteFileBytes(SavePath("game.sys"), SystemFileWithEveryField(0));
+  LoadSaveFiles();
+  ToShopRowOf(5);
+  Press(KEY_ACCEPT);
+  Press(KEY_LEFT);
+  Press(KEY_ACCEPT);
+  ASSERT_EQ(gMenu.state, MENU_SHOP);
+  std::vector<uint8_t> owned = SystemOwnedPattern();
+  owned[5] = 1;
+  const std::vector<size_t> trophies(std::begin(kSystemTrophies), std::end(kSystemTrophies));
+  ExpectFields(ReadFileBytes(SavePath("game.sys")), SystemFileFields(owned, trophies, 3821, 0), "after the purchase ");
+
+  WriteFileBytes(SavePath("system.dat"), EarlierFile(48, 31337, 52));
+  ToTransfer();
+  Press(KEY_LEFT);
+  Press(KEY_ACCEPT);
+  ASSERT_EQ(gMenu.state, MENU_ROOM);
+  ExpectFields(ReadFileBytes(SavePath("game.sys")), SystemFileFields(owned, trophies, 35158, 1), "after the transfer ");
 }
 
 TEST_F(RabbitRoomTest, AHugeTransferStopsAtTheLargestTotalInsteadOfTurningNegative) {

@@ -229,6 +229,34 @@ TEST_F(ReplayPagesTest, AfterAPlaybackTheStageListReturnsWithCursorsThatStillFit
   EXPECT_EQ(gMenu.state, MENU_MAIN);
 }
 
+// A list that lost its last files during the playback puts the cursors on
+// what is now the last file and its last recorded stage, not on the first.
+TEST_F(ReplayPagesTest, AfterAPlaybackFromTheEndOfAShrunkListTheCursorsStayAtItsEnd) {
+  WriteReplay("zuli2_000.rpl", Header({1}));
+  WriteReplay("zuli2_001.rpl", Header({2, 3}));
+  WriteReplay("zuli2_002.rpl", Header({1, 2, 4}));
+  WriteReplay("zuli2_003.rpl", Header({1, 2, 4, 5}));
+  gRunSettings.playMode = PLAY_REPLAY;
+  gEndReason = END_QUIT;
+  gMenu.replayFileCursor = 3;
+  gMenu.replayStageCursor = 3;
+  std::remove(ReplayFile("zuli2_003.rpl").c_str());
+  EnterMenu(SCENE_GAME);
+  EXPECT_EQ(gMenu.state, MENU_REPLAY_STAGES);
+  EXPECT_EQ(gMenu.replayFileCursor, 2);
+  EXPECT_EQ(gMenu.replayStageCursor, 2);
+  EXPECT_EQ(gMenu.replayStages, std::vector<int32_t>({1, 2, 4}));
+
+  std::remove(ReplayFile("zuli2_002.rpl").c_str());
+  EnterMenu(SCENE_GAME);
+  EXPECT_EQ(gMenu.replayFileCursor, 1);
+  EXPECT_EQ(gMenu.replayStageCursor, 1);
+  EXPECT_EQ(gMenu.replayStages, std::vector<int32_t>({2, 3}));
+  Press(KEY_ACCEPT);  // the playback starts from what the cursors show
+  EXPECT_EQ(gRunSettings.startStage, 3);
+  EXPECT_EQ(gReplayHeader.wordCounts[3], 3);
+}
+
 TEST_F(ReplayPagesTest, TheListScrollsPastEightFilesAndThePanelShowsTheChosenHeader) {
   WritePicture("model/MENU/slot_item.bmp", 480, 480);
   WritePicture("model/MENU/replay_item.bmp", 510, 480);

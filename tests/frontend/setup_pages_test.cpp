@@ -6,6 +6,7 @@
 
 #include "menu_fixture.h"
 #include "support/recorded_draws.h"
+#include "support/stored_fields.h"
 
 namespace {
 
@@ -525,6 +526,132 @@ TEST(FormationChoicesTest, OwnedFormationsWithoutTheOtherLettersAndTheCursorOnTh
     EXPECT_EQ(choices, c.choices) << c.a << c.b << c.c << " slot " << c.slot;
     EXPECT_EQ(index, c.index);
   }
+}
+
+// The settings the stored-file tests choose on the pages: style Maniac,
+// auto-slow on, control mode 2, formations 8, 12 and 5 (and Super for a
+// Conquest save): each differs from its default and from the other fields.
+class StoredEntryTest : public SetUpPagesTest {
+ protected:
+  void SetUp() override {
+    SetUpPagesTest::SetUp();
+    Own();
+  }
+  void Own() {
+    for (int id : {5, 8, 12}) gSystemData.ownedFormations[id] = 1;
+    gSystemData.maniacUnlocked = 1;
+  }
+  // Types the name Q U E N, then settles every row of the settings page.
+  void NameAndSettle() {
+    for (int cell : {16, 20, 4, 13, CELL_END}) TypeLetter(cell);
+    ASSERT_EQ(gMenu.state, MENU_SETTINGS);
+    gMenu.settingsCursor = SETTINGS_STYLE;
+    Press(KEY_ACCEPT);
+    while (gMenu.styleCursor != STYLE_MANIAC - 1) Press(KEY_RIGHT);
+    Press(KEY_ACCEPT);
+    Press(KEY_DOWN);
+    Press(KEY_RIGHT);  // auto-slow on
+    Press(KEY_DOWN);
+    Press(KEY_RIGHT);
+    Press(KEY_RIGHT);  // control mode 2
+    for (int letter = 0; letter < 3; ++letter) {
+      const int wanted = std::vector<int>{8, 12, 5}[letter];
+      Press(KEY_DOWN);
+      Press(KEY_ACCEPT);
+      ASSERT_EQ(gMenu.state, MENU_FORMATION);
+      while (gMenu.formationChoices.at(gMenu.formationCursor) != wanted) Press(KEY_RIGHT);
+      Press(KEY_ACCEPT);
+    }
+    Press(KEY_DOWN);
+    ASSERT_EQ(gMenu.settingsCursor, SETTINGS_OK);
+  }
+};
+
+// A used slot 0 in the file, then a new slot 2 named and settled on the pages
+// and stored with OK: slot 2 field by field at offset 128, slot 0 as it was.
+TEST_F(StoredEntryTest, OkStoresTheSettingSlotFieldByField) {
+  std::vector<uint8_t> file(10 * 64, 0);
+  // Slot 0: used, valid, version 1300, the name A B C D E F G, Aggressive,
+  // auto-slow off, control mode 1, formations 1, 2 and 4.
+  std::vector<uint8_t> slotZero = {1, 0, 0, 0};
+  const std::vector<uint8_t> slotZeroFields = Le32s({1, 1300, 0, 1, 2, 3, 4, 5, 6, 2, 0, 1, 1, 2, 4});
+  slotZero.insert(slotZero.end(), slotZeroFields.begin(), slotZeroFields.end());
+  ASSERT_EQ(slotZero.size(), 64u);
+  std::copy(slotZero.begin(), slotZero.end(), file.begin());
+  WriteFileBytes(SavePath("game.slt"), file);
+  LoadSaveFiles();
+  Own();
+  ToSlotList(DIFFICULTY_HARD);
+  Press(KEY_DOWN);
+  Press(KEY_DOWN);
+  Press(KEY_ACCEPT);
+  ASSERT_EQ(gMenu.state, MENU_NAME_ENTRY);
+  NameAndSettle();
+  Press(KEY_ACCEPT);
+  ASSERT_EQ(gMenu.state, MENU_LEAVE);
+
+  const std::vector<uint8_t> written = SlotFile();
+  ASSERT_EQ(written.size(), 640u);
+  ExpectFields(written, {
+                            {"slot 0", 0, slotZero},
+                            {"used and padding", 128, {1, 0, 0, 0}},
+                            {"valid", 132, Le32(1)},
+                            {"version", 136, Le32(1300)},
+                            {"name", 140, Le32s({16, 20, 4, 13, 50, 50, 50})},
+                            {"style", 168, Le32(4)},
+                            {"slow and padding", 172, {1, 0, 0, 0}},
+                            {"control", 176, Le32(2)},
+                            {"formations", 180, Le32s({8, 12, 5})},
+                            {"slot 3", 192, Zeros(64)},
+                        });
+}
+
+// A new Conquest save 3 on Super, named and settled on the pages and stored
+// with OK, beside save 0 that was used last: save 3 field by field at offset
+// 1908, its ten stages with the start lives 2 and Rbits 6; save 0 keeps its
+// last-used flag, since only a launch from the stage page moves it.
+TEST_F(StoredEntryTest, OkStoresANewConquestSaveFieldByField) {
+  std::vector<uint8_t> file(10 * 636, 0);
+  file[0] = 1;   // save 0 used
+  file[12] = 1;  // and used last
+  WriteFileBytes(SavePath("game.cnq"), file);
+  LoadSaveFiles();
+  Own();
+  ToConquestSaves();
+  for (int i = 0; i < 3; ++i) Press(KEY_DOWN);
+  Press(KEY_ACCEPT);
+  ASSERT_EQ(gMenu.state, MENU_DIFFICULTY);
+  for (int i = 0; i < 3; ++i) Press(KEY_DOWN);
+  Press(KEY_ACCEPT);
+  ASSERT_EQ(gMenu.state, MENU_NAME_ENTRY);
+  NameAndSettle();
+  Press(KEY_ACCEPT);
+  ASSERT_EQ(gMenu.state, MENU_LEAVE);
+
+  const std::vector<uint8_t> written = SaveFile();
+  ASSERT_EQ(written.size(), 6360u);
+  const size_t three = 3 * 636;
+  std::vector<StoredField> fields = {
+      {"save 0 used", 0, {1, 0, 0, 0}},
+      {"save 0 last used", 12, {1, 0, 0, 0}},
+      {"used and padding", three, {1, 0, 0, 0}},
+      {"valid", three + 4, Le32(1)},
+      {"version", three + 8, Le32(1300)},
+      {"last used and padding", three + 12, {0, 0, 0, 0}},
+      {"name", three + 16, Le32s({16, 20, 4, 13, 50, 50, 50})},
+      {"style", three + 44, Le32(4)},
+      {"slow and padding", three + 48, {1, 0, 0, 0}},
+      {"control", three + 52, Le32(2)},
+      {"formations", three + 56, Le32s({8, 12, 5})},
+      {"difficulty", three + 68, Le32(3)},
+      {"stages reached", three + 72, Le32(1)},
+  };
+  for (size_t slot = 0; slot < 10; ++slot) {
+    const std::vector<StoredField> stage = StageRecordFields("slot " + std::to_string(slot), three + 76 + 56 * slot,
+                                                             {2, 6}, 0);
+    fields.insert(fields.end(), stage.begin(), stage.end());
+  }
+  ExpectFields(written, fields, "Conquest save ");
 }
 
 }  // namespace

@@ -302,6 +302,55 @@ TEST_F(ConversationTest, DrawingShowsFadingPortraitsThenTheBalloonAndItsLines) {
   EXPECT_EQ(draws[3].text, L"Hello");
 }
 
+// Entering figures slide from posX + slide to posX over the transition,
+// leaving ones from posX to posX + slide; the offset is cut toward zero. Left
+// edges at posX + 144 plus trunc((1 - fade) * slide) entering and
+// trunc(slide * fade) leaving, fade rising by 0.05 a step.
+TEST_F(ConversationTest, PortraitsSlideInFromTheirSlideAndOutTowardIt) {
+  WritePicture("model/CONV/a.bmp", 16);
+  WritePicture("model/CONV/b.bmp", 16);
+  WriteScript("slide.txt",
+              Act(Stand({L"uid\t= 1", L"action\t= 登場", L"file\t= a.bmp", L"posX\t= 20", L"slide\t= -130"}) +
+                  Stand({L"uid\t= 2", L"action\t= 登場", L"file\t= b.bmp", L"posX\t= 300", L"slide\t= 70"}) +
+                  Text(L"通常", L"なし", 0, 0, L"Hi")) +
+                  Act(Stand({L"uid\t= 1", L"action\t= 退場", L"slide\t= 90"}) +
+                      Stand({L"uid\t= 2", L"action\t= 退場", L"slide\t= -90"}) + Text(L"通常", L"なし", 0, 0, L"Bye")) +
+                  L"[EOF]\r\n");
+  StartConversation(L"slide.txt");
+  ASSERT_EQ(gConversationActive, 1);
+  auto leftEdges = [] {
+    Headless().ClearRecorded();
+    Headless().SetRecording(true);
+    DrawConversation();
+    Headless().SetRecording(false);
+    std::vector<float> edges;
+    for (const RecordedDraw& draw : Headless().Recorded()) {
+      if (draw.kind == RecordedDraw::Kind::Sprite) edges.push_back(draw.sprite.cornerX[0]);
+    }
+    return edges;
+  };
+  struct Look {
+    int steps;  // steps since the transition began
+    std::vector<float> edges;
+  };
+  const Look entering[] = {{0, {34, 514}}, {3, {54, 503}}, {5, {67, 496}}, {15, {132, 461}}, {20, {164, 444}}};
+  int stepped = 0;
+  for (const Look& look : entering) {
+    Step(look.steps - stepped);
+    stepped = look.steps;
+    EXPECT_EQ(leftEdges(), look.edges) << "entering, step " << look.steps;
+  }
+  ASSERT_EQ(gConversation.state, CONV_TYPING);
+  Press(INPUT_SHOT);
+  const Look leaving[] = {{0, {164, 444}}, {5, {186, 422}}, {15, {231, 377}}};
+  stepped = 0;
+  for (const Look& look : leaving) {
+    Step(look.steps - stepped);
+    stepped = look.steps;
+    EXPECT_EQ(leftEdges(), look.edges) << "leaving, step " << look.steps;
+  }
+}
+
 TEST_F(ConversationTest, TextBeyondTenLinesKeepsTypingWithoutGrowingTheBalloon) {
   std::wstring text;
   for (int i = 0; i < 14; ++i) text += L"l＠";

@@ -81,6 +81,16 @@ class RecordsFixture : public ::testing::Test {
     gPlayer = Player{};
   }
 
+  // The heroine's counts the tally reads.
+  static void HeroineTally(int32_t small, int32_t big, int32_t burst, int32_t points, int32_t chain, int32_t bonus) {
+    gPlayer.smallStars = small;
+    gPlayer.bigStars = big;
+    gPlayer.burstStars = burst;
+    gPlayer.stageScore = points;
+    gPlayer.maxChain = chain;
+    gPlayer.bonusScore = bonus;
+  }
+
   // Switches the client stand-in on and starts the services as start-up does.
   void StartSteam() {
     SteamStandIn::SetRunning(true);

@@ -8,12 +8,7 @@ namespace {
 class StageTallyTest : public RecordsFixture {
  protected:
   void Heroine(int32_t small, int32_t big, int32_t burst, int32_t points, int32_t chain, int32_t bonus) {
-    gPlayer.smallStars = small;
-    gPlayer.bigStars = big;
-    gPlayer.burstStars = burst;
-    gPlayer.stageScore = points;
-    gPlayer.maxChain = chain;
-    gPlayer.bonusScore = bonus;
+    HeroineTally(small, big, burst, points, chain, bonus);
   }
 };
 

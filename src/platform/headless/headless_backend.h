@@ -141,6 +141,8 @@ class HeadlessSystem : public SystemBackend {
   void Wait(int milliseconds) override {
     if (milliseconds > 0) clockMs_ += milliseconds;
   }
+  // The system's local time, or the moment a test fixed.
+  std::tm LocalTime() override { return localTimeFixed_ ? localTime_ : SystemBackend::LocalTime(); }
 
   // Test controls.
   void SetKey(int keyCode, bool down) {
@@ -167,6 +169,11 @@ class HeadlessSystem : public SystemBackend {
     scheduled_.push_back({milliseconds, std::move(action)});
   }
   void AdvanceClock(int milliseconds) { clockMs_ += milliseconds; }
+  // Stops the local time at `when` (all of its fields, the weekday too).
+  void FixLocalTime(const std::tm& when) {
+    localTime_ = when;
+    localTimeFixed_ = true;
+  }
   void SetDisplayModes(const std::vector<KitDisplayMode>& modes) { modes_ = modes; }
   void SetDesktopSize(int width, int height) {
     desktopW_ = width;
@@ -189,6 +196,8 @@ class HeadlessSystem : public SystemBackend {
   bool closed_ = false;
   bool windowed_ = true;
   int clockMs_ = 0;
+  std::tm localTime_ = {};
+  bool localTimeFixed_ = false;
   int desktopW_ = 1920, desktopH_ = 1080;
   int screenW_ = 800, screenH_ = 600;
   std::wstring title_;
