@@ -254,6 +254,8 @@ TEST_F(Stage3BossTest, AHatPigeonFiresToBothSidesAndFliesOffTheField) {
     }
     EXPECT_EQ(right, c.right) << c.difficulty;
     EXPECT_EQ(left, c.left) << c.difficulty;
+    EXPECT_NEAR(pigeon.pos.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(pigeon.pos.y, 153.0f, 1e-3f) << "3 pixels a frame for 51 frames";
   }
   // A curving pigeon turns its heading every frame and is gone once off the field.
   gEnemies.clear();
