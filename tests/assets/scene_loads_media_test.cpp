@@ -38,7 +38,7 @@
 #include "program/startup.h"
 #include "records/save_files.h"
 #include "records/steam_services.h"
-#include "stages/stage1/stage1_fixture.h"
+#include "support/stage_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {

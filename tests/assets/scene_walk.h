@@ -28,7 +28,7 @@
 #include "program/scene_table.h"
 #include "records/result_screen.h"
 #include "records/save_files.h"
-#include "stages/stage1/stage1_fixture.h"
+#include "support/stage_fixture.h"
 
 namespace scene_walk {
 
@@ -42,11 +42,11 @@ struct Observer {
 };
 
 // The heroine of the stage tests: her key words for play, talks and results.
-struct Heroine : Stage1Test {
+struct Heroine : StageTest {
   using PlayCoreTest::HoldKeys;
   using PlayCoreTest::SetUpLiveRun;
-  using Stage1Test::Hunter;
-  using Stage1Test::PassResult;
+  using StageTest::Hunter;
+  using StageTest::PassResult;
 };
 
 class Walk {

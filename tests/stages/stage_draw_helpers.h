@@ -107,3 +107,30 @@ inline Enemy EnemyToDraw(int row, int code, int age) {
   e.pos = {10.7f, 20.2f};
   return e;
 }
+
+// A stage's draw tests on the stage's started fixture `Base`: `kPerSet`
+// blank pictures in each of the sets `kSets` for every test, and the real
+// pictures and a stopped, empty draw recorder back afterwards; what one
+// enemy's call of `kDraw` drew, and which pictures that was.
+template <class Base, const auto& kSets, int kPerSet, EnemyDrawEntry kDraw>
+class StageDrawTestOf : public Base {
+ protected:
+  void SetUp() override {
+    Base::SetUp();
+    pictures_.Install(kSets, kPerSet);
+  }
+  void TearDown() override {
+    pictures_.Restore();
+    Headless().SetRecording(false);
+    Headless().ClearRecorded();
+    Base::TearDown();
+  }
+
+  static std::vector<RecordedDraw> DrawsOf(Enemy* e) { return SpritesDrawnFor(kDraw, e); }
+  static std::vector<Shown> ShownFor(Enemy* e) { return ShownIn(kSets, kDraw, e); }
+  static Shown Identify(const RecordedDraw& draw) { return IdentifyIn(kSets, draw); }
+  static float ScaleOf(const RecordedDraw& draw) { return ScaleIn(kSets, draw); }
+
+ private:
+  BlankEnemyPictures pictures_;
+};

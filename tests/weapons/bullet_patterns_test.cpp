@@ -25,286 +25,366 @@ constexpr float Pow(float r, int k) { return k == 0 ? 1.0f : r * Pow(r, k - 1); 
 // The angle between the outermost bullets of a ring of n from i = first to last.
 constexpr float RingSpread(int n, int steps) { return 2.0f * kPi * static_cast<float>(steps) / static_cast<float>(n); }
 
-struct PatternCase {
-  int stage;
-  int id;
-  int difficulty;
+// What one request pushes on one difficulty.
+struct Volley {
   int count;
   float minSpeed;
   float maxSpeed;
   float spread;  // largest minus smallest move angle offset from the base angle
+  int id = 0;    // the id requested where it is not the row's id plus the step
 };
 
-constexpr int E = DIFFICULTY_EASY, N = DIFFICULTY_NORMAL, H = DIFFICULTY_HARD, S = DIFFICULTY_SUPER;
+// A pattern on the four difficulties; a family's colour variants may be
+// requested in turn (the id plus `idStep` per difficulty).
+struct PatternRow {
+  int stage;
+  int id;
+  int idStep;
+  Volley volleys[DIFFICULTY_COUNT];  // Easy, Normal, Hard, Super
 
-const PatternCase kCases[] = {
+  int IdOn(int difficulty) const {
+    const Volley& v = volleys[difficulty];
+    return v.id != 0 ? v.id : id + idStep * difficulty;
+  }
+};
+
+const PatternRow kRows[] = {
     // Stage 1.
-    {1, 100, E, 4, 2.5f, 2.5f, 3.8f},
-    {1, 100, N, 4, 2.5f, 2.5f, 3.0f},
-    {1, 100, H, 6, 3.0f, 3.0f, 3.9f},
-    {1, 100, S, 10, 3.5f, 3.5f, 4.0f},
-    {1, 200, E, 7, 5.1f, 6.0f, 0.3f},
-    {1, 200, N, 7, 5.95f, 7.0f, 0.3f},
-    {1, 200, H, 7, 6.5f, 8.0f, 0.3f},
-    {1, 200, S, 7, 6.5f, 8.0f, 0.3f},
-    {1, 400, E, 5, 3.0f * Pow(0.975f, 5), 3.0f * 0.975f, 0.0f},
-    {1, 400, N, 25, 2.0f, 3.0f * 0.975f, RingSpread(24, 23)},
-    {1, 400, H, 28, 2.0f, 3.5f * 0.95f, RingSpread(24, 23)},
-    {1, 400, S, 40, 2.5f, 3.5f * 0.975f, RingSpread(32, 31)},
-    {1, 410, E, 5, 2.0f * Pow(0.975f, 5), 2.0f * 0.975f, 0.0f},
-    {1, 410, N, 5, 2.5f * Pow(0.95f, 5), 2.5f * 0.95f, 0.0f},
-    {1, 410, H, 7, 2.5f * Pow(0.95f, 7), 2.5f * 0.95f, 0.0f},
-    {1, 410, S, 12, 2.5f * Pow(0.95f, 6), 2.5f * 0.95f, 0.1f},
-    {1, 500, E, 20, 6.0f, 7.2f, 1.5f * kPi},
-    {1, 500, N, 20, 7.5f, 8.9f, 1.5f * kPi},
-    {1, 500, H, 20, 9.0f, 10.6f, 1.5f * kPi},
-    {1, 500, S, 32, 10.0f, 12.8f, 1.5f * kPi},
-    {1, 510, E, 36, 7.5f, 7.5f, RingSpread(36, 35)},
-    {1, 510, S, 36, 7.5f, 7.5f, RingSpread(36, 35)},
-    {1, 1000, E, 30, 6.0f, 7.0f, RingSpread(80, 74)},
-    {1, 1000, N, 30, 6.0f, 7.0f, RingSpread(70, 65)},
-    {1, 1000, H, 40, 7.5f, 9.0f, RingSpread(70, 66)},
-    {1, 1000, S, 48, 6.0f, 9.0f, RingSpread(72, 69)},
-    {1, 1001, E, 30, 6.0f, 7.0f, RingSpread(80, 74)},
-    {1, 1001, N, 30, 6.0f, 7.0f, RingSpread(70, 65)},
-    {1, 1001, H, 40, 7.5f, 9.0f, RingSpread(70, 66)},
-    {1, 1001, S, 48, 6.0f, 9.0f, RingSpread(72, 69)},
-    {1, 2200, E, 1, 5.0f, 5.0f, 0.0f},
-    {1, 2203, S, 1, 5.0f, 5.0f, 0.0f},
-    {1, 2500, E, 0, kSkip, kSkip, kSkip},
-    {1, 2500, N, 32, 10.0f, 15.0f, kSkip},
-    {1, 2500, H, 40, 15.0f, 22.5f, kSkip},
-    {1, 2500, S, 48, 20.0f, 30.0f, kSkip},
-    {1, 3000, E, 16, 2.5f, 7.5f, kSkip},
-    {1, 3000, S, 16, 2.5f, 7.5f, kSkip},
-    {1, 3100, E, 2, 7.5f, 7.5f, kPi},
-    {1, 3100, N, 2, 7.5f, 7.5f, kPi},
-    {1, 3100, H, 4, 7.5f, 7.5f, kPi + 0.2f},
-    {1, 3100, S, 6, 7.5f, 7.5f, kPi + 0.2f},
-    {1, 3200, E, 8, kSkip, kSkip, kSkip},
-    {1, 3201, N, 10, kSkip, kSkip, kSkip},
-    {1, 3202, H, 12, kSkip, kSkip, kSkip},
-    {1, 3203, S, 12, kSkip, kSkip, kSkip},
+    {1, 100, 0, {{4, 2.5f, 2.5f, 3.8f}, {4, 2.5f, 2.5f, 3.0f}, {6, 3.0f, 3.0f, 3.9f}, {10, 3.5f, 3.5f, 4.0f}}},
+    {1, 200, 0, {{7, 5.1f, 6.0f, 0.3f}, {7, 5.95f, 7.0f, 0.3f}, {7, 6.5f, 8.0f, 0.3f}, {7, 6.5f, 8.0f, 0.3f}}},
+    {1,
+     400,
+     0,
+     {{5, 3.0f * Pow(0.975f, 5), 3.0f * 0.975f, 0.0f},
+      {25, 2.0f, 3.0f * 0.975f, RingSpread(24, 23)},
+      {28, 2.0f, 3.5f * 0.95f, RingSpread(24, 23)},
+      {40, 2.5f, 3.5f * 0.975f, RingSpread(32, 31)}}},
+    {1,
+     410,
+     0,
+     {{5, 2.0f * Pow(0.975f, 5), 2.0f * 0.975f, 0.0f},
+      {5, 2.5f * Pow(0.95f, 5), 2.5f * 0.95f, 0.0f},
+      {7, 2.5f * Pow(0.95f, 7), 2.5f * 0.95f, 0.0f},
+      {12, 2.5f * Pow(0.95f, 6), 2.5f * 0.95f, 0.1f}}},
+    {1,
+     500,
+     0,
+     {{20, 6.0f, 7.2f, 1.5f * kPi},
+      {20, 7.5f, 8.9f, 1.5f * kPi},
+      {20, 9.0f, 10.6f, 1.5f * kPi},
+      {32, 10.0f, 12.8f, 1.5f * kPi}}},
+    {1,
+     510,
+     0,
+     {{36, 7.5f, 7.5f, RingSpread(36, 35)},
+      {36, 7.5f, 7.5f, RingSpread(36, 35)},
+      {36, 7.5f, 7.5f, RingSpread(36, 35)},
+      {36, 7.5f, 7.5f, RingSpread(36, 35)}}},
+    {1,
+     1000,
+     0,
+     {{30, 6.0f, 7.0f, RingSpread(80, 74)},
+      {30, 6.0f, 7.0f, RingSpread(70, 65)},
+      {40, 7.5f, 9.0f, RingSpread(70, 66)},
+      {48, 6.0f, 9.0f, RingSpread(72, 69)}}},
+    {1,
+     1001,
+     0,
+     {{30, 6.0f, 7.0f, RingSpread(80, 74)},
+      {30, 6.0f, 7.0f, RingSpread(70, 65)},
+      {40, 7.5f, 9.0f, RingSpread(70, 66)},
+      {48, 6.0f, 9.0f, RingSpread(72, 69)}}},
+    {1, 2200, 1, {{1, 5.0f, 5.0f, 0.0f}, {1, 5.0f, 5.0f, 0.0f}, {1, 5.0f, 5.0f, 0.0f}, {1, 5.0f, 5.0f, 0.0f}}},
+    {1,
+     2500,
+     0,
+     {{0, kSkip, kSkip, kSkip}, {32, 10.0f, 15.0f, kSkip}, {40, 15.0f, 22.5f, kSkip}, {48, 20.0f, 30.0f, kSkip}}},
+    {1, 3000, 0, {{16, 2.5f, 7.5f, kSkip}, {16, 2.5f, 7.5f, kSkip}, {16, 2.5f, 7.5f, kSkip}, {16, 2.5f, 7.5f, kSkip}}},
+    {1,
+     3100,
+     0,
+     {{2, 7.5f, 7.5f, kPi}, {2, 7.5f, 7.5f, kPi}, {4, 7.5f, 7.5f, kPi + 0.2f}, {6, 7.5f, 7.5f, kPi + 0.2f}}},
+    {1,
+     3200,
+     1,
+     {{8, kSkip, kSkip, kSkip}, {10, kSkip, kSkip, kSkip}, {12, kSkip, kSkip, kSkip}, {12, kSkip, kSkip, kSkip}}},
     // Stage 2.
-    {2, 100, E, 3, 6.0f, 6.0f, 0.6f},
-    {2, 100, N, 3, 8.0f, 8.0f, 0.7f},
-    {2, 100, H, 9, 8.0f, 8.5f, 0.7f},
-    {2, 100, S, 15, 9.0f, 9.7f, 1.2f},
-    {2, 200, E, 3, 6.0f, 6.3f, 0.0f},
-    {2, 201, N, 3, 6.0f, 6.4f, 0.0f},
-    {2, 202, H, 5, 7.0f, 8.0f, 0.0f},
-    {2, 203, S, 6, 7.0f, 8.25f, 0.0f},
-    {2, 550, E, 0, kSkip, kSkip, kSkip},
-    {2, 550, N, 0, kSkip, kSkip, kSkip},
-    {2, 550, H, 3, 2.0f, 2.3f, 0.0f},
-    {2, 550, S, 3, 3.0f, 3.3f, 0.0f},
-    {2, 900, E, 12, 6.0f, 6.0f, RingSpread(12, 11)},
-    {2, 900, N, 16, 8.5f, 8.5f, RingSpread(16, 15)},
-    {2, 900, H, 24, 12.0f, 12.0f, RingSpread(24, 23)},
-    {2, 900, S, 36, 12.0f, 12.0f, RingSpread(36, 35)},
-    {2, 1100, E, 1, 1.5f, 1.5f, 0.0f},
-    {2, 1100, S, 1, 1.5f, 1.5f, 0.0f},
-    {2, 2000, E, 1, 0.0f, 0.0f, 0.0f},
-    {2, 2000, S, 1, 0.0f, 0.0f, 0.0f},
-    {2, 2100, N, 1, kSpeedParam, kSpeedParam, 0.0f},
-    {2, 3000, H, 1, kSpeedParam, kSpeedParam, 0.0f},
-    {2, 2200, E, 0, kSkip, kSkip, kSkip},
-    {2, 2200, N, 20, 8.0f, 8.0f, RingSpread(20, 19)},
-    {2, 2200, H, 32, 10.0f, 10.0f, RingSpread(32, 31)},
-    {2, 2200, S, 40, 12.0f, 12.0f, RingSpread(40, 39)},
+    {2, 100, 0, {{3, 6.0f, 6.0f, 0.6f}, {3, 8.0f, 8.0f, 0.7f}, {9, 8.0f, 8.5f, 0.7f}, {15, 9.0f, 9.7f, 1.2f}}},
+    {2, 200, 1, {{3, 6.0f, 6.3f, 0.0f}, {3, 6.0f, 6.4f, 0.0f}, {5, 7.0f, 8.0f, 0.0f}, {6, 7.0f, 8.25f, 0.0f}}},
+    {2, 550, 0, {{0, kSkip, kSkip, kSkip}, {0, kSkip, kSkip, kSkip}, {3, 2.0f, 2.3f, 0.0f}, {3, 3.0f, 3.3f, 0.0f}}},
+    {2,
+     900,
+     0,
+     {{12, 6.0f, 6.0f, RingSpread(12, 11)},
+      {16, 8.5f, 8.5f, RingSpread(16, 15)},
+      {24, 12.0f, 12.0f, RingSpread(24, 23)},
+      {36, 12.0f, 12.0f, RingSpread(36, 35)}}},
+    {2, 1100, 0, {{1, 1.5f, 1.5f, 0.0f}, {1, 1.5f, 1.5f, 0.0f}, {1, 1.5f, 1.5f, 0.0f}, {1, 1.5f, 1.5f, 0.0f}}},
+    {2, 2000, 0, {{1, 0.0f, 0.0f, 0.0f}, {1, 0.0f, 0.0f, 0.0f}, {1, 0.0f, 0.0f, 0.0f}, {1, 0.0f, 0.0f, 0.0f}}},
+    {2, 2100, 0, {{1, P, P, 0.0f}, {1, kSpeedParam, kSpeedParam, 0.0f}, {1, P, P, 0.0f}, {1, P, P, 0.0f}}},
+    {2, 3000, 0, {{1, P, P, 0.0f}, {1, P, P, 0.0f}, {1, kSpeedParam, kSpeedParam, 0.0f}, {1, P, P, 0.0f}}},
+    {2,
+     2200,
+     0,
+     {{0, kSkip, kSkip, kSkip},
+      {20, 8.0f, 8.0f, RingSpread(20, 19)},
+      {32, 10.0f, 10.0f, RingSpread(32, 31)},
+      {40, 12.0f, 12.0f, RingSpread(40, 39)}}},
     // Stage 3.
-    {3, 100, E, 4, 4.0f, 4.0f, 1.5f * kPi},
-    {3, 100, N, 4, 4.0f, 4.0f, 1.5f * kPi},
-    {3, 100, H, 12, 4.8f, 5.0f, 1.5f * kPi + 0.2f},
-    {3, 100, S, 20, 5.8f, 6.0f, 1.5f * kPi + 0.3f},
-    {3, 110, S, 20, 5.8f, 6.0f, 1.5f * kPi + 0.3f},
-    {3, 201, E, 1, 7.0f, 7.0f, 0.0f},
-    {3, 201, S, 1, 7.0f, 7.0f, 0.0f},
-    {3, 215, E, 0, kSkip, kSkip, kSkip},
-    {3, 215, N, 16, 1.0f, 1.0f, RingSpread(16, 15)},
-    {3, 216, H, 20, 1.2f, 1.2f, RingSpread(20, 19)},
-    {3, 215, S, 24, 1.25f, 1.25f, RingSpread(24, 23)},
-    {3, 350, E, 5, 2.5f, 3.1f, 0.0f},
-    {3, 350, N, 5, 2.5f, 3.3f, 0.0f},
-    {3, 350, H, 6, 3.0f, 4.25f, 0.0f},
-    {3, 350, S, 8, 3.0f, 4.75f, 0.0f},
-    {3, 380, E, 12, kSkip, kSkip, kSkip},
-    {3, 380, N, 16, kSkip, kSkip, kSkip},
-    {3, 380, H, 20, kSkip, kSkip, kSkip},
-    {3, 380, S, 32, kSkip, kSkip, kSkip},
-    {3, 390, E, 8, kSkip, kSkip, RingSpread(8, 7)},
-    {3, 390, N, 10, kSkip, kSkip, RingSpread(10, 9)},
-    {3, 390, H, 12, kSkip, kSkip, RingSpread(12, 11)},
-    {3, 390, S, 16, kSkip, kSkip, RingSpread(16, 15)},
-    {3, 550, E, 3, 4.0f, 4.4f, 0.0f},
-    {3, 550, N, 4, 5.0f, 5.75f, 0.0f},
-    {3, 550, H, 5, 6.0f, 7.0f, 0.0f},
-    {3, 550, S, 6, 6.0f, 7.5f, 0.0f},
-    {3, 555, E, 3, 5.0f, 5.0f, 1.0f},
-    {3, 555, N, 3, 5.0f, 5.0f, 1.0f},
-    {3, 555, H, 3, 6.0f, 6.0f, 0.5f},
-    {3, 555, S, 5, 6.0f, 6.0f, 1.4f},
-    {3, 600, E, 6, 4.0f, 4.0f, RingSpread(6, 5)},
-    {3, 600, N, 6, 4.5f, 4.5f, RingSpread(6, 5)},
-    {3, 600, H, 8, 5.0f, 5.0f, RingSpread(8, 7)},
-    {3, 600, S, 14, 4.0f, 8.0f, RingSpread(10, 9)},
-    {3, 650, E, 0, kSkip, kSkip, kSkip},
-    {3, 650, N, 0, kSkip, kSkip, kSkip},
-    {3, 650, H, 6, 4.0f, 4.0f, 2.4f},
-    {3, 650, S, 8, 6.0f, 6.0f, 2.8f},
-    {3, 900, E, 1, 5.0f, 5.0f, 0.0f},
-    {3, 900, H, 1, 5.0f, 5.0f, 0.0f},
-    {3, 960, E, 8, 5.0f, 5.0f, RingSpread(8, 7)},
-    {3, 960, S, 8, 5.0f, 5.0f, RingSpread(8, 7)},
-    {3, 970, N, 1, 0.0f, 0.0f, 0.0f},
-    {3, 1100, E, 0, kSkip, kSkip, kSkip},
-    {3, 1100, N, 6, 4.0f, 4.0f, RingSpread(6, 5)},
-    {3, 1100, H, 8, 4.0f, 4.0f, RingSpread(8, 7)},
-    {3, 1100, S, 6, 4.0f, 4.0f, RingSpread(6, 5)},
-    {3, 1105, E, 1, 5.0f, 5.0f, 0.0f},
-    {3, 1200, E, 1, 2.0f, 2.0f, 0.0f},
-    {3, 1200, N, 3, 2.0f, 2.2f, 0.0f},
-    {3, 1205, H, 5, 2.0f, 2.4f, 0.0f},
-    {3, 1200, S, 5, 2.0f, 2.6f, 0.0f},
-    {3, 1210, E, 0, kSkip, kSkip, kSkip},
-    {3, 1210, N, 0, kSkip, kSkip, kSkip},
-    {3, 1215, H, 0, kSkip, kSkip, kSkip},
-    {3, 1215, S, 16, 5.0f, 5.0f, RingSpread(16, 15)},
-    {3, 1300, E, 1, P, P, 0.0f},
-    {3, 1305, S, 1, P, P, 0.0f},
-    {3, 1350, E, 0, kSkip, kSkip, kSkip},
-    {3, 1350, N, 0, kSkip, kSkip, kSkip},
-    {3, 1350, H, 24, kSkip, kSkip, kSkip},
-    {3, 1350, S, 32, kSkip, kSkip, kSkip},
-    {3, 1600, E, 0, kSkip, kSkip, kSkip},
-    {3, 1600, N, 0, kSkip, kSkip, kSkip},
-    {3, 1600, H, 6, 6.0f, 6.0f, RingSpread(6, 5)},
-    {3, 1600, S, 8, 5.0f, 5.0f, RingSpread(8, 7)},
+    {3,
+     100,
+     0,
+     {{4, 4.0f, 4.0f, 1.5f * kPi},
+      {4, 4.0f, 4.0f, 1.5f * kPi},
+      {12, 4.8f, 5.0f, 1.5f * kPi + 0.2f},
+      {20, 5.8f, 6.0f, 1.5f * kPi + 0.3f}}},
+    {3,
+     110,
+     0,
+     {{4, 4.0f, 4.0f, 1.5f * kPi},
+      {4, 4.0f, 4.0f, 1.5f * kPi},
+      {12, 4.8f, 5.0f, 1.5f * kPi + 0.2f},
+      {20, 5.8f, 6.0f, 1.5f * kPi + 0.3f}}},
+    {3, 201, 0, {{1, 7.0f, 7.0f, 0.0f}, {1, 7.0f, 7.0f, 0.0f}, {1, 7.0f, 7.0f, 0.0f}, {1, 7.0f, 7.0f, 0.0f}}},
+    {3,
+     215,
+     0,
+     {{0, kSkip, kSkip, kSkip},
+      {16, 1.0f, 1.0f, RingSpread(16, 15)},
+      {20, 1.2f, 1.2f, RingSpread(20, 19), 216},
+      {24, 1.25f, 1.25f, RingSpread(24, 23)}}},
+    {3, 350, 0, {{5, 2.5f, 3.1f, 0.0f}, {5, 2.5f, 3.3f, 0.0f}, {6, 3.0f, 4.25f, 0.0f}, {8, 3.0f, 4.75f, 0.0f}}},
+    {3,
+     380,
+     0,
+     {{12, kSkip, kSkip, kSkip}, {16, kSkip, kSkip, kSkip}, {20, kSkip, kSkip, kSkip}, {32, kSkip, kSkip, kSkip}}},
+    {3,
+     390,
+     0,
+     {{8, kSkip, kSkip, RingSpread(8, 7)},
+      {10, kSkip, kSkip, RingSpread(10, 9)},
+      {12, kSkip, kSkip, RingSpread(12, 11)},
+      {16, kSkip, kSkip, RingSpread(16, 15)}}},
+    {3, 550, 0, {{3, 4.0f, 4.4f, 0.0f}, {4, 5.0f, 5.75f, 0.0f}, {5, 6.0f, 7.0f, 0.0f}, {6, 6.0f, 7.5f, 0.0f}}},
+    {3, 555, 0, {{3, 5.0f, 5.0f, 1.0f}, {3, 5.0f, 5.0f, 1.0f}, {3, 6.0f, 6.0f, 0.5f}, {5, 6.0f, 6.0f, 1.4f}}},
+    {3,
+     600,
+     0,
+     {{6, 4.0f, 4.0f, RingSpread(6, 5)},
+      {6, 4.5f, 4.5f, RingSpread(6, 5)},
+      {8, 5.0f, 5.0f, RingSpread(8, 7)},
+      {14, 4.0f, 8.0f, RingSpread(10, 9)}}},
+    {3, 650, 0, {{0, kSkip, kSkip, kSkip}, {0, kSkip, kSkip, kSkip}, {6, 4.0f, 4.0f, 2.4f}, {8, 6.0f, 6.0f, 2.8f}}},
+    {3, 900, 0, {{1, 5.0f, 5.0f, 0.0f}, {1, 5.0f, 5.0f, 0.0f}, {1, 5.0f, 5.0f, 0.0f}, {1, 5.0f, 5.0f, 0.0f}}},
+    {3,
+     960,
+     0,
+     {{8, 5.0f, 5.0f, RingSpread(8, 7)},
+      {8, 5.0f, 5.0f, RingSpread(8, 7)},
+      {8, 5.0f, 5.0f, RingSpread(8, 7)},
+      {8, 5.0f, 5.0f, RingSpread(8, 7)}}},
+    {3, 970, 0, {{1, 0.0f, 0.0f, 0.0f}, {1, 0.0f, 0.0f, 0.0f}, {1, 0.0f, 0.0f, 0.0f}, {1, 0.0f, 0.0f, 0.0f}}},
+    {3,
+     1100,
+     0,
+     {{0, kSkip, kSkip, kSkip},
+      {6, 4.0f, 4.0f, RingSpread(6, 5)},
+      {8, 4.0f, 4.0f, RingSpread(8, 7)},
+      {6, 4.0f, 4.0f, RingSpread(6, 5)}}},
+    {3, 1105, 0, {{1, 5.0f, 5.0f, 0.0f}, {1, 5.0f, 5.0f, 0.0f}, {1, 5.0f, 5.0f, 0.0f}, {1, 5.0f, 5.0f, 0.0f}}},
+    {3, 1200, 0, {{1, 2.0f, 2.0f, 0.0f}, {3, 2.0f, 2.2f, 0.0f}, {5, 2.0f, 2.4f, 0.0f, 1205}, {5, 2.0f, 2.6f, 0.0f}}},
+    {3,
+     1210,
+     0,
+     {{0, kSkip, kSkip, kSkip},
+      {0, kSkip, kSkip, kSkip},
+      {0, kSkip, kSkip, kSkip, 1215},
+      {16, 5.0f, 5.0f, RingSpread(16, 15), 1215}}},
+    {3, 1300, 0, {{1, P, P, 0.0f}, {1, P, P, 0.0f}, {1, P, P, 0.0f}, {1, P, P, 0.0f, 1305}}},
+    {3,
+     1350,
+     0,
+     {{0, kSkip, kSkip, kSkip}, {0, kSkip, kSkip, kSkip}, {24, kSkip, kSkip, kSkip}, {32, kSkip, kSkip, kSkip}}},
+    {3,
+     1600,
+     0,
+     {{0, kSkip, kSkip, kSkip},
+      {0, kSkip, kSkip, kSkip},
+      {6, 6.0f, 6.0f, RingSpread(6, 5)},
+      {8, 5.0f, 5.0f, RingSpread(8, 7)}}},
     // Stage 4 (pairs and streams spawn away from the position).
-    {4, 100, E, 2, 7.5f, 7.5f, 0.0f},
-    {4, 100, N, 2, 10.0f, 10.0f, 0.0f},
-    {4, 100, H, 2, 12.0f, 12.0f, 0.0f},
-    {4, 100, S, 2, 15.0f, 15.0f, 0.0f},
-    {4, 200, E, 2, 5.0f, 5.0f, 2.0f * kTheta},
-    {4, 200, N, 2, 7.5f, 7.5f, 2.0f * kTheta},
-    {4, 200, H, 4, 10.0f, 10.0f, 2.0f * kTheta + 0.15f},
-    {4, 200, S, 6, 12.0f, 12.0f, 2.0f * kTheta + 0.3f},
-    {4, 400, E, 3, 6.0f, 6.5f, 0.0f},
-    {4, 400, N, 6, 6.0f, 7.1f, 0.0f},
-    {4, 400, H, 10, 6.0f, 8.0f, 0.0f},
-    {4, 400, S, 14, 8.0f, 11.0f, 0.0f},
-    {4, 500, E, 2, 4.0f, 4.0f, 0.0f},
-    {4, 500, N, 2, 5.0f, 5.0f, 0.0f},
-    {4, 500, H, 2, 6.0f, 6.0f, 0.0f},
-    {4, 500, S, 2, 8.0f, 8.0f, 0.0f},
-    {4, 600, E, 1, P + 3.0f, P + 3.0f, 0.0f},
-    {4, 600, N, 1, P + 4.0f, P + 4.0f, 0.0f},
-    {4, 600, H, 1, P + 5.0f, P + 5.0f, 0.0f},
-    {4, 600, S, 1, P + 6.0f, P + 6.0f, 0.0f},
-    {4, 650, E, 1, 5.0f, 5.0f, 0.0f},
-    {4, 650, N, 1, 6.0f, 6.0f, 0.0f},
-    {4, 650, H, 3, 5.5f, 6.0f, 0.3f},
-    {4, 650, S, 3, 7.0f, 7.5f, 0.5f},
-    {4, 660, E, 2, 7.5f, 7.5f, 0.0f},
-    {4, 660, N, 2, 7.5f, 7.5f, 0.0f},
-    {4, 660, H, 2, 10.0f, 10.0f, 0.0f},
-    {4, 660, S, 2, 12.0f, 12.0f, 0.0f},
-    {4, 810, E, 1, P + 8.0f, P + 8.0f, 0.0f},
-    {4, 810, N, 1, P + 12.0f, P + 12.0f, 0.0f},
-    {4, 810, H, 1, P + 15.0f, P + 15.0f, 0.0f},
-    {4, 810, S, 1, P + 20.0f, P + 20.0f, 0.0f},
-    {4, 840, E, 1, P + 5.0f, P + 5.0f, 0.0f},
-    {4, 840, S, 1, P + 5.0f, P + 5.0f, 0.0f},
-    {4, 2000, E, 12, 8.0f, 8.0f, RingSpread(12, 11)},
-    {4, 2000, N, 12, 8.0f, 8.0f, RingSpread(12, 11)},
-    {4, 2000, H, 16, 8.0f, 8.0f, RingSpread(16, 15)},
-    {4, 2000, S, 20, 8.0f, 8.0f, RingSpread(20, 19)},
-    {4, 2050, E, 0, kSkip, kSkip, kSkip},
-    {4, 2050, N, 28, 10.0f, 10.0f, RingSpread(28, 27)},
-    {4, 2050, H, 32, 15.0f, 15.0f, RingSpread(32, 31)},
-    {4, 2050, S, 32, 15.0f, 15.0f, RingSpread(32, 31)},
-    {4, 2100, E, 1, 0.0f, 0.0f, 0.0f},
-    {4, 2400, N, 6, 4.0f, 4.0f, RingSpread(6, 5)},
-    {4, 2500, H, 1, 2.0f, 2.0f, 0.0f},
-    {4, 3500, E, 32, 3.0f, 6.0f, RingSpread(32, 31)},
-    {4, 3500, N, 40, 4.0f, 8.0f, RingSpread(40, 39)},
-    {4, 3500, H, 48, 5.0f, 10.0f, RingSpread(48, 47)},
-    {4, 3500, S, 48, 4.0f, 8.0f, RingSpread(48, 47)},
+    {4, 100, 0, {{2, 7.5f, 7.5f, 0.0f}, {2, 10.0f, 10.0f, 0.0f}, {2, 12.0f, 12.0f, 0.0f}, {2, 15.0f, 15.0f, 0.0f}}},
+    {4,
+     200,
+     0,
+     {{2, 5.0f, 5.0f, 2.0f * kTheta},
+      {2, 7.5f, 7.5f, 2.0f * kTheta},
+      {4, 10.0f, 10.0f, 2.0f * kTheta + 0.15f},
+      {6, 12.0f, 12.0f, 2.0f * kTheta + 0.3f}}},
+    {4, 400, 0, {{3, 6.0f, 6.5f, 0.0f}, {6, 6.0f, 7.1f, 0.0f}, {10, 6.0f, 8.0f, 0.0f}, {14, 8.0f, 11.0f, 0.0f}}},
+    {4, 500, 0, {{2, 4.0f, 4.0f, 0.0f}, {2, 5.0f, 5.0f, 0.0f}, {2, 6.0f, 6.0f, 0.0f}, {2, 8.0f, 8.0f, 0.0f}}},
+    {4,
+     600,
+     0,
+     {{1, P + 3.0f, P + 3.0f, 0.0f},
+      {1, P + 4.0f, P + 4.0f, 0.0f},
+      {1, P + 5.0f, P + 5.0f, 0.0f},
+      {1, P + 6.0f, P + 6.0f, 0.0f}}},
+    {4, 650, 0, {{1, 5.0f, 5.0f, 0.0f}, {1, 6.0f, 6.0f, 0.0f}, {3, 5.5f, 6.0f, 0.3f}, {3, 7.0f, 7.5f, 0.5f}}},
+    {4, 660, 0, {{2, 7.5f, 7.5f, 0.0f}, {2, 7.5f, 7.5f, 0.0f}, {2, 10.0f, 10.0f, 0.0f}, {2, 12.0f, 12.0f, 0.0f}}},
+    {4,
+     810,
+     0,
+     {{1, P + 8.0f, P + 8.0f, 0.0f},
+      {1, P + 12.0f, P + 12.0f, 0.0f},
+      {1, P + 15.0f, P + 15.0f, 0.0f},
+      {1, P + 20.0f, P + 20.0f, 0.0f}}},
+    {4,
+     840,
+     0,
+     {{1, P + 5.0f, P + 5.0f, 0.0f},
+      {1, P + 5.0f, P + 5.0f, 0.0f},
+      {1, P + 5.0f, P + 5.0f, 0.0f},
+      {1, P + 5.0f, P + 5.0f, 0.0f}}},
+    {4,
+     2000,
+     0,
+     {{12, 8.0f, 8.0f, RingSpread(12, 11)},
+      {12, 8.0f, 8.0f, RingSpread(12, 11)},
+      {16, 8.0f, 8.0f, RingSpread(16, 15)},
+      {20, 8.0f, 8.0f, RingSpread(20, 19)}}},
+    {4,
+     2050,
+     0,
+     {{0, kSkip, kSkip, kSkip},
+      {28, 10.0f, 10.0f, RingSpread(28, 27)},
+      {32, 15.0f, 15.0f, RingSpread(32, 31)},
+      {32, 15.0f, 15.0f, RingSpread(32, 31)}}},
+    {4, 2100, 0, {{1, 0.0f, 0.0f, 0.0f}, {1, 0.0f, 0.0f, 0.0f}, {1, 0.0f, 0.0f, 0.0f}, {1, 0.0f, 0.0f, 0.0f}}},
+    {4,
+     2400,
+     0,
+     {{6, 4.0f, 4.0f, RingSpread(6, 5)},
+      {6, 4.0f, 4.0f, RingSpread(6, 5)},
+      {6, 4.0f, 4.0f, RingSpread(6, 5)},
+      {6, 4.0f, 4.0f, RingSpread(6, 5)}}},
+    {4, 2500, 0, {{1, 2.0f, 2.0f, 0.0f}, {1, 2.0f, 2.0f, 0.0f}, {1, 2.0f, 2.0f, 0.0f}, {1, 2.0f, 2.0f, 0.0f}}},
+    {4,
+     3500,
+     0,
+     {{32, 3.0f, 6.0f, RingSpread(32, 31)},
+      {40, 4.0f, 8.0f, RingSpread(40, 39)},
+      {48, 5.0f, 10.0f, RingSpread(48, 47)},
+      {48, 4.0f, 8.0f, RingSpread(48, 47)}}},
     // Stage 5.
-    {5, 100, E, 1, 6.0f, 6.0f, 0.0f},
-    {5, 150, S, 1, 9.0f, 9.0f, 0.0f},
-    {5, 350, E, 1, 6.0f, 6.0f, 0.0f},
-    {5, 350, N, 1, 6.0f, 6.0f, 0.0f},
-    {5, 350, H, 1, 7.5f, 7.5f, 0.0f},
-    {5, 350, S, 1, 9.0f, 9.0f, 0.0f},
-    {5, 360, E, 0, kSkip, kSkip, kSkip},
-    {5, 360, N, 12, 4.0f, 4.0f, RingSpread(12, 11)},
-    {5, 360, H, 16, 5.0f, 5.0f, RingSpread(16, 15)},
-    {5, 360, S, 20, 7.5f, 7.5f, RingSpread(20, 19)},
-    {5, 400, E, 0, kSkip, kSkip, kSkip},
-    {5, 400, N, 0, kSkip, kSkip, kSkip},
-    {5, 400, H, 32, 5.0f, 5.0f, RingSpread(32, 31)},
-    {5, 400, S, 40, 6.0f, 6.0f, RingSpread(40, 39)},
-    {5, 410, E, 4, P + 3.0f, P + 3.0f, 0.15f * kPi},
-    {5, 410, N, 4, P + 4.0f, P + 4.0f, 0.15f * kPi},
-    {5, 410, H, 6, P + 6.0f, P + 6.0f, 0.25f * kPi},
-    {5, 410, S, 6, P + 6.0f, P + 6.0f, 0.25f * kPi},
-    {5, 600, E, 0, kSkip, kSkip, kSkip},
-    {5, 600, N, 20, 8.0f, 8.0f, RingSpread(20, 19)},
-    {5, 600, H, 18, 5.0f, 5.0f, RingSpread(18, 17)},
-    {5, 600, S, 20, 4.0f, 4.0f, RingSpread(20, 19)},
-    {5, 700, E, 1, 4.0f, 4.0f, 0.0f},
-    {5, 700, N, 1, 5.0f, 5.0f, 0.0f},
-    {5, 700, H, 1, 7.5f, 7.5f, 0.0f},
-    {5, 700, S, 1, 9.0f, 9.0f, 0.0f},
-    {5, 710, E, 1, 5.0f, 5.0f, 0.0f},
-    {5, 710, N, 3, 5.0f, 5.0f, 0.9f},
-    {5, 710, H, 3, 6.5f, 6.5f, 1.1f},
-    {5, 710, S, 5, 7.5f, 7.5f, 3.0f},
-    {5, 720, E, 0, kSkip, kSkip, kSkip},
-    {5, 720, N, 0, kSkip, kSkip, kSkip},
-    {5, 720, H, 1, 9.0f, 9.0f, 0.0f},
-    {5, 720, S, 3, 9.0f, 10.0f, 0.0f},
-    {5, 730, E, 0, kSkip, kSkip, kSkip},
-    {5, 730, N, 0, kSkip, kSkip, kSkip},
-    {5, 730, H, 20, kSkip, kSkip, kSkip},
-    {5, 730, S, 32, kSkip, kSkip, kSkip},
-    {5, 920, N, 8, 5.0f, 5.0f, RingSpread(8, 7)},
-    {5, 990, E, 4, 7.5f, 7.5f, 1.5f * kPi},
-    {5, 995, S, 4, 7.5f, 7.5f, 1.5f * kPi},
-    {5, 1300, E, 1, kSkip, kSkip, kSkip},
-    {5, 1300, S, 1, kSkip, kSkip, kSkip},
-    {5, 2200, E, 1, 0.0f, 0.0f, 0.0f},
-    {5, 2203, S, 1, 0.0f, 0.0f, 0.0f},
-    {5, 2210, N, 1, 0.0f, 0.0f, 0.0f},
-    {5, 2213, S, 1, 0.0f, 0.0f, 0.0f},
-    {5, 2300, E, 24, 6.0f, 6.0f, RingSpread(24, 23)},
-    {5, 2301, N, 40, 8.0f, 8.0f, RingSpread(40, 39)},
-    {5, 2302, H, 48, 10.0f, 10.0f, RingSpread(48, 47)},
-    {5, 2303, S, 60, 12.0f, 12.0f, RingSpread(60, 59)},
-    {5, 2350, E, 0, kSkip, kSkip, kSkip},
-    {5, 2351, N, 0, kSkip, kSkip, kSkip},
-    {5, 2352, H, 0, kSkip, kSkip, kSkip},
-    {5, 2353, S, 1, 16.0f, 16.0f, 0.0f},
-    {5, 2400, E, 10, 6.0f, 6.0f, RingSpread(10, 9)},
-    {5, 2400, N, 16, 5.0f, 5.0f, RingSpread(16, 15)},
-    {5, 2400, H, 20, 6.0f, 6.0f, RingSpread(20, 19)},
-    {5, 2400, S, 16, 5.0f, 5.0f, RingSpread(16, 15)},
-    {5, 2410, H, 1, 4.0f, 4.0f, 0.0f},
-    {5, 2450, E, 0, kSkip, kSkip, kSkip},
-    {5, 2450, H, 0, kSkip, kSkip, kSkip},
-    {5, 2450, S, 1, 8.0f, 8.0f, 0.0f},
-    {5, 2500, E, 0, kSkip, kSkip, kSkip},
-    {5, 2500, N, 40, 8.0f, 8.0f, RingSpread(40, 39)},
-    {5, 2500, H, 48, 10.0f, 10.0f, RingSpread(48, 47)},
-    {5, 2500, S, 60, 12.0f, 12.0f, RingSpread(60, 59)},
-    {5, 2800, N, 6, 7.5f, 7.5f, RingSpread(6, 5)},
-    {5, 3000, E, 8, 1.5f, 1.5f, RingSpread(8, 7)},
-    {5, 3001, N, 6, 1.0f, 1.0f, RingSpread(6, 5)},
-    {5, 3002, H, 8, 2.0f, 2.0f, RingSpread(8, 7)},
-    {5, 3003, S, 6, 2.0f, 2.0f, RingSpread(6, 5)},
-    {5, 3100, E, 1, 15.0f, 15.0f, 0.0f},
-    {5, 4003, S, 1, 15.0f, 15.0f, 0.0f},
+    {5, 100, 0, {{1, 6.0f, 6.0f, 0.0f}, {1, 6.0f, 6.0f, 0.0f}, {1, 6.0f, 6.0f, 0.0f}, {1, 6.0f, 6.0f, 0.0f}}},
+    {5, 150, 0, {{1, 9.0f, 9.0f, 0.0f}, {1, 9.0f, 9.0f, 0.0f}, {1, 9.0f, 9.0f, 0.0f}, {1, 9.0f, 9.0f, 0.0f}}},
+    {5, 350, 0, {{1, 6.0f, 6.0f, 0.0f}, {1, 6.0f, 6.0f, 0.0f}, {1, 7.5f, 7.5f, 0.0f}, {1, 9.0f, 9.0f, 0.0f}}},
+    {5,
+     360,
+     0,
+     {{0, kSkip, kSkip, kSkip},
+      {12, 4.0f, 4.0f, RingSpread(12, 11)},
+      {16, 5.0f, 5.0f, RingSpread(16, 15)},
+      {20, 7.5f, 7.5f, RingSpread(20, 19)}}},
+    {5,
+     400,
+     0,
+     {{0, kSkip, kSkip, kSkip},
+      {0, kSkip, kSkip, kSkip},
+      {32, 5.0f, 5.0f, RingSpread(32, 31)},
+      {40, 6.0f, 6.0f, RingSpread(40, 39)}}},
+    {5,
+     410,
+     0,
+     {{4, P + 3.0f, P + 3.0f, 0.15f * kPi},
+      {4, P + 4.0f, P + 4.0f, 0.15f * kPi},
+      {6, P + 6.0f, P + 6.0f, 0.25f * kPi},
+      {6, P + 6.0f, P + 6.0f, 0.25f * kPi}}},
+    {5,
+     600,
+     0,
+     {{0, kSkip, kSkip, kSkip},
+      {20, 8.0f, 8.0f, RingSpread(20, 19)},
+      {18, 5.0f, 5.0f, RingSpread(18, 17)},
+      {20, 4.0f, 4.0f, RingSpread(20, 19)}}},
+    {5, 700, 0, {{1, 4.0f, 4.0f, 0.0f}, {1, 5.0f, 5.0f, 0.0f}, {1, 7.5f, 7.5f, 0.0f}, {1, 9.0f, 9.0f, 0.0f}}},
+    {5, 710, 0, {{1, 5.0f, 5.0f, 0.0f}, {3, 5.0f, 5.0f, 0.9f}, {3, 6.5f, 6.5f, 1.1f}, {5, 7.5f, 7.5f, 3.0f}}},
+    {5, 720, 0, {{0, kSkip, kSkip, kSkip}, {0, kSkip, kSkip, kSkip}, {1, 9.0f, 9.0f, 0.0f}, {3, 9.0f, 10.0f, 0.0f}}},
+    {5,
+     730,
+     0,
+     {{0, kSkip, kSkip, kSkip}, {0, kSkip, kSkip, kSkip}, {20, kSkip, kSkip, kSkip}, {32, kSkip, kSkip, kSkip}}},
+    {5,
+     920,
+     0,
+     {{8, 5.0f, 5.0f, RingSpread(8, 7)},
+      {8, 5.0f, 5.0f, RingSpread(8, 7)},
+      {8, 5.0f, 5.0f, RingSpread(8, 7)},
+      {8, 5.0f, 5.0f, RingSpread(8, 7)}}},
+    {5,
+     990,
+     0,
+     {{4, 7.5f, 7.5f, 1.5f * kPi},
+      {4, 7.5f, 7.5f, 1.5f * kPi},
+      {4, 7.5f, 7.5f, 1.5f * kPi},
+      {4, 7.5f, 7.5f, 1.5f * kPi}}},
+    {5,
+     995,
+     0,
+     {{4, 7.5f, 7.5f, 1.5f * kPi},
+      {4, 7.5f, 7.5f, 1.5f * kPi},
+      {4, 7.5f, 7.5f, 1.5f * kPi},
+      {4, 7.5f, 7.5f, 1.5f * kPi}}},
+    {5,
+     1300,
+     0,
+     {{1, kSkip, kSkip, kSkip}, {1, kSkip, kSkip, kSkip}, {1, kSkip, kSkip, kSkip}, {1, kSkip, kSkip, kSkip}}},
+    {5, 2200, 1, {{1, 0.0f, 0.0f, 0.0f}, {1, 0.0f, 0.0f, 0.0f}, {1, 0.0f, 0.0f, 0.0f}, {1, 0.0f, 0.0f, 0.0f}}},
+    {5, 2210, 1, {{1, 0.0f, 0.0f, 0.0f}, {1, 0.0f, 0.0f, 0.0f, 2210}, {1, 0.0f, 0.0f, 0.0f}, {1, 0.0f, 0.0f, 0.0f}}},
+    {5,
+     2300,
+     1,
+     {{24, 6.0f, 6.0f, RingSpread(24, 23)},
+      {40, 8.0f, 8.0f, RingSpread(40, 39)},
+      {48, 10.0f, 10.0f, RingSpread(48, 47)},
+      {60, 12.0f, 12.0f, RingSpread(60, 59)}}},
+    {5,
+     2350,
+     1,
+     {{0, kSkip, kSkip, kSkip}, {0, kSkip, kSkip, kSkip}, {0, kSkip, kSkip, kSkip}, {1, 16.0f, 16.0f, 0.0f}}},
+    {5,
+     2400,
+     0,
+     {{10, 6.0f, 6.0f, RingSpread(10, 9)},
+      {16, 5.0f, 5.0f, RingSpread(16, 15)},
+      {20, 6.0f, 6.0f, RingSpread(20, 19)},
+      {16, 5.0f, 5.0f, RingSpread(16, 15)}}},
+    {5, 2410, 0, {{1, 4.0f, 4.0f, 0.0f}, {1, 4.0f, 4.0f, 0.0f}, {1, 4.0f, 4.0f, 0.0f}, {1, 4.0f, 4.0f, 0.0f}}},
+    {5, 2450, 0, {{0, kSkip, kSkip, kSkip}, {0, kSkip, kSkip, kSkip}, {0, kSkip, kSkip, kSkip}, {1, 8.0f, 8.0f, 0.0f}}},
+    {5,
+     2500,
+     0,
+     {{0, kSkip, kSkip, kSkip},
+      {40, 8.0f, 8.0f, RingSpread(40, 39)},
+      {48, 10.0f, 10.0f, RingSpread(48, 47)},
+      {60, 12.0f, 12.0f, RingSpread(60, 59)}}},
+    {5,
+     2800,
+     0,
+     {{6, 7.5f, 7.5f, RingSpread(6, 5)},
+      {6, 7.5f, 7.5f, RingSpread(6, 5)},
+      {6, 7.5f, 7.5f, RingSpread(6, 5)},
+      {6, 7.5f, 7.5f, RingSpread(6, 5)}}},
+    {5,
+     3000,
+     1,
+     {{8, 1.5f, 1.5f, RingSpread(8, 7)},
+      {6, 1.0f, 1.0f, RingSpread(6, 5)},
+      {8, 2.0f, 2.0f, RingSpread(8, 7)},
+      {6, 2.0f, 2.0f, RingSpread(6, 5)}}},
+    {5, 3100, 1, {{1, 15.0f, 15.0f, 0.0f}, {1, 15.0f, 15.0f, 0.0f}, {1, 15.0f, 15.0f, 0.0f}, {1, 15.0f, 15.0f, 0.0f}}},
+    {5, 4000, 1, {{1, 15.0f, 15.0f, 0.0f}, {1, 15.0f, 15.0f, 0.0f}, {1, 15.0f, 15.0f, 0.0f}, {1, 15.0f, 15.0f, 0.0f}}},
 };
 
 // Patterns whose bullets spawn away from the position passed in.
@@ -314,71 +394,65 @@ bool SpawnsAway(int stage, int id) {
   return false;
 }
 
-class BulletPatternTest : public PlayCoreTest, public ::testing::WithParamInterface<PatternCase> {
- protected:
-  static const Enemy& Owner() {
-    static Enemy owner = [] {
-      Enemy e = {};
-      e.id = 321;
-      return e;
-    }();
-    return owner;
+class BulletPatternTest : public PlayCoreTest, public ::testing::WithParamInterface<PatternRow> {};
+
+// Any stage's request at `at` with the base angle `angle`, made by `owner`;
+// the bullets it pushed.
+std::vector<EnemyBullet> Fire(int stage, int id, Point at, float angle, const Enemy& owner) {
+  using Generator = void (*)(int, const Point*, float, float, const Enemy*);
+  static const Generator kGenerators[] = {Stage2FireBulletPattern, Stage3FireBulletPattern, Stage4FireBulletPattern,
+                                          Stage5FireBulletPattern};
+  gEnemyBullets.Clear();
+  if (stage == 1) {
+    Stage1FireBulletPattern(id, &at, angle, &owner);
+  } else {
+    kGenerators[stage - 2](id, &at, angle, kSpeedParam, &owner);
   }
-
-  static void Fire(int stage, int id, float angle = kTheta) {
-    const Point at = {12.0f, -34.0f};
-    using Generator = void (*)(int, const Point*, float, float, const Enemy*);
-    static const Generator kGenerators[] = {Stage2FireBulletPattern, Stage3FireBulletPattern, Stage4FireBulletPattern,
-                                            Stage5FireBulletPattern};
-    if (stage == 1) {
-      Stage1FireBulletPattern(id, &at, angle, &Owner());
-    } else {
-      kGenerators[stage - 2](id, &at, angle, kSpeedParam, &Owner());
-    }
-  }
-
-  static std::vector<EnemyBullet> Bullets() { return {gEnemyBullets.begin(), gEnemyBullets.end()}; }
-};
-
-std::string CaseName(const ::testing::TestParamInfo<PatternCase>& info) {
-  static const char* kNames[] = {"Easy", "Normal", "Hard", "Super"};
-  return "Stage" + std::to_string(info.param.stage) + "Pattern" + std::to_string(info.param.id) +
-         kNames[info.param.difficulty];
+  return {gEnemyBullets.begin(), gEnemyBullets.end()};
 }
 
-TEST_P(BulletPatternTest, PushesItsBulletsWithTheirCountSpreadAndSpeeds) {
-  const PatternCase& c = GetParam();
-  gRun.difficulty = c.difficulty;
-  Fire(c.stage, c.id);
-  const std::vector<EnemyBullet> bullets = Bullets();
-  ASSERT_EQ(static_cast<int>(bullets.size()), c.count);
-  if (bullets.empty()) return;
-  float minSpeed = 1e9f, maxSpeed = -1e9f, minOffset = 1e9f, maxOffset = -1e9f;
-  for (const EnemyBullet& b : bullets) {
-    minSpeed = std::fmin(minSpeed, b.speed);
-    maxSpeed = std::fmax(maxSpeed, b.speed);
-    minOffset = std::fmin(minOffset, b.moveAngle - kTheta);
-    maxOffset = std::fmax(maxOffset, b.moveAngle - kTheta);
-    EXPECT_EQ(b.behaviour, c.stage) << "the stage's mover";
-    EXPECT_EQ(b.ownerId, 321);
-    EXPECT_EQ(b.age, 0);
-    EXPECT_FLOAT_EQ(b.origin.x, b.pos.x);
-    EXPECT_FLOAT_EQ(b.origin.y, b.pos.y);
-    if (!SpawnsAway(c.stage, c.id)) {
-      EXPECT_FLOAT_EQ(b.pos.x, 12.0f);
-      EXPECT_FLOAT_EQ(b.origin.y, -34.0f);
+std::string CaseName(const ::testing::TestParamInfo<PatternRow>& info) {
+  return "Stage" + std::to_string(info.param.stage) + "Pattern" + std::to_string(info.param.id);
+}
+
+TEST_P(BulletPatternTest, PushesItsBulletsWithTheirCountSpreadAndSpeedsOnEveryDifficulty) {
+  const PatternRow& row = GetParam();
+  Enemy owner = {};
+  owner.id = 321;
+  for (int difficulty = DIFFICULTY_EASY; difficulty <= DIFFICULTY_SUPER; ++difficulty) {
+    SCOPED_TRACE(::testing::Message() << "difficulty " << difficulty << " id " << row.IdOn(difficulty));
+    const Volley& c = row.volleys[difficulty];
+    gRun.difficulty = static_cast<uint8_t>(difficulty);
+    const std::vector<EnemyBullet> bullets = Fire(row.stage, row.IdOn(difficulty), {12.0f, -34.0f}, kTheta, owner);
+    ASSERT_EQ(static_cast<int>(bullets.size()), c.count);
+    if (bullets.empty()) continue;
+    float minSpeed = 1e9f, maxSpeed = -1e9f, minOffset = 1e9f, maxOffset = -1e9f;
+    for (const EnemyBullet& b : bullets) {
+      minSpeed = std::fmin(minSpeed, b.speed);
+      maxSpeed = std::fmax(maxSpeed, b.speed);
+      minOffset = std::fmin(minOffset, b.moveAngle - kTheta);
+      maxOffset = std::fmax(maxOffset, b.moveAngle - kTheta);
+      EXPECT_EQ(b.behaviour, row.stage) << "the stage's mover";
+      EXPECT_EQ(b.ownerId, 321);
+      EXPECT_EQ(b.age, 0);
+      EXPECT_FLOAT_EQ(b.origin.x, b.pos.x);
+      EXPECT_FLOAT_EQ(b.origin.y, b.pos.y);
+      if (!SpawnsAway(row.stage, row.id)) {
+        EXPECT_FLOAT_EQ(b.pos.x, 12.0f);
+        EXPECT_FLOAT_EQ(b.origin.y, -34.0f);
+      }
     }
-  }
-  if (c.minSpeed != kSkip) {
-    EXPECT_NEAR(minSpeed, c.minSpeed, 1e-4f);
-    EXPECT_NEAR(maxSpeed, c.maxSpeed, 1e-4f);
-  }
-  if (c.spread != kSkip) {
-    EXPECT_NEAR(maxOffset - minOffset, c.spread, 1e-4f);
+    if (c.minSpeed != kSkip) {
+      EXPECT_NEAR(minSpeed, c.minSpeed, 1e-4f);
+      EXPECT_NEAR(maxSpeed, c.maxSpeed, 1e-4f);
+    }
+    if (c.spread != kSkip) {
+      EXPECT_NEAR(maxOffset - minOffset, c.spread, 1e-4f);
+    }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogues, BulletPatternTest, ::testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Catalogues, BulletPatternTest, ::testing::ValuesIn(kRows), CaseName);
 
 using BulletPatternRules = PlayCoreTest;
 
@@ -389,28 +463,11 @@ const Enemy kOwner = [] {
 }();
 const Point kAt = {0.0f, 0.0f};
 
-std::vector<EnemyBullet> FireStage1(int id, float angle = kTheta) {
-  gEnemyBullets.Clear();
-  Stage1FireBulletPattern(id, &kAt, angle, &kOwner);
-  return {gEnemyBullets.begin(), gEnemyBullets.end()};
-}
-
-std::vector<EnemyBullet> FireStage2(int id) {
-  gEnemyBullets.Clear();
-  Stage2FireBulletPattern(id, &kAt, kTheta, kSpeedParam, &kOwner);
-  return {gEnemyBullets.begin(), gEnemyBullets.end()};
-}
+std::vector<EnemyBullet> FireStage1(int id, float angle = kTheta) { return Fire(1, id, kAt, angle, kOwner); }
+std::vector<EnemyBullet> FireStage2(int id) { return Fire(2, id, kAt, kTheta, kOwner); }
 
 // Any stage's request at the origin with the base angle kTheta.
-std::vector<EnemyBullet> FireStage(int stage, int id) {
-  using Generator = void (*)(int, const Point*, float, float, const Enemy*);
-  static const Generator kGenerators[] = {Stage2FireBulletPattern, Stage3FireBulletPattern, Stage4FireBulletPattern,
-                                          Stage5FireBulletPattern};
-  if (stage == 1) return FireStage1(id);
-  gEnemyBullets.Clear();
-  kGenerators[stage - 2](id, &kAt, kTheta, kSpeedParam, &kOwner);
-  return {gEnemyBullets.begin(), gEnemyBullets.end()};
-}
+std::vector<EnemyBullet> FireStage(int stage, int id) { return Fire(stage, id, kAt, kTheta, kOwner); }
 
 // Families of four ids differ only in colour; some patterns are stored
 // under the id whose motion rule they follow.

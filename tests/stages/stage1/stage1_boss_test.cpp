@@ -15,7 +15,7 @@ class Stage1BossTest : public Stage1StartedTest {
   void SetUp() override {
     Stage1StartedTest::SetUp();
     gConfig.skipDialogue = 1;
-    StartStage1(DIFFICULTY_NORMAL);
+    StartOn(DIFFICULTY_NORMAL);
   }
 
   // The boss entered as the end of section 4 does it, with the timeline in section 15.
@@ -147,7 +147,7 @@ TEST_F(Stage1BossTest, TheThirdFormsTalkCutinAndGiantChick) {
 // Hard and Super in all four.
 TEST_F(Stage1BossTest, TheSecondFormThrowsDiscsInTheLegsOfItsDifficulty) {
   for (int difficulty : {DIFFICULTY_NORMAL, DIFFICULTY_HARD}) {
-    StartStage1(difficulty);
+    StartOn(difficulty);
     Enemy* boss = EnterBoss();
     Steps(201);
     Stage1DestroyEnemy(boss, DESTROY_KILLED);
@@ -174,7 +174,7 @@ TEST_F(Stage1BossTest, TheSecondFormThrowsDiscsInTheLegsOfItsDifficulty) {
 
 // The body is hittable only while it stands; an Easy landing shakes and smokes but fires nothing.
 TEST_F(Stage1BossTest, TheGiantChicksBodyCanBeHitOnlyOnTheGround) {
-  StartStage1(DIFFICULTY_EASY);
+  StartOn(DIFFICULTY_EASY);
   const int rootIndex = SpawnGiantChick();
   gEnemies[static_cast<size_t>(rootIndex)].pos = {0.0f, 0.0f};
   // Chicks scattered at the front shift the indexes: the records are found by id.

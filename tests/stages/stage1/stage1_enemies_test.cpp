@@ -2,20 +2,14 @@
 // behaviours whose rules are easy to get wrong (the train and its cars, the
 // rails' late payout, the signals' silence while the heroine stands still,
 // the blocks' stacking, the chicks, the discs, the destroy entries).
+#include <vector>
+
 #include "play/stage_definition.h"
 #include "stage1_fixture.h"
 
 namespace {
 
-class Stage1EnemyTest : public Stage1StartedTest {
- protected:
-  static Enemy& Spawn(int code, Point at) {
-    const int index = EditStageDefinition(1)->spawnEnemy(code);
-    Enemy& e = gEnemies[static_cast<size_t>(index)];
-    e.pos = at;
-    return e;
-  }
-};
+using Stage1EnemyTest = Stage1StartedTest;
 
 TEST_F(Stage1EnemyTest, EachSpawnCodeBuildsItsRecordsWhereTheStageSays) {
   struct Case {
@@ -120,6 +114,45 @@ TEST_F(Stage1EnemyTest, AChickenDivesFiresFeathersAndLeavesAfterItsThreeStates) 
   EXPECT_NE(FindEnemyById(id), nullptr);
   Frames(3);
   EXPECT_EQ(FindEnemyById(id), nullptr) << "gone at frame 100 of its climb";
+}
+
+// A big chicken in its volley state, by difficulty: a volley every P frames
+// (200 on Easy and Normal, 160 on Hard and Super) of K feather pairs, five
+// frames apart from the volley's start, then at its frame 70 a fan of
+// pattern 200 (seven almonds a call) of 5, 7, 7 and 9 calls.
+TEST_F(Stage1EnemyTest, ABigChickensVolleysComeByTheirDifficultysPeriod) {
+  struct Case {
+    int difficulty;
+    std::vector<int> fans;  // the state frames whose update fired a fan
+    int almondsPerFan;
+    size_t feathers;  // over 400 updates
+  };
+  const Case kCases[] = {
+      {DIFFICULTY_EASY, {70, 270}, 35, 24},
+      {DIFFICULTY_NORMAL, {70, 270}, 49, 32},
+      {DIFFICULTY_HARD, {70, 230, 390}, 49, 48},
+      {DIFFICULTY_SUPER, {70, 230, 390}, 63, 54},
+  };
+  for (const Case& c : kCases) {
+    gEnemies.clear();
+    gMissiles.clear();
+    gEnemyBullets.Clear();
+    UseDifficulty(c.difficulty);
+    Enemy& big = Spawn(S1_BIG_CHICKEN, {0.0f, -100.0f});
+    big.state = 10;
+    big.stateFrame = 0;
+    std::vector<int> fans;
+    for (int i = 0; i < 400; ++i) {
+      const int frame = big.stateFrame;
+      const size_t before = gEnemyBullets.Count();
+      Steps();
+      if (gEnemyBullets.Count() == before) continue;
+      fans.push_back(frame);
+      EXPECT_EQ(static_cast<int>(gEnemyBullets.Count() - before), c.almondsPerFan) << c.difficulty;
+    }
+    EXPECT_EQ(fans, c.fans) << c.difficulty;
+    EXPECT_EQ(gMissiles.size(), c.feathers) << c.difficulty;
+  }
 }
 
 TEST_F(Stage1EnemyTest, SignalsFireOnlyWhileTheHeroineMoves) {

@@ -7,7 +7,7 @@
 namespace {
 
 TEST_F(StageReplayTest, AWrittenReplayOfTheWholeStage1RepeatsItFrameByFrame) {
-  SetUpLiveRun(1, STYLE_MANIAC, DIFFICULTY_SUPER);
+  StartRunOn(1, STYLE_MANIAC, DIFFICULTY_SUPER);
   ExpectReplayRepeatsTheStage(1, 8000, 77);
 }
 

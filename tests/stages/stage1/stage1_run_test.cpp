@@ -12,14 +12,14 @@ namespace {
 class Stage1RunTest : public Stage1Test, public ::testing::WithParamInterface<int> {};
 
 TEST_P(Stage1RunTest, TheStagePlaysFromItsIntroThroughTheBossFormsToItsEnd) {
-  SetUpLiveRun(1, STYLE_ORTHODOX, GetParam());
-  const Stage1Run run = Play(Hunter, true);
+  StartRunOn(1, STYLE_ORTHODOX, GetParam());
+  const StageRun run = Play(S1_ROW_BOSS, Hunter, true);
   EXPECT_EQ(run.sections, (std::vector<int>{SECTION_INTRO, 2, 3, 4, SECTION_BOSS_TALK, SECTION_BOSS_FIGHT,
                                             SECTION_BOSS_DOWN, SECTION_CLEAR_TALK, SECTION_RESULT, SECTION_NONE}));
   EXPECT_EQ(run.bossCodes, (std::set<int>{S1_BOSS, S1_BOSS_SECOND, S1_BOSS_THIRD}));
-  EXPECT_TRUE(run.sawThirdFormTalk);
-  EXPECT_TRUE(run.sawGiantChick);
-  EXPECT_TRUE(run.sawCutin) << "the third form's cut-in ran";
+  EXPECT_TRUE(run.SawBoss(S1_BOSS_THIRD, 95)) << "the third form waited out its own talk";
+  EXPECT_TRUE(run.Saw(S1_GIANT_BODY));
+  EXPECT_FALSE(run.cutins.empty()) << "the third form's cut-in ran";
   EXPECT_EQ(run.endReason, END_STAGE_CLEAR);
   EXPECT_TRUE(run.exited);
   EXPECT_EQ(gSceneIndex, SCENE_GAME);
@@ -36,10 +36,11 @@ INSTANTIATE_TEST_SUITE_P(EveryDifficulty, Stage1RunTest,
 // form still waits out its 200-frame entry before it can be hit.
 TEST_F(Stage1Test, WithDialogueSkippedTheStageStillEndsAndTheBossWaitsOutItsEntry) {
   gConfig.skipDialogue = 1;
-  SetUpLiveRun(1, STYLE_AGGRESSIVE, DIFFICULTY_HARD);
+  StartRunOn(1, STYLE_AGGRESSIVE, DIFFICULTY_HARD);
   int entryFrames = -1;
   int talkFrames = 0;
-  const Stage1Run run = Play(
+  const StageRun run = Play(
+      S1_ROW_BOSS,
       [&](int frame) {
         const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
         if (boss != nullptr && boss->code == S1_BOSS && boss->state == 0) entryFrames = boss->stateFrame;
@@ -57,8 +58,7 @@ TEST_F(Stage1Test, WithDialogueSkippedTheStageStillEndsAndTheBossWaitsOutItsEntr
 // A heroine who never acts is shot down; the game over tallies, and once
 // the result is passed the run returns to the menu.
 TEST_F(Stage1Test, AHeroineWhoNeverActsLosesTheRunInTheWaves) {
-  const Stage1Run run = Play(
-      [](int frame) { return gStage.stageSection == SECTION_RESULT ? PassResult(frame) : ActionMask(0); }, false, 20000);
+  const StageRun run = Play(S1_ROW_BOSS, Idle, false, 20000);
   ASSERT_GE(run.sections.size(), 4u);
   EXPECT_EQ(std::vector<int>(run.sections.end() - 3, run.sections.end()),
             (std::vector<int>{SECTION_GAME_OVER, SECTION_RESULT, SECTION_NONE}));

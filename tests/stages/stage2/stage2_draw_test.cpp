@@ -8,24 +8,9 @@
 
 namespace {
 
-class Stage2DrawTest : public Stage2StartedTest {
- protected:
-  void SetUp() override {
-    Stage2StartedTest::SetUp();
-    pictures_.Install(kSets, 14);
-  }
-  void TearDown() override {
-    pictures_.Restore();
-    Headless().SetRecording(false);
-    Headless().ClearRecorded();
-    Stage2StartedTest::TearDown();
-  }
+constexpr int kSets[] = {29, 30, 34, 36, 39, 42, 43, 45, 46, 47};
 
-  static std::vector<Shown> ShownFor(Enemy* e) { return ShownIn(kSets, Stage2DrawEnemy, e); }
-
-  static constexpr int kSets[] = {29, 30, 34, 36, 39, 42, 43, 45, 46, 47};
-  BlankEnemyPictures pictures_;
-};
+using Stage2DrawTest = StageDrawTestOf<Stage2StartedTest, kSets, 14, Stage2DrawEnemy>;
 
 TEST_F(Stage2DrawTest, EachKindShowsThePicturesOfItsStateAndFrames) {
   struct Case {

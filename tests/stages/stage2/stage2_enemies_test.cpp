@@ -11,15 +11,7 @@
 
 namespace {
 
-class Stage2EnemyTest : public Stage2StartedTest {
- protected:
-  static Enemy& Spawn(int code, Point at) {
-    const int index = EditStageDefinition(2)->spawnEnemy(code);
-    Enemy& e = gEnemies[static_cast<size_t>(index)];
-    e.pos = at;
-    return e;
-  }
-};
+using Stage2EnemyTest = Stage2StartedTest;
 
 // A code outside the spawn table builds nothing and names no record: not the
 // first one, whose fields a caller would then overwrite, nor one past an

@@ -7,7 +7,7 @@
 namespace {
 
 TEST_F(StageReplayTest, AWrittenReplayOfTheWholeStage2RepeatsItStepByStep) {
-  SetUpLiveRun(2, STYLE_MANIAC, DIFFICULTY_SUPER);
+  StartRunOn(2, STYLE_MANIAC, DIFFICULTY_SUPER);
   ExpectReplayRepeatsTheStage(2, 9000, 2024);
 }
 

@@ -12,15 +12,15 @@ namespace {
 class Stage2RunTest : public Stage2Test, public ::testing::WithParamInterface<int> {};
 
 TEST_P(Stage2RunTest, TheStagePlaysFromItsIntroThroughMidBossAndBossFormsToItsEnd) {
-  SetUpLiveRun(2, STYLE_ORTHODOX, GetParam());
-  const Stage2Run run = PlayStage2(Hunter, true);
+  StartRunOn(2, STYLE_ORTHODOX, GetParam());
+  const StageRun run = Play(S2_ROW_BOSS, Hunter, true);
   EXPECT_EQ(run.sections,
             (std::vector<int>{SECTION_INTRO, 2, SECTION_SUB_BOSS, 4, SECTION_BOSS_TALK, SECTION_BOSS_FIGHT,
                               SECTION_BOSS_DOWN, SECTION_CLEAR_TALK, SECTION_RESULT, SECTION_NONE}));
-  EXPECT_TRUE(run.sawMidBoss);
+  EXPECT_TRUE(run.Saw(S2_MID_BOSS));
   EXPECT_EQ(run.bossCodes, (std::set<int>{S2_BOSS, S2_BOSS_FIRST, S2_BOSS_SECOND, S2_BOSS_THIRD}));
-  EXPECT_TRUE(run.sawThirdFormTalk) << "the third form waited out its own talk";
-  EXPECT_TRUE(run.sawCutin) << "the third form's cut-in ran";
+  EXPECT_TRUE(run.SawBoss(S2_BOSS_THIRD, 90)) << "the third form waited out its own talk";
+  EXPECT_FALSE(run.cutins.empty()) << "the third form's cut-in ran";
   for (int code : {S2_CROW_FROM_SIDE, S2_CROW_FROM_BELOW, S2_CROW, S2_BUTTERFLY, S2_POT, S2_TREE, S2_APPLE, S2_THORN,
                    S2_VINE, S2_LARGE_FLOWER, S2_PETAL, S2_CURLING_THORN}) {
     EXPECT_EQ(run.codesSeen.count(code), 1u) << "code " << code << " appeared";
@@ -40,10 +40,11 @@ INSTANTIATE_TEST_SUITE_P(EveryDifficulty, Stage2RunTest,
 // fight starts once section 15 has passed frame 250.
 TEST_F(Stage2Test, WithDialogueSkippedTheBossSinksAndTheFightStartsAfterFrame250) {
   gConfig.skipDialogue = 1;
-  SetUpLiveRun(2, STYLE_AGGRESSIVE, DIFFICULTY_HARD);
+  StartRunOn(2, STYLE_AGGRESSIVE, DIFFICULTY_HARD);
   float entryEndY = 0.0f;
   int talkFrames = 0;
-  const Stage2Run run = PlayStage2(
+  const StageRun run = Play(
+      S2_ROW_BOSS,
       [&](int frame) {
         const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
         if (boss != nullptr && boss->code == S2_BOSS_FIRST && boss->state == 90 && boss->stateFrame == 1) {
@@ -63,8 +64,7 @@ TEST_F(Stage2Test, WithDialogueSkippedTheBossSinksAndTheFightStartsAfterFrame250
 // A heroine who never acts is shot down; the game over tallies, and once
 // the result is passed the run returns to the menu.
 TEST_F(Stage2Test, AHeroineWhoNeverActsLosesTheRun) {
-  const Stage2Run run = PlayStage2(
-      [](int frame) { return gStage.stageSection == SECTION_RESULT ? PassResult(frame) : ActionMask(0); }, false, 30000);
+  const StageRun run = Play(S2_ROW_BOSS, Idle, false, 30000);
   ASSERT_GE(run.sections.size(), 4u);
   EXPECT_EQ(std::vector<int>(run.sections.end() - 3, run.sections.end()),
             (std::vector<int>{SECTION_GAME_OVER, SECTION_RESULT, SECTION_NONE}));

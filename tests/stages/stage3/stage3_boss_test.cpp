@@ -189,12 +189,21 @@ TEST_F(Stage3BossTest, TheHatLetsOutAFlockOfPigeonsByDifficulty) {
   struct Case {
     int difficulty;
     std::vector<float> headings;  // offsets from straight down, in release order
+    std::vector<float> turns;     // the turn per frame of each (Easy's first pair flies straight)
   };
   const Case kCases[] = {
-      {DIFFICULTY_EASY, {0.1f, -0.1f, 0.2f, -0.2f, 0.3f, -0.3f, 0.4f, -0.4f}},
-      {DIFFICULTY_NORMAL, {-0.4f, -0.3f, -0.2f, -0.1f, 0.1f, 0.2f, 0.3f, 0.4f}},
-      {DIFFICULTY_HARD, {-0.625f, -0.5f, -0.375f, -0.25f, -0.125f, 0.125f, 0.25f, 0.375f, 0.5f, 0.625f}},
-      {DIFFICULTY_SUPER, {-0.6f, -0.5f, -0.4f, -0.3f, -0.2f, -0.1f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}},
+      {DIFFICULTY_EASY,
+       {0.1f, -0.1f, 0.2f, -0.2f, 0.3f, -0.3f, 0.4f, -0.4f},
+       {0.0f, 0.0f, 0.0035f, -0.0035f, 0.007f, -0.007f, 0.0105f, -0.0105f}},
+      {DIFFICULTY_NORMAL,
+       {-0.4f, -0.3f, -0.2f, -0.1f, 0.1f, 0.2f, 0.3f, 0.4f},
+       {-0.014f, -0.0105f, -0.007f, -0.0035f, 0.0035f, 0.007f, 0.0105f, 0.014f}},
+      {DIFFICULTY_HARD,
+       {-0.625f, -0.5f, -0.375f, -0.25f, -0.125f, 0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       {-0.0175f, -0.014f, -0.0105f, -0.007f, -0.0035f, 0.0035f, 0.007f, 0.0105f, 0.014f, 0.0175f}},
+      {DIFFICULTY_SUPER,
+       {-0.6f, -0.5f, -0.4f, -0.3f, -0.2f, -0.1f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f},
+       {-0.021f, -0.0175f, -0.014f, -0.0105f, -0.007f, -0.0035f, 0.0035f, 0.007f, 0.0105f, 0.014f, 0.0175f, 0.021f}},
   };
   for (const Case& c : kCases) {
     gEnemies.clear();
@@ -203,19 +212,11 @@ TEST_F(Stage3BossTest, TheHatLetsOutAFlockOfPigeonsByDifficulty) {
     hat.state = 300;
     hat.stateFrame = 50;
     Stage3UpdateEnemy(&hat);
-    std::vector<const Enemy*> pigeons;
-    for (const Enemy& e : gEnemies) {
-      if (e.code == S3_HAT_PIGEON) pigeons.push_back(&e);
-    }
+    const std::vector<Enemy*> pigeons = RecordsOf(S3_HAT_PIGEON);
     ASSERT_EQ(pigeons.size(), c.headings.size()) << c.difficulty;
     for (size_t i = 0; i < pigeons.size(); ++i) {
-      const float offset = pigeons[i]->baseAngle - MATH_PI_F / 2.0f;
-      EXPECT_NEAR(offset, c.headings[i], 1e-4f) << c.difficulty << " pigeon " << i;
-      // The turn goes with the spread (Easy's first pair flies straight: k = 0).
-      const float expectedTurn = c.difficulty == DIFFICULTY_EASY
-                                     ? 0.0035f * static_cast<float>(i / 2) * (i % 2 == 0 ? 1.0f : -1.0f)
-                                     : 0.0035f * std::round(offset / (c.difficulty == DIFFICULTY_HARD ? 0.125f : 0.1f));
-      EXPECT_NEAR(pigeons[i]->speed, expectedTurn, 1e-5f) << c.difficulty << " pigeon " << i;
+      EXPECT_NEAR(pigeons[i]->baseAngle - MATH_PI_F / 2.0f, c.headings[i], 1e-4f) << c.difficulty << " pigeon " << i;
+      EXPECT_NEAR(pigeons[i]->speed, c.turns[i], 1e-5f) << c.difficulty << " pigeon " << i;
       EXPECT_FLOAT_EQ(pigeons[i]->pos.x, 30.0f);
       EXPECT_EQ(pigeons[i]->hittable, 1);
     }
@@ -253,6 +254,8 @@ TEST_F(Stage3BossTest, AHatPigeonFiresToBothSidesAndFliesOffTheField) {
     }
     EXPECT_EQ(right, c.right) << c.difficulty;
     EXPECT_EQ(left, c.left) << c.difficulty;
+    EXPECT_NEAR(pigeon.pos.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(pigeon.pos.y, 153.0f, 1e-3f) << "3 pixels a frame for 51 frames";
   }
   // A curving pigeon turns its heading every frame and is gone once off the field.
   gEnemies.clear();
@@ -568,14 +571,6 @@ TEST_F(Stage3BossTest, TheFirstFormsPausesDropTheArmourAndRaiseTheLinkLevel) {
 
 void DropAllButTheBoss() {
   while (gEnemies.size() > 1) EraseEnemyAt(1);
-}
-
-std::vector<const Enemy*> RecordsOf(int code) {
-  std::vector<const Enemy*> found;
-  for (const Enemy& e : gEnemies) {
-    if (e.code == code) found.push_back(&e);
-  }
-  return found;
 }
 
 // Super alternates a left and a right side cage with a top cage; a doll

@@ -22,33 +22,6 @@ class Stage3BossWeaponsTest : public Stage3StartedTest {
     gPlayer.y = 160.0f;
   }
 
-  // One update of every enemy with the zones of the frame before cleared.
-  static void Step() {
-    ClearHitZones();
-    UpdateEnemies();
-  }
-
-  static std::vector<Enemy*> RecordsOf(int code) {
-    std::vector<Enemy*> found;
-    for (Enemy& e : gEnemies) {
-      if (e.code == code) found.push_back(&e);
-    }
-    return found;
-  }
-
-  static int LasersOf(int code) {
-    int count = 0;
-    for (const Laser& laser : gLasers) count += laser.code == code ? 1 : 0;
-    return count;
-  }
-
-  static const HitZone* ZoneOf(int ownerId) {
-    for (size_t i = 0; i < gHitZones.Count(); ++i) {
-      if (gHitZones[i].ownerId == ownerId) return &gHitZones[i];
-    }
-    return nullptr;
-  }
-
   // A runner of a fresh sword, set running from `from`.
   static Enemy& Runner(int state, Point from) {
     Enemy& sword = Spawn(S3_SWORD, {0.0f, -100.0f});
@@ -73,12 +46,12 @@ class Stage3BossWeaponsTest : public Stage3StartedTest {
 TEST_F(Stage3BossWeaponsTest, ASwordWaitsSpinsUpAndFliesAtTheHeroine) {
   Enemy& sword = Spawn(S3_SWORD, {0.0f, -100.0f});
   sword.stateFrame = 150;
-  for (int i = 0; i < 51; ++i) Step();
+  for (int i = 0; i < 51; ++i) Steps();
   EXPECT_EQ(sword.state, 1);
   EXPECT_EQ(sword.hittable, 0);
-  for (int i = 0; i < 49; ++i) Step();
+  for (int i = 0; i < 49; ++i) Steps();
   EXPECT_NEAR(sword.scale, 0.98f, 1e-4f);
-  Step();
+  Steps();
   EXPECT_EQ(sword.state, 10);
   EXPECT_FLOAT_EQ(sword.scale, 1.0f);
   EXPECT_EQ(sword.hittable, 1);
@@ -87,7 +60,7 @@ TEST_F(Stage3BossWeaponsTest, ASwordWaitsSpinsUpAndFliesAtTheHeroine) {
   EXPECT_FLOAT_EQ(sword.speed, 15.0f);
   EXPECT_EQ(BulletsOf(1100), BulletsPerVolley(1100));
 
-  Step();
+  Steps();
   EXPECT_NEAR(sword.speed, 15.0f * 0.95f, 1e-4f);
   EXPECT_EQ(EffectsOf(EFFECT_SWORD_SLASH), 1);
   const HitZone* zone = ZoneOf(sword.id);
@@ -167,7 +140,7 @@ TEST_F(Stage3BossWeaponsTest, RunnersFireAlongTheWallUntilItsEnd) {
   gEnemies.clear();
   gEnemyBullets.Clear();
   Runner(110, {250.0f, 0.0f});
-  for (int i = 0; i < 36; ++i) Step();
+  for (int i = 0; i < 36; ++i) Steps();
   EXPECT_EQ(BulletsOf(1105), 6 * BulletsPerVolley(1105));
 }
 
@@ -175,14 +148,14 @@ TEST_F(Stage3BossWeaponsTest, AStuckSwordLeavesAfterItsTimeWithItsRunners) {
   Enemy& sword = Spawn(S3_SWORD, {250.0f, 0.0f});
   sword.state = 100;
   sword.baseAngle = 0.0f;
-  for (int i = 0; i < 301; ++i) Step();
+  for (int i = 0; i < 301; ++i) Steps();
   EXPECT_EQ(sword.state, 190);
   EXPECT_FLOAT_EQ(sword.speed, 2.0f);
   ASSERT_NE(ZoneOf(sword.id), nullptr) << "it still hurts while it leaves";
-  for (int i = 0; i < 49; ++i) Step();
+  for (int i = 0; i < 49; ++i) Steps();
   EXPECT_EQ(CountCode(S3_SWORD), 1);
-  Step();
-  Step();
+  Steps();
+  Steps();
   EXPECT_EQ(CountCode(S3_SWORD), 0);
   EXPECT_EQ(CountCode(S3_SWORD_RUNNER), 0);
 }
@@ -196,7 +169,7 @@ TEST_F(Stage3BossWeaponsTest, ASpirallingDollCirclesInAndBurstsNearTheCentre) {
   doll.baseAngle = 0.0f;
   doll.auxValue = 0.01f;
   doll.side = 1;
-  Step();
+  Steps();
   EXPECT_NEAR(doll.pos.x, 349.75f * std::cos(0.01f), 1e-2f);
   EXPECT_NEAR(doll.pos.y, 349.75f * std::sin(0.01f), 1e-2f);
   ASSERT_NE(ZoneOf(doll.id), nullptr);
@@ -206,7 +179,7 @@ TEST_F(Stage3BossWeaponsTest, ASpirallingDollCirclesInAndBurstsNearTheCentre) {
   while (CountCode(S3_DOLL) == 1 && frames < 2000) {
     const int frame = doll.stateFrame;
     const size_t before = gEnemyBullets.Count();
-    Step();
+    Steps();
     if (gEnemyBullets.Count() > before) fired.push_back(frame);
     ++frames;
   }
@@ -225,12 +198,12 @@ TEST_F(Stage3BossWeaponsTest, AnAppearingDollFadesInInSmokeThenHomesAndFires) {
   doll.alpha = 0.0f;
   doll.hittable = 0;
   doll.baseAngle = 0.0f;
-  Step();
-  Step();
+  Steps();
+  Steps();
   EXPECT_EQ(EffectsOf(EFFECT_SMOKE), 5) << "five puffs at frame 1";
   int frames = 2;
   while (doll.state == 0 && frames < 100) {
-    Step();
+    Steps();
     ++frames;
   }
   EXPECT_GE(frames, 49);
@@ -240,16 +213,16 @@ TEST_F(Stage3BossWeaponsTest, AnAppearingDollFadesInInSmokeThenHomesAndFires) {
   EXPECT_EQ(BulletsOf(1210), BulletsPerVolley(1210));
   // Its turn grows with its speed: after two frames it has barely turned,
   // after a hundred it heads for the heroine.
-  Step();
-  Step();
+  Steps();
+  Steps();
   EXPECT_NEAR(doll.baseAngle, 0.003f, 1e-5f);
-  for (int i = 0; i < 98; ++i) Step();
+  for (int i = 0; i < 98; ++i) Steps();
   EXPECT_NEAR(doll.baseAngle, AngleToPlayer(&doll.pos), 0.05f);
   int volleys = 0;
   int lived = 0;
   while (CountCode(S3_APPEARING_DOLL) == 1 && lived < 1100) {
     const size_t before = gEnemyBullets.Count();
-    Step();
+    Steps();
     volleys += gEnemyBullets.Count() > before ? 1 : 0;
     ++lived;
   }
@@ -265,12 +238,12 @@ TEST_F(Stage3BossWeaponsTest, ATopCageCatchesRbitsOnItsWayDownAndLetsThemGoLater
   PlaceRbit(1, {200.0f, 120.0f}, RBIT_FLYING);
   PlaceRbit(2, {30.0f, 100.0f}, RBIT_FLYING);
   Enemy& cage = Spawn(S3_CAGE, {0.0f, -400.0f});
-  Step();
-  Step();
+  Steps();
+  Steps();
   EXPECT_EQ(LasersOf(1300), 1) << "its tether at frame 1";
   int frames = 2;
   while (cage.state == 0 && frames < 200) {
-    Step();
+    Steps();
     ++frames;
   }
   EXPECT_GE(cage.pos.y, 200.0f);
@@ -285,15 +258,15 @@ TEST_F(Stage3BossWeaponsTest, ATopCageCatchesRbitsOnItsWayDownAndLetsThemGoLater
 
   gPlayer.units[3] = gPlayer.units[2];
   gPlayer.units[3].captorId = 999;  // held by another cage
-  for (int i = 0; i < 500; ++i) Step();
+  for (int i = 0; i < 500; ++i) Steps();
   EXPECT_EQ(cage.state, 90);
   EXPECT_EQ(gPlayer.units[0].state, RBIT_FLYING);
   EXPECT_EQ(gPlayer.units[2].state, RBIT_FLYING);
   EXPECT_EQ(gPlayer.units[3].state, RBIT_CAPTURED);
 
   // It rises away, still hurting on contact, and goes above -400.
-  Step();
-  Step();
+  Steps();
+  Steps();
   const HitZone* zone = ZoneOf(cage.id);
   ASSERT_NE(zone, nullptr);
   EXPECT_EQ(zone->value, 5);
@@ -301,7 +274,7 @@ TEST_F(Stage3BossWeaponsTest, ATopCageCatchesRbitsOnItsWayDownAndLetsThemGoLater
   EXPECT_NEAR(zone->pos.y, cage.pos.y + 20.0f, 1e-3f);
   int rising = 0;
   while (CountCode(S3_CAGE) == 1 && rising < 200) {
-    Step();
+    Steps();
     ++rising;
   }
   EXPECT_LT(rising, 200);
@@ -325,7 +298,7 @@ TEST_F(Stage3BossWeaponsTest, ASideCageComesInFromItsSideAndNeverHurtsByContact)
     int frames = 0;
     bool zone = false;
     while (cage.state == 0 && frames < 200) {
-      Step();
+      Steps();
       zone = zone || ZoneOf(cage.id) != nullptr;
       ++frames;
     }
@@ -340,10 +313,10 @@ TEST_F(Stage3BossWeaponsTest, ASideCageComesInFromItsSideAndNeverHurtsByContact)
     }
     EXPECT_FLOAT_EQ(cage.pos.y, 0.0f);
     EXPECT_EQ(BulletsOf(1350), BulletsPerVolley(1350));
-    for (int i = 0; i < 500; ++i) Step();
+    for (int i = 0; i < 500; ++i) Steps();
     int leaving = 0;
     while (CountCode(S3_SIDE_CAGE) == 1 && leaving < 300) {
-      Step();
+      Steps();
       ++leaving;
     }
     EXPECT_LT(leaving, 300) << "back out on its own side";
@@ -363,17 +336,17 @@ TEST_F(Stage3BossWeaponsTest, TheLionWalksInAndRoarsDownFireballsByDifficulty) {
     UseDifficulty(c.difficulty);
     Enemy& lion = Spawn(S3_LION, {450.0f, -50.0f});
     Enemy* upper = FindEnemyById(lion.childIds[1]);
-    for (int i = 0; i < 300; ++i) Step();
+    for (int i = 0; i < 300; ++i) Steps();
     EXPECT_EQ(lion.state, 0);
     EXPECT_NEAR(lion.pos.x, 0.0f, 1e-2f);
     EXPECT_EQ(upper->hittable, 0);
-    Step();
+    Steps();
     EXPECT_EQ(lion.state, 100);
     EXPECT_EQ(upper->hittable, 1);
     int sent = 0;
     for (int i = 0; i < 300; ++i) {
       const int counter = gStage.enemyIdCounter;
-      Step();
+      Steps();
       sent += gStage.enemyIdCounter - counter;
     }
     EXPECT_EQ(sent, c.fireballs) << c.difficulty;
@@ -402,14 +375,14 @@ TEST_F(Stage3BossWeaponsTest, AFireballsPlaceAndSpeedAreDrawnInOrder) {
 TEST_F(Stage3BossWeaponsTest, TheLionWalksWithinTheRingAndFiresItsLasersTowardTheFarSide) {
   Enemy& lion = Spawn(S3_LION, {170.0f, -50.0f});
   lion.state = 110;
-  for (int i = 0; i < 201; ++i) Step();
+  for (int i = 0; i < 201; ++i) Steps();
   EXPECT_EQ(lion.state, 200);
   EXPECT_GE(lion.pos.x, 170.0f - 150.0f - 1e-3f);
   EXPECT_LE(lion.pos.x, 170.0f - 30.0f + 1e-3f);
-  for (int i = 0; i < 10; ++i) Step();
+  for (int i = 0; i < 10; ++i) Steps();
   EXPECT_EQ(LasersOf(2000), 2) << "from the right half";
   EXPECT_NEAR(gLasers.front().angle, MATH_PI_F / 2.0f - 0.5f, 1e-3f);
-  for (int i = 0; i < 240; ++i) Step();
+  for (int i = 0; i < 240; ++i) Steps();
   EXPECT_EQ(lion.state, 210);
 
   // Near the edge the walk is cut at the ring's edge.
@@ -417,13 +390,13 @@ TEST_F(Stage3BossWeaponsTest, TheLionWalksWithinTheRingAndFiresItsLasersTowardTh
   gLasers.clear();
   Enemy& left = Spawn(S3_LION, {-170.0f, -50.0f});
   left.state = 210;
-  for (int i = 0; i < 201; ++i) Step();
+  for (int i = 0; i < 201; ++i) Steps();
   EXPECT_EQ(left.state, 100);
   EXPECT_LE(left.pos.x, 180.0f + 1e-3f);
   left.state = 200;
   left.stateFrame = 0;
   left.pos.x = -10.0f;
-  for (int i = 0; i < 11; ++i) Step();
+  for (int i = 0; i < 11; ++i) Steps();
   EXPECT_EQ(LasersOf(2005), 2);
   EXPECT_NEAR(gLasers.front().angle, MATH_PI_F / 2.0f + 0.5f, 1e-3f);
 }
@@ -435,12 +408,12 @@ TEST_F(Stage3BossWeaponsTest, TheLionsUpperPartShakesWhileItRoarsAndSitsAboveIt)
   lion.stateFrame = 60;
   bool shook = false;
   for (int i = 0; i < 20; ++i) {
-    Step();
+    Steps();
     shook = shook || upper->mount.x != 115.0f || upper->mount.y != 0.0f;
   }
   EXPECT_TRUE(shook);
   lion.stateFrame = 251;
-  Step();
+  Steps();
   EXPECT_FLOAT_EQ(upper->mount.x, 115.0f);
   EXPECT_FLOAT_EQ(upper->mount.y, 0.0f);
 }
@@ -451,7 +424,7 @@ TEST_F(Stage3BossWeaponsTest, TheLionFadesAwayWithItsPartsWhenTheBossIsDown) {
   Enemy* body = FindEnemyById(lion.childIds[0]);
   Enemy* upper = FindEnemyById(lion.childIds[1]);
   lion.state = 900;
-  for (int i = 0; i < 11; ++i) Step();
+  for (int i = 0; i < 11; ++i) Steps();
   EXPECT_EQ(EffectsOf(EFFECT_LINEWORK_FAST), 1);
   EXPECT_EQ(EffectsOf(EFFECT_SMOKE), 3) << "frames 0, 5 and 10";
   EXPECT_NEAR(body->alpha, lion.alpha, 1e-6f);
@@ -459,12 +432,12 @@ TEST_F(Stage3BossWeaponsTest, TheLionFadesAwayWithItsPartsWhenTheBossIsDown) {
   EXPECT_GT(lion.angle, -MATH_PI_F / 2.0f);
   int frames = 11;
   while (FindEnemyById(lionId) != nullptr && frames < 400) {
-    Step();
+    Steps();
     ++frames;
   }
   EXPECT_GE(frames, 200) << "gone once its alpha is below 0";
   EXPECT_LE(frames, 201);
-  Step();
+  Steps();
   EXPECT_EQ(CountCode(S3_LION_BODY), 0);
   EXPECT_EQ(CountCode(S3_LION_UPPER), 0);
 }
@@ -485,7 +458,7 @@ TEST_F(Stage3BossWeaponsTest, AFireballDripsFlamesAndBurstsLowOnlyOnSuper) {
     Enemy& fireball = Spawn(S3_FIREBALL, {0.0f, 200.0f});
     fireball.baseAngle = MATH_PI_F / 2.0f;
     fireball.speed = 4.0f;
-    Step();
+    Steps();
     EXPECT_EQ(gMissiles.size(), 1u) << "a flame at age 0";
     ASSERT_NE(ZoneOf(fireball.id), nullptr);
     EXPECT_FLOAT_EQ(ZoneOf(fireball.id)->shape.radius, 20.0f);
@@ -493,7 +466,7 @@ TEST_F(Stage3BossWeaponsTest, AFireballDripsFlamesAndBurstsLowOnlyOnSuper) {
     float lastY = 0.0f;
     while (CountCode(S3_FIREBALL) == 1) {
       lastY = fireball.pos.y;
-      Step();
+      Steps();
     }
     EXPECT_LE(lastY, c.lastY) << c.difficulty;
     EXPECT_GT(lastY, c.lastY - 4.0f) << c.difficulty;
@@ -512,7 +485,7 @@ TEST_F(Stage3BossWeaponsTest, AChairTumblesUpAndFallsOutFiringOnce) {
   while (CountCode(S3_CHAIR) == 1 && frames < 1000) {
     const int frame = chair.stateFrame;
     const size_t before = gEnemyBullets.Count();
-    Step();
+    Steps();
     if (gEnemyBullets.Count() > before) fired.push_back(frame);
     if (frames == 0) {
       EXPECT_FLOAT_EQ(chair.pos.x, 1.0f);

@@ -13,28 +13,9 @@
 
 namespace {
 
-class Stage3DrawTest : public Stage3StartedTest {
- protected:
-  void SetUp() override {
-    Stage3StartedTest::SetUp();
-    pictures_.Install(kSets, 18);
-  }
-  void TearDown() override {
-    pictures_.Restore();
-    Headless().SetRecording(false);
-    Headless().ClearRecorded();
-    Stage3StartedTest::TearDown();
-  }
+constexpr int kSets[] = {48, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 61, 63, 65, 66, 69, 70, 72, 75, 76};
 
-  static std::vector<RecordedDraw> DrawsOf(Enemy* e) { return SpritesDrawnFor(Stage3DrawEnemy, e); }
-  static std::vector<Shown> ShownFor(Enemy* e) { return ShownIn(kSets, Stage3DrawEnemy, e); }
-  static Shown Identify(const RecordedDraw& draw) { return IdentifyIn(kSets, draw); }
-
-  static float ScaleOf(const RecordedDraw& draw) { return ScaleIn(kSets, draw); }
-
-  static constexpr int kSets[] = {48, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 61, 63, 65, 66, 69, 70, 72, 75, 76};
-  BlankEnemyPictures pictures_;
-};
+using Stage3DrawTest = StageDrawTestOf<Stage3StartedTest, kSets, 18, Stage3DrawEnemy>;
 
 TEST_F(Stage3DrawTest, EachKindShowsThePicturesOfItsStateAndFrames) {
   struct Case {

@@ -1,82 +1,32 @@
-// A fixture for stage 3: the stage 1 fixture's live run, scripted heroine
-// and player loop, started on stage 3, with helpers to spawn a stage-3 code
-// and count what the field holds.
+// Stage 3's tests: the shared stage fixture set up at stage 3, with what
+// stage 3's run went through besides (the background's phases) and the
+// helpers for its weapons.
 #pragma once
 
 #include <functional>
 #include <set>
 #include <vector>
 
-#include "stages/stage1/stage1_fixture.h"
 #include "stages/stage3/stage3.h"
 #include "stages/stage3/stage3_background.h"
 #include "stages/stage3/stage3_weapons.h"
+#include "support/stage_fixture.h"
 
-struct Stage3Run {
-  std::vector<int> sections;         // in the order entered
-  std::vector<uint64_t> stepHashes;  // run state after every game step
-  std::set<int> bossCodes;           // the boss forms seen
-  std::set<int> codesSeen;           // every enemy code seen on the field
-  std::set<int> backgroundPhases;    // every stage-3 background phase seen
-  bool sawMidBoss = false;
-  bool sawCutin = false;
-  size_t mostBullets = 0;
-  int endReason = END_NONE;
-  int frames = 0;
-  bool exited = false;  // the stage ended and the scene moved on
+struct Stage3Run : StageRun {
+  std::set<int> backgroundPhases;  // every stage-3 background phase seen
 };
 
-class Stage3Test : public Stage1Test {
+class Stage3Test : public StageTestOf<3> {
  protected:
-  void SetUp() override {
-    Stage1Test::SetUp();
-    SetUpLiveRun(3, STYLE_ORTHODOX, DIFFICULTY_NORMAL);
-  }
-  void TearDown() override {
-    Stage1Test::TearDown();
-    gRun.stageIndex = 0;
-  }
-
-  // Stage 3 started without going through the scene (for unit tests of behaviours).
-  static void StartStage3(int difficulty) {
-    SetUpLiveRun(3, STYLE_ORTHODOX, difficulty);
-    StartStage();
-    ResetFade();
-  }
-
   // Plays from the stage's first frame until it has exited, `stop` holds
   // after a frame, or `maxFrames` have run.
   static Stage3Run PlayStage3(const Script& script, bool invincible, int maxFrames = 50000,
                               const std::function<bool()>& stop = nullptr) {
     Stage3Run run;
-    int lastStep = -1;
-    run.frames = PlayScene(
-        script, invincible, maxFrames, [&] { ObserveStage3(&run, &lastStep); }, &run.exited, stop);
+    PlayInto(
+        &run, S3_ROW_BOSS, script, invincible, maxFrames,
+        [&] { run.backgroundPhases.insert(gStage3BackgroundPhase); }, stop);
     return run;
-  }
-
-  static void ObserveStage3(Stage3Run* run, int* lastStep) {
-    if (run->sections.empty() || run->sections.back() != gStage.stageSection) run->sections.push_back(gStage.stageSection);
-    if (gStage.stageFrame != *lastStep) {
-      *lastStep = gStage.stageFrame;
-      run->stepHashes.push_back(HashRunState());
-    }
-    for (const Enemy& e : gEnemies) run->codesSeen.insert(e.code);
-    run->sawMidBoss = run->sawMidBoss || FindEnemyByType(S3_ROW_MID_BOSS) != nullptr;
-    run->sawCutin = run->sawCutin || gCutinRunning;
-    run->backgroundPhases.insert(gStage3BackgroundPhase);
-    const Enemy* boss = FindEnemyById(ENEMY_ID_BOSS);
-    if (boss != nullptr && boss->type == S3_ROW_BOSS) run->bossCodes.insert(boss->code);
-    run->mostBullets = std::max(run->mostBullets, gEnemyBullets.Count());
-    run->endReason = gStage.endReason;
-  }
-
-  // The first record a code builds, placed at `at`.
-  static Enemy& Spawn(int code, Point at) {
-    const int index = Stage3SpawnEnemy(code);
-    Enemy& e = gEnemies[static_cast<size_t>(index)];
-    e.pos = at;
-    return e;
   }
 
   // The stateFrames (as the update saw them) on which pattern `id` was
@@ -106,11 +56,4 @@ class Stage3Test : public Stage1Test {
   }
 };
 
-// Stage 3 started on Normal without the scene, for the tests of single behaviours.
-class Stage3StartedTest : public Stage3Test {
- protected:
-  void SetUp() override {
-    Stage3Test::SetUp();
-    StartStage3(DIFFICULTY_NORMAL);
-  }
-};
+using Stage3StartedTest = StartedStageTestOf<3, Stage3Test>;

@@ -8,7 +8,7 @@
 namespace {
 
 TEST_F(StageReplayTest, AWrittenReplayOfTheWholeStage3RepeatsItStepByStep) {
-  SetUpLiveRun(3, STYLE_MANIAC, DIFFICULTY_SUPER);
+  StartRunOn(3, STYLE_MANIAC, DIFFICULTY_SUPER);
   ExpectReplayRepeatsTheStage(3, 12000, 2031);
 }
 

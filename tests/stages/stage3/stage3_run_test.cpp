@@ -13,14 +13,14 @@ class Stage3RunTest : public Stage3Test, public ::testing::WithParamInterface<in
 
 TEST_P(Stage3RunTest, TheStagePlaysFromItsIntroThroughMidBossAndBossFormsToItsEnd) {
   gConfig.skipDialogue = 1;
-  SetUpLiveRun(3, STYLE_ORTHODOX, GetParam());
+  StartRunOn(3, STYLE_ORTHODOX, GetParam());
   const Stage3Run run = PlayStage3(Hunter, true);
   EXPECT_EQ(run.sections,
             (std::vector<int>{SECTION_INTRO, 2, 3, SECTION_SUB_BOSS, 7, 11, SECTION_BOSS_TALK, SECTION_BOSS_FIGHT,
                               SECTION_BOSS_DOWN, SECTION_CLEAR_TALK, SECTION_RESULT, SECTION_NONE}));
-  EXPECT_TRUE(run.sawMidBoss);
+  EXPECT_TRUE(run.Saw(S3_MID_BOSS));
   EXPECT_EQ(run.bossCodes, (std::set<int>{S3_BOSS, S3_BOSS_FIRST, S3_BOSS_THIRD}));
-  EXPECT_TRUE(run.sawCutin) << "the third form's cut-in ran";
+  EXPECT_FALSE(run.cutins.empty()) << "the third form's cut-in ran";
   EXPECT_EQ(run.backgroundPhases.count(1), 1u) << "the town after the fourth waves";
   EXPECT_EQ(run.backgroundPhases.count(110), 1u) << "inside the tent after the second break";
   for (int code : {S3_GLOVE, S3_CARD, S3_HAT_PIGEON, S3_WHEEL, S3_BAT, S3_SWORD, S3_DOLL, S3_APPEARING_DOLL, S3_CAGE,

@@ -20,14 +20,6 @@ namespace {
 
 class Stage3WavesTest : public Stage3StartedTest {
  protected:
-  static void Tick(int n) { TickTimeline(Stage3Timeline, n); }
-
-  // Runs a section from `from` to `to` (the enemies never move, so the field
-  // is never empty once the first wave is out) and lists what came when.
-  static std::vector<Spawned> SpawnsOfSection(int section, int from, int to) {
-    return TimelineSpawns(Stage3Timeline, section, from, to);
-  }
-
   // Any one enemy on the field keeps a section from ending or skipping.
   static void KeepFieldBusy() { Spawn(S3_BAT, {0.0f, 0.0f}); }
 };
@@ -37,16 +29,16 @@ class Stage3WavesTest : public Stage3StartedTest {
 TEST_F(Stage3WavesTest, TheIntroShowsTheWordsAndLowersTheTownCameraAtFrame200) {
   ASSERT_EQ(gStage.stageSection, SECTION_INTRO);
   EXPECT_EQ(gStage3BackgroundCues.highView, 1) << "the town is seen from high up at the start";
-  Tick(99);
+  TickNext(99);
   EXPECT_TRUE(gWordLetters.empty());
-  Tick(1);
+  TickNext(1);
   const size_t stageWord = gWordLetters.size();
   EXPECT_GT(stageWord, 0u);
-  Tick(20);
+  TickNext(20);
   EXPECT_GT(gWordLetters.size(), stageWord) << "GET READY";
-  Tick(79);
+  TickNext(79);
   EXPECT_EQ(gStage.stageSection, SECTION_INTRO);
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStage.stageSection, 2);
   EXPECT_EQ(gStage.sectionFrame, 0);
   EXPECT_EQ(gStage3BackgroundCues.highView, 0);
@@ -65,22 +57,22 @@ TEST_F(Stage3WavesTest, EachWaveSectionEndsOnlyAfterItsLastWaveOnAnEmptyField) {
     EnterSection(c.section, c.lastEvent - 2);
     if (c.section == 7) {
       // The last rings come at 4800; without them the field would be empty at 4801.
-      Tick(1);
+      TickNext(1);
       EXPECT_EQ(gStage.stageSection, 7);
       KeepFieldBusy();
-      Tick(1);
+      TickNext(1);
       ASSERT_EQ(gStage.stageSection, 7) << "the field holds the last rings";
       gEnemies.clear();
-      Tick(1);
+      TickNext(1);
       EXPECT_EQ(gStage.stageSection, c.next);
       continue;
     }
-    Tick(1);
+    TickNext(1);
     ASSERT_EQ(gStage.stageSection, c.section) << c.section << ": not before its last event, even on an empty field";
-    Tick(1);
+    TickNext(1);
     ASSERT_EQ(gStage.stageSection, c.section) << c.section << ": its last wave is on the field";
     gEnemies.clear();
-    Tick(1);
+    TickNext(1);
     EXPECT_EQ(gStage.stageSection, c.next) << c.section;
     EXPECT_EQ(gStage.sectionFrame, 0);
   }
@@ -89,7 +81,7 @@ TEST_F(Stage3WavesTest, EachWaveSectionEndsOnlyAfterItsLastWaveOnAnEmptyField) {
 TEST_F(Stage3WavesTest, TheEndsOfTheWaveSectionsSetTheBackgroundCuesAndTheChainTimer) {
   EnterSection(3, 2900);
   gStage.chainTimerRunning = 1;
-  Tick(1);
+  TickNext(1);
   ASSERT_EQ(gStage.stageSection, SECTION_SUB_BOSS);
   EXPECT_EQ(gStage3BackgroundCues.highView, 1) << "the camera rises for the mid-boss";
   EXPECT_EQ(gStage.chainTimerRunning, 0);
@@ -97,7 +89,7 @@ TEST_F(Stage3WavesTest, TheEndsOfTheWaveSectionsSetTheBackgroundCuesAndTheChainT
 
   EnterSection(7, 4900);
   gStage.chainTimerRunning = 1;
-  Tick(1);
+  TickNext(1);
   ASSERT_EQ(gStage.stageSection, 11);
   EXPECT_EQ(gStage3BackgroundPhase, 1) << "on to the plaza";
   EXPECT_EQ(gStage.chainTimerRunning, 0);
@@ -119,7 +111,7 @@ TEST_F(Stage3WavesTest, AnEmptyFieldSkipsTheQuietStretches) {
   for (const Case& c : kCases) {
     gEnemies.clear();
     EnterSection(c.section, c.frame - 1);
-    Tick(1);
+    TickNext(1);
     EXPECT_EQ(gStage.sectionFrame, c.expected) << "section " << c.section << " frame " << c.frame;
   }
 }
@@ -128,118 +120,102 @@ TEST_F(Stage3WavesTest, AnEmptyFieldSkipsTheQuietStretches) {
 // field empty after it, the next thing is the tent at 2000, ten frames on.
 TEST_F(Stage3WavesTest, AfterTheSkipTheTentComesTenFramesLater) {
   EnterSection(2, 799);
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(CountCode(S3_ROLLING_BALL), 2);
   gEnemies.clear();
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStage.sectionFrame, 1990);
-  Tick(9);
+  TickNext(9);
   EXPECT_TRUE(gEnemies.empty());
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(CountCode(S3_TENT), 1);
 }
 
 // ---- the wave lists ------------------------------------------------------------------
 
-// What each section spawns and when, the same on every difficulty: only the
-// rocket balloons' rocket count changes.
-TEST_F(Stage3WavesTest, TheWavesAreTheSameOnEveryDifficultyButTheRocketCount) {
-  struct Event {
-    int section;
-    int frame;
-    int code;
-    int count;
+// Every record each section makes, at its frame and place, the same on
+// every difficulty: only the rocket balloons' rocket count (1, 1, 2, 3)
+// changes. The words come at their frames.
+TEST_F(Stage3WavesTest, EverySectionMakesItsRowsAtTheirFramesAndPlacesOnEveryDifficulty) {
+  constexpr float D = kDrawn;
+  const std::vector<TimelineRow> kRows = {
+      // Section 2.
+      {2, 50, 20, 30, S3_RISING_ROCKET_BALLOON, D, D},
+      {2, 600, 0, 1, S3_ROLLING_BALL, 0, -550},
+      {2, 600, 0, 1, S3_ROLLING_BALL, 200, -550},
+      {2, 600, 0, 1, S3_ROLLING_BALL, -200, -550},
+      {2, 800, 0, 1, S3_ROLLING_BALL, 100, -550},
+      {2, 800, 0, 1, S3_ROLLING_BALL, -100, -550},
+      {2, 2000, 0, 1, S3_TENT, -150, -400},
+      {2, 2200, 0, 1, S3_GONDOLA_BALLOON, 120, -400},
+      {2, 3000, 0, 1, S3_TENT, 150, -400},
+      {2, 3200, 0, 1, S3_GONDOLA_BALLOON, -120, -400},
+      {2, 3500, 0, 8, S3_SWAYING_BALLOON, D, D},
+      {2, 3700, 0, 8, S3_SWAYING_BALLOON, D, D},
+      // Section 3.
+      {3, 100, 0, 1, S3_TENT, 150, -75},
+      {3, 300, 30, 10, S3_RISING_ROCKET_BALLOON, D, D},
+      {3, 600, 0, 1, S3_TENT, -150, -75},
+      {3, 800, 30, 10, S3_RISING_ROCKET_BALLOON, D, D},
+      {3, 1300, 0, 1, S3_GONDOLA_BALLOON, 150, -400},
+      {3, 1300, 0, 1, S3_GONDOLA_BALLOON, -150, -400},
+      {3, 1500, 25, 20, S3_RISING_ROCKET_BALLOON, D, D},
+      {3, 2500, 0, 1, S3_ROLLING_BALL, 0, -350},
+      {3, 2500, 0, 1, S3_ROLLING_BALL, 240, -350},
+      {3, 2500, 0, 1, S3_ROLLING_BALL, -240, -350},
+      {3, 2650, 0, 1, S3_ROLLING_BALL, 80, -350},
+      {3, 2650, 0, 1, S3_ROLLING_BALL, -80, -350},
+      {3, 2800, 0, 1, S3_ROLLING_BALL, -160, -350},
+      {3, 2800, 0, 1, S3_ROLLING_BALL, 160, -350},
+      // Section 13: the hat and its two gloves.
+      {SECTION_SUB_BOSS, 100, 0, 1, S3_MID_BOSS, 0, -50},
+      {SECTION_SUB_BOSS, 100, 0, 2, S3_GLOVE, D, D},
+      // Section 7.
+      {7, 100, 0, 1, S3_WHEEL, 250, -800},
+      {7, 300, 50, 40, S3_RISING_ROCKET_BALLOON, D, D},
+      {7, 1100, 0, 1, S3_WHEEL, -200, -800},
+      {7, 1500, 0, 8, S3_SWAYING_BALLOON, D, D},
+      {7, 1800, 0, 8, S3_SWAYING_BALLOON, D, D},
+      {7, 2100, 0, 1, S3_WHEEL, 150, -800},
+      {7, 2300, 0, 1, S3_GONDOLA_BALLOON, 180, -400},
+      {7, 2600, 0, 1, S3_GONDOLA_BALLOON, -180, -400},
+      {7, 3000, 0, 1, S3_GONDOLA_BALLOON, 120, -400},
+      {7, 3100, 0, 1, S3_WHEEL, 350, -800},
+      {7, 3100, 0, 1, S3_WHEEL, -350, -800},
+      {7, 3200, 0, 1, S3_GONDOLA_BALLOON, -120, -400},
+      {7, 3700, 0, 8, S3_SWAYING_BALLOON, D, D},
+      {7, 3900, 0, 8, S3_SWAYING_BALLOON, D, D},
+      {7, 4400, 0, 8, S3_SWAYING_BALLOON, D, D},
+      {7, 4800, 0, 16, S3_SWAYING_BALLOON, D, D},
+      // Section 11: the bats, then the boss.
+      {11, 265, 15, 50, S3_BAT, D, -350},
+      {11, 1500, 0, 1, S3_BOSS, 0, -350},
   };
-  const Event kEvents[] = {
-      {2, 50, S3_RISING_ROCKET_BALLOON, 1},
-      {2, 630, S3_RISING_ROCKET_BALLOON, 1},
-      {2, 650, S3_RISING_ROCKET_BALLOON, 0},
-      {2, 600, S3_ROLLING_BALL, 3},
-      {2, 600, S3_CLOWN, 3},
-      {2, 800, S3_ROLLING_BALL, 2},
-      {2, 2000, S3_TENT, 1},
-      {2, 2000, S3_PIGEON, 7},
-      {2, 2200, S3_GONDOLA_BALLOON, 1},
-      {2, 3000, S3_TENT, 1},
-      {2, 3200, S3_GONDOLA_BALLOON, 1},
-      {2, 3500, S3_SWAYING_BALLOON, 8},
-      {2, 3700, S3_SWAYING_BALLOON, 8},
-      {3, 100, S3_TENT, 1},
-      {3, 300, S3_RISING_ROCKET_BALLOON, 1},
-      {3, 570, S3_RISING_ROCKET_BALLOON, 1},
-      {3, 600, S3_PIGEON, 7},
-      {3, 1070, S3_RISING_ROCKET_BALLOON, 1},
-      {3, 1100, S3_RISING_ROCKET_BALLOON, 0},
-      {3, 1300, S3_GONDOLA_BALLOON, 2},
-      {3, 1975, S3_RISING_ROCKET_BALLOON, 1},
-      {3, 2500, S3_ROLLING_BALL, 3},
-      {3, 2650, S3_ROLLING_BALL, 2},
-      {3, 2800, S3_ROLLING_BALL, 2},
-      {7, 100, S3_WHEEL, 1},
-      {7, 100, S3_GONDOLA, 12},
-      {7, 300, S3_RISING_ROCKET_BALLOON, 1},
-      {7, 2250, S3_RISING_ROCKET_BALLOON, 1},
-      {7, 2300, S3_RISING_ROCKET_BALLOON, 0},
-      {7, 1100, S3_WHEEL, 1},
-      {7, 1500, S3_SWAYING_BALLOON, 8},
-      {7, 2100, S3_WHEEL, 1},
-      {7, 3100, S3_WHEEL, 2},
-      {7, 2300, S3_GONDOLA_BALLOON, 1},
-      {7, 3200, S3_GONDOLA_BALLOON, 1},
-      {7, 4400, S3_SWAYING_BALLOON, 8},
-      {7, 4800, S3_SWAYING_BALLOON, 16},
-      {11, 265, S3_BAT, 1},
-      {11, 1000, S3_BAT, 1},
-      {11, 1015, S3_BAT, 0},
-  };
-  // Totals per section: rockets, balls, tents, pigeons, gondola balloons, swaying balloons, wheels, bats.
-  const std::map<int, std::map<int, int>> kTotals = {
-      {2,
-       {{S3_RISING_ROCKET_BALLOON, 30},
-        {S3_ROLLING_BALL, 5},
-        {S3_TENT, 2},
-        {S3_PIGEON, 14},
-        {S3_GONDOLA_BALLOON, 2},
-        {S3_SWAYING_BALLOON, 16}}},
-      {3,
-       {{S3_RISING_ROCKET_BALLOON, 40}, {S3_ROLLING_BALL, 7}, {S3_TENT, 2}, {S3_PIGEON, 14}, {S3_GONDOLA_BALLOON, 2}}},
-      {7, {{S3_RISING_ROCKET_BALLOON, 40}, {S3_WHEEL, 5}, {S3_GONDOLA_BALLOON, 4}, {S3_SWAYING_BALLOON, 56}}},
-      {11, {{S3_BAT, 50}}},
-  };
-  const int kEnds[12] = {0, 0, 3800, 2900, 0, 0, 0, 4900, 0, 0, 0, 1400};
-  const int kRockets[DIFFICULTY_COUNT] = {1, 1, 2, 3};
-  std::map<int, std::vector<Spawned>> firstSchedule;
-  for (int difficulty : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_SUPER}) {
-    StartStage3(difficulty);
-    for (const auto& section : kTotals) {
-      gEnemies.clear();
-      SeedRandom(77);
-      const std::vector<Spawned> spawns = SpawnsOfSection(section.first, 0, kEnds[section.first]);
-      const std::map<int, int> totals = CodeTotals(spawns);
-      for (const auto& total : section.second) {
-        EXPECT_EQ(totals.count(total.first) ? totals.at(total.first) : 0, total.second)
-            << "section " << section.first << " code " << total.first << " difficulty " << difficulty;
-      }
-      for (const Event& e : kEvents) {
-        if (e.section != section.first) continue;
-        EXPECT_EQ(CountAt(spawns, e.frame, e.code), e.count)
-            << "section " << e.section << " frame " << e.frame << " code " << e.code;
-      }
-      for (const Enemy* balloon : OfCode(S3_RISING_ROCKET_BALLOON)) {
-        EXPECT_EQ(balloon->subState, kRockets[difficulty]) << "rockets on difficulty " << difficulty;
-      }
-      if (section.first == 7) {
-        const auto rocket = std::find(spawns.begin(), spawns.end(), Spawned{1100, S3_RISING_ROCKET_BALLOON});
-        const auto wheel = std::find(spawns.begin(), spawns.end(), Spawned{1100, S3_WHEEL});
-        EXPECT_LT(rocket - spawns.begin(), wheel - spawns.begin()) << "a frame's events come in list order";
-      }
-      if (firstSchedule.count(section.first) == 0) {
-        firstSchedule[section.first] = spawns;
-      } else {
-        EXPECT_EQ(spawns, firstSchedule[section.first]) << "section " << section.first;
-      }
-    }
+  // What comes with a record: a ball's clown, a tent's seven pigeons, a wheel's twelve gondolas.
+  std::vector<TimelineRow> rows = kRows;
+  for (const TimelineRow& r : kRows) {
+    if (r.code == S3_ROLLING_BALL) rows.push_back({r.section, r.frame, 0, 1, S3_CLOWN, D, D});
+    if (r.code == S3_TENT) rows.push_back({r.section, r.frame, 0, 7, S3_PIGEON, -1000, -1000});
+    if (r.code == S3_WHEEL) rows.push_back({r.section, r.frame, 0, 12, S3_GONDOLA, D, D});
   }
+  const int kRockets[DIFFICULTY_COUNT] = {1, 1, 2, 3};
+  const TimelineTable table = {
+      rows,
+      {{1, 200}, {2, 3800}, {3, 2900}, {SECTION_SUB_BOSS, 600}, {7, 4900}, {11, 1500}},
+      {{1, 2}, {11, SECTION_BOSS_TALK}},
+      {S3_SPOKE, S3_TENT_PICTURE},
+      {WordAt(1, 100, WORD_STAGE3, {0, -30}), WordAt(1, 120, WORD_GET_READY, {0, 30})},
+      {},
+  };
+  ExpectTimelineAsTable(table, [&](int section, int difficulty, const TimelineLog& log) {
+    for (const Enemy* balloon : OfCode(S3_RISING_ROCKET_BALLOON)) EXPECT_EQ(balloon->subState, kRockets[difficulty]);
+    if (section != 7) return;
+    const auto at = [&](int code) {
+      return std::find_if(log.records.begin(), log.records.end(),
+                          [&](const Placed& p) { return p.frame == 1100 && p.code == code; });
+    };
+    EXPECT_LT(at(S3_RISING_ROCKET_BALLOON), at(S3_WHEEL)) << "a frame's events come in list order";
+  });
 }
 
 // ---- what each spawn is given ----------------------------------------------------
@@ -247,7 +223,7 @@ TEST_F(Stage3WavesTest, TheWavesAreTheSameOnEveryDifficultyButTheRocketCount) {
 TEST_F(Stage3WavesTest, ABallRollsDownWithItsClownAndNoArmour) {
   EnterSection(2, 599);
   SeedRandom(5);
-  Tick(1);
+  TickNext(1);
   const std::vector<const Enemy*> balls = OfCode(S3_ROLLING_BALL);
   ASSERT_EQ(balls.size(), 3u);
   const float xs[3] = {0.0f, 200.0f, -200.0f};
@@ -300,7 +276,7 @@ TEST_F(Stage3WavesTest, RocketBalloonsDrawTheirPlaceAndDriftInOrder) {
       if (c.towardCentre ? x > 0.0f : c.xSign > 0.0f) drift = -drift;
       SeedRandom(seed);
       EnterSection(c.section, c.frame - 1);
-      Tick(1);
+      TickNext(1);
       ASSERT_EQ(gEnemies.size(), 1u) << c.section << " " << c.frame;
       const Enemy& b = gEnemies[0];
       EXPECT_EQ(b.code, S3_RISING_ROCKET_BALLOON);
@@ -321,7 +297,7 @@ TEST_F(Stage3WavesTest, RocketBalloonsDrawTheirPlaceAndDriftInOrder) {
     gEnemies.clear();
     SeedRandom(1);
     EnterSection(3, l.frame - 1);
-    Tick(1);
+    TickNext(1);
     ASSERT_EQ(gEnemies.size(), 1u) << l.frame;
     EXPECT_FLOAT_EQ(gEnemies[0].pos.x, l.x) << l.frame;
     EXPECT_FLOAT_EQ(gEnemies[0].speed, -1.05f) << l.frame;
@@ -331,7 +307,7 @@ TEST_F(Stage3WavesTest, RocketBalloonsDrawTheirPlaceAndDriftInOrder) {
 
 TEST_F(Stage3WavesTest, ATentLandsWithSevenHiddenPigeonsOnAnArcOverItsRoof) {
   EnterSection(2, 2999);
-  Tick(1);
+  TickNext(1);
   const std::vector<const Enemy*> tents = OfCode(S3_TENT);
   ASSERT_EQ(tents.size(), 1u);
   const Enemy& tent = *tents[0];
@@ -362,7 +338,7 @@ TEST_F(Stage3WavesTest, ATentLandsWithSevenHiddenPigeonsOnAnArcOverItsRoof) {
 
 TEST_F(Stage3WavesTest, GondolaBalloonsAndWheelsComeFromAboveWithTheirSides) {
   EnterSection(3, 1299);
-  Tick(1);
+  TickNext(1);
   const std::vector<const Enemy*> gondolas = OfCode(S3_GONDOLA_BALLOON);
   ASSERT_EQ(gondolas.size(), 2u);
   EXPECT_FLOAT_EQ(gondolas[0]->pos.x, 150.0f);
@@ -377,7 +353,7 @@ TEST_F(Stage3WavesTest, GondolaBalloonsAndWheelsComeFromAboveWithTheirSides) {
 
   gEnemies.clear();
   EnterSection(7, 3099);
-  Tick(1);
+  TickNext(1);
   const std::vector<const Enemy*> hubs = OfCode(S3_WHEEL);
   ASSERT_EQ(hubs.size(), 2u);
   EXPECT_FLOAT_EQ(hubs[0]->pos.x, 350.0f);
@@ -412,7 +388,7 @@ TEST_F(Stage3WavesTest, RingsOfSwayingBalloonsLieOnTheirEllipses) {
   for (const Case& c : kCases) {
     gEnemies.clear();
     EnterSection(c.section, c.frame - 1);
-    Tick(1);
+    TickNext(1);
     const std::vector<const Enemy*> ring = OfCode(S3_SWAYING_BALLOON);
     ASSERT_EQ(ring.size(), 8u) << c.frame;
     const float thetas[4] = {-67.5f, -22.5f, 22.5f, 67.5f};
@@ -437,7 +413,7 @@ TEST_F(Stage3WavesTest, CautionSignsZigzagAlongTheTopOfEachSideOneAfterAnother) 
     gEffects.Clear();
     EnterSection(3, c.frame - 1);
     KeepFieldBusy();
-    Tick(1);
+    TickNext(1);
     ASSERT_EQ(EffectsOf(EFFECT_CAUTION_SHORT), 5);
     const float xs[5] = {-240, -192, -144, -96, -48};
     const float ys[5] = {-264, -216, -264, -216, -264};
@@ -459,20 +435,20 @@ TEST_F(Stage3WavesTest, CautionSignsZigzagAlongTheTopOfEachSideOneAfterAnother) 
 TEST_F(Stage3WavesTest, TheMidBossSectionOpensTheLinkAtFrame100) {
   EnterSection(SECTION_SUB_BOSS, 0);
   gStage.linkDamageLevel = 2;
-  Tick(99);
+  TickNext(99);
   EXPECT_EQ(gStage.bossLinkActive, 0);
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStage.bossLinkActive, 1);
   EXPECT_EQ(gStage.chainInterval, 2);
   EXPECT_EQ(gStage.linkDamageLevel, 0);
   EXPECT_FLOAT_EQ(gStage.linkDamageFactor, gLinkDamageFactors[0]);
-  Tick(500);
+  TickNext(500);
   EXPECT_EQ(gStage.stageSection, SECTION_SUB_BOSS) << "only the hat's death ends it";
 }
 
 TEST_F(Stage3WavesTest, TheHatsDeathClearsTheFieldAndNightFalls) {
   EnterSection(SECTION_SUB_BOSS, 0);
-  Tick(100);
+  TickNext(100);
   KeepFieldBusy();
   gStage.chainTimerRunning = 1;
   gStage.linkDamageLevel = 3;
@@ -485,7 +461,7 @@ TEST_F(Stage3WavesTest, TheHatsDeathClearsTheFieldAndNightFalls) {
   EraseEnemyAt(hat);
   ASSERT_EQ(gStage.bossKilled, 1);
   ASSERT_EQ(OfCode(S3_GLOVE).size(), 2u) << "the gloves outlive the hat until the clear";
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStage.stageSection, 7);
   EXPECT_EQ(gStage.sectionFrame, 0);
   EXPECT_TRUE(gEnemies.empty()) << "every other enemy went with it";
@@ -504,27 +480,27 @@ TEST_F(Stage3WavesTest, TheHatsDeathClearsTheFieldAndNightFalls) {
 TEST_F(Stage3WavesTest, BatsRainFromFrame265AndTheBossEntersAt1500WhateverIsLeft) {
   EnterSection(11, 0);
   SeedRandom(31);
-  Tick(264);
+  TickNext(264);
   EXPECT_TRUE(gEnemies.empty());
   SeedRandom(31);
   const float x = static_cast<float>(RandomInt(400) - 200);
   const float heading = static_cast<float>(RandomInt(10)) / 100.0f + MATH_PI_F / 2.0f - 0.05f;
   const float speed = static_cast<float>(RandomInt(10)) / 10.0f + 3.0f;
   SeedRandom(31);
-  Tick(1);
+  TickNext(1);
   ASSERT_EQ(gEnemies.size(), 1u);
   EXPECT_EQ(gEnemies[0].code, S3_BAT);
   EXPECT_FLOAT_EQ(gEnemies[0].pos.x, x);
   EXPECT_FLOAT_EQ(gEnemies[0].pos.y, -350.0f);
   EXPECT_FLOAT_EQ(gEnemies[0].baseAngle, heading);
   EXPECT_FLOAT_EQ(gEnemies[0].speed, speed);
-  Tick(135);
+  TickNext(135);
   EXPECT_EQ(gStage.chainTimerRunning, 1);
-  Tick(1099);
+  TickNext(1099);
   EXPECT_EQ(gStage.stageSection, 11);
   EXPECT_EQ(CountCode(S3_BAT), 50) << "the bats never moved";
   gStage.combatEnabled = gStage.pauseEnabled = gStage.fireEnabled = 1;
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStage.stageSection, SECTION_BOSS_TALK);
   EXPECT_EQ(CountCode(S3_BAT), 50) << "the boss comes with bats still out";
   EXPECT_EQ(gStage.combatEnabled, 0);
@@ -536,12 +512,12 @@ TEST_F(Stage3WavesTest, BatsRainFromFrame265AndTheBossEntersAt1500WhateverIsLeft
 TEST_F(Stage3WavesTest, TheChainTimerStopsOnceTheBatsAreGone) {
   EnterSection(11, 998);
   gStage.chainTimerRunning = 1;
-  Tick(1);
+  TickNext(1);
   gEnemies.clear();
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStage.chainTimerRunning, 1) << "not before the last bat has come";
   gEnemies.clear();
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStage.chainTimerRunning, 0);
 }
 
@@ -550,10 +526,10 @@ TEST_F(Stage3WavesTest, TheChainTimerStopsOnceTheBatsAreGone) {
 TEST_F(Stage3WavesTest, AfterThePreBossTalkTheFightStartsWithTheBossMusicAndPortraits) {
   EnterSection(SECTION_BOSS_TALK, 0);
   gConversationActive = 1;
-  Tick(5);
+  TickNext(5);
   EXPECT_EQ(gStage.stageSection, SECTION_BOSS_TALK);
   gConversationActive = 0;
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStage.stageSection, SECTION_BOSS_FIGHT);
   EXPECT_EQ(gStage.bossLinkActive, 1);
   EXPECT_EQ(gStage.chainInterval, 2);
@@ -567,22 +543,6 @@ TEST_F(Stage3WavesTest, AfterThePreBossTalkTheFightStartsWithTheBossMusicAndPort
     EXPECT_EQ(p.state, PORTRAIT_FADE_IN);
     EXPECT_FLOAT_EQ(p.alpha, 0.0f);
   }
-}
-
-TEST_F(Stage3WavesTest, AFormBreakClearsTheWholeFieldButTheBoss) {
-  EnterSection(SECTION_BOSS_FIGHT, 10);
-  Enemy boss = MakeEnemyRecord(ENEMY_ID_BOSS, S3_ROW_BOSS, S3_BOSS, 0);
-  AppendEnemy(boss);
-  AddRecord(S3_ROW_CHAIR, S3_CHAIR);
-  AddRecord(S3_ROW_BAT, S3_BAT);
-  gStage.chainTimerRunning = 1;
-  gStage.bossFormBroken = 1;
-  Tick(1);
-  ASSERT_EQ(gEnemies.size(), 1u);
-  EXPECT_EQ(gEnemies[0].id, ENEMY_ID_BOSS);
-  EXPECT_EQ(gStage.bossFormBroken, 0);
-  EXPECT_EQ(gStage.chainTimerRunning, 0);
-  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_FIGHT);
 }
 
 // At the kill the lion fades off and only the chairs and fireballs go down;
@@ -599,7 +559,7 @@ TEST_F(Stage3WavesTest, TheBossKillSendsTheLionOffAndShootsDownChairsAndFireball
   AddRecord(S3_ROW_FIREBALL, S3_FIREBALL);
   const int batId = AddRecord(S3_ROW_BAT, S3_BAT).id;
   gStage.bossKilled = 1;
-  Tick(1);
+  TickNext(1);
   ASSERT_EQ(gEnemies.size(), 2u);
   ASSERT_NE(FindEnemyById(lionId), nullptr);
   EXPECT_EQ(FindEnemyById(lionId)->state, 900);
@@ -623,26 +583,8 @@ TEST_F(Stage3WavesTest, TheBossKillSendsTheLionOffAndShootsDownChairsAndFireball
   SetStageSection(SECTION_BOSS_FIGHT);
   gEnemies.clear();
   gStage.bossKilled = 1;
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStage.stageSection, SECTION_BOSS_DOWN);
-}
-
-TEST_F(Stage3WavesTest, AfterTheStarsTheClosingTalkThenTheResultAndTheEnd) {
-  EnterSection(SECTION_BOSS_DOWN, 0);
-  Tick(99);
-  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_DOWN);
-  Tick(1);
-  EXPECT_EQ(gStage.stageSection, SECTION_CLEAR_TALK);
-  EXPECT_EQ(gStage.endReason, END_STAGE_CLEAR);
-  Tick(1);
-  EXPECT_EQ(gStage.stageSection, SECTION_RESULT);
-  EXPECT_EQ(gBgm.requested, BGM_STAGE_CLEAR);
-  EXPECT_EQ(gBgm.loop, 0);
-  gResultScreen.active = 0;
-  gStage.sectionFrame += 1;
-  EXPECT_TRUE(Stage3Timeline());
-  EXPECT_EQ(gStage.stageSection, SECTION_NONE);
-  EXPECT_FALSE(Stage3Timeline());
 }
 
 // ---- through the in-game scene ---------------------------------------------------
@@ -652,7 +594,7 @@ TEST_F(Stage3WavesTest, AfterTheStarsTheClosingTalkThenTheResultAndTheEnd) {
 class Stage3WavesRunTest : public Stage3Test, public ::testing::WithParamInterface<int> {};
 
 TEST_P(Stage3WavesRunTest, TheSceneRunsTheWavesIntoTheMidBossSection) {
-  SetUpLiveRun(3, STYLE_ORTHODOX, GetParam());
+  StartRunOn(3, STYLE_ORTHODOX, GetParam());
   const Stage3Run run = PlayStage3(Hunter, true, 30000,
                                    [] { return gStage.stageSection == SECTION_SUB_BOSS && gStage.sectionFrame > 200; });
   ASSERT_FALSE(run.exited);

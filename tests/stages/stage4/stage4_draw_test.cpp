@@ -17,35 +17,17 @@
 
 namespace {
 
-class Stage4DrawTest : public Stage4StartedTest {
+constexpr int kSets[] = {78,  79,  80,  82,  84,  91,  101, 102, 103, 104, 105, 107,
+                         108, 109, 110, 111, 112, 113, 114, 118, 119, 120, 121, 122};
+
+class Stage4DrawTest : public StageDrawTestOf<Stage4StartedTest, kSets, 25, Stage4DrawEnemy> {
  protected:
-  void SetUp() override {
-    Stage4StartedTest::SetUp();
-    pictures_.Install(kSets, 25);
-  }
-  void TearDown() override {
-    pictures_.Restore();
-    Headless().SetRecording(false);
-    Headless().ClearRecorded();
-    Stage4StartedTest::TearDown();
-  }
-
-  static std::vector<RecordedDraw> DrawsOf(Enemy* e) { return SpritesDrawnFor(Stage4DrawEnemy, e); }
-  static std::vector<Shown> ShownFor(Enemy* e) { return ShownIn(kSets, Stage4DrawEnemy, e); }
-  static Shown Identify(const RecordedDraw& draw) { return IdentifyIn(kSets, draw); }
-
-  static float ScaleOf(const RecordedDraw& draw) { return ScaleIn(kSets, draw); }
-
   // The boss at the front of the field, for the trumps' strings.
   static Enemy& PlaceBoss(Point at) {
     Stage4SpawnEnemy(S4_BOSS);
     gEnemies[0].pos = at;
     return gEnemies[0];
   }
-
-  static constexpr int kSets[] = {78,  79,  80,  82,  84,  91,  101, 102, 103, 104, 105, 107,
-                                  108, 109, 110, 111, 112, 113, 114, 118, 119, 120, 121, 122};
-  BlankEnemyPictures pictures_;
 };
 
 struct Case {

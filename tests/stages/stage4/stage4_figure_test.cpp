@@ -23,32 +23,6 @@ class Stage4FigureTest : public Stage4StartedTest {
     gPlayer.y = 200.0f;
   }
 
-  static void UseDifficulty(int difficulty) { gRun.difficulty = static_cast<uint8_t>(difficulty); }
-
-  static void Step() {
-    ClearHitZones();
-    UpdateEnemies();
-  }
-
-  static void Steps(int n) {
-    for (int i = 0; i < n; ++i) Step();
-  }
-
-  static const HitZone* ZoneOf(int ownerId) {
-    for (size_t i = 0; i < gHitZones.Count(); ++i) {
-      if (gHitZones[i].ownerId == ownerId) return &gHitZones[i];
-    }
-    return nullptr;
-  }
-
-  static int LasersOf(int code) {
-    int count = 0;
-    for (const Laser& laser : gLasers) count += laser.code == code ? 1 : 0;
-    return count;
-  }
-
-  static bool IsLive(int id) { return FindEnemyById(id) != nullptr; }
-
   // The figure as the last form places it; its records are looked up by id.
   static int Figure(Point at = {0.0f, -80.0f}) {
     Enemy& anchor = Spawn(S4_FIGURE, at);
@@ -95,7 +69,7 @@ TEST_F(Stage4FigureTest, TheAnchorRisesAsItFadesInThenGuardsWithShields) {
   EXPECT_FLOAT_EQ(anchor.alpha, 0.0f);
   int frames = 0;
   while (anchor.state == 0 && frames < 120) {
-    Step();
+    Steps();
     ++frames;
   }
   EXPECT_GE(frames, 100);
@@ -419,19 +393,19 @@ TEST_F(Stage4FigureTest, ATopHammerSwingsInFallsAndStrikesTheFloor) {
   UseDifficulty(DIFFICULTY_NORMAL);
   Enemy& hammer = Hammer(S4_HAMMER, {100.0f, -400.0f}, kPi / 2.0f, 0);
   const int id = hammer.id;
-  Step();
+  Steps();
   EXPECT_NEAR(hammer.pos.y, -400.0f + 4.75f, 1e-4f);
   EXPECT_EQ(ZoneOf(id), nullptr);
   Steps(49);
   EXPECT_EQ(hammer.state, 0);
-  Step();
+  Steps();
   EXPECT_EQ(hammer.state, 100);
   EXPECT_EQ(hammer.hittable, 1);
   EXPECT_EQ(hammer.armoured, 1);
   EXPECT_FLOAT_EQ(hammer.speed, 0.0f);
   int frames = 0;
   while (hammer.state == 100 && frames < 200) {
-    Step();
+    Steps();
     ++frames;
     if (hammer.state == 100) {
       EXPECT_LT(hammer.pos.y, 200.0f);
@@ -451,7 +425,7 @@ TEST_F(Stage4FigureTest, ATopHammerSwingsInFallsAndStrikesTheFloor) {
   Steps(99);
   EXPECT_EQ(hammer.state, 200);
   EXPECT_NE(ZoneOf(id), nullptr);
-  Step();
+  Steps();
   EXPECT_EQ(hammer.state, 300);
   EXPECT_EQ(hammer.hittable, 0);
   const float struckY = hammer.pos.y;
@@ -459,7 +433,7 @@ TEST_F(Stage4FigureTest, ATopHammerSwingsInFallsAndStrikesTheFloor) {
   ASSERT_TRUE(IsLive(id));
   EXPECT_LT(hammer.pos.y, struckY) << "it backs out the way it came";
   EXPECT_EQ(ZoneOf(id), nullptr);
-  Step();
+  Steps();
   EXPECT_FALSE(IsLive(id));
 }
 
@@ -468,12 +442,12 @@ TEST_F(Stage4FigureTest, OnSuperAHammerBacksOutOnTheFrameAfterItsStrike) {
   Enemy& hammer = Hammer(S4_HAMMER, {0.0f, 199.9f}, kPi / 2.0f, 0);
   hammer.state = 100;
   hammer.speed = 0.0f;
-  Step();
+  Steps();
   ASSERT_EQ(hammer.state, 200);
   EXPECT_EQ(EffectsOf(EFFECT_BOMBER_LARGE), 1);
   EXPECT_EQ(EffectsOf(EFFECT_LINEWORK), 1);
   EXPECT_EQ(EffectsOf(EFFECT_LINEWORK_FAST), 1);
-  Step();
+  Steps();
   EXPECT_EQ(hammer.state, 300);
   EXPECT_EQ(hammer.hittable, 0);
 }
@@ -497,7 +471,7 @@ TEST_F(Stage4FigureTest, ASideHammerStrikesPastItsLineFromEitherSide) {
     Enemy& hammer = Hammer(S4_SIDE_HAMMER, c.at, c.heading, c.side);
     hammer.state = 100;
     hammer.speed = 0.0f;
-    Step();
+    Steps();
     EXPECT_EQ(hammer.state, 100) << "0.2 px is not enough";
     Steps(3);
     ASSERT_EQ(hammer.state, 200) << static_cast<int>(c.side);
@@ -520,7 +494,7 @@ TEST_F(Stage4FigureTest, AShieldDropsInFiresItsBeamAndVolleyThenFallsAway) {
   EXPECT_FLOAT_EQ(shield.alpha, 0.0f);
   int frames = 0;
   while (shield.state == 0 && frames < 30) {
-    Step();
+    Steps();
     ++frames;
   }
   EXPECT_GE(frames, 20);
@@ -530,7 +504,7 @@ TEST_F(Stage4FigureTest, AShieldDropsInFiresItsBeamAndVolleyThenFallsAway) {
   EXPECT_EQ(shield.armoured, 1);
   Steps(9);
   EXPECT_EQ(LasersOf(3000), 0);
-  Step();
+  Steps();
   EXPECT_EQ(LasersOf(3000), 1);
   EXPECT_GT(BulletsOf(3500), 0);
   EXPECT_FLOAT_EQ(shield.angle, kPi / 2.0f) << "not turned on Normal";
@@ -539,18 +513,18 @@ TEST_F(Stage4FigureTest, AShieldDropsInFiresItsBeamAndVolleyThenFallsAway) {
   EXPECT_EQ(shield.state, 100);
   EXPECT_FLOAT_EQ(shield.pos.y, heldY) << "it holds still while guarding";
   EXPECT_EQ(ZoneOf(id), nullptr);
-  Step();
+  Steps();
   EXPECT_EQ(shield.state, 200);
   EXPECT_EQ(shield.layer, 2);
   EXPECT_EQ(shield.armoured, 0);
   EXPECT_NEAR(shield.baseAngle, kPi / 2.0f, 0.25f + 1e-4f);
-  Step();
+  Steps();
   const HitZone* zone = ZoneOf(id);
   ASSERT_NE(zone, nullptr);
   EXPECT_FLOAT_EQ(zone->shape.radius, 30.0f);
   int fall = 0;
   while (IsLive(id) && fall < 1000) {
-    Step();
+    Steps();
     ++fall;
   }
   EXPECT_FALSE(IsLive(id));

@@ -23,31 +23,6 @@ class Stage4MinionsTest : public Stage4StartedTest {
     gPlayer.y = 200.0f;
   }
 
-  static void UseDifficulty(int difficulty) { gRun.difficulty = static_cast<uint8_t>(difficulty); }
-
-  // One update of every enemy, with the zones of the frame before cleared.
-  static void Step() {
-    ClearHitZones();
-    UpdateEnemies();
-  }
-
-  static void Steps(int n) {
-    for (int i = 0; i < n; ++i) Step();
-  }
-
-  static int LasersOf(int code) {
-    int count = 0;
-    for (const Laser& laser : gLasers) count += laser.code == code ? 1 : 0;
-    return count;
-  }
-
-  static const HitZone* ZoneOf(int ownerId) {
-    for (size_t i = 0; i < gHitZones.Count(); ++i) {
-      if (gHitZones[i].ownerId == ownerId) return &gHitZones[i];
-    }
-    return nullptr;
-  }
-
   static int DecorStars() {
     int count = 0;
     for (size_t i = 0; i < gStars.Count(); ++i) count += gStars[i].kind == STAR_DECOR ? 1 : 0;
@@ -111,7 +86,7 @@ TEST_F(Stage4MinionsTest, ADiceFadesInFiresOnceAndDriftsSpinningUntilItLeavesThe
   const int id = dice.id;
   int frames = 0;
   while (dice.state == 0 && frames < 40) {
-    Step();
+    Steps();
     ++frames;
     if (dice.state == 0) {
       EXPECT_EQ(ZoneOf(id), nullptr) << "no zone while it fades in";
@@ -127,7 +102,7 @@ TEST_F(Stage4MinionsTest, ADiceFadesInFiresOnceAndDriftsSpinningUntilItLeavesThe
   EXPECT_EQ(BulletsOf(2000), BulletsPerVolley(2000));
   EXPECT_EQ(dice.curveTime, frames);
 
-  Step();
+  Steps();
   EXPECT_FLOAT_EQ(dice.pos.x, -248.0f);
   EXPECT_NEAR(dice.angle, MATH_PI_F / 2.0f + 0.015f, 1e-5f);
   const HitZone* zone = ZoneOf(id);
@@ -138,14 +113,14 @@ TEST_F(Stage4MinionsTest, ADiceFadesInFiresOnceAndDriftsSpinningUntilItLeavesThe
 
   // Past pi its angle goes round to just above -pi.
   dice.angle = kPi - 0.01f;
-  Step();
+  Steps();
   EXPECT_NEAR(dice.angle, kPi + 0.005f - 2.0f * kPi, 1e-5f);
 
   // The field it may drift in reaches 50 px past the box's sides.
   dice.pos = {297.0f, 0.0f};
-  Step();
+  Steps();
   EXPECT_TRUE(IsLive(id));
-  Step();
+  Steps();
   EXPECT_FALSE(IsLive(id)) << "removed once it is off the field";
 }
 
@@ -156,14 +131,14 @@ TEST_F(Stage4MinionsTest, ABigDiceComesInArmouredAndItsFirstBounceTakesTheArmour
   dice.baseAngle = 0.0f;
   dice.speed = 3.0f;
   dice.armoured = 1;
-  Step();
+  Steps();
   EXPECT_EQ(dice.state, 0) << "outside the box it keeps coming in";
   EXPECT_FLOAT_EQ(dice.pos.x, -397.0f);
   const HitZone* zone = ZoneOf(dice.id);
   ASSERT_NE(zone, nullptr);
   EXPECT_FLOAT_EQ(zone->shape.radius, 40.0f);
   EXPECT_EQ(zone->value, 1);
-  while (dice.state == 0 && dice.pos.x < 0.0f) Step();
+  while (dice.state == 0 && dice.pos.x < 0.0f) Steps();
   EXPECT_EQ(dice.state, 100);
   EXPECT_GT(dice.pos.x, -250.0f);
   EXPECT_EQ(dice.armoured, 1);
@@ -171,7 +146,7 @@ TEST_F(Stage4MinionsTest, ABigDiceComesInArmouredAndItsFirstBounceTakesTheArmour
 
   dice.pos = {249.0f, 0.0f};
   dice.baseAngle = 0.3f;
-  Step();
+  Steps();
   EXPECT_EQ(dice.subState, 1);
   EXPECT_EQ(dice.armoured, 0);
   EXPECT_FLOAT_EQ(dice.auxValue, 1.0f);
@@ -349,13 +324,13 @@ TEST_F(Stage4MinionsTest, ASuperDartThatHasTurnedKeepsSpeedTwentyAndFiresOnlyBel
 TEST_F(Stage4MinionsTest, ADartWaitsOutsideTheFieldAndBlowsUpAHundredFramesLater) {
   Enemy& dart = Dart({0.0f, 295.0f}, kPi / 2.0f, 10.0f, 0);
   const int id = dart.id;
-  Step();
+  Steps();
   EXPECT_EQ(dart.state, 200);
   const Point outside = dart.pos;
   Steps(99);
   ASSERT_TRUE(IsLive(id));
   EXPECT_FLOAT_EQ(dart.pos.y, outside.y) << "it stays where it left";
-  Step();
+  Steps();
   EXPECT_FALSE(IsLive(id));
   EXPECT_EQ(EffectsOf(EFFECT_RING_SMALL), 1);
   EXPECT_EQ(EffectsOf(EFFECT_BLAST_4), 1);
@@ -368,13 +343,13 @@ TEST_F(Stage4MinionsTest, TheCardSinksTrailingFlamesBurstsIntoSparklesAndGoes) {
   card.alpha = 0.0f;
   card.speed = 3.0f;
   const int id = card.id;
-  Step();
+  Steps();
   EXPECT_NEAR(card.pos.y, -160.0f + 3.0f * 0.975f, 1e-4f);
   EXPECT_FLOAT_EQ(card.alpha, 0.05f);
   EXPECT_EQ(EffectsOf(EFFECT_FLAME_B), 1) << "age 0 drops a flame";
   Steps(2);
   EXPECT_EQ(EffectsOf(EFFECT_FLAME_B), 1);
-  Step();
+  Steps();
   EXPECT_EQ(EffectsOf(EFFECT_FLAME_B), 2);
   Steps(30);
   EXPECT_FLOAT_EQ(card.alpha, 1.0f);
@@ -382,12 +357,12 @@ TEST_F(Stage4MinionsTest, TheCardSinksTrailingFlamesBurstsIntoSparklesAndGoes) {
   int sparkles = 0;
   for (int t = EFFECT_SPARKLE_FIRST; t < EFFECT_SPARKLE_FIRST + 6; ++t) sparkles += EffectsOf(t);
   EXPECT_EQ(sparkles, 0);
-  Step();
+  Steps();
   for (int t = EFFECT_SPARKLE_FIRST; t < EFFECT_SPARKLE_FIRST + 6; ++t) sparkles += EffectsOf(t);
   EXPECT_EQ(sparkles, 8);
   Steps(29);
   ASSERT_TRUE(IsLive(id));
-  Step();
+  Steps();
   EXPECT_FALSE(IsLive(id)) << "gone on its 200th frame";
 }
 
@@ -418,17 +393,17 @@ TEST_F(Stage4MinionsTest, ARouletteDropsInLandsWithDustAndTurnsItsWheel) {
     EXPECT_EQ(roulette.layer, 2);
     Steps(11);
     EXPECT_FLOAT_EQ(roulette.pos.y, -200.0f) << "still for its first frames";
-    Step();
+    Steps();
     EXPECT_NEAR(roulette.pos.y, -199.95f, 1e-4f);
     Steps(88);
     EXPECT_EQ(roulette.state, 0);
-    Step();
+    Steps();
     EXPECT_EQ(roulette.state, 100);
     EXPECT_EQ(roulette.layer, 0);
     EXPECT_FLOAT_EQ(roulette.alpha, 1.0f);
     EXPECT_EQ(EffectsOf(EFFECT_SMOKE_SMALL), 11);
     EXPECT_EQ(roulette.hittable, 0);
-    Step();
+    Steps();
     EXPECT_EQ(LasersOf(side == 0 ? 2300 : 2301), 1);
     EXPECT_EQ(LasersOf(side == 0 ? 2301 : 2300), 0);
     EXPECT_EQ(roulette.hittable, 1);
@@ -491,7 +466,7 @@ TEST_F(Stage4MinionsTest, ABallHopsAndFiresOnItsFirstFrameAndEverySeventyFive) {
   SeedRandom(5);
   const int sideways = RandomInt(40);
   SeedRandom(5);
-  Step();
+  Steps();
   EXPECT_FLOAT_EQ(ball.speed, -3.0f);
   EXPECT_FLOAT_EQ(ball.auxValue, static_cast<float>(sideways) / 10.0f - 2.0f) << "drawn before the volley's angle";
   EXPECT_NEAR(ball.pos.y, -479.85f, 1e-3f);
@@ -499,7 +474,7 @@ TEST_F(Stage4MinionsTest, ABallHopsAndFiresOnItsFirstFrameAndEverySeventyFive) {
   EXPECT_EQ(ball.curveTime, 1);
   Steps(74);
   EXPECT_EQ(BulletsOf(2400), BulletsPerVolley(2400));
-  Step();
+  Steps();
   EXPECT_EQ(BulletsOf(2400), 2 * BulletsPerVolley(2400));
   EXPECT_FLOAT_EQ(ball.speed, -3.0f);
 }
@@ -541,7 +516,7 @@ TEST_F(Stage4MinionsTest, ATrumpGrowsInThenSpinsASpiralItsOwnWay) {
       Steps(9);
       EXPECT_EQ(trump.state, 0);
       EXPECT_EQ(trump.hittable, 0);
-      Step();
+      Steps();
       EXPECT_EQ(trump.state, 100);
       EXPECT_FLOAT_EQ(trump.scale, 1.0f);
       EXPECT_EQ(trump.hittable, 1);
@@ -549,7 +524,7 @@ TEST_F(Stage4MinionsTest, ATrumpGrowsInThenSpinsASpiralItsOwnWay) {
       for (int i = 0; i < 60; ++i) {
         const size_t before = gEnemyBullets.Count();
         const int frame = trump.stateFrame;
-        Step();
+        Steps();
         if (gEnemyBullets.Count() == before) continue;
         ++volleys;
         EXPECT_EQ(frame % c.period, 0) << c.difficulty;
@@ -591,9 +566,9 @@ TEST_F(Stage4MinionsTest, ATrumpThatLeftTheFieldWaitsThereUntilRecalled) {
   Enemy& trump = Trump({0.0f, 297.0f}, kPi / 2.0f, 5.0f, 0);
   trump.state = 100;
   trump.scale = 1.0f;
-  Step();
+  Steps();
   EXPECT_EQ(trump.state, 100);
-  Step();
+  Steps();
   EXPECT_EQ(trump.state, 200);
   EXPECT_FLOAT_EQ(trump.speed, 0.0f);
   const Point outside = trump.pos;
@@ -624,7 +599,7 @@ TEST_F(Stage4MinionsTest, ARecalledTrumpFiresByItsOwnRowAndBecomesAStarAtFrameFo
     ASSERT_TRUE(IsLive(id));
     EXPECT_NEAR(trump.pos.y, 350.0f - 160.0f, 1e-3f) << "it flies toward the boss";
     EXPECT_EQ(BulletsOf(2500), (39 / c.period + 1) * volley) << c.difficulty;
-    Step();
+    Steps();
     EXPECT_FALSE(IsLive(id));
     EXPECT_EQ(DecorStars(), stars + 1);
   }

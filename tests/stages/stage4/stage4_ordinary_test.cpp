@@ -35,7 +35,7 @@ class Stage4OrdinaryTest : public Stage4StartedTest {
   }
 
   static void Restart(int difficulty) {
-    StartStage4(difficulty);
+    StartOn(difficulty);
     gEnemies.clear();
     gEnemyBullets.Clear();
     gMissiles.clear();

@@ -8,7 +8,7 @@
 namespace {
 
 TEST_F(StageReplayTest, AWrittenReplayOfTheWholeStage4RepeatsItStepByStep) {
-  SetUpLiveRun(4, STYLE_MANIAC, DIFFICULTY_SUPER);
+  StartRunOn(4, STYLE_MANIAC, DIFFICULTY_SUPER);
   ExpectReplayRepeatsTheStage(4, 20000, 4093);
 }
 

@@ -13,7 +13,7 @@ class Stage4RunTest : public Stage4Test, public ::testing::WithParamInterface<in
 
 TEST_P(Stage4RunTest, TheStagePlaysFromItsIntroThroughMidBossAndBossFormsToItsEnd) {
   gConfig.skipDialogue = 1;
-  SetUpLiveRun(4, STYLE_ORTHODOX, GetParam());
+  StartRunOn(4, STYLE_ORTHODOX, GetParam());
   const Stage4Run run = PlayStage4(Hunter, true);
   ASSERT_TRUE(run.exited) << "stopped in section " << gStage.stageSection << " frame " << gStage.sectionFrame;
   EXPECT_EQ(run.sections, (std::vector<int>{SECTION_INTRO, 2, 3, 6, 7, 8, 9, 11, SECTION_BOSS_TALK, SECTION_BOSS_FIGHT,
@@ -21,7 +21,7 @@ TEST_P(Stage4RunTest, TheStagePlaysFromItsIntroThroughMidBossAndBossFormsToItsEn
   // The last form's talk takes the fight into its own section and back; with
   // no talk to wait for, both happen within one game step, so the fight's
   // section is seen to start anew once.
-  EXPECT_TRUE(run.sawLastFormTalk);
+  EXPECT_TRUE(run.SawBoss(S4_BOSS_LAST, 90));
   EXPECT_EQ(run.fightRestarts, 1);
   for (int code : {S4_FLY_OVER, S4_MIDBOSS, S4_MIDBOSS_CORE, S4_MIDBOSS_LEFT_POD, S4_MIDBOSS_RIGHT_POD,
                    S4_MIDBOSS_LOWER_LEFT, S4_MIDBOSS_LOWER_RIGHT, S4_MIDBOSS_LEFT_OUTER_GUN, S4_MIDBOSS_RIGHT_OUTER_GUN,

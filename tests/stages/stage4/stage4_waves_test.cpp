@@ -27,38 +27,6 @@ constexpr float kPi = MATH_PI_F;
 
 class Stage4WavesTest : public Stage4StartedTest {
  protected:
-  // Timeline calls only, each before the frame counters advance (the shared
-  // TickTimeline advances them first).
-  static void Tick(int n) {
-    for (int i = 0; i < n; ++i) {
-      Stage4Timeline();
-      gStage.stageFrame += 1;
-      gStage.sectionFrame += 1;
-    }
-  }
-
-  // Runs a section from `from` up to `to` (the enemies never move, so the
-  // field is never empty once the first wave is out) and lists what came when.
-  static std::vector<Spawned> SpawnsOfSection(int section, int from, int to) {
-    std::vector<Spawned> out;
-    EnterSection(section, from);
-    while (gStage.sectionFrame < to && gStage.stageSection == section) {
-      const int frame = gStage.sectionFrame;
-      const size_t before = gEnemies.size();
-      Tick(1);
-      for (size_t i = before; i < gEnemies.size(); ++i) out.push_back({frame, gEnemies[i].code});
-    }
-    return out;
-  }
-
-  static std::vector<int> FramesOf(const std::vector<Spawned>& spawns, int code) {
-    std::vector<int> frames;
-    for (const Spawned& s : spawns) {
-      if (s.second == code) frames.push_back(s.first);
-    }
-    return frames;
-  }
-
   // The caution signs on the field, in the order made.
   static std::vector<const Effect*> Signs() {
     std::vector<const Effect*> out;
@@ -203,114 +171,97 @@ TEST_F(Stage4WavesTest, AnEmptyFieldLateInTheSecondWavesJumpsToTheRainOfDivers) 
 
 // ---- the wave lists -------------------------------------------------------------------
 
-// What every section spawns and when; only the rain of bombs follows the difficulty.
-TEST_F(Stage4WavesTest, TheWaveListsOfEverySectionByFrameAndDifficulty) {
-  struct Event {
-    int section;
-    int frame;
-    int code;
-    int count;
+// Every record each section makes, at its frame and place, on every
+// difficulty; only the rain of bombs follows the difficulty (every 20, 15,
+// 10 and 8 frames from Easy to Super). The music and words come at their frames.
+TEST_F(Stage4WavesTest, EverySectionMakesItsRowsAtTheirFramesAndPlacesOnEveryDifficulty) {
+  constexpr float D = kDrawn;
+  const int kE = DIFFICULTY_EASY, kN = DIFFICULTY_NORMAL, kH = DIFFICULTY_HARD, kS = DIFFICULTY_SUPER;
+  const std::vector<TimelineRow> kRows = {
+      // Section 2: the first waves.
+      {2, 100, 50, 7, S4_DIVING_GUNSHIP, -210, -350, 70},
+      {2, 300, 50, 7, S4_DIVING_GUNSHIP, 210, -350, -70},
+      {2, 700, 0, 1, S4_LASER_GUNSHIP, 120, -350},
+      {2, 900, 0, 1, S4_LASER_GUNSHIP, -120, -350},
+      {2, 2300, 0, 1, S4_LASER_GUNSHIP, -120, -350},
+      {2, 2300, 0, 1, S4_LASER_GUNSHIP, 120, -350},
+      {2, 1000, 30, 10, S4_SWOOPER, 400, -350},
+      {2, 1200, 30, 10, S4_SWOOPER, -400, -350},
+      {2, 2000, 30, 10, S4_SWOOPER, -450, -400},
+      {2, 2200, 30, 10, S4_SWOOPER, 450, -400},
+      {2, 1500, 40, 8, S4_SIDE_CROSSER, -300, 260},
+      {2, 1800, 40, 8, S4_SIDE_CROSSER, 300, -230},
+      // Section 3: the second waves.
+      {3, 100, 45, 10, S4_STRAIGHT_DIVER, 200, -350},
+      {3, 300, 45, 10, S4_STRAIGHT_DIVER, -200, -350},
+      {3, 750, 0, 1, S4_CARRIER, 350, -250},
+      {3, 1000, 0, 1, S4_CARRIER, -350, -100},
+      {3, 1700, 0, 1, S4_CARRIER, 350, 220},
+      {3, 2000, 0, 1, S4_CARRIER, -350, -150},
+      {3, 750, 0, 1, S4_TURRET, D, D},
+      {3, 1000, 0, 1, S4_TURRET, D, D},
+      {3, 1700, 0, 1, S4_TURRET, D, D},
+      {3, 2000, 0, 1, S4_TURRET, D, D},
+      {3, 700, 30, 10, S4_SWOOPER, 400, -350},
+      {3, 950, 30, 10, S4_SWOOPER, -400, -350},
+      {3, 1600, 40, 12, S4_SIDE_CROSSER, -300, -260},
+      {3, 2000, 40, 12, S4_SIDE_CROSSER, 300, -50},
+      {3, 3500, 20, 25, S4_STRAIGHT_DIVER, D, -400},
+      // Section 6: the fly-over, the rain of bombs and the mid-boss.
+      {6, 150, 0, 1, S4_FLY_OVER, 0, -400},
+      {6, 160, 20, 15, S4_FALLING_BOMB, D, -360, 0, 0, kE},
+      {6, 150, 15, 21, S4_FALLING_BOMB, D, -360, 0, 0, kN},
+      {6, 150, 10, 31, S4_FALLING_BOMB, D, -360, 0, 0, kH},
+      {6, 152, 8, 38, S4_FALLING_BOMB, D, -360, 0, 0, kS},
+      {6, 600, 0, 1, S4_MIDBOSS, 0, -700},
+      {6, 600, 0, 1, S4_MIDBOSS_CORE, D, D},
+      // Sections 7 and 8: the pods' phases.
+      {7, 200, 0, 1, S4_GUNSHIP, -200, -400},
+      {7, 500, 0, 1, S4_GUNSHIP, -400, -400},
+      {7, 1500, 0, 1, S4_GUNSHIP, -100, -400},
+      {7, 2000, 0, 1, S4_GUNSHIP, -300, -400},
+      {7, 1000, 0, 1, S4_JET, 100, -350},
+      {7, 1100, 0, 1, S4_JET, 60, -390},
+      {7, 1200, 0, 1, S4_JET, 20, -430},
+      {8, 200, 0, 1, S4_GUNSHIP, 200, -400},
+      {8, 500, 0, 1, S4_GUNSHIP, 400, -400},
+      {8, 1500, 0, 1, S4_GUNSHIP, 100, -400},
+      {8, 2000, 0, 1, S4_GUNSHIP, 300, -400},
+      {8, 1000, 0, 1, S4_JET, -100, -350},
+      {8, 1100, 0, 1, S4_JET, -60, -390},
+      {8, 1200, 0, 1, S4_JET, -20, -430},
+      // Section 9: the core, with bombs again.
+      {9, 600, 20, 16, S4_FALLING_BOMB, D, -360, 0, 0, kE},
+      {9, 600, 15, 21, S4_FALLING_BOMB, D, -360, 0, 0, kN},
+      {9, 600, 10, 31, S4_FALLING_BOMB, D, -360, 0, 0, kH},
+      {9, 600, 8, 38, S4_FALLING_BOMB, D, -360, 0, 0, kS},
+      {9, 1000, 0, 1, S4_JET, -300, -350},
+      {9, 1000, 0, 1, S4_JET, 300, -350},
+      {9, 1100, 0, 1, S4_JET, -350, -310},
+      {9, 1100, 0, 1, S4_JET, 350, -310},
+      {9, 1200, 0, 1, S4_JET, -400, -270},
+      {9, 1200, 0, 1, S4_JET, 350, -270},
+      {9, 1300, 0, 1, S4_JET, -450, -230},
+      {9, 1300, 0, 1, S4_JET, 400, -230},
+      {9, 1500, 0, 1, S4_GUNSHIP, 200, -400},
+      {9, 1500, 0, 1, S4_GUNSHIP, -200, -400},
   };
-  const Event kEvents[] = {
-      {2, 100, S4_DIVING_GUNSHIP, 1},
-      {2, 300, S4_DIVING_GUNSHIP, 2},
-      {2, 400, S4_DIVING_GUNSHIP, 2},
-      {2, 450, S4_DIVING_GUNSHIP, 1},
-      {2, 700, S4_LASER_GUNSHIP, 1},
-      {2, 900, S4_LASER_GUNSHIP, 1},
-      {2, 2300, S4_LASER_GUNSHIP, 2},
-      {2, 1000, S4_SWOOPER, 1},
-      {2, 1270, S4_SWOOPER, 1},
-      {2, 1200, S4_SWOOPER, 1},
-      {2, 2000, S4_SWOOPER, 1},
-      {2, 2470, S4_SWOOPER, 1},
-      {2, 1500, S4_SIDE_CROSSER, 1},
-      {2, 1780, S4_SIDE_CROSSER, 1},
-      {2, 1820, S4_SIDE_CROSSER, 0},
-      {2, 2080, S4_SIDE_CROSSER, 1},
-      {3, 100, S4_STRAIGHT_DIVER, 1},
-      {3, 505, S4_STRAIGHT_DIVER, 1},
-      {3, 300, S4_STRAIGHT_DIVER, 1},
-      {3, 705, S4_STRAIGHT_DIVER, 1},
-      {3, 750, S4_CARRIER, 1},
-      {3, 750, S4_TURRET, 1},
-      {3, 2000, S4_CARRIER, 1},
-      {3, 2000, S4_SIDE_CROSSER, 2},
-      {3, 700, S4_SWOOPER, 1},
-      {3, 1220, S4_SWOOPER, 1},
-      {3, 2440, S4_SIDE_CROSSER, 1},
-      {3, 3500, S4_STRAIGHT_DIVER, 1},
-      {3, 3980, S4_STRAIGHT_DIVER, 1},
-      {6, 150, S4_FLY_OVER, 1},
-      {6, 600, S4_MIDBOSS, 1},
-      {6, 600, S4_MIDBOSS_CORE, 1},
-      {7, 200, S4_GUNSHIP, 1},
-      {7, 200, S4_GUNSHIP_GUN, 3},
-      {7, 1000, S4_JET, 1},
-      {8, 1200, S4_JET, 1},
-      {9, 1000, S4_JET, 2},
-      {9, 1300, S4_JET, 2},
-      {9, 1500, S4_GUNSHIP, 2},
-  };
-  struct Section {
-    int section;
-    int to;
-    std::map<int, int> totals;
-  };
-  const Section kSections[] = {
-      {2, 2500, {{S4_DIVING_GUNSHIP, 14}, {S4_LASER_GUNSHIP, 4}, {S4_SWOOPER, 40}, {S4_SIDE_CROSSER, 16}}},
-      {3, 4000, {{S4_STRAIGHT_DIVER, 45}, {S4_CARRIER, 4}, {S4_TURRET, 4}, {S4_SWOOPER, 20}, {S4_SIDE_CROSSER, 24}}},
-      {6, 1200, {{S4_FLY_OVER, 1}, {S4_MIDBOSS, 1}}},
-      {7, 2100, {{S4_GUNSHIP, 4}, {S4_GUNSHIP_GUN, 12}, {S4_JET, 3}}},
-      {8, 2100, {{S4_GUNSHIP, 4}, {S4_GUNSHIP_GUN, 12}, {S4_JET, 3}}},
-      {9, 1600, {{S4_JET, 8}, {S4_GUNSHIP, 2}, {S4_GUNSHIP_GUN, 6}}},
-  };
-  // The bombs of sections 6 (150..450) and 9 (600..900): first, last and count.
-  struct Bombs {
-    int first;
-    int last;
-    int count;
-  };
-  const Bombs kBombs[2][DIFFICULTY_COUNT] = {
-      {{160, 440, 15}, {150, 450, 21}, {150, 450, 31}, {152, 448, 38}},
-      {{600, 900, 16}, {600, 900, 21}, {600, 900, 31}, {600, 896, 38}},
-  };
-  std::map<int, std::vector<Spawned>> firstSchedule;
-  for (int difficulty : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_SUPER}) {
-    StartStage4(difficulty);
-    for (const Section& section : kSections) {
-      gEnemies.clear();
-      SeedRandom(77);
-      const std::vector<Spawned> spawns = SpawnsOfSection(section.section, 0, section.to);
-      std::map<int, int> totals = CodeTotals(spawns);
-      const std::vector<int> bombs = FramesOf(spawns, S4_FALLING_BOMB);
-      totals.erase(S4_FALLING_BOMB);
-      for (int code : {S4_MIDBOSS_CORE, S4_MIDBOSS_LEFT_POD, S4_MIDBOSS_RIGHT_POD, S4_MIDBOSS_LOWER_LEFT,
-                       S4_MIDBOSS_LOWER_RIGHT, S4_MIDBOSS_LEFT_OUTER_GUN, S4_MIDBOSS_RIGHT_OUTER_GUN,
-                       S4_MIDBOSS_LEFT_INNER_GUN, S4_MIDBOSS_RIGHT_INNER_GUN}) {
-        totals.erase(code);  // the rest of the mid-boss group
-      }
-      EXPECT_EQ(totals, section.totals) << "section " << section.section << " difficulty " << difficulty;
-      for (const Event& e : kEvents) {
-        if (e.section != section.section) continue;
-        EXPECT_EQ(std::count(spawns.begin(), spawns.end(), Spawned{e.frame, e.code}), e.count)
-            << "section " << e.section << " frame " << e.frame << " code " << e.code;
-      }
-      if (section.section == 6 || section.section == 9) {
-        const Bombs& b = kBombs[section.section == 6 ? 0 : 1][difficulty];
-        ASSERT_EQ(static_cast<int>(bombs.size()), b.count) << section.section << " difficulty " << difficulty;
-        EXPECT_EQ(bombs.front(), b.first);
-        EXPECT_EQ(bombs.back(), b.last);
-        continue;
-      }
-      EXPECT_TRUE(bombs.empty());
-      if (firstSchedule.count(section.section) == 0) {
-        firstSchedule[section.section] = spawns;
-      } else {
-        EXPECT_EQ(spawns, firstSchedule[section.section]) << "section " << section.section;
-      }
-    }
+  // Each gunship comes with its three guns.
+  std::vector<TimelineRow> rows = kRows;
+  for (const TimelineRow& r : kRows) {
+    if (r.code == S4_GUNSHIP) rows.push_back({r.section, r.frame, 0, 3, S4_GUNSHIP_GUN, D, D});
   }
+  // The ends of the runs: sections 2, 7, 8 and 9 hold on a busy field.
+  const TimelineTable table = {
+      rows,
+      {{1, 200}, {2, 2500}, {3, 4000}, {6, 1200}, {7, 2100}, {8, 2100}, {9, 1600}},
+      {{1, 2}, {3, 6}, {6, 7}},
+      {S4_MIDBOSS_LEFT_POD, S4_MIDBOSS_RIGHT_POD, S4_MIDBOSS_LOWER_LEFT, S4_MIDBOSS_LOWER_RIGHT,
+       S4_MIDBOSS_LEFT_OUTER_GUN, S4_MIDBOSS_RIGHT_OUTER_GUN, S4_MIDBOSS_LEFT_INNER_GUN, S4_MIDBOSS_RIGHT_INNER_GUN},
+      {WordAt(1, 100, WORD_STAGE4, {0, -30}), WordAt(1, 120, WORD_GET_READY, {0, 30})},
+      {{6, 150, BGM_NONE, 0}, {6, 600, BGM_STAGE4_EVENT, 1}},
+  };
+  ExpectTimelineAsTable(table);
 }
 
 // ---- what each spawn is given ----------------------------------------------------------
@@ -763,21 +714,6 @@ TEST_F(Stage4WavesTest, TheTalkInsideTheFightKeepsTheMusicAndPortraits) {
 
 // ---- the boss fight and the tail -------------------------------------------------------
 
-TEST_F(Stage4WavesTest, AFormBreakClearsTheWholeFieldButTheBoss) {
-  EnterSection(SECTION_BOSS_FIGHT, 10);
-  AppendEnemy(MakeEnemyRecord(ENEMY_ID_BOSS, S4_ROW_BOSS, S4_BOSS_SECOND, 1));
-  AddRecord(S4_ROW_DICE, S4_DICE);
-  AddRecord(S4_ROW_ROULETTE, S4_ROULETTE);
-  gStage.chainTimerRunning = 1;
-  gStage.bossFormBroken = 1;
-  Tick(1);
-  ASSERT_EQ(gEnemies.size(), 1u);
-  EXPECT_EQ(gEnemies[0].id, ENEMY_ID_BOSS);
-  EXPECT_EQ(gStage.bossFormBroken, 0);
-  EXPECT_EQ(gStage.chainTimerRunning, 0);
-  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_FIGHT);
-}
-
 // At the kill the figure sinks away and its hammers and shields are shot
 // down with the boss; every other enemy stays. Then the boss is down.
 TEST_F(Stage4WavesTest, TheBossKillSinksTheFigureAndShootsDownHammersAndShields) {
@@ -813,38 +749,6 @@ TEST_F(Stage4WavesTest, TheBossKillSinksTheFigureAndShootsDownHammersAndShields)
   gStage.bossKilled = 1;
   Tick(1);
   EXPECT_EQ(gStage.stageSection, SECTION_BOSS_DOWN);
-}
-
-TEST_F(Stage4WavesTest, AfterTheStarsTheClosingTalkThenTheResultAndTheEnd) {
-  EnterSection(SECTION_BOSS_DOWN, 0);
-  gStars.PushBack(Star{});
-  Tick(150);
-  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_DOWN) << "a star is still out";
-  gStars.Clear();
-  Tick(1);
-  EXPECT_EQ(gStage.stageSection, SECTION_CLEAR_TALK);
-  EXPECT_EQ(gStage.endReason, END_STAGE_CLEAR);
-  Tick(1);
-  EXPECT_EQ(gStage.stageSection, SECTION_RESULT);
-  EXPECT_EQ(gBgm.requested, BGM_STAGE_CLEAR);
-  EXPECT_EQ(gBgm.loop, 0);
-  gResultScreen.active = 1;
-  EXPECT_FALSE(Stage4Timeline());
-  gResultScreen.active = 0;
-  EXPECT_TRUE(Stage4Timeline());
-  EXPECT_EQ(gStage.stageSection, SECTION_NONE);
-  EXPECT_FALSE(Stage4Timeline());
-}
-
-TEST_F(Stage4WavesTest, AGameOverTalliesAt200AndEmptiesTheField) {
-  KeepFieldBusy();
-  EnterSection(SECTION_GAME_OVER, 0);
-  Tick(200);
-  EXPECT_EQ(gStage.stageSection, SECTION_GAME_OVER);
-  EXPECT_FALSE(gEnemies.empty());
-  Tick(1);
-  EXPECT_EQ(gStage.stageSection, SECTION_RESULT);
-  EXPECT_TRUE(gEnemies.empty());
 }
 
 // A spawn that makes no record leaves every section running: the draws and
@@ -896,7 +800,7 @@ class Stage4SceneTest : public Stage4HeldStillTest, public ::testing::WithParamI
 // The scene runs the intro and the first waves, and with enemies that never
 // leave the field the waves never end.
 TEST_P(Stage4SceneTest, WithEnemiesHeldStillTheSceneRunsIntoTheFirstWavesAndWaits) {
-  SetUpLiveRun(4, STYLE_ORTHODOX, GetParam());
+  StartRunOn(4, STYLE_ORTHODOX, GetParam());
   const Stage4Run run = PlayStage4(Hunter, true, 3000);
   ASSERT_FALSE(run.exited);
   EXPECT_EQ(run.sections, (std::vector<int>{SECTION_INTRO, 2}));

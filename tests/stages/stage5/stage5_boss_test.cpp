@@ -48,7 +48,7 @@ class Stage5BossTest : public Stage5StartedTest {
     for (int i = 0; i < frames; ++i) {
       const int frame = e.stateFrame;
       const int before = BulletsOfOwner(id);
-      Step();
+      Steps();
       if (BulletsOfOwner(id) > before) fired.push_back(frame);
     }
     return fired;
@@ -70,16 +70,16 @@ TEST_F(Stage5BossTest, TheEntrySinksThenWaitsForTheTalkBeforeTheFirstForm) {
     Enemy& boss = Boss(S5_BOSS, 0, 0, {0.0f, -350.0f});
     boss.hittable = 0;
     gConversationActive = talking ? 1 : 0;
-    for (int i = 0; i < 200; ++i) Step();
+    for (int i = 0; i < 200; ++i) Steps();
     EXPECT_EQ(boss.code, S5_BOSS);
-    Step();
+    Steps();
     EXPECT_FLOAT_EQ(boss.pos.y, -149.0f);
     if (talking) {
-      for (int i = 0; i < 300; ++i) Step();
+      for (int i = 0; i < 300; ++i) Steps();
       EXPECT_EQ(boss.code, S5_BOSS) << "it waits as long as the talk runs";
       EXPECT_FLOAT_EQ(boss.pos.y, -149.0f);
       gConversationActive = 0;
-      Step();
+      Steps();
     }
     EXPECT_EQ(boss.code, S5_BOSS_FIRST) << talking;
     EXPECT_EQ(boss.hp, 12000);
@@ -97,9 +97,9 @@ TEST_F(Stage5BossTest, TheFirstFormReachesTheCentreArmouredThenSendsTwentyFourLa
   Enemy& boss = Boss(S5_BOSS_FIRST, 0, 1, {0.0f, -149.0f});
   boss.armoured = 1;
   boss.hittable = 0;
-  for (int i = 0; i < 199; ++i) Step();
+  for (int i = 0; i < 199; ++i) Steps();
   EXPECT_EQ(boss.hittable, 0);
-  Step();
+  Steps();
   EXPECT_NEAR(boss.pos.x, 0.0f, 1e-2f);
   EXPECT_NEAR(boss.pos.y, -220.0f, 1e-2f);
   EXPECT_EQ(boss.state, 100);
@@ -111,7 +111,7 @@ TEST_F(Stage5BossTest, TheFirstFormReachesTheCentreArmouredThenSendsTwentyFourLa
   std::set<int> seen;
   for (int i = 0; i < 1000; ++i) {
     const int frame = boss.stateFrame;
-    Step();
+    Steps();
     for (const Enemy& e : gEnemies) {
       if (e.code != S5_LAUNCHER || seen.count(e.id) != 0) continue;
       seen.insert(e.id);
@@ -143,7 +143,7 @@ TEST_F(Stage5BossTest, StakesRainHalfwayThroughEachLegByDifficulty) {
     UseDifficulty(d);
     Enemy& boss = Boss(S5_BOSS_FIRST, 200, 1, {0.0f, -220.0f});
     const int ids = gStage.enemyIdCounter;
-    for (int i = 0; i < 200; ++i) Step();
+    for (int i = 0; i < 200; ++i) Steps();
     EXPECT_EQ(gStage.enemyIdCounter - ids, kPerLeg[d]) << d;
     for (const Enemy* s : OfCode(S5_STAKE)) {
       EXPECT_GE(s->pos.x, -250.0f);
@@ -151,10 +151,10 @@ TEST_F(Stage5BossTest, StakesRainHalfwayThroughEachLegByDifficulty) {
       EXPECT_FLOAT_EQ(std::fabs(s->auxValue), 0.005f);
       EXPECT_EQ(s->hittable, 0);
     }
-    for (int i = 0; i < 599; ++i) Step();
+    for (int i = 0; i < 599; ++i) Steps();
     EXPECT_EQ(gStage.enemyIdCounter - ids, 4 * kPerLeg[d]) << d;
     EXPECT_EQ(boss.state, 200);
-    Step();
+    Steps();
     EXPECT_EQ(boss.state, 10);
   }
 }
@@ -192,7 +192,7 @@ TEST_F(Stage5BossTest, TheArmourFallsAtTheSecondReturnAndTheLinkRisesFromTheThir
     boss.hittable = 1;
     boss.subState = c.returnsBefore;
     gStage.linkDamageLevel = 0;
-    Step();
+    Steps();
     EXPECT_EQ(boss.state, 100);
     EXPECT_EQ(boss.subState, c.returnsBefore + 1);
     EXPECT_EQ(boss.armoured, c.armoured) << c.returnsBefore;
@@ -214,7 +214,7 @@ TEST_F(Stage5BossTest, ALauncherGrowsFiresItsLaserAndAimedShotsThenShrinksAway) 
   launcher.speed = 5.0f;
   int frames = 0;
   while (launcher.state == 0 && frames < 100) {
-    Step();
+    Steps();
     ++frames;
   }
   EXPECT_NEAR(frames, 50, 1);
@@ -229,7 +229,7 @@ TEST_F(Stage5BossTest, ALauncherGrowsFiresItsLaserAndAimedShotsThenShrinksAway) 
   const int id = launcher.id;
   int lived = 0;
   while (FindEnemyById(id) != nullptr && lived < 200) {
-    Step();
+    Steps();
     ++lived;
   }
   EXPECT_EQ(FindEnemyById(id), nullptr);
@@ -267,7 +267,7 @@ TEST_F(Stage5BossTest, AStakeFallsInStandsFiresByDifficultyAndFallsOut) {
     for (int i = 0; i < 300; ++i) {
       const int frame = stake.stateFrame;
       const int before = BulletsOfOwner(stake.id);
-      Step();
+      Steps();
       if (BulletsOfOwner(stake.id) > before && frame > 0) standing.push_back(frame);
       if (frame < 20 && HasZone(stake.id)) zoneBefore20 = true;
     }
@@ -275,7 +275,7 @@ TEST_F(Stage5BossTest, AStakeFallsInStandsFiresByDifficultyAndFallsOut) {
     EXPECT_FALSE(zoneBefore20);
     EXPECT_TRUE(HasZone(stake.id));
     const int id = stake.id;
-    for (int i = 0; i < 200 && FindEnemyById(id) != nullptr; ++i) Step();
+    for (int i = 0; i < 200 && FindEnemyById(id) != nullptr; ++i) Steps();
     EXPECT_EQ(FindEnemyById(id), nullptr) << "it falls out below the field";
   }
 }
@@ -286,12 +286,12 @@ TEST_F(Stage5BossTest, TheSecondFormRaisesAWallWhoseBlocksLightInADiagonalWave) 
   Enemy& boss = Boss(S5_BOSS_SECOND, 0, 0, {0.0f, -220.0f});
   boss.baseAngle = 0.0f;
   boss.speed = 3.0f;
-  Step();
+  Steps();
   EXPECT_FLOAT_EQ(boss.pos.x, 3.0f) << "the re-coded form moves once with the last form's leg";
-  for (int i = 1; i < 310; ++i) Step();
+  for (int i = 1; i < 310; ++i) Steps();
   EXPECT_NEAR(boss.pos.y, -50.0f, 1e-3f);
   EXPECT_TRUE(OfCode(S5_BLOCK).empty());
-  Step();
+  Steps();
   const std::vector<const Enemy*> blocks = OfCode(S5_BLOCK);
   ASSERT_EQ(blocks.size(), 150u);
   EXPECT_FLOAT_EQ(blocks.front()->pos.x, -225.0f);
@@ -301,16 +301,16 @@ TEST_F(Stage5BossTest, TheSecondFormRaisesAWallWhoseBlocksLightInADiagonalWave) 
   // Block (c, r) lights 10 + 3 (c + r) frames after the wall went up.
   const Enemy* first = blocks[0];       // (0, 0)
   const Enemy* later = blocks[15 + 2];  // (1, 2)
-  for (int i = 0; i < 9; ++i) Step();
+  for (int i = 0; i < 9; ++i) Steps();
   EXPECT_EQ(first->state, 0);
-  Step();
+  Steps();
   EXPECT_EQ(first->state, 10);
   EXPECT_FLOAT_EQ(first->alpha, 1.0f);
-  for (int i = 0; i < 8; ++i) Step();
+  for (int i = 0; i < 8; ++i) Steps();
   EXPECT_EQ(later->state, 0);
-  Step();
+  Steps();
   EXPECT_EQ(later->state, 10);
-  for (int i = 0; i < 71; ++i) Step();
+  for (int i = 0; i < 71; ++i) Steps();
   EXPECT_EQ(boss.state, 100);
   EXPECT_EQ(boss.hittable, 1);
   EXPECT_EQ(boss.armoured, 1);
@@ -324,7 +324,7 @@ TEST_F(Stage5BossTest, EveryOtherLegSendsASweeperAndTheFormStandsOnThatFrame) {
     gEnemies.clear();
     Enemy& boss = Boss(S5_BOSS_SECOND, 100, 1, {-30.0f, -100.0f});
     boss.subState = leg;
-    Step();
+    Steps();
     const std::vector<const Enemy*> sweepers = OfCode(S5_SWEEPER);
     if (leg % 2 == 1) {
       EXPECT_TRUE(sweepers.empty());
@@ -353,7 +353,7 @@ TEST_F(Stage5BossTest, TheSecondFormsArmourAndLinkDamageGoByLegsFlown) {
     boss.subState = c.legsBefore;
     gStage.linkDamageLevel = 0;
     gStage.chainTimerRunning = 0;
-    Step();
+    Steps();
     EXPECT_EQ(boss.subState, c.legsBefore + 1);
     EXPECT_EQ(boss.armoured, c.armoured) << c.legsBefore;
     EXPECT_EQ(gStage.linkDamageLevel, c.linkLevel) << c.legsBefore;
@@ -373,7 +373,7 @@ TEST_F(Stage5BossTest, ASweeperWakesIdleBlocksAndLeavesAfterThreeBounces) {
   lighting.alpha = 1.0f;
   Enemy& far = Part(S5_BLOCK, {40.0f, 200.0f});
   far.state = 100;
-  for (int i = 0; i < 10; ++i) Step();
+  for (int i = 0; i < 10; ++i) Steps();
   EXPECT_EQ(idle.state, 200);
   EXPECT_FLOAT_EQ(idle.baseAngle, 0.0f);
   EXPECT_TRUE(idle.code == S5_BLOCK || idle.code == S5_BLOCK_FIRING);
@@ -385,7 +385,7 @@ TEST_F(Stage5BossTest, ASweeperWakesIdleBlocksAndLeavesAfterThreeBounces) {
   int bounces = 0;
   while (FindEnemyById(id) != nullptr && frames < 2000) {
     const int before = sweeper.subState;
-    Step();
+    Steps();
     if (FindEnemyById(id) != nullptr) bounces += sweeper.subState - before;
     ++frames;
   }
@@ -423,7 +423,7 @@ TEST_F(Stage5BossTest, AnAwakeBlockFiresByItsKindAndDifficulty) {
     for (int i = 0; i < 220; ++i) {
       const int frame = block.stateFrame;
       const int before = BulletsOfOwner(block.id);
-      Step();
+      Steps();
       if (BulletsOfOwner(block.id) > before) fired.push_back(frame);
       if (frame < 39 && HasZone(block.id)) zoneWhileSmall = true;
       if (frame == 50) {
@@ -442,11 +442,11 @@ TEST_F(Stage5BossTest, AnAwakeBlockFiresByItsKindAndDifficulty) {
 TEST_F(Stage5BossTest, TheThirdFormSurvivesBehindItsOrbitersThenAsksForAClear) {
   Enemy& boss = Boss(S5_BOSS_THIRD, 0, 0, {0.0f, -50.0f});
   boss.speed = 0.0f;
-  for (int i = 0; i < 201; ++i) Step();
+  for (int i = 0; i < 201; ++i) Steps();
   ASSERT_EQ(boss.state, 100);
   EXPECT_EQ(boss.hittable, 0);
   EXPECT_NEAR(boss.pos.y, -100.0f, 1e-3f);
-  for (int i = 0; i < 10; ++i) Step();
+  for (int i = 0; i < 10; ++i) Steps();
   std::vector<const Enemy*> orbiters = OfCode(S5_ORBITER);
   ASSERT_EQ(orbiters.size(), 4u);
   for (int i = 0; i < 4; ++i) {
@@ -460,7 +460,7 @@ TEST_F(Stage5BossTest, TheThirdFormSurvivesBehindItsOrbitersThenAsksForAClear) {
   for (int i = 0; i < 2400; ++i) {
     const int frame = boss.stateFrame;
     const uint8_t side = boss.side;
-    Step();
+    Steps();
     if (OfCode(S5_ORBITER).size() > count) {
       waves.push_back(frame);
       EXPECT_NE(boss.side, side);
@@ -521,11 +521,11 @@ TEST_F(Stage5BossTest, AnOrbiterSpiralsOutFiresTowardTheBossAndGoesWithIt) {
     orbiter.baseAngle = 0.0f;
     orbiter.speed = 0.01f;
     orbiter.pivot.x = 150.0f;
-    Step();
+    Steps();
     EXPECT_NEAR(orbiter.pos.x, 150.0f * 0.01f * std::cos(0.01f), 1e-3f);
     int grow = 1;
     while (orbiter.state == 0 && grow < 200) {
-      Step();
+      Steps();
       ++grow;
     }
     EXPECT_NEAR(grow, 100, 1);
@@ -543,7 +543,7 @@ TEST_F(Stage5BossTest, AnOrbiterSpiralsOutFiresTowardTheBossAndGoesWithIt) {
     EXPECT_TRUE(HasZone(orbiter.id));
     const int id = orbiter.id;
     gEnemies.erase(gEnemies.begin());  // the boss is gone
-    Step();
+    Steps();
     EXPECT_EQ(FindEnemyById(id), nullptr);
   }
 }
@@ -565,7 +565,7 @@ TEST_F(Stage5BossTest, TheLastPhaseSendsProjectilesAndOpensToShotsAtFrameThousan
     gStage.linkDamageLevel = 0;
     for (int i = 0; i < 2001; ++i) {
       const int frame = boss.stateFrame;
-      Step();
+      Steps();
       for (const Enemy& e : gEnemies) {
         if (e.code != S5_PROJECTILE || seen.count(e.id) != 0) continue;
         seen.insert(e.id);
@@ -630,10 +630,10 @@ TEST_F(Stage5BossTest, AProjectileTurnsBackFiresSpinningVolleysAndFades) {
     }
     EXPECT_EQ(fired, expected) << c.difficulty;
     const int id = p.id;
-    Step();
+    Steps();
     EXPECT_EQ(p.hittable, 0);
     EXPECT_EQ(p.layer, 0);
-    for (int i = 0; i < 200 && FindEnemyById(id) != nullptr; ++i) Step();
+    for (int i = 0; i < 200 && FindEnemyById(id) != nullptr; ++i) Steps();
     EXPECT_EQ(FindEnemyById(id), nullptr);
   }
 }

@@ -33,7 +33,7 @@ class Stage5BumperTest : public Stage5StartedTest {
     gPlayer.y = 250.0f;
   }
   static void OnDifficulty(int difficulty) {
-    StartStage5(difficulty);
+    StartOn(difficulty);
     Clean();
   }
 

@@ -19,29 +19,22 @@
 
 namespace {
 
-class Stage5DrawTest : public Stage5StartedTest {
+constexpr int kSets[] = {123, 124, 125, 126, 127, 128, 129, 134, 136, 137, 138, 139,
+                         140, 141, 144, 145, 146, 147, 148, 149, 150, 151, 152, 153};
+
+class Stage5DrawTest : public StageDrawTestOf<Stage5StartedTest, kSets, 16, Stage5DrawEnemy> {
  protected:
   void SetUp() override {
-    Stage5StartedTest::SetUp();
-    pictures_.Install(kSets, 16);
+    StageDrawTestOf::SetUp();
     gStage.cameraX = 0.0f;
     gScreenShake = ScreenShake{};
     gStage5CityAlpha = 1.0f;
     gPauseMenu.open = 0;
   }
   void TearDown() override {
-    pictures_.Restore();
-    Headless().SetRecording(false);
-    Headless().ClearRecorded();
     gStage5CityAlpha = 1.0f;
-    Stage5StartedTest::TearDown();
+    StageDrawTestOf::TearDown();
   }
-
-  static std::vector<RecordedDraw> DrawsOf(Enemy* e) { return SpritesDrawnFor(Stage5DrawEnemy, e); }
-  static std::vector<Shown> ShownFor(Enemy* e) { return ShownIn(kSets, Stage5DrawEnemy, e); }
-  static Shown Identify(const RecordedDraw& draw) { return IdentifyIn(kSets, draw); }
-
-  static float ScaleOf(const RecordedDraw& draw) { return ScaleIn(kSets, draw); }
 
   static void ExpectLook(const RecordedDraw& draw, int blendMode, int blendValue, int r, int g, int b,
                          const char* what) {
@@ -51,10 +44,6 @@ class Stage5DrawTest : public Stage5StartedTest {
     EXPECT_EQ(draw.state.brightG, g) << what;
     EXPECT_EQ(draw.state.brightB, b) << what;
   }
-
-  static constexpr int kSets[] = {123, 124, 125, 126, 127, 128, 129, 134, 136, 137, 138, 139,
-                                  140, 141, 144, 145, 146, 147, 148, 149, 150, 151, 152, 153};
-  BlankEnemyPictures pictures_;
 };
 
 TEST_F(Stage5DrawTest, EachKindShowsThePicturesOfItsStateAndFrames) {

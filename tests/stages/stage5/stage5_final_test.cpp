@@ -74,11 +74,11 @@ TEST_F(Stage5FinalTest, TheFormFliesToTheMiddleIn200FramesAndThenTalks) {
   Enemy& boss = FinalForm({100.0f, -50.0f});
   boss.speed = 2.0f;
   boss.baseAngle = 0.0f;
-  Step();
+  Steps();
   EXPECT_FLOAT_EQ(boss.pos.x, 102.0f) << "the re-code frame keeps the old leg";
-  Step(199);
+  Steps(199);
   EXPECT_EQ(boss.state, 0);
-  Step();
+  Steps();
   EXPECT_EQ(boss.state, 10);
   EXPECT_EQ(boss.stateFrame, 1) << "the new state is first seen with stateFrame 1";
   EXPECT_NEAR(boss.pos.x, 0.0f, 1e-2f);
@@ -95,7 +95,7 @@ TEST_F(Stage5FinalTest, SkippedTalksStillRunTheThreeCutInsInTheirOrder) {
   std::vector<int> cutins;
   std::vector<int> states;
   for (int i = 0; i < 4; ++i) {
-    Step();
+    Steps();
     cutins.push_back(ActiveCutin());
     states.push_back(boss.state);
     ForgetCutins();
@@ -108,11 +108,11 @@ TEST_F(Stage5FinalTest, SkippedTalksStillRunTheThreeCutInsInTheirOrder) {
 TEST_F(Stage5FinalTest, ARunningTalkHoldsItsStateUntilItEnds) {
   Enemy& boss = FinalFormIn(20, 1);
   gConversationActive = 1;
-  Step(30);
+  Steps(30);
   EXPECT_EQ(boss.state, 20);
   EXPECT_EQ(ActiveCutin(), -1);
   gConversationActive = 0;
-  Step();
+  Steps();
   EXPECT_EQ(boss.state, 30);
   EXPECT_EQ(ActiveCutin(), CUTIN_FINAL_SECOND);
 }
@@ -127,7 +127,7 @@ TEST_F(Stage5FinalTest, TheLastTalkHandsTheHeroineTheFinalFormationAsItBegins) {
   for (RbitUnit& unit : gPlayer.units) unit.active = 0;
   Enemy& boss = FinalFormIn(40, 1);
   gConversationActive = 1;
-  Step();
+  Steps();
   EXPECT_EQ(boss.state, 40) << "the talk still runs";
   EXPECT_EQ(gPlayer.hyper, 0);
   EXPECT_EQ(gPlayer.currentFormation, FORMATION_FINAL);
@@ -142,7 +142,7 @@ TEST_F(Stage5FinalTest, TheLastTalkHandsTheHeroineTheFinalFormationAsItBegins) {
     EXPECT_EQ(unit.state, RBIT_FLYING);
   }
   const int formation = gPlayer.currentFormation;
-  Step(5);
+  Steps(5);
   EXPECT_EQ(gPlayer.currentFormation, formation) << "handed over once";
 }
 
@@ -151,7 +151,7 @@ TEST_F(Stage5FinalTest, AHeroineWhoIsDownKeepsHerFormationButTheFightBeginsAllTh
   const int formation = gPlayer.currentFormation;
   const int slot = gPlayer.slot;
   Enemy& boss = FinalFormIn(40, 1);
-  Step();
+  Steps();
   EXPECT_EQ(gPlayer.currentFormation, formation);
   EXPECT_EQ(gPlayer.slot, slot);
   EXPECT_EQ(boss.state, 100);
@@ -162,7 +162,7 @@ TEST_F(Stage5FinalTest, AfterTheTalksTheFormFightsArmouredToItsOwnMusicAsTheSunR
   boss.angle = 0.3f;
   boss.subState = 7;
   gStage5BackgroundPhase = 300;
-  Step();
+  Steps();
   EXPECT_EQ(boss.state, 100);
   EXPECT_EQ(boss.stateFrame, 1);
   EXPECT_EQ(boss.hittable, 1);
@@ -355,7 +355,7 @@ TEST_F(Stage5FinalTest, EachMoveGoesToItsPlaceFacingByDifficultyAndEndsThere) {
     EXPECT_EQ(boss.subState, c.moves + 1);
     EXPECT_EQ(boss.hittable, 1);
     EXPECT_FLOAT_EQ(boss.angle, c.facing) << c.difficulty << " " << c.moves;
-    Step(c.frames);
+    Steps(c.frames);
     EXPECT_EQ(boss.state, 100) << c.moves;
     EXPECT_NEAR(boss.pos.x, c.target.x, 0.05f) << c.moves;
     EXPECT_NEAR(boss.pos.y, c.target.y, 0.05f) << c.moves;
@@ -473,7 +473,7 @@ TEST_F(Stage5FinalTest, AMineGrowsHarmlessHarmsFor200FramesThenFadesAway) {
   std::vector<int> zoneFrames;  // the steps on which it pushed its zone
   int removedAt = -1;
   for (int step = 1; step <= 300 && removedAt < 0; ++step) {
-    Step();
+    Steps();
     const Enemy* mine = FindEnemyById(id);
     if (mine == nullptr) {
       removedAt = step;

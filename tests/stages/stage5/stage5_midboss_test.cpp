@@ -51,7 +51,7 @@ TEST_F(Stage5MidBossTest, TheHeadSwaysDownWhileItGrowsThenFadesInAndCanBeHit) {
   Enemy& head = HeadAsSpawned();
   int frames = 0;
   while (head.state == 0 && frames < 1000) {
-    Step();
+    Steps();
     ++frames;
     if (head.scale < 1.0f) {
       EXPECT_EQ(head.hittable, 0);
@@ -86,7 +86,7 @@ TEST_F(Stage5MidBossTest, TheChainTrailsBehindTheHeadAsItRushesDown) {
   head.baseAngle = MATH_PI_F / 2.0f;
   head.speed = 0.0f;
   const int headId = head.id;
-  for (int i = 0; i < 10; ++i) Step();
+  for (int i = 0; i < 10; ++i) Steps();
   const Enemy* moved = FindEnemyById(headId);
   ASSERT_NE(moved, nullptr);
   // Speeds 0.25, 0.5, ..., 2.5: 13.75 px straight down.
@@ -110,7 +110,7 @@ TEST_F(Stage5MidBossTest, EachCycleStartsWithARingOfSatellitesSizedByDifficulty)
     gEnemies.clear();
     UseDifficulty(d);
     Enemy& head = Head(S5_MID_BOSS, 100, 1, {50.0f, -120.0f});
-    Step();
+    Steps();
     std::vector<const Enemy*> ring;
     for (const Enemy& e : gEnemies) {
       if (e.code == S5_SATELLITE) ring.push_back(&e);
@@ -144,7 +144,7 @@ TEST_F(Stage5MidBossTest, TheCycleLegDrawsItsSideStepThenItsHeight) {
   const float tx = 60.0f - (static_cast<float>(RandomInt(100)) + 20.0f);
   const float ty = -100.0f - static_cast<float>(RandomInt(50));
   SeedRandom(11);
-  Step();
+  Steps();
   const float dx = tx - 60.0f;
   const float dy = ty + 120.0f;
   EXPECT_FLOAT_EQ(head.speed, std::sqrt(dx * dx + dy * dy) / 200.0f);
@@ -173,7 +173,7 @@ TEST_F(Stage5MidBossTest, TrailVolleysComeOnTheirFramesByDifficulty) {
     for (int i = 0; i < 239; ++i) {
       const int frame = head.stateFrame;
       const size_t before = gBulletTrails.size();
-      Step();
+      Steps();
       if (gBulletTrails.size() > before) {
         fired.push_back(frame);
         EXPECT_EQ(static_cast<int>(gBulletTrails.size() - before), c.trails) << c.difficulty;
@@ -197,7 +197,7 @@ TEST_F(Stage5MidBossTest, TheHeadRushesAfterTwoCyclesThenAfterEveryThird) {
   int armourOffAt = -1;
   for (; frame <= 1500; ++frame) {
     const int before = head.state;
-    Step();
+    Steps();
     if (frame == 100) {
       EXPECT_EQ(gStage.chainTimerRunning, 1);
     }
@@ -222,7 +222,7 @@ TEST_F(Stage5MidBossTest, TheRushSwoopsWithItsZoneAndLetsFightersLooseByDifficul
     int zoneFrames = 0;
     std::set<int> fighterIds;
     for (int i = 1; i < 300; ++i) {
-      Step();
+      Steps();
       bool zone = false;
       for (const HitZone& z : gHitZones) zone = zone || (z.ownerId == ENEMY_ID_BOSS && z.shape.radius == 120.0f);
       zoneFrames += zone ? 1 : 0;
@@ -244,7 +244,7 @@ TEST_F(Stage5MidBossTest, TheRushSwoopsWithItsZoneAndLetsFightersLooseByDifficul
     // The swoop ends back near the height it started from, closer to the centre.
     EXPECT_NEAR(head.pos.y, -190.0f, 0.5f);
     EXPECT_LT(head.pos.x, 200.0f);
-    Step();
+    Steps();
     EXPECT_EQ(head.state, 100);
   }
 }
@@ -259,11 +259,11 @@ TEST_F(Stage5MidBossTest, TheRagingHeadLeavesThenRushesFromTheTop) {
   head.armoured = 1;
   EXPECT_FALSE(Stage5DestroyEnemy(&head, DESTROY_KILLED));
   ASSERT_EQ(head.code, S5_MID_BOSS_RAGING);
-  for (int i = 0; i < 100; ++i) Step();
+  for (int i = 0; i < 100; ++i) Steps();
   EXPECT_FLOAT_EQ(head.pos.y, -100.0f);
   int frames = 100;
   while (head.state == 0 && frames < 400) {
-    Step();
+    Steps();
     ++frames;
   }
   ASSERT_EQ(head.state, 100);
@@ -273,14 +273,14 @@ TEST_F(Stage5MidBossTest, TheRagingHeadLeavesThenRushesFromTheTop) {
 
   gPlayer.x = 70.0f;
   gEffects.Clear();
-  Step();
+  Steps();
   EXPECT_FLOAT_EQ(head.pos.x, 70.0f);
   EXPECT_FLOAT_EQ(head.pos.y, -500.0f);
   EXPECT_FLOAT_EQ(head.scale, 1.0f);
   EXPECT_EQ(EffectsOf(EFFECT_CAUTION), 5);
-  for (int i = 0; i < 98; ++i) Step();
+  for (int i = 0; i < 98; ++i) Steps();
   EXPECT_FLOAT_EQ(head.pos.y, -500.0f) << "it waits off the field until frame 100";
-  Step();
+  Steps();
   EXPECT_FLOAT_EQ(head.pos.y, -499.75f) << "then starts from standstill";
 }
 
@@ -298,7 +298,7 @@ TEST_F(Stage5MidBossTest, ACrashCostsATenthOfTheHitPointsButNeverKills) {
     head.hp = c.hp;
     head.baseAngle = -MATH_PI_F / 2.0f;
     head.speed = 3.0f;
-    Step();
+    Steps();
     EXPECT_EQ(head.state, 210) << c.hp;
     EXPECT_EQ(head.hp, c.left) << c.hp;
     EXPECT_FLOAT_EQ(head.auxValue, 1.0f);
@@ -328,7 +328,7 @@ TEST_F(Stage5MidBossTest, AfterACrashTheNextRushComesFromAnotherSide) {
       SeedRandom(seed);
       const int draw = RandomInt(30) % 2;
       SeedRandom(seed);
-      Step();
+      Steps();
       seen.insert(head.state);
       EXPECT_EQ(head.subState, 4);
       if (c.difficulty != DIFFICULTY_EASY) {
@@ -368,7 +368,7 @@ TEST_F(Stage5MidBossTest, TheRagingHeadFiresRingsAndFightersByDifficulty) {
       const int frame = head.stateFrame;
       const int bullets = BulletsOfOwner(ENEMY_ID_BOSS);
       const int ids = gStage.enemyIdCounter;
-      Step();
+      Steps();
       if (BulletsOfOwner(ENEMY_ID_BOSS) > bullets) rings.push_back(frame);
       if (gStage.enemyIdCounter > ids) fighters.push_back(frame);
     }

@@ -10,7 +10,7 @@
 namespace {
 
 TEST_F(StageReplayTest, AWrittenReplayOfTheWholeStage5RepeatsItStepByStep) {
-  SetUpLiveRun(5, STYLE_MANIAC, DIFFICULTY_SUPER);
+  StartRunOn(5, STYLE_MANIAC, DIFFICULTY_SUPER);
   ExpectReplayRepeatsTheStage(5, 25000, 2053);
 }
 

@@ -36,7 +36,7 @@ class Stage5RunTest : public Stage5Test, public ::testing::WithParamInterface<in
 
 TEST_P(Stage5RunTest, TheStagePlaysFromItsIntroThroughEveryBossFormToTheEnding) {
   gConfig.skipDialogue = 1;
-  SetUpLiveRun(5, STYLE_ORTHODOX, GetParam());
+  StartRunOn(5, STYLE_ORTHODOX, GetParam());
   const Stage5Run run = PlayStage5(Hunter, true);
   EXPECT_EQ(run.sections,
             (std::vector<int>{SECTION_INTRO, 2, 3, 4, 7, 9, SECTION_BOSS_TALK, SECTION_BOSS_FIGHT, SECTION_BOSS_TALK_2,

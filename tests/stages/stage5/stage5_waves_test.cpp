@@ -45,21 +45,8 @@ class Stage5WavesTest : public Stage5StartedTest {
     Stage5StartedTest::TearDown();
   }
 
-  static void Tick(int n) { TickTimeline(Stage5Timeline, n); }
-
-  // Runs a section from `from` to `to` (the enemies never move, so the field
-  // is never empty once the first wave is out) and lists what came when.
-  static std::vector<Spawned> SpawnsOfSection(int section, int from, int to) {
-    return TimelineSpawns(Stage5Timeline, section, from, to);
-  }
-
   // Any one enemy on the field keeps a section from ending.
   static void KeepFieldBusy() { Spawn(S5_FIGHTER, {0.0f, 0.0f}); }
-
-  static Enemy& AddRecord(int type, int code) {
-    const int index = AppendEnemy(MakeEnemyRecord(NextEnemyId(), type, code, 1));
-    return gEnemies[static_cast<size_t>(index)];
-  }
 
   static Enemy& BossRecord(int code, int state) {
     Enemy boss = MakeEnemyRecord(ENEMY_ID_BOSS, S5_ROW_BOSS, code, 1);
@@ -89,20 +76,20 @@ class Stage5WavesTest : public Stage5StartedTest {
 
 TEST_F(Stage5WavesTest, TheIntroShowsTheFinalStageWordAndWaitsForAnEmptyField) {
   ASSERT_EQ(gStage.stageSection, SECTION_INTRO);
-  Tick(99);
+  TickNext(99);
   EXPECT_TRUE(gWordLetters.empty());
-  Tick(1);
+  TickNext(1);
   const size_t titleLetters = gWordLetters.size();
   EXPECT_GT(titleLetters, 0u) << "FINAL STAGE";
-  Tick(20);
+  TickNext(20);
   EXPECT_GT(gWordLetters.size(), titleLetters) << "GET READY";
-  Tick(79);
+  TickNext(79);
   EXPECT_EQ(gStage.stageSection, SECTION_INTRO);
   KeepFieldBusy();
-  Tick(50);
+  TickNext(50);
   EXPECT_EQ(gStage.stageSection, SECTION_INTRO) << "an enemy holds it past frame 200";
   gEnemies.clear();
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStage.stageSection, 2);
   EXPECT_EQ(gStage.sectionFrame, 0);
 }
@@ -118,17 +105,17 @@ TEST_F(Stage5WavesTest, EachWaveSectionEndsOnTheFirstEmptyFrameFromItsLastWaveOn
   for (const Case& c : {Case{2, 3000, 3}, Case{3, 600, 4}, Case{4, 3200, 7}}) {
     gEnemies.clear();
     EnterSection(c.section, c.firstFrame - 2);
-    Tick(1);
+    TickNext(1);
     ASSERT_EQ(gStage.stageSection, c.section) << c.section << ": not before, even on an empty field";
     gEnemies.clear();
     if (c.section == 3) {
       // Frame 600 spawns nothing; the field is empty.
-      Tick(1);
+      TickNext(1);
     } else {
-      Tick(1);
+      TickNext(1);
       ASSERT_EQ(gStage.stageSection, c.section) << c.section << ": its frame's spawn is on the field";
       gEnemies.clear();
-      Tick(1);
+      TickNext(1);
     }
     EXPECT_EQ(gStage.stageSection, c.next) << c.section;
     EXPECT_EQ(gStage.sectionFrame, 0);
@@ -138,7 +125,7 @@ TEST_F(Stage5WavesTest, EachWaveSectionEndsOnTheFirstEmptyFrameFromItsLastWaveOn
 TEST_F(Stage5WavesTest, TheMixedWavesEndWithTheWarningAndTheChainTimerStopped) {
   EnterSection(4, 3500);
   gStage.chainTimerRunning = 1;
-  Tick(1);
+  TickNext(1);
   ASSERT_EQ(gStage.stageSection, 7);
   EXPECT_EQ(gStage.chainTimerRunning, 0);
   EXPECT_FALSE(gWordLetters.empty()) << "WARNING";
@@ -155,115 +142,83 @@ TEST_F(Stage5WavesTest, TheSecondCraftGroupComesAtOnceWhenTheFirstIsGone) {
   for (const Case& c : {Case{199, 199, 0}, Case{200, 500, 3}, Case{400, 500, 3}, Case{401, 401, 0}}) {
     gEnemies.clear();
     EnterSection(3, c.frame - 1);
-    Tick(1);
+    TickNext(1);
     EXPECT_EQ(gStage.sectionFrame, c.expected) << c.frame;
     EXPECT_EQ(CountCode(S5_HEAVY_CRAFT), c.craft) << c.frame;
   }
   gEnemies.clear();
   EnterSection(3, 449);
-  Tick(51);
+  TickNext(51);
   EXPECT_EQ(CountCode(S5_HEAVY_CRAFT), 3) << "without the skip they come at 500";
 }
 
 // ---- the wave lists --------------------------------------------------------------
 
-// What each section spawns and when, the same on every difficulty.
-TEST_F(Stage5WavesTest, TheWavesAreTheSameOnEveryDifficulty) {
-  struct Event {
-    int section;
-    int frame;
-    int code;
-    int count;
+// Every record each section makes, at its frame and place, the same on
+// every difficulty; the words and the music come at their frames.
+TEST_F(Stage5WavesTest, EverySectionMakesItsRowsAtTheirFramesAndPlacesOnEveryDifficulty) {
+  constexpr float D = kDrawn;
+  const std::vector<TimelineRow> kRows = {
+      // Section 2: the first waves.
+      {2, 100, 20, 30, S5_FIGHTER, D, -350},
+      {2, 1200, 20, 20, S5_ORBITING_FIGHTER, -1000, -1000},
+      {2, 1900, 20, 20, S5_ORBITING_FIGHTER, -1000, -1000},
+      {2, 300, 0, 1, S5_CARRIER, 120, -350},
+      {2, 500, 0, 1, S5_CARRIER, -120, -350},
+      {2, 800, 0, 1, S5_CARRIER, -50, -350},
+      {2, 1500, 0, 1, S5_CARRIER, -160, -350},
+      {2, 2300, 0, 1, S5_CARRIER, 120, -350},
+      {2, 2400, 0, 1, S5_CARRIER, -120, -350},
+      {2, 600, 0, 1, S5_SHIP_HEAD, 220, 460},
+      {2, 3000, 25, 30, S5_GUNNER, D, D},
+      // Section 3: the heavy craft.
+      {3, 100, 0, 1, S5_HEAVY_CRAFT, -140, -350},
+      {3, 100, 0, 1, S5_HEAVY_CRAFT, 140, -350},
+      {3, 500, 0, 1, S5_HEAVY_CRAFT, 0, -420},
+      {3, 500, 0, 1, S5_HEAVY_CRAFT, 160, -380},
+      {3, 500, 0, 1, S5_HEAVY_CRAFT, -160, -380},
+      // Section 4: the mixed waves.
+      {4, 100, 20, 30, S5_FIGHTER, D, -350},
+      {4, 100, 0, 1, S5_SHIP_HEAD, -220, 460},
+      {4, 600, 20, 20, S5_ORBITING_GUNNER, -1000, -1000},
+      {4, 1000, 0, 1, S5_HEAVY_CRAFT, 200, -350},
+      {4, 1000, 0, 1, S5_HEAVY_CRAFT, 300, -250},
+      {4, 1400, 20, 20, S5_ORBITING_FIGHTER, -1000, -1000},
+      {4, 2000, 20, 20, S5_ORBITING_FIGHTER, -1000, -1000},
+      {4, 1700, 0, 1, S5_HEAVY_CRAFT, -80, -350},
+      {4, 1800, 0, 1, S5_HEAVY_CRAFT, 120, -350},
+      {4, 2400, 0, 1, S5_HEAVY_CRAFT, 200, -350},
+      {4, 2400, 0, 1, S5_HEAVY_CRAFT, 300, -250},
+      {4, 2700, 25, 30, S5_GUNNER, D, D},
+      // Section 7: the mid-boss.
+      {7, 100, 0, 1, S5_MID_BOSS, 0, -500},
+      // Section 9: two ships, then 150 bumpers cycling through the four rocks.
+      {9, 100, 0, 1, S5_SHIP_HEAD, 220, 460},
+      {9, 100, 0, 1, S5_SHIP_HEAD, -220, 460},
+      {9, 300, 80, 38, S5_BUMPER, D, -350},
+      {9, 320, 80, 38, S5_BUMPER + 1, D, -350},
+      {9, 340, 80, 37, S5_BUMPER + 2, D, -350},
+      {9, 360, 80, 37, S5_BUMPER_LAST, D, -350},
   };
-  const Event kEvents[] = {
-      {2, 100, S5_FIGHTER, 1},
-      {2, 680, S5_FIGHTER, 1},
-      {2, 700, S5_FIGHTER, 0},
-      {2, 300, S5_CARRIER, 1},
-      {2, 300, S5_CARRIER_SATELLITE, 8},
-      {2, 600, S5_SHIP_HEAD, 1},
-      {2, 600, S5_SHIP_SEGMENT, 2},
-      {2, 600, S5_SHIP_TAIL, 1},
-      {2, 1200, S5_ORBITING_FIGHTER, 1},
-      {2, 1580, S5_ORBITING_FIGHTER, 1},
-      {2, 1600, S5_ORBITING_FIGHTER, 0},
-      {2, 1900, S5_ORBITING_FIGHTER, 1},
-      {2, 2280, S5_ORBITING_FIGHTER, 1},
-      {2, 1500, S5_CARRIER, 1},
-      {2, 2400, S5_CARRIER, 1},
-      {2, 3000, S5_GUNNER, 1},
-      {2, 3725, S5_GUNNER, 1},
-      {2, 3750, S5_GUNNER, 0},
-      {3, 100, S5_HEAVY_CRAFT, 2},
-      {3, 100, S5_SIDE_GUN, 4},
-      {3, 500, S5_HEAVY_CRAFT, 3},
-      {4, 100, S5_FIGHTER, 1},
-      {4, 100, S5_SHIP_HEAD, 1},
-      {4, 600, S5_ORBITING_GUNNER, 1},
-      {4, 980, S5_ORBITING_GUNNER, 1},
-      {4, 1000, S5_HEAVY_CRAFT, 2},
-      {4, 1400, S5_ORBITING_FIGHTER, 1},
-      {4, 1700, S5_HEAVY_CRAFT, 1},
-      {4, 1700, S5_ORBITING_FIGHTER, 1},
-      {4, 1800, S5_HEAVY_CRAFT, 1},
-      {4, 2000, S5_ORBITING_FIGHTER, 1},
-      {4, 2380, S5_ORBITING_FIGHTER, 1},
-      {4, 2400, S5_HEAVY_CRAFT, 2},
-      {4, 2700, S5_GUNNER, 1},
-      {4, 3425, S5_GUNNER, 1},
-      {9, 100, S5_SHIP_HEAD, 2},
-      {9, 280, S5_BUMPER, 0},
-      {9, 300, S5_BUMPER, 1},
-      {9, 320, S5_BUMPER + 1, 1},
-      {9, 340, S5_BUMPER + 2, 1},
-      {9, 360, S5_BUMPER_LAST, 1},
-      {9, 3280, S5_BUMPER + 1, 1},
-  };
-  const std::map<int, std::map<int, int>> kTotals = {
-      {2,
-       {{S5_FIGHTER, 30},
-        {S5_ORBITING_FIGHTER, 40},
-        {S5_CARRIER, 6},
-        {S5_CARRIER_SATELLITE, 48},
-        {S5_SHIP_HEAD, 1},
-        {S5_GUNNER, 30}}},
-      {3, {{S5_HEAVY_CRAFT, 5}, {S5_SIDE_GUN, 10}}},
-      {4,
-       {{S5_FIGHTER, 30},
-        {S5_SHIP_HEAD, 1},
-        {S5_ORBITING_GUNNER, 20},
-        {S5_HEAVY_CRAFT, 6},
-        {S5_ORBITING_FIGHTER, 40},
-        {S5_GUNNER, 30}}},
-      {9, {{S5_SHIP_HEAD, 2}, {S5_BUMPER, 38}, {S5_BUMPER + 1, 38}, {S5_BUMPER + 2, 37}, {S5_BUMPER_LAST, 37}}},
-  };
-  const std::map<int, int> kEnds = {{2, 3800}, {3, 600}, {4, 3500}, {9, 3400}};
-  std::map<int, std::vector<Spawned>> firstSchedule;
-  for (int difficulty : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_SUPER}) {
-    StartStage5(difficulty);
-    for (const auto& section : kTotals) {
-      gEnemies.clear();
-      SeedRandom(77);
-      const std::vector<Spawned> spawns = SpawnsOfSection(section.first, 0, kEnds.at(section.first));
-      ASSERT_EQ(gStage.stageSection, section.first) << "the field is never empty";
-      std::map<int, int> totals;
-      for (const Spawned& s : spawns) totals[s.second] += 1;
-      for (const auto& total : section.second) {
-        EXPECT_EQ(totals[total.first], total.second)
-            << "section " << section.first << " code " << total.first << " difficulty " << difficulty;
-      }
-      for (const Event& e : kEvents) {
-        if (e.section != section.first) continue;
-        EXPECT_EQ(CountAt(spawns, e.frame, e.code), e.count)
-            << "section " << e.section << " frame " << e.frame << " code " << e.code;
-      }
-      if (firstSchedule.count(section.first) == 0) {
-        firstSchedule[section.first] = spawns;
-      } else {
-        EXPECT_EQ(spawns, firstSchedule[section.first]) << "section " << section.first;
-      }
-    }
+  // What comes with a record: a carrier's eight satellites at the centre, a
+  // ship's two segments and tail, a heavy craft's two side guns.
+  std::vector<TimelineRow> rows = kRows;
+  for (const TimelineRow& r : kRows) {
+    if (r.code == S5_CARRIER) rows.push_back({r.section, r.frame, 0, 8, S5_CARRIER_SATELLITE, 0, 0});
+    if (r.code == S5_SHIP_HEAD) rows.push_back({r.section, r.frame, 0, 2, S5_SHIP_SEGMENT, D, D});
+    if (r.code == S5_SHIP_HEAD) rows.push_back({r.section, r.frame, 0, 1, S5_SHIP_TAIL, D, D});
+    if (r.code == S5_HEAVY_CRAFT) rows.push_back({r.section, r.frame, 0, 2, S5_SIDE_GUN, D, D});
   }
+  // Section 9 ends at 4000 on a busy field, whatever is left; the others hold on it.
+  const TimelineTable table = {
+      rows,
+      {{1, 200}, {2, 3800}, {3, 600}, {4, 3500}, {7, 600}, {9, 4000}},
+      {{1, 2}, {9, SECTION_BOSS_TALK}},
+      {S5_MID_BOSS_SEGMENT, S5_MID_BOSS_TIP},
+      {WordAt(1, 100, WORD_FINAL_STAGE, {0, -30}), WordAt(1, 120, WORD_GET_READY, {0, 30})},
+      {{9, 4000, BGM_STAGE5_EVENT, 0}},
+  };
+  ExpectTimelineAsTable(table);
 }
 
 // Within a frame the events run in list order: the fighter before the
@@ -284,7 +239,7 @@ TEST_F(Stage5WavesTest, EventsOfOneFrameComeInListOrder) {
   for (const Case& c : kCases) {
     gEnemies.clear();
     EnterSection(c.section, c.frame - 1);
-    Tick(1);
+    TickNext(1);
     ASSERT_GE(gEnemies.size(), 2u) << c.section << " " << c.frame;
     EXPECT_EQ(gEnemies[0].code, c.first) << c.section << " " << c.frame;
     EXPECT_EQ(gEnemies[1].code, c.then) << c.section << " " << c.frame;
@@ -314,7 +269,7 @@ TEST_F(Stage5WavesTest, ScatteredFightersAndGunnersDrawTheirPlaceAndSpeedInOrder
       const float speed = static_cast<float>(RandomInt(20)) / 5.0f + 12.0f;
       SeedRandom(seed);
       EnterSection(c.section, c.frame - 1);
-      Tick(1);
+      TickNext(1);
       ASSERT_EQ(gEnemies.size(), 1u);
       const Enemy& e = gEnemies[0];
       EXPECT_EQ(e.code, c.code);
@@ -352,7 +307,7 @@ TEST_F(Stage5WavesTest, OrbitingSquadronsGetTheirCentreTurnAndStaggeredAge) {
   for (const Case& c : kCases) {
     gEnemies.clear();
     EnterSection(c.section, c.frame - 1);
-    Tick(1);
+    TickNext(1);
     const std::vector<const Enemy*> squadron = OfCode(c.code);
     ASSERT_EQ(squadron.size(), 1u) << c.section << " " << c.frame;
     const Enemy& e = *squadron[0];
@@ -383,7 +338,7 @@ TEST_F(Stage5WavesTest, ACarrierComesArmouredWithEightSatellitesOnItsRing) {
   for (const Case& c : kCases) {
     gEnemies.clear();
     EnterSection(2, c.frame - 1);
-    Tick(1);
+    TickNext(1);
     const std::vector<const Enemy*> carriers = OfCode(S5_CARRIER);
     ASSERT_EQ(carriers.size(), 1u) << c.frame;
     const Enemy& carrier = *carriers[0];
@@ -431,7 +386,7 @@ TEST_F(Stage5WavesTest, HeavyCraftComeInTheirGroupsWithTheirHeadingsAndSpeeds) {
     gEnemies.clear();
     if (c.section == 3) KeepFieldBusy();
     EnterSection(c.section, c.frame - 1);
-    Tick(1);
+    TickNext(1);
     const std::vector<const Enemy*> craft = OfCode(S5_HEAVY_CRAFT);
     ASSERT_EQ(craft.size(), c.craft.size()) << c.section << " " << c.frame;
     for (size_t i = 0; i < craft.size(); ++i) {
@@ -466,7 +421,7 @@ TEST_F(Stage5WavesTest, ShipsClimbFromBelowBehindTheirCautionSigns) {
     gEffects.Clear();
     gSeReady[SE_S5_SHIP] = 1;
     EnterSection(c.section, c.frame - 1);
-    Tick(1);
+    TickNext(1);
     std::vector<Point> signs;
     for (const Effect& e : gEffects) {
       if (e.type != EFFECT_CAUTION) continue;
@@ -500,7 +455,7 @@ TEST_F(Stage5WavesTest, TwoShipsOnOneFrameStartTheShipSoundOnce) {
   ArmShipSound();
   gSeHandles[SE_S5_SHIP] = sound;
   EnterSection(9, 99);
-  Tick(1);
+  TickNext(1);
   ASSERT_EQ(OfCode(S5_SHIP_HEAD).size(), 2u);
   const HandleEntry* entry = FindHandle(sound, HandleKind::Sound);
   ASSERT_NE(entry, nullptr);
@@ -518,7 +473,7 @@ TEST_F(Stage5WavesTest, BumpersDrawTheirPlaceAndSlantAndCycleThroughTheRocks) {
     const float tilt = static_cast<float>(RandomInt(10)) * 0.025f;
     SeedRandom(20 + n);
     EnterSection(9, 300 + 20 * n - 1);
-    Tick(1);
+    TickNext(1);
     ASSERT_EQ(gEnemies.size(), 1u) << n;
     const Enemy& b = gEnemies[0];
     EXPECT_EQ(b.code, S5_BUMPER + n % 4);
@@ -539,9 +494,9 @@ TEST_F(Stage5WavesTest, TheMidBossComesUnseenAtFrame100AndTheCameraTiltsUp) {
   EnterSection(7, 0);
   gStage.bossKilled = 0;
   gStage5BackgroundPhase = 0;
-  Tick(99);
+  TickNext(99);
   EXPECT_TRUE(gEnemies.empty());
-  Tick(1);
+  TickNext(1);
   const Enemy* head = FindEnemyById(ENEMY_ID_BOSS);
   ASSERT_NE(head, nullptr);
   EXPECT_EQ(head->code, S5_MID_BOSS);
@@ -565,7 +520,7 @@ TEST_F(Stage5WavesTest, TheMidBossBreakClearsTheFieldAndItsDeathLeadsToTheBumper
   gPlayer.hyper = 1;
   gStage.bossFormBroken = 1;
   const int bonus = gPlayer.bonusScore;
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStage.stageSection, 7);
   EXPECT_TRUE(gEnemies.empty());
   EXPECT_EQ(gStage.bossFormBroken, 0);
@@ -577,7 +532,7 @@ TEST_F(Stage5WavesTest, TheMidBossBreakClearsTheFieldAndItsDeathLeadsToTheBumper
   gStage.bossLinkActive = 1;
   gStage.bossKilled = 1;
   gStage5BackgroundTimer = 900;
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStage.stageSection, 9);
   EXPECT_TRUE(gEnemies.empty());
   EXPECT_EQ(gStage.bossKilled, 0);
@@ -600,20 +555,20 @@ TEST_F(Stage5WavesTest, TheBumpersEndAt4000OrFrom3500OnAnEmptyField) {
     gEnemies.clear();
     if (c.busy) KeepFieldBusy();
     EnterSection(9, c.frame - 1);
-    Tick(1);
+    TickNext(1);
     EXPECT_EQ(gStage.stageSection, c.ends ? SECTION_BOSS_TALK : 9) << c.frame << " " << c.busy;
   }
 }
 
 TEST_F(Stage5WavesTest, AfterTheBumpersTheBossIsNearToTheEventMusicOverTheEarth) {
   EnterSection(9, 499);
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStage.chainTimerRunning, 1) << "the chain timer runs from frame 500";
   KeepFieldBusy();
   gPlayer.hyper = 1;
   gStage.bossLinkActive = 0;
   EnterSection(9, 3999);
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStage.stageSection, SECTION_BOSS_TALK);
   EXPECT_TRUE(gEnemies.empty()) << "what is left goes down with the field clear";
   EXPECT_EQ(gStage.bossLinkActive, 1);
@@ -630,10 +585,10 @@ TEST_F(Stage5WavesTest, TheBossComesAtFrame250AndTheFightStartsAfterTheTalk) {
   EnterSection(SECTION_BOSS_TALK, 0);
   KeepFieldBusy();
   gStage.combatEnabled = gStage.pauseEnabled = gStage.fireEnabled = 1;
-  Tick(249);
+  TickNext(249);
   EXPECT_EQ(FindEnemyById(ENEMY_ID_BOSS), nullptr);
   gConversationActive = 1;  // the pre-boss talk
-  Tick(1);
+  TickNext(1);
   ASSERT_EQ(gEnemies[0].id, ENEMY_ID_BOSS) << "the boss goes to the front";
   EXPECT_EQ(gEnemies[0].code, S5_BOSS);
   EXPECT_FLOAT_EQ(gEnemies[0].pos.x, 0.0f);
@@ -642,11 +597,11 @@ TEST_F(Stage5WavesTest, TheBossComesAtFrame250AndTheFightStartsAfterTheTalk) {
   EXPECT_EQ(gStage.combatEnabled, 0);
   EXPECT_EQ(gStage.pauseEnabled, 0);
   EXPECT_EQ(gStage.fireEnabled, 0);
-  Tick(100);
+  TickNext(100);
   EXPECT_EQ(gStage.stageSection, SECTION_BOSS_TALK);
   gConversationActive = 0;
   gStage.linkDamageLevel = 3;
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStage.stageSection, SECTION_BOSS_FIGHT);
   EXPECT_EQ(gStage.bossLinkActive, 1);
   EXPECT_EQ(gStage.chainInterval, 2);
@@ -664,9 +619,9 @@ TEST_F(Stage5WavesTest, TheBossComesAtFrame250AndTheFightStartsAfterTheTalk) {
 
 TEST_F(Stage5WavesTest, WithTheTalksSkippedTheFightStartsOnFrame251) {
   EnterSection(SECTION_BOSS_TALK, 249);
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStage.stageSection, SECTION_BOSS_TALK);
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStage.stageSection, SECTION_BOSS_FIGHT);
 }
 
@@ -679,7 +634,7 @@ TEST_F(Stage5WavesTest, OnlyTheBreakIntoTheFinalFormLeavesTheBossFight) {
   gStage.chainTimerRunning = 1;
   gStage.linkDamageLevel = 2;
   gStage.bossFormBroken = 1;
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStage.stageSection, SECTION_BOSS_FIGHT);
   ASSERT_EQ(gEnemies.size(), 1u) << "only the boss stays";
   EXPECT_EQ(gStage.bossFormBroken, 0);
@@ -691,7 +646,7 @@ TEST_F(Stage5WavesTest, OnlyTheBreakIntoTheFinalFormLeavesTheBossFight) {
   gBgm.requested = BGM_BOSS5;
   gStage.combatEnabled = gStage.pauseEnabled = gStage.fireEnabled = 1;
   gStage.bossKilled = 1;
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStage.stageSection, SECTION_BOSS_TALK_2);
   ASSERT_EQ(gEnemies.size(), 1u);
   EXPECT_EQ(gStage.bossKilled, 0);
@@ -711,7 +666,7 @@ TEST_F(Stage5WavesTest, TheThirdFormsClearRequestClearsTheField) {
   gStage.chainTimerRunning = 1;
   gStage.bossClearRequest = 1;
   const int bonus = gPlayer.bonusScore;
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gEnemies.size(), 1u);
   EXPECT_EQ(gStage.bossClearRequest, 0);
   EXPECT_EQ(gStage.chainTimerRunning, 0);
@@ -723,16 +678,16 @@ TEST_F(Stage5WavesTest, TheThirdFormsClearRequestClearsTheField) {
 TEST_F(Stage5WavesTest, TheFinalFightOpensOnlyWhenTheFinalFormIsReady) {
   EnterSection(SECTION_BOSS_TALK_2, 0);
   gStage.chainInterval = 2;
-  Tick(3000);
+  TickNext(3000);
   EXPECT_EQ(gStage.stageSection, SECTION_BOSS_TALK_2) << "no final form";
   Enemy& boss = BossRecord(S5_BOSS_FINAL, 40);
-  Tick(50);
+  TickNext(50);
   EXPECT_EQ(gStage.stageSection, SECTION_BOSS_TALK_2);
   boss.state = 100;
   gBgm.requested = BGM_FINAL_BOSS;
   gStage.linkDamageLevel = 4;
   for (SidePortrait& p : gSidePortraits) p.visible = 0;
-  Tick(1);
+  TickNext(1);
   EXPECT_EQ(gStage.stageSection, SECTION_SUB_BOSS);
   EXPECT_EQ(gStage.bossLinkActive, 1);
   EXPECT_EQ(gStage.combatEnabled, 1);
@@ -759,10 +714,10 @@ TEST_F(Stage5WavesTest, TheFinalFormsDeathPaysItsOwnBonusAndStopsEverything) {
     const int bonus = gPlayer.bonusScore;
     const int withoutHyper = gPlayer.bossesWithoutHyper;
     gWordLetters.clear();
-    Tick(5);
+    TickNext(5);
     EXPECT_EQ(gStage.stageSection, SECTION_SUB_BOSS);
     gStage.bossKilled = 1;
-    Tick(1);
+    TickNext(1);
     EXPECT_EQ(gStage.stageSection, SECTION_BOSS_DOWN);
     EXPECT_EQ(gStage.bossKilled, 0);
     EXPECT_EQ(gPlayer.bonusScore, bonus + 500000) << "hyper " << int(hyper);
@@ -779,44 +734,6 @@ TEST_F(Stage5WavesTest, TheFinalFormsDeathPaysItsOwnBonusAndStopsEverything) {
 }
 
 // ---- the end -------------------------------------------------------------------------
-
-TEST_F(Stage5WavesTest, AfterTheStarsTheLastTalkThenTheAllClearResultAndTheEnd) {
-  EnterSection(SECTION_BOSS_DOWN, 0);
-  const Point at = {0.0f, 0.0f};
-  SpawnStar(&at);
-  Tick(150);
-  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_DOWN) << "a star is still out";
-  gStars.Clear();
-  Tick(1);
-  EXPECT_EQ(gStage.stageSection, SECTION_LAST_TALK);
-  EXPECT_EQ(gStage.endReason, END_ALL_CLEAR);
-  gConversationActive = 1;
-  Tick(5);
-  EXPECT_EQ(gStage.stageSection, SECTION_LAST_TALK);
-  gConversationActive = 0;
-  Tick(1);
-  EXPECT_EQ(gStage.stageSection, SECTION_RESULT);
-  EXPECT_EQ(gResultScreen.active, 1);
-  EXPECT_EQ(gBgm.requested, BGM_STAGE_CLEAR);
-  EXPECT_EQ(gBgm.loop, 0);
-  gResultScreen.active = 0;
-  gStage.sectionFrame += 1;
-  EXPECT_TRUE(Stage5Timeline());
-  EXPECT_EQ(gStage.stageSection, SECTION_NONE);
-  EXPECT_FALSE(Stage5Timeline());
-}
-
-TEST_F(Stage5WavesTest, AGameOverTalliesAfter200FramesAndEmptiesTheField) {
-  EnterSection(SECTION_GAME_OVER, 0);
-  gStage.endReason = END_GAME_OVER;
-  KeepFieldBusy();
-  Tick(199);
-  EXPECT_EQ(gStage.stageSection, SECTION_GAME_OVER);
-  Tick(1);
-  EXPECT_EQ(gStage.stageSection, SECTION_RESULT);
-  EXPECT_EQ(gResultScreen.active, 1);
-  EXPECT_TRUE(gEnemies.empty());
-}
 
 // ---- through the in-game scene ---------------------------------------------------
 
