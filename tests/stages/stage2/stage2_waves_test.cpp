@@ -214,4 +214,34 @@ TEST_F(Stage2WavesTest, EverySectionMakesItsRowsAtTheirFramesAndPlacesOnEveryDif
   ExpectTimelineAsTable(table);
 }
 
+// Three caution signs mark each corner crows come from, on the frame before
+// nothing and on their frame all three.
+TEST_F(Stage2WavesTest, CautionTrianglesMarkTheCrowsCornersOnTheirFrames) {
+  struct Case {
+    int section, frame;
+    float xs[3], ys[3];
+  };
+  const Case cases[] = {
+      {2, 1850, {180, 132, 228}, {228, 276, 276}},
+      {2, 2350, {-180, -132, -228}, {228, 276, 276}},
+      {4, 900, {-178, -226, -226}, {225, 177, 273}},
+      {4, 1700, {178, 226, 226}, {225, 177, 273}},
+  };
+  for (const Case& c : cases) {
+    gEffects.Clear();
+    EnterSection(c.section, c.frame - 2);
+    TickNext(1);
+    EXPECT_EQ(EffectsOf(EFFECT_CAUTION), 0) << c.section << " " << c.frame;
+    TickNext(1);
+    const std::vector<const Effect*> signs = EffectsOfType(EFFECT_CAUTION);
+    ASSERT_EQ(signs.size(), 3u) << c.section << " " << c.frame;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_FLOAT_EQ(signs[static_cast<size_t>(i)]->pos.x, c.xs[i]) << c.frame << " " << i;
+      EXPECT_FLOAT_EQ(signs[static_cast<size_t>(i)]->pos.y, c.ys[i]) << c.frame << " " << i;
+      EXPECT_EQ(signs[static_cast<size_t>(i)]->variant, 7);
+    }
+    gEnemies.clear();
+  }
+}
+
 }  // namespace
