@@ -1,13 +1,12 @@
 # The real window, picture, sound and input backend, and the game executable.
 file(GLOB_RECURSE SDL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/sdl/*.cpp)
-pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
 find_package(OpenGL REQUIRED)
 
 add_library(skyvelle_sdl STATIC ${SDL_SOURCES})
-target_link_libraries(skyvelle_sdl PUBLIC skyvelle_core skyvelle_media PkgConfig::SDL2 PkgConfig::SDL2_MIXER
+target_link_libraries(skyvelle_sdl PUBLIC skyvelle_core skyvelle_media PkgConfig::SDL2
                       PkgConfig::SDL2_TTF PkgConfig::FONTCONFIG PkgConfig::MPG123 OpenGL::GL ${CMAKE_DL_LIBS})
 
 add_executable(skyvelle ${CMAKE_SOURCE_DIR}/src/program/main.cpp)
@@ -28,6 +27,9 @@ if(SKYVELLE_BUILD_TESTS)
     target_include_directories(skyvelle_render_tests PRIVATE ${RENDER_TEST_LAME_INCLUDE})
     target_link_libraries(skyvelle_render_tests PRIVATE skyvelle_sdl GTest::gtest GTest::gtest_main
                           ${RENDER_TEST_LAME_LIBRARY})
+    # The start-up tests run the game program itself.
+    add_dependencies(skyvelle_render_tests skyvelle)
+    target_compile_definitions(skyvelle_render_tests PRIVATE SKYVELLE_GAME_PROGRAM="$<TARGET_FILE:skyvelle>")
     gtest_discover_tests(skyvelle_render_tests DISCOVERY_TIMEOUT 60 TEST_PREFIX "render."
                          PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen" TIMEOUT ${SKYVELLE_TEST_TIMEOUT})
     # A list of variables does not survive test discovery; the test program

@@ -10,7 +10,7 @@ SANITIZE_BUILD_DIR="${SKYVELLE_SANITIZE_BUILD_DIR:-$ROOT/build-sanitize}"
 PACKAGES=(
   build-essential cmake pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev
+  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
   libmpg123-dev libmp3lame-dev libpng-dev zlib1g-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   fonts-ipafont-gothic

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "app/announce.h"
 #include "archive/archive_manager.h"
+#include "platform/backend.h"
 #include "platform/kit.h"
 #include "platform/load_log.h"
 #include "platform/paths.h"
@@ -57,4 +59,11 @@ void TellStartupProblems(const std::vector<std::wstring>& problems) {
   }
   box += L"\n\nReinstall the game to restore them.";
   ShowErrorMessageBox(box.c_str());
+}
+
+void TellFontProblem() {
+  const std::wstring problem = GetRenderBackend()->FontProblem();
+  if (problem.empty()) return;
+  std::fprintf(stderr, "text: %s\n", WideToUtf8(problem).c_str());
+  ShowNotice("ANNOUNCE_FONT_MISSING", nullptr);
 }

@@ -16,3 +16,6 @@ void AppendFailedLoads(size_t mark, std::vector<std::wstring>* problems);
 // game goes on: menus, sound and saves still work and the window can be
 // closed as ever, and the player knows which file to restore.
 void TellStartupProblems(const std::vector<std::wstring>& problems);
+// Without a usable font texts are drawn blank: says so on stderr and on the
+// notice bar, which a font without Japanese letters still shows.
+void TellFontProblem();

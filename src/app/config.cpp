@@ -219,7 +219,7 @@ bool WriteConfigFile() {
   uint8_t bytes[CONFIG_FILE_SIZE];
   EncodeConfig(gConfig, bytes);
   if (WriteFileReplacing(path, bytes, sizeof(bytes))) return true;
-  TellWriteFailure(kConfigNotice, path, std::strerror(errno));
+  TellWriteFailure(kConfigNotice, path, errno);
   return false;
 }
 

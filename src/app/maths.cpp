@@ -204,6 +204,17 @@ int CountDigits(int value) {
   return count;
 }
 
+int CountDigits(uint32_t value) {
+  int count = 1;
+  for (; value > 9; value /= 10) ++count;
+  return count;
+}
+
+int DigitAt(uint32_t value, int n) {
+  for (int i = 1; i < n; ++i) value /= 10;
+  return static_cast<int>(value % 10);
+}
+
 int DigitAt(int value, int n) {
   // Dividing by 10 once per place gives the same truncated quotient as one
   // division by 10^(n-1), without overflowing for large n.

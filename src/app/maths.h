@@ -4,6 +4,8 @@
 // state.
 #pragma once
 
+#include <cstdint>
+
 // A position in field coordinates.
 struct Point {
   float x;
@@ -45,5 +47,7 @@ void ExchangeVelocities(const Point* posA, const Point* posB, float* velA, float
                         float factor);
 // Number of decimal digits (1 for anything below 10, negatives included).
 int CountDigits(int value);
+int CountDigits(uint32_t value);
 // The n-th decimal digit counted from the units (n = 1 is the units digit).
 int DigitAt(int value, int n);
+int DigitAt(uint32_t value, int n);

@@ -2,12 +2,40 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "app/announce.h"
+#include "platform/kit.h"
 #include "platform/new_file.h"
 #include "platform/paths.h"
 
 std::wstring gSaveDir;
+
+namespace {
+
+// Held in the save folder for the program's life: a second instance with
+// another runtime folder (a desktop session and a shell) must not write the
+// same saves.
+const wchar_t kSaveFolderLock[] = L"game.lock";
+
+// Why the save folders could not all be made, kept for the writes that
+// then fail for want of a folder.
+struct FolderFailure {
+  int error = 0;
+  std::wstring folder;
+};
+FolderFailure gFolderFailure;
+int gFolderLock = FOLDER_LOCK_NONE;
+
+// Creates each folder in turn; the first that cannot be made is kept with its reason.
+void CreateOrKeepFailure(const std::wstring& folder, bool wholePath) {
+  if (gFolderFailure.error != 0) return;
+  if (wholePath ? CreateFolderPath(folder) : CreateFolder(folder)) return;
+  gFolderFailure.error = errno != 0 ? errno : EIO;
+  gFolderFailure.folder = folder;
+}
+
+}  // namespace
 
 std::wstring SaveFilePath(const std::wstring& name) {
   if (gSaveDir.empty()) return std::wstring();
@@ -16,16 +44,26 @@ std::wstring SaveFilePath(const std::wstring& name) {
 
 void CreateSaveFolders(const std::wstring& documents) {
   gSaveDir.clear();
-  if (documents.empty()) return;
+  gFolderFailure = FolderFailure{};
+  gFolderLock = FOLDER_LOCK_NONE;
+  if (documents.empty()) {
+    std::fprintf(stderr,
+                 "save: no home folder was found (HOME is unset and the password database has no entry for "
+                 "this user); the game runs without saving\n");
+    return;
+  }
   const std::wstring publisher = documents + L"\\Quenmar";
-  const std::wstring product = publisher + L"\\Skyvelle - Vortane";
-  // An existing folder is the normal case; a failure shows later as files
-  // that cannot be written.
-  CreateFolder(publisher);
-  CreateFolder(product);
-  gSaveDir = product;
-  CreateFolder(SaveFilePath(REPLAY_FOLDER));
-  CreateFolder(SaveFilePath(SCREENSHOT_FOLDER));
+  gSaveDir = publisher + L"\\Skyvelle - Vortane";
+  CreateOrKeepFailure(publisher, true);
+  CreateOrKeepFailure(gSaveDir, false);
+  CreateOrKeepFailure(SaveFilePath(REPLAY_FOLDER), false);
+  CreateOrKeepFailure(SaveFilePath(SCREENSHOT_FOLDER), false);
+}
+
+bool LockSaveFolder() {
+  if (gSaveDir.empty()) return true;
+  gFolderLock = LockFolderForInstance(gSaveDir.c_str(), kSaveFolderLock);
+  return gFolderLock != FOLDER_LOCK_TAKEN;
 }
 
 bool WriteFileReplacing(const std::wstring& gamePath, const void* data, size_t size) {
@@ -37,14 +75,29 @@ bool WriteFileReplacing(const std::wstring& gamePath, const void* data, size_t s
 }
 
 void RemoveStaleSaveTemporaries() {
-  if (gSaveDir.empty()) return;
+  // Without the folder's lock another instance may be writing them.
+  if (gSaveDir.empty() || gFolderLock != FOLDER_LOCK_HELD) return;
   RemoveStaleTemporaryFiles(gSaveDir);
   RemoveStaleTemporaryFiles(SaveFilePath(REPLAY_FOLDER));
   RemoveStaleTemporaryFiles(SaveFilePath(SCREENSHOT_FOLDER));
+}
+
+std::string WriteFailureReason(int error) {
+  // A write into a folder that could not be made fails as "no such file";
+  // the reason that counts is why the folder is missing.
+  if (error == ENOENT && gFolderFailure.error != 0) {
+    return std::string(std::strerror(gFolderFailure.error)) + " (creating the folder " +
+           MapGamePath(gFolderFailure.folder) + ")";
+  }
+  return std::strerror(error);
 }
 
 void TellWriteFailure(const char* noticeKey, const std::wstring& gamePath, const std::string& reason) {
   const std::string path = gamePath.empty() ? std::string("(no save folder)") : MapGamePath(gamePath);
   std::fprintf(stderr, "save: cannot write %s: %s\n", path.c_str(), reason.c_str());
   ShowNotice(noticeKey, nullptr);
+}
+
+void TellWriteFailure(const char* noticeKey, const std::wstring& gamePath, int error) {
+  TellWriteFailure(noticeKey, gamePath, WriteFailureReason(error));
 }

@@ -13,9 +13,14 @@ extern std::wstring gSaveDir;
 std::wstring SaveFilePath(const std::wstring& name);
 
 // Creates the publisher and product folders and their "replay" and
-// "Screenshots" subfolders under `documents` and sets gSaveDir (left empty
-// when `documents` is empty).
+// "Screenshots" subfolders under `documents` and sets gSaveDir. Left empty,
+// and said on stderr, when `documents` is empty (no home folder): nothing is
+// saved then. A folder that cannot be made is kept with its reason for the
+// writes that fail for want of it.
 void CreateSaveFolders(const std::wstring& documents);
+// Takes the save folder's own lock for the program's life; false when
+// another instance holds it (then nothing there may be read or written).
+bool LockSaveFolder();
 
 constexpr const wchar_t* SCREENSHOT_FOLDER = L"Screenshots";
 constexpr const wchar_t* REPLAY_FOLDER = L"replay";
@@ -25,14 +30,18 @@ constexpr const wchar_t* REPLAY_FOLDER = L"replay";
 // False when nothing was written, with errno saying why.
 bool WriteFileReplacing(const std::wstring& gamePath, const void* data, size_t size);
 
-// Removes what a save killed half-way left behind (the writer's temporary
-// files) from the save folder and its "replay" and "Screenshots" folders.
-// Only while this instance holds the single-instance lock.
+// Clears what a save killed half-way left behind (the writer's temporary
+// files) in the save folder and its "replay" and "Screenshots" folders; only
+// while this instance holds the save folder's lock.
 void RemoveStaleSaveTemporaries();
 
+// The reason told for a write that failed with `error`: when the save
+// folders could not be made, why not (a missing folder is not the cause).
+std::string WriteFailureReason(int error);
 // Tells the player that a file could not be written: one line on stderr with
 // the file and the reason, and the notice bar's text of `noticeKey`.
 void TellWriteFailure(const char* noticeKey, const std::wstring& gamePath, const std::string& reason);
+void TellWriteFailure(const char* noticeKey, const std::wstring& gamePath, int error);
 // The reason told for a file that exists but could not be read at start-up,
 // and so is never replaced.
 constexpr const char* KEPT_UNREADABLE_REASON = "it could not be read at start-up and is kept as it is";

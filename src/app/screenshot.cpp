@@ -48,12 +48,13 @@ void SaveScreenshot() {
   // A picture that could not be written is told like any other save, and the
   // request (and its number) is used up all the same.
   if (gSaveDir.empty()) {
-    TellWriteFailure(kScreenshotNotice, L"", std::strerror(ENOENT));
+    TellWriteFailure(kScreenshotNotice, L"", ENOENT);
   } else {
     const std::wstring path = ScreenshotPath(gScreenshot.fileCounter);
     errno = 0;
     if (SaveDrawScreen(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, path.c_str(), SAVE_TYPE_BMP, 80, 1, -1) != 0) {
-      TellWriteFailure(kScreenshotNotice, path, errno != 0 ? std::strerror(errno) : "the screen could not be read");
+      TellWriteFailure(kScreenshotNotice, path,
+                       errno != 0 ? WriteFailureReason(errno) : "the screen could not be read");
     }
   }
   gScreenshot.fileCounter += 1;

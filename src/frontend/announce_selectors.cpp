@@ -4,6 +4,9 @@
 #include "app/run_settings.h"
 #include "frontend/menu.h"
 #include "frontend/page_helpers.h"
+#include "records/damaged_records.h"
+#include "records/replay_list.h"
+#include "records/save_files.h"
 
 namespace {
 
@@ -59,9 +62,15 @@ void AnnounceDifficultyPage() { ShowMenuAnnounce("ANNOUNCE_SMENU_DIFF", kIconsAc
 
 void AnnounceConquestDifficulty() { ShowMenuAnnounce("ANNOUNCE_SMENU_DIFF", kIconsAccept); }
 
-void AnnounceSlotPage() { ShowMenuAnnounce("ANNOUNCE_SMENU_SLOT", kIconsAcceptCancelUpDown); }
+void AnnounceSlotPage() {
+  ShowMenuAnnounce("ANNOUNCE_SMENU_SLOT", kIconsAcceptCancelUpDown);
+  TellDamagedOnPage(DAMAGED_SETTING_SLOTS, HasDamagedSettingSlots());
+}
 
-void AnnounceConquestSavePage() { ShowMenuAnnounce("ANNOUNCE_SMENU_SAVE", kIconsAccept); }
+void AnnounceConquestSavePage() {
+  ShowMenuAnnounce("ANNOUNCE_SMENU_SAVE", kIconsAccept);
+  TellDamagedOnPage(DAMAGED_CONQUEST_SAVES, HasDamagedConquestSaves());
+}
 
 void AnnounceSettingsItem() {
   const int item = gMenu.settingsCursor >= 0 && gMenu.settingsCursor < SETTINGS_ITEM_COUNT ? gMenu.settingsCursor
@@ -78,6 +87,7 @@ void AnnounceDeletePrompt() {
 }
 
 void AnnounceReplayPage() {
+  TellDamagedOnPage(DAMAGED_REPLAYS, DamagedReplayCount() > 0);
   if (gMenu.state == MENU_REPLAY_STAGES) {
     gAnnounce.active = 0;
   } else if (gMenu.state == MENU_NO_REPLAYS) {
@@ -87,7 +97,10 @@ void AnnounceReplayPage() {
   }
 }
 
-void AnnounceRecordPage() { ShowMenuAnnounce("ANNOUNCE_RECORD", kIconsCancelLeftRight); }
+void AnnounceRecordPage() {
+  ShowMenuAnnounce("ANNOUNCE_RECORD", kIconsCancelLeftRight);
+  TellDamagedOnPage(DAMAGED_RANKINGS, HasDamagedRankingRows());
+}
 
 void AnnounceManualPage() {
   const int page = gMenu.manualPage >= 0 && gMenu.manualPage < MANUAL_PAGE_COUNT ? gMenu.manualPage : 0;

@@ -75,6 +75,10 @@ class RenderBackend {
   virtual void DrawText(int font, int x, int y, const std::wstring& text, uint32_t color, uint32_t edgeColor,
                         const KitDrawState& state) = 0;
   virtual int TextWidth(int font, const std::wstring& text) = 0;
+  // Why texts are drawn blank, in whole or in part (no usable font), with
+  // what to do about it; empty when the fonts are there. Asked once the
+  // first fonts were made.
+  virtual std::wstring FontProblem() { return std::wstring(); }
 };
 
 class AudioBackend {

@@ -51,6 +51,14 @@ int SetAllowMultipleInstances(int flag);
 // (InitializeKit takes it otherwise). 0 when held or not wanted, -1 when
 // another instance holds it.
 int TakeSingleInstanceLock();
+// Holds an exclusive lock on the file `lockName` in `gameFolder` until
+// shutdown, so that two instances never work on that folder's files, even
+// with different runtime folders. One folder at a time: locking another
+// releases the first.
+constexpr int FOLDER_LOCK_HELD = 1;
+constexpr int FOLDER_LOCK_NONE = 0;    // no lock file there, or no locks on its file system
+constexpr int FOLDER_LOCK_TAKEN = -1;  // another process holds it
+int LockFolderForInstance(const wchar_t* gameFolder, const wchar_t* lockName);
 // An error message box under the window title, when a display is up; the
 // caller writes its own line on stderr.
 void ShowErrorMessageBox(const wchar_t* text);

@@ -3,6 +3,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "platform/kit.h"
 #include "platform/kit_handles.h"
 #include "platform/load_log.h"
+#include "platform/paths.h"
 #include "platform/resources.h"
 #include "platform/text_codec.h"
 
@@ -32,6 +34,8 @@ struct KitSettings {
   bool allowMultipleInstances = true;
   bool started = false;
   int instanceLock = -1;
+  int folderLock = -1;
+  std::string folderLockPath;
 };
 KitSettings gKit;
 
@@ -52,9 +56,16 @@ bool TakeInstanceLock() {
   return true;
 }
 
+void ReleaseFolderLock() {
+  if (gKit.folderLock >= 0) close(gKit.folderLock);
+  gKit.folderLock = -1;
+  gKit.folderLockPath.clear();
+}
+
 void ReleaseInstanceLock() {
   if (gKit.instanceLock >= 0) close(gKit.instanceLock);
   gKit.instanceLock = -1;
+  ReleaseFolderLock();
 }
 
 bool LoadIcon(ImagePixels* icon) {
@@ -135,6 +146,25 @@ int SetImageCreateFlag(int) { return 0; }
 int SetAllowMultipleInstances(int flag) {
   gKit.allowMultipleInstances = flag != 0;
   return 0;
+}
+
+int LockFolderForInstance(const wchar_t* gameFolder, const wchar_t* lockName) {
+  if (!gameFolder || !*gameFolder || !lockName || !*lockName) return FOLDER_LOCK_NONE;
+  const std::string path = MapGamePath(std::wstring(gameFolder) + L"\\" + lockName);
+  if (gKit.folderLock >= 0 && path == gKit.folderLockPath) return FOLDER_LOCK_HELD;
+  ReleaseFolderLock();
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return FOLDER_LOCK_NONE;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    close(fd);
+    // Another process holds it; any other failure is a file system without
+    // locks, where the game runs as it did before it had this lock.
+    return error == EWOULDBLOCK ? FOLDER_LOCK_TAKEN : FOLDER_LOCK_NONE;
+  }
+  gKit.folderLock = fd;
+  gKit.folderLockPath = path;
+  return FOLDER_LOCK_HELD;
 }
 
 int TakeSingleInstanceLock() {

@@ -9,13 +9,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/paths.h"
 
 namespace {
 
+// A file being written ("<name>.tmp-XXXXXX"), and one written whole and
+// flushed that waits for its name ("<name>.new-XXXXXX"; only where the name
+// has to be reserved first, see ReserveThenRename).
 const char kTemporaryMark[] = ".tmp-";
-constexpr size_t kTemporaryMarkLength = sizeof(kTemporaryMark) - 1;
+const char kFinishedMark[] = ".new-";
+constexpr size_t kMarkLength = sizeof(kTemporaryMark) - 1;
+static_assert(sizeof(kFinishedMark) == sizeof(kTemporaryMark), "both marks are as long");
 constexpr size_t kTemporarySuffixLength = 6;  // the XXXXXX mkstemp fills in
 
 int SystemLink(const char* from, const char* to) { return link(from, to); }
@@ -45,12 +51,34 @@ bool WriteAll(int fd, const void* data, size_t size) {
   return true;
 }
 
+// The process's file-creation mask, which mkstemp does not apply.
+mode_t CreationMask() {
+  FILE* status = std::fopen("/proc/self/status", "re");
+  unsigned mask = 022;  // the usual one, should the kernel not say
+  char line[128];
+  while (status && std::fgets(line, sizeof(line), status)) {
+    if (std::sscanf(line, "Umask: %o", &mask) == 1) break;
+  }
+  if (status) std::fclose(status);
+  return static_cast<mode_t>(mask & 0777);
+}
+
+// The permissions the file under `finalPath` is to have: those of the file
+// it replaces, else what any new file gets (0666 under the umask).
+mode_t ModeFor(const std::string& finalPath) {
+  struct stat st;
+  if (stat(finalPath.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+  return 0666 & ~CreationMask();
+}
+
 // Writes the bytes to a fresh temporary file beside `finalPath` and flushes
 // them to disk; the temporary name is returned in `tempPath`.
 bool WriteTemporary(const std::string& finalPath, const void* data, size_t size, std::string* tempPath) {
   *tempPath = finalPath + kTemporaryMark + std::string(kTemporarySuffixLength, 'X');
+  const mode_t mode = ModeFor(finalPath);
   int fd = mkstemp(&(*tempPath)[0]);
   if (fd < 0) return false;
+  fchmod(fd, mode);  // mkstemp makes it 0600; a file system without modes (FAT) keeps its own
   const bool written = WriteAll(fd, data, size) && fsync(fd) == 0;
   const int writeError = errno;
   const bool closed = close(fd) == 0;
@@ -79,14 +107,29 @@ void FlushFolderOf(const std::string& path) {
   errno = saved;
 }
 
+std::string FinishedNameOf(const std::string& tempPath) {
+  std::string finished = tempPath;
+  finished.replace(finished.size() - kTemporarySuffixLength - kMarkLength, kMarkLength, kFinishedMark);
+  return finished;
+}
+
 // Last resort where neither call above works: the final name is taken by an
 // empty file created exclusively, then the written file is renamed over it.
+// The written file first takes its finished name, so a kill between the two
+// steps leaves a whole file that start-up can tell from one cut short, and
+// puts in its place (RemoveStaleTemporaryFiles).
 bool ReserveThenRename(const std::string& tempPath, const std::string& finalPath) {
-  int fd = open(finalPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+  const std::string finished = FinishedNameOf(tempPath);
+  if (rename(tempPath.c_str(), finished.c_str()) != 0) return false;
+  int fd = open(finalPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    UnlinkKeepingErrno(finished);
+    return false;
+  }
   close(fd);
-  if (rename(tempPath.c_str(), finalPath.c_str()) != 0) {
+  if (rename(finished.c_str(), finalPath.c_str()) != 0) {
     UnlinkKeepingErrno(finalPath);
+    UnlinkKeepingErrno(finished);
     return false;
   }
   return true;
@@ -104,16 +147,47 @@ bool NameExclusively(const std::string& tempPath, const std::string& finalPath) 
   return ReserveThenRename(tempPath, finalPath);
 }
 
-bool IsTemporaryName(const char* name) {
-  const size_t length = std::strlen(name);
-  if (length <= kTemporaryMarkLength + kTemporarySuffixLength) return false;
-  const char* mark = name + length - kTemporarySuffixLength - kTemporaryMarkLength;
-  if (std::memcmp(mark, kTemporaryMark, kTemporaryMarkLength) != 0) return false;
-  for (const char* c = mark + kTemporaryMarkLength; *c; ++c) {
-    const bool alphanumeric = (*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z');
+// True when `name` is "<final name>" + `mark` + six letters or digits.
+bool HasWriterMark(const std::string& name, const char* mark) {
+  if (name.size() <= kMarkLength + kTemporarySuffixLength) return false;
+  const size_t at = name.size() - kTemporarySuffixLength - kMarkLength;
+  if (name.compare(at, kMarkLength, mark) != 0) return false;
+  for (size_t i = at + kMarkLength; i < name.size(); ++i) {
+    const char c = name[i];
+    const bool alphanumeric = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     if (!alphanumeric) return false;
   }
   return true;
+}
+
+bool IsPlainFile(const std::string& path, off_t* size) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  *size = st.st_size;
+  return true;
+}
+
+// A finished file whose name was reserved (an empty file) when the writer
+// was killed takes that name now; any other is removed, as nobody was told
+// it was saved. True when the folder changed.
+bool SettleFinishedFile(const std::string& folder, const std::string& name) {
+  const std::string path = folder + "/" + name;
+  const std::string finalPath = folder + "/" + name.substr(0, name.size() - kMarkLength - kTemporarySuffixLength);
+  off_t size = 0, finalSize = 0;
+  if (!IsPlainFile(path, &size)) return false;
+  if (IsPlainFile(finalPath, &finalSize) && finalSize == 0 && rename(path.c_str(), finalPath.c_str()) == 0) {
+    return true;
+  }
+  return unlink(path.c_str()) == 0;
+}
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = folder.empty() ? nullptr : opendir(folder.c_str());
+  if (!dir) return names;
+  while (const dirent* entry = readdir(dir)) names.push_back(entry->d_name);
+  closedir(dir);
+  return names;
 }
 
 }  // namespace
@@ -154,17 +228,16 @@ bool WriteFileReplacingOld(const std::wstring& gamePath, const void* data, size_
 
 int RemoveStaleTemporaryFiles(const std::wstring& gameFolder) {
   const std::string folder = MapGamePath(gameFolder);
-  DIR* dir = folder.empty() ? nullptr : opendir(folder.c_str());
-  if (!dir) return 0;
-  int removed = 0;
-  while (const dirent* entry = readdir(dir)) {
-    if (!IsTemporaryName(entry->d_name)) continue;
-    const std::string path = folder + "/" + entry->d_name;
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (unlink(path.c_str()) == 0) ++removed;
+  int cleared = 0;
+  // Listed first: the folder changes as the names are handled.
+  for (const std::string& name : FolderNames(folder)) {
+    off_t size = 0;
+    if (HasWriterMark(name, kTemporaryMark)) {
+      if (IsPlainFile(folder + "/" + name, &size) && unlink((folder + "/" + name).c_str()) == 0) ++cleared;
+    } else if (HasWriterMark(name, kFinishedMark)) {
+      if (SettleFinishedFile(folder, name)) ++cleared;
+    }
   }
-  closedir(dir);
-  if (removed > 0) FlushFolderOf(folder + "/.");
-  return removed;
+  if (cleared > 0) FlushFolderOf(folder + "/.");
+  return cleared;
 }

@@ -1,7 +1,8 @@
 // Stored files are written so that a failure never destroys what was there:
 // the bytes go to a temporary file beside the final one ("<name>.tmp-XXXXXX"),
 // are flushed to disk, and only then take the final name; the folder is
-// flushed after the name changes.
+// flushed after the name changes. A replaced file keeps its permissions; a
+// new one gets 0666 under the umask, as any program's new file does.
 //
 // On failure errno says why (EEXIST when a new file's name is taken).
 #pragma once
@@ -17,9 +18,11 @@ bool WriteNewFile(const std::wstring& gamePath, const void* data, size_t size);
 // are safely on disk. False on any failure, with the old file untouched.
 bool WriteFileReplacingOld(const std::wstring& gamePath, const void* data, size_t size);
 
-// Removes the temporary files a killed save left in the folder (only names
-// of the writer's own pattern, only plain files); returns how many. Call it
-// only while no other instance of the game can be writing there.
+// Clears what a killed save left in the folder (only names of the writer's
+// own patterns, only plain files): a file cut short is removed; a new file
+// written whole whose name was reserved takes that name, so no name is left
+// holding an empty file. Returns how many it cleared. Call it only while no
+// other instance of the game can be writing there.
 int RemoveStaleTemporaryFiles(const std::wstring& gameFolder);
 
 // The calls that give a new file its name without replacing another, and the

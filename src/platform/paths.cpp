@@ -1,10 +1,12 @@
 #include "platform/paths.h"
 
 #include <dirent.h>
+#include <pwd.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -106,9 +108,23 @@ std::string FindCaseInsensitive(const std::string& folder, const std::string& na
   return found == kept->second.byLowerName.end() ? std::string() : found->second;
 }
 
+std::string HomeFromPasswordDatabase() {
+  struct passwd entry;
+  struct passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir) {
+    return std::string();
+  }
+  return found->pw_dir;
+}
+
+// HOME, else the user's entry in the password database (a service or a
+// cron job may run without HOME); empty when neither names a folder.
 std::string HomeFolder() {
   const char* home = std::getenv("HOME");
-  return home && *home ? std::string(home) : std::string("/tmp");
+  if (home && *home) return home;
+  std::string fromDatabase = gPasswordDatabaseHome();
+  return !fromDatabase.empty() && fromDatabase[0] == '/' ? fromDatabase : std::string();
 }
 
 // Reads XDG_DOCUMENTS_DIR from ~/.config/user-dirs.dirs, expanding $HOME.
@@ -128,18 +144,33 @@ std::string XdgDocumentsFolder(const std::string& home) {
   return home + "/Documents";
 }
 
+// Creates one folder; false with mkdir's errno when it does not exist
+// afterwards (the check after a failure must not replace the reason).
+bool MakeFolder(const std::string& path) {
+  if (PathExists(path)) return true;
+  if (mkdir(path.c_str(), 0755) == 0) return true;
+  const int error = errno;
+  if (PathExists(path)) return true;  // made by another program meanwhile
+  errno = error;
+  return false;
+}
+
 bool MakeFolders(const std::string& path) {
   std::string built;
   for (const std::string& part : SplitComponents(path)) {
     if (!built.empty() || path[0] == '/') built += "/";
     built += part;
     if (part.empty()) continue;
-    if (!PathExists(built) && mkdir(built.c_str(), 0755) != 0 && !PathExists(built)) return false;
+    if (!MakeFolder(built)) return false;
   }
   return true;
 }
 
 }  // namespace
+
+std::string (*gPasswordDatabaseHome)() = HomeFromPasswordDatabase;
+
+void ResetPasswordDatabaseHome() { gPasswordDatabaseHome = HomeFromPasswordDatabase; }
 
 std::string MapGamePath(const std::wstring& gamePath) {
   std::string path = WideToUtf8(gamePath);
@@ -170,6 +201,7 @@ std::string MapGamePath(const std::wstring& gamePath) {
 
 std::wstring GetDocumentsFolder() {
   std::string home = HomeFolder();
+  if (home.empty()) return std::wstring();
   std::string docs = XdgDocumentsFolder(home);
   MakeFolders(docs);
   return Utf8ToWide(docs);
@@ -193,10 +225,15 @@ std::wstring GetWorkingFolder() {
   return Utf8ToWide(buffer);
 }
 
-bool CreateFolder(const std::wstring& gamePath) {
-  std::string path = MapGamePath(gamePath);
-  if (PathExists(path)) return true;
-  return mkdir(path.c_str(), 0755) == 0 || PathExists(path);
+bool CreateFolder(const std::wstring& gamePath) { return MakeFolder(MapGamePath(gamePath)); }
+
+bool CreateFolderPath(const std::wstring& gamePath) {
+  const std::string path = MapGamePath(gamePath);
+  if (path.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  return MakeFolders(path);
 }
 
 bool FileExists(const std::wstring& gamePath) { return PathExists(MapGamePath(gamePath)); }

@@ -14,8 +14,13 @@
 std::string MapGamePath(const std::wstring& gamePath);
 
 // The user's documents folder (XDG: ~/.config/user-dirs.dirs, else
-// ~/Documents), created when missing. HOME is respected.
+// ~/Documents), created when missing. The home folder is HOME, else the one
+// the password database gives the user; empty when there is none.
 std::wstring GetDocumentsFolder();
+// The password database's home folder of this user (empty when it has no
+// entry). Tests replace it to play a user without one.
+extern std::string (*gPasswordDatabaseHome)();
+void ResetPasswordDatabaseHome();
 
 // The folder of the running program (what the original read from its module
 // file name), and the process's current folder.
@@ -23,6 +28,9 @@ std::wstring GetProgramFolder();
 bool SetWorkingFolder(const std::wstring& folder);
 std::wstring GetWorkingFolder();
 
-// Creates one folder; true when it exists afterwards.
+// Creates one folder; true when it exists afterwards, else false with errno
+// saying why it could not be made.
 bool CreateFolder(const std::wstring& gamePath);
+// Creates every missing folder on the path, as CreateFolder does each.
+bool CreateFolderPath(const std::wstring& gamePath);
 bool FileExists(const std::wstring& gamePath);

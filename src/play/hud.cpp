@@ -34,7 +34,7 @@ void DrawOnDial(float radius, float a, double scale, int picture) {
 
 // Nine digits with the leading zeros dimmed; the blend stays at full afterwards.
 void DrawScore() {
-  const int score = static_cast<int>(gPlayer.totalScore);
+  const uint32_t score = gPlayer.totalScore;
   const int digits = CountDigits(score);
   for (int j = kScoreDigits; j >= 1; --j) {
     SetBlendMode(BLEND_ALPHA, j > digits ? kDimmedDigitAlpha : kFullAlpha);

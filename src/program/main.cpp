@@ -5,5 +5,7 @@
 
 int main() {
   InstallSdlBackends();
+  // A game nobody can see would run for ever, holding the instance lock.
+  if (!FindGameDisplay()) return 1;
   return WinMain() == 0 ? 0 : 1;
 }

@@ -137,26 +137,28 @@ void BuildStartupTables() {
 
 void SetWorkingDirectoryToExe() { SetWorkingFolder(GetProgramFolder()); }
 
-bool InitApplication() {
+bool InitApplication(bool* firstRun) {
   CreateSaveFolders(GetDocumentsFolder());
+  if (!LockSaveFolder()) return false;
   RemoveStaleSaveTemporaries();  // what a save killed half-way left; only this instance writes there
   SetWorkingDirectoryToExe();    // every asset path is relative to the program's folder
   ResetStartSettings();
-  const bool firstRun = LoadOrCreateConfig();
+  const bool configMissing = LoadOrCreateConfig();
+  if (firstRun) *firstRun = configMissing;
   ResetSceneState();
   InstallStages();
-  return firstRun;
+  return true;
 }
 
 int WinMain() {
   ConfigureWindow();
   // Before any file is read or written: a second instance must leave the
   // first one's files alone.
-  if (TakeSingleInstanceLock() != 0) {
+  bool firstRun = false;
+  if (TakeSingleInstanceLock() != 0 || !InitApplication(&firstRun)) {
     TellAlreadyRunning();
     return -1;
   }
-  const bool firstRun = InitApplication();
   if (firstRun) {
     gConfig.fullScreen = 0;  // the first run starts in a window, and the file says so
     WriteConfigFile();
@@ -174,6 +176,7 @@ int WinMain() {
   BuildStartupTables();
   AppendFailedLoads(loadsBefore, &problems);
   TellStartupProblems(problems);
+  TellFontProblem();
   FpsCounter fps;
   InitFpsCounter(&fps, kFramesPerSecond);
   const FpsTextPlace fpsText = ChooseFpsTextPlace();

@@ -25,10 +25,13 @@ FpsTextPlace ChooseFpsTextPlace();
 // of the frame period.
 void PaceFrame(FpsCounter* counter);
 
-// Creates the save folders, makes the program's folder the working folder,
-// sets the run defaults, reads (or creates) the configuration, fills the
-// scene table and gives the play field its stages. True on the first run (no valid configuration file).
-bool InitApplication();
+// Creates the save folders and takes their lock, makes the program's folder
+// the working folder, sets the run defaults, reads (or creates) the
+// configuration, fills the scene table and gives the play field its stages;
+// *firstRun says whether this is the first run (no valid configuration
+// file). False, with nothing read or written, when another instance holds
+// the save folder.
+bool InitApplication(bool* firstRun = nullptr);
 void SetWorkingDirectoryToExe();
 // Once the kit runs: builds every table and loads the common assets (sound
 // effects, announce bar ...), creates the render target and sets the drawing

@@ -34,10 +34,12 @@ bool IsFlagByte(uint8_t value) { return value <= 1; }
 
 bool IsChoosableFormationId(int32_t id) { return id > 0 && id < FORMATION_ID_FINAL && IsFormationDefined(id); }
 
+bool IsStageScoreInRange(int32_t score) { return score >= 0 && score <= MAX_STAGE_SCORE; }
+
 bool IsStageStartInRange(const StageStartState& state) {
   return state.startLives >= 0 && state.startLives <= MAX_LIVES && state.startRbits >= 0 &&
          state.startRbits <= MAX_RBITS && state.startExtendIndex >= 0 && state.startExtendIndex <= MAX_EXTEND_INDEX &&
-         IsFlagByte(state.cleared);
+         IsStageScoreInRange(state.previousStageScore) && IsStageScoreInRange(state.score) && IsFlagByte(state.cleared);
 }
 
 namespace {
@@ -101,6 +103,8 @@ bool MendStageStartState(StageStartState* state) {
   bool mended = ClampField(&state->startLives, 0, MAX_LIVES);
   mended |= ClampField(&state->startRbits, 0, MAX_RBITS);
   mended |= ClampField(&state->startExtendIndex, 0, MAX_EXTEND_INDEX);
+  mended |= ClampField(&state->previousStageScore, 0, MAX_STAGE_SCORE);
+  mended |= ClampField(&state->score, 0, MAX_STAGE_SCORE);
   if (!IsFlagByte(state->cleared)) {
     state->cleared = 1;
     mended = true;

@@ -12,6 +12,12 @@ constexpr int MAX_LIVES = 9;
 constexpr int MAX_RBITS = 12;
 constexpr int MAX_EXTEND_INDEX = 13;
 constexpr int MAX_CONTROL_MODE = 2;
+// The largest stage score the game can show: the result screen draws a stage
+// score, and the heads-up display the run's total, in nine digit cells. A
+// stage would need over 333,000 pickups of the richest star (3000 points) to
+// reach it. The run's total is unsigned and drawn as its last nine digits,
+// so even stages at this bound cannot reach outside the digit cells.
+constexpr int32_t MAX_STAGE_SCORE = 999999999;
 
 // The last stage a run can reach and a save or replay record: the highest
 // stage index of the registry (play/stage_definition.h), within the stored
@@ -26,6 +32,7 @@ bool IsFlagByte(uint8_t value);
 // A formation id that a player can have chosen: a defined row other than the
 // final formation.
 bool IsChoosableFormationId(int32_t id);
+bool IsStageScoreInRange(int32_t score);
 bool IsStageStartInRange(const StageStartState& state);
 
 struct RankingRow;

@@ -114,7 +114,7 @@ int SaveRequestedReplay(bool oneStage, int slot) {
       return number;
     }
     if (errno != EEXIST) {
-      TellWriteFailure("ANNOUNCE_SAVE_ERROR_REPLAY", path, std::strerror(errno));
+      TellWriteFailure("ANNOUNCE_SAVE_ERROR_REPLAY", path, errno);
       return -1;
     }
     next = number + 1;

@@ -10,6 +10,7 @@
 #include "app/start_settings.h"
 #include "platform/kit.h"
 #include "play/run_state.h"
+#include "records/damaged_records.h"
 #include "records/record_ranges.h"
 #include "records/replay_file.h"
 #include "records/stored_file_io.h"
@@ -48,7 +49,7 @@ void SaveGuarded(const FileGuard& guard, const std::vector<uint8_t>& bytes) {
   if (guard.writeBlocked) {
     TellWriteFailure(guard.failureNotice, path, KEPT_UNREADABLE_REASON);
   } else if (!WriteStoredFile(path, bytes)) {
-    TellWriteFailure(guard.failureNotice, path, std::strerror(errno));
+    TellWriteFailure(guard.failureNotice, path, errno);
   }
 }
 
@@ -57,7 +58,30 @@ void SaveGuarded(const FileGuard& guard, const std::vector<uint8_t>& bytes) {
 StoredRead ReadGuarded(FileGuard* guard, size_t maxBytes, std::vector<uint8_t>* bytes) {
   StoredRead result = ReadStoredFile(SaveFilePath(guard->name), maxBytes, bytes);
   guard->writeBlocked = result == StoredRead::kUnreadable;
+  if (guard->writeBlocked && !gSaveDir.empty()) {
+    TellDamagedRecord("save", SaveFilePath(guard->name), "cannot be read; it is kept as it is");
+  }
   return result;
+}
+
+// One line for each list entry read as empty because it is damaged.
+void TellDamagedEntries(const FileGuard& guard, const char* entry, const KeptEntryImages& kept) {
+  for (const auto& image : kept) {
+    TellDamagedRecord("save", SaveFilePath(guard.name),
+                      std::string(entry) + " " + std::to_string(image.first + 1) +
+                          " is damaged; it shows as empty and its data is kept");
+  }
+}
+
+void TellDamagedRankingRows() {
+  for (int d = 0; d < DIFFICULTY_COUNT; ++d) {
+    for (int r = 0; r < RANKING_ROW_COUNT; ++r) {
+      if (IsRankingRowInRange(gRankings[d][r])) continue;
+      TellDamagedRecord("save", SaveFilePath(gRankingGuard.name),
+                        "row " + std::to_string(r + 1) + " of the rankings of difficulty " + std::to_string(d) +
+                            " is damaged; it shows as an empty place and its data is kept");
+    }
+  }
 }
 
 }  // namespace
@@ -85,6 +109,7 @@ void LoadRankings() {
   StoredRead result = ReadGuarded(&gRankingGuard, RANKINGS_BYTES, &bytes);
   if (result == StoredRead::kLoaded) {
     DecodeRankings(bytes.data(), bytes.size(), gRankings);
+    TellDamagedRankingRows();
   } else if (result == StoredRead::kMissing) {
     SaveRankings();
   }
@@ -114,6 +139,7 @@ void LoadSettingSlots() {
   std::vector<uint8_t> bytes;
   ReadGuarded(&gSlotGuard, SETTING_SLOT_BYTES * SAVE_LIST_MAX_ENTRIES, &bytes);
   DecodeSettingSlots(bytes.data(), bytes.size(), &gSettingSlots, &gKeptSlotImages);
+  TellDamagedEntries(gSlotGuard, "setting slot", gKeptSlotImages);
 }
 
 void SaveSettingSlots() {
@@ -125,6 +151,7 @@ void LoadConquestSaves() {
   std::vector<uint8_t> bytes;
   ReadGuarded(&gConquestGuard, CONQUEST_SAVE_BYTES * SAVE_LIST_MAX_ENTRIES, &bytes);
   DecodeConquestSaves(bytes.data(), bytes.size(), &gConquestSaves, &gKeptSaveImages);
+  TellDamagedEntries(gConquestGuard, "Conquest save", gKeptSaveImages);
 }
 
 void SaveConquestSaves() {
@@ -139,7 +166,21 @@ void EmptySaveLists() {
   gKeptSaveImages.clear();
 }
 
+bool HasDamagedRankingRows() {
+  for (const auto& rows : gRankings) {
+    for (const RankingRow& row : rows) {
+      if (!IsRankingRowInRange(row)) return true;
+    }
+  }
+  return false;
+}
+
+bool HasDamagedSettingSlots() { return !gKeptSlotImages.empty(); }
+
+bool HasDamagedConquestSaves() { return !gKeptSaveImages.empty(); }
+
 void ResetSaveData() {
+  ResetDamagedNotices();
   SetSystemDataDefaults(&gSystemData);
   SetDefaultRankings(gRankings);
   EmptySaveLists();

@@ -109,6 +109,12 @@ void LoadSettingSlots();
 void SaveSettingSlots();
 void LoadConquestSaves();
 void SaveConquestSaves();
+// Whether the records in memory hold damaged entries that are shown empty
+// and kept as they were read (a ranking row until the inserts move it off
+// the list; a slot or save until the player stores over it).
+bool HasDamagedRankingRows();
+bool HasDamagedSettingSlots();
+bool HasDamagedConquestSaves();
 // Ten empty slots and saves and nothing kept: the lists before any file is read.
 void EmptySaveLists();
 // The save records as before any file is read: default system data and

@@ -70,7 +70,7 @@ TEST(AnnounceTextsTest, CutOrHostileResourcesNeverReadPastTheirEnd) {
 TEST(AnnounceTextsTest, TheProgramResourceHoldsEveryKey) {
   gAnnounce.texts.clear();
   LoadAnnounceTexts();
-  EXPECT_EQ(gAnnounce.texts.size(), 88u);
+  EXPECT_EQ(gAnnounce.texts.size(), 93u);
   EXPECT_EQ(gAnnounce.texts["ANNOUNCE_PAUSE_RETURN"], L"Return to game");
   EXPECT_EQ(gAnnounce.texts["ANNOUNCE_MENU_ARCADE"], L"Play each stage in order from the beginning");
   EXPECT_EQ(gAnnounce.texts["ANNOUNCE_USA_TROPHY"], L"\u2190\u30fb\u2192: Change Difficulty");
@@ -78,6 +78,9 @@ TEST(AnnounceTextsTest, TheProgramResourceHoldsEveryKey) {
   EXPECT_EQ(gAnnounce.texts["ANNOUNCE_RESULT_REPLAY"], L"\u201dzuli2\uff3f***.rpl\u201d saved");
   EXPECT_EQ(gAnnounce.texts["ANNOUNCE_RESULT_REPLAY_ASK"], L"Save the replay as \u201dzuli2\uff3f***.rpl\u201d?");
   EXPECT_EQ(gAnnounce.texts["ANNOUNCE_SAVE_ERROR_CONFIG"], L"The settings could not be saved (game.cfg)");
+  EXPECT_EQ(gAnnounce.texts["ANNOUNCE_DAMAGED_REPLAY"], L"A replay file is damaged; its data is kept");
+  EXPECT_EQ(gAnnounce.texts["ANNOUNCE_FONT_MISSING"],
+            L"No Japanese font was found: some texts are blank (install fonts-ipafont-gothic)");
   EXPECT_EQ(gAnnounce.texts["ANNOUNCE_MANUAL_5"], L"Page 5/5");
   EXPECT_EQ(gAnnounce.texts["DUMMY"], L"DUMMY");
   gAnnounce.texts.clear();

@@ -196,9 +196,13 @@ TEST_F(InGameSceneTest, ARunRecordFromADamagedFileIsMendedBeforeItIndexesTables)
   gReplayHeader.control = 5;
   gReplayHeader.stages[1].startRbits = 40;
   gReplayHeader.stages[1].startExtendIndex = -2;
+  gReplayHeader.stages[3].score = -1;  // would add 2^32 - 1 to the total of stage 4
+  gReplayHeader.stages[4].previousStageScore = 2000000000;
   gRunSettings.playMode = PLAY_REPLAY;
   gRunSettings.startStage = 1;
   PrepareRunStart();
+  EXPECT_EQ(gReplayHeader.stages[3].score, 0);
+  EXPECT_EQ(gReplayHeader.stages[4].previousStageScore, 999999999);
   StartStage();
   EXPECT_EQ(gPlayer.style, STYLE_ORTHODOX);
   EXPECT_GE(gPlayer.currentFormation, 1);

@@ -1,9 +1,15 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,6 +84,43 @@ TEST_F(NewFileTest, NewFileIsWrittenOnceAndNeverReplacesAnotherOnAnyFileSystem) 
   EXPECT_EQ(Names().size(), 4u);
 }
 
+// A rewritten file keeps the permissions the player gave it; a new one gets
+// what every program's new file gets under the umask.
+TEST_F(NewFileTest, ReplacedFileKeepsItsModeAndNewFilesFollowTheUmask) {
+  struct ModeCase {
+    const char* name;
+    mode_t oldMode;  // 0: no file before
+    mode_t umask;
+    mode_t expected;
+  };
+  const ModeCase cases[] = {
+      {"kept.sys", 0640, 022, 0640}, {"readonly.sys", 0444, 022, 0444}, {"new.sys", 0, 022, 0644},
+      {"private.sys", 0, 077, 0600}, {"shared.sys", 0, 002, 0664},
+  };
+  const std::vector<uint8_t> bytes = {1, 2};
+  for (const ModeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.oldMode != 0) {
+      WriteFileBytes(PathOf(c.name), {9});
+      ASSERT_EQ(chmod(PathOf(c.name).c_str(), c.oldMode), 0);
+    }
+    const mode_t previous = umask(c.umask);
+    const bool written = WriteFileReplacingOld(GamePathOf(c.name), bytes.data(), bytes.size());
+    umask(previous);
+    ASSERT_TRUE(written);
+    struct stat st;
+    ASSERT_EQ(stat(PathOf(c.name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.expected);
+    EXPECT_EQ(ReadFileBytes(PathOf(c.name)), bytes);
+  }
+  const mode_t previous = umask(027);
+  ASSERT_TRUE(WriteNewFile(GamePathOf("zuli2_000.rpl"), bytes.data(), bytes.size()));
+  umask(previous);
+  struct stat st;
+  ASSERT_EQ(stat(PathOf("zuli2_000.rpl").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
 TEST_F(NewFileTest, FullDiskFailsWithItsReasonAndLeavesNoFile) {
   const std::vector<uint8_t> bytes(4096, 7);
   WriteFileBytes(PathOf("game.sys"), {1, 2, 3});
@@ -104,6 +147,130 @@ TEST_F(NewFileTest, StaleTemporaryFilesOfTheWriterAreRemovedAndNothingElse) {
                                          "notes.tmp-1234567", "notes.tmp-12_456", "pictures.tmp-abcdef",
                                          "zuli2_004.rpl"};
   EXPECT_EQ(Names(), kept);
+}
+
+// What a killed save may leave for a restart, and what the clean-up makes
+// of it: a cut temporary file goes; a finished one whose name was reserved
+// (an empty file) takes the name; a finished one without a reserved name
+// goes, as no one was told it was saved.
+TEST_F(NewFileTest, CleanUpFinishesAReservedNameAndRemovesEverythingCutShort) {
+  WriteFileBytes(PathOf("zuli2_001.rpl"), {});
+  WriteFileBytes(PathOf("zuli2_001.rpl.new-Ab12Cd"), {1, 2, 3});
+  WriteFileBytes(PathOf("zuli2_002.rpl.new-Ab12Cd"), {4, 5});
+  WriteFileBytes(PathOf("zuli2_003.rpl"), {6});
+  WriteFileBytes(PathOf("zuli2_003.rpl.new-xyz789"), {7});
+  WriteFileBytes(PathOf("zuli2_004.rpl.tmp-Ab12Cd"), {8});
+  WriteFileBytes(PathOf("notes.new-1234567"), {9});
+  EXPECT_EQ(RemoveStaleTemporaryFiles(folder_.WidePath()), 4);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"notes.new-1234567", "zuli2_001.rpl", "zuli2_003.rpl"}));
+  EXPECT_EQ(ReadFileBytes(PathOf("zuli2_001.rpl")), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(ReadFileBytes(PathOf("zuli2_003.rpl")), (std::vector<uint8_t>{6}));
+}
+
+// The bytes of replay n in the kill test: long enough to be cut, and
+// different for every number.
+std::vector<uint8_t> KillTestReplay(int n) {
+  std::vector<uint8_t> bytes(6000);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(n * 7 + i);
+  return bytes;
+}
+
+// In the writer: how long after it first comes to name a file a SIGKILL
+// ends it, in nanoseconds; -1 leaves the kill to the parent.
+long gKillAfterNaming = -1;
+
+// The shims of a file system without links or exclusive renames; the link
+// shim, called just before the name is reserved, also arms the kill.
+int NoHardLinksThenKill(const char*, const char*) {
+  if (gKillAfterNaming >= 0) {
+    sigevent event = {};
+    event.sigev_notify = SIGEV_SIGNAL;
+    event.sigev_signo = SIGKILL;
+    timer_t timer;
+    itimerspec when = {};
+    when.it_value.tv_nsec = gKillAfterNaming + 1;  // 0 would disarm it
+    if (timer_create(CLOCK_MONOTONIC, &event, &timer) != 0 || timer_settime(timer, 0, &when, nullptr) != 0) _exit(3);
+    gKillAfterNaming = -1;
+  }
+  return RefuseWith(EPERM);
+}
+
+// Writes numbered replays on such a file system until it is killed; after
+// each one saved, its number goes down `reportPipe`.
+[[noreturn]] void WriteReplaysUntilKilled(const std::string& folder, int reportPipe) {
+  gFileNamingOps.link = NoHardLinksThenKill;
+  gFileNamingOps.renameNoReplace = NoExclusiveRename;
+  for (int n = 0; n < 1000; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof(name), "zuli2_%03d.rpl", n);
+    const std::string path = folder + "/" + name;
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0) continue;
+    const std::vector<uint8_t> bytes = KillTestReplay(n);
+    if (WriteNewFile(std::wstring(path.begin(), path.end()), bytes.data(), bytes.size()) &&
+        write(reportPipe, &n, sizeof(n)) != sizeof(n)) {
+      _exit(2);
+    }
+  }
+  _exit(0);
+}
+
+TEST_F(NewFileTest, AKillAtAnyMomentLosesNoReplayToldSavedAndLeavesNoNameEmpty) {
+  std::mt19937 random(28);
+  std::set<int> reported;
+  size_t outsideKillSaves = 0;  // the saves the outside kills waited for
+  for (int round = 0; round < 80; ++round) {
+    // A quarter of the kills come anywhere in the saves, from outside; the
+    // rest within microseconds of the writer naming its file, where a kill
+    // once left an empty name.
+    const bool atNaming = round % 4 != 0;
+    const long killAfter = std::uniform_int_distribution<long>(0, 60000)(random);
+    const int savesBeforeKill = std::uniform_int_distribution<int>(1, 4)(random);
+    const unsigned waitMicros = std::uniform_int_distribution<unsigned>(0, 3000)(random);
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+      close(report[0]);
+      if (atNaming) gKillAfterNaming = killAfter;
+      WriteReplaysUntilKilled(folder_.Path(), report[1]);
+    }
+    close(report[1]);
+    if (!atNaming) {
+      // Counted in saves, not in time, so that a busy machine still has every
+      // such round save and kill, and a quick one cannot run out of numbers;
+      // the short wait puts the kill anywhere within the next save.
+      int number = 0;
+      for (int saved = 0; saved < savesBeforeKill && read(report[0], &number, sizeof(number)) == sizeof(number);
+           ++saved) {
+        reported.insert(number);
+      }
+      outsideKillSaves += savesBeforeKill;
+      usleep(waitMicros);
+      kill(writer, SIGKILL);
+    }
+    int status = 0;
+    waitpid(writer, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended on its own: " << status;
+    int number = 0;
+    while (read(report[0], &number, sizeof(number)) == sizeof(number)) reported.insert(number);
+    close(report[0]);
+
+    RemoveStaleTemporaryFiles(folder_.WidePath());  // the next start's clean-up
+    std::set<int> present;
+    for (const std::string& name : Names()) {
+      SCOPED_TRACE("round " + std::to_string(round) + ": " + name);
+      int n = -1;
+      ASSERT_EQ(std::sscanf(name.c_str(), "zuli2_%03d.rpl", &n), 1);
+      ASSERT_EQ(name.size(), 13u);  // no temporary file is left
+      const std::vector<uint8_t> bytes = ReadFileBytes(PathOf(name));
+      EXPECT_TRUE(bytes == KillTestReplay(n)) << "holds " << bytes.size() << " bytes, not the whole replay";
+      present.insert(n);
+    }
+    for (int n : reported) EXPECT_EQ(present.count(n), 1u) << "replay " << n << " was told saved";
+  }
+  EXPECT_GE(reported.size(), outsideKillSaves);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ class DocumentsFolderTest : public ::testing::Test {
   void TearDown() override {
     Restore("HOME", home_);
     Restore("XDG_CONFIG_HOME", configHome_);
+    ResetPasswordDatabaseHome();
   }
 
   void WriteUserDirs(const std::string& configFolder, const std::string& text) {
@@ -62,6 +63,37 @@ class DocumentsFolderTest : public ::testing::Test {
 TEST_F(DocumentsFolderTest, WithoutSettingsItIsDocumentsInTheHomeFolderCreated) {
   EXPECT_EQ(WideToUtf8(GetDocumentsFolder()), folder_.Path() + "/Documents");
   EXPECT_TRUE(IsFolder(folder_.Path() + "/Documents"));
+}
+
+// The home folder's test table names the password database's answer here.
+std::string gDatabaseHome;
+std::string DatabaseHome() { return gDatabaseHome; }
+
+// Without HOME (a service, a cron job, `env -i`) the home comes from the
+// password database; where that has none there is no documents folder, so
+// nothing is saved, rather than saves in a folder every user shares.
+TEST_F(DocumentsFolderTest, WithoutHomeTheHomeComesFromThePasswordDatabaseOrThereIsNone) {
+  struct HomeCase {
+    const char* label;
+    const char* home;  // null: unset
+    const char* database;
+    const char* documents;  // under the test folder, or "" for none
+  };
+  const HomeCase cases[] = {
+      {"HOME wins", "/h", "/db", "/h/Documents"}, {"HOME unset", nullptr, "/db", "/db/Documents"},
+      {"HOME empty", "", "/db", "/db/Documents"}, {"no entry", nullptr, "", ""},
+      {"a relative entry", nullptr, "db", ""},
+  };
+  gPasswordDatabaseHome = DatabaseHome;
+  for (const HomeCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string root = folder_.Path();
+    if (c.home) setenv("HOME", (*c.home ? root + c.home : std::string()).c_str(), 1);
+    else unsetenv("HOME");
+    gDatabaseHome = *c.database == '/' ? root + c.database : c.database;
+    const std::string expected = *c.documents ? root + c.documents : std::string();
+    EXPECT_EQ(WideToUtf8(GetDocumentsFolder()), expected);
+  }
 }
 
 TEST_F(DocumentsFolderTest, TheUserDirsSettingNamesItWithHomeExpanded) {

@@ -97,6 +97,30 @@ TEST_F(HudTest, TheScoreShowsNineDigitsWithTheLeadingZerosDimmed) {
   EXPECT_EQ(full[0].state.blendValue, 255);
 }
 
+// The total is unsigned: past 2^31 (damaged stage scores could reach it) it
+// still shows its last nine digits, each a digit picture.
+TEST_F(HudTest, TotalsPastTheSignedRangeShowTheirLastNineDigits) {
+  struct TotalCase {
+    uint32_t total;
+    int shown[9];
+  };
+  const TotalCase cases[] = {
+      {2147483648u, {1, 4, 7, 4, 8, 3, 6, 4, 8}},
+      {4294967295u, {2, 9, 4, 9, 6, 7, 2, 9, 5}},
+      {1000000000u, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const TotalCase& c : cases) {
+    SCOPED_TRACE(c.total);
+    gPlayer.totalScore = c.total;
+    const std::vector<RecordedDraw> digits = Among(DrawnHud(), gHudImages.scoreDigits, 10);
+    ASSERT_EQ(digits.size(), 9u);
+    for (int k = 0; k < 9; ++k) {
+      EXPECT_EQ(DigitOf(digits[k], gHudImages.scoreDigits), c.shown[k]) << k;
+      EXPECT_EQ(digits[k].state.blendValue, 255) << k;  // no leading zero to dim
+    }
+  }
+}
+
 TEST_F(HudTest, OneLifeIconPerLifeAndTheFixedLabels) {
   gPlayer.lives = 3;
   DrawHud();

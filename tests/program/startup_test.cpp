@@ -1,12 +1,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/app_fixture.h"
 #include "app/config.h"
 #include "app/display.h"
 #include "app/input.h"
+#include "app/save_folder.h"
 #include "app/scene.h"
 #include "app/sound.h"
 #include "app/start_settings.h"
@@ -143,7 +146,15 @@ TEST_F(WholeProgramTest, FirstRunPadDefaultsFollowThePadFound) {
   EXPECT_EQ(config[128], 20);
 }
 
+// A first instance holds the lock in its runtime folder, and the one in the
+// save folder, which it shares with a start from another session (another
+// runtime folder) under the same home.
 TEST_F(WholeProgramTest, ASecondStartSaysSoExitsNonZeroAndTouchesNoFile) {
+  struct HeldLock {
+    const char* label;
+    bool inRuntimeFolder;
+  };
+  const HeldLock cases[] = {{"runtime folder", true}, {"save folder", false}};
   MakeSaveFolders();
   std::vector<uint8_t> config(144, 0);
   config[111] = 99;    // a music volume a first instance's start would mend and write back
@@ -151,22 +162,39 @@ TEST_F(WholeProgramTest, ASecondStartSaysSoExitsNonZeroAndTouchesNoFile) {
   config[125] = 0x05;
   WriteFileBytes(ConfigPath(), config);
   WriteFileBytes(SaveDir() + "/game.sys.tmp-Ab12Cd", {1});  // the first instance's save in progress
-  TempFolder runtime;
-  setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
-  const std::string lockPath = runtime.Path() + "/skyvelle-" + std::to_string(getuid()) + ".lock";
-  const int firstInstance = open(lockPath.c_str(), O_RDWR | O_CREAT, 0600);
-  ASSERT_EQ(flock(firstInstance, LOCK_EX | LOCK_NB), 0);
-  HeadlessInput().SetWantsSingleInstance(true);
+  for (const HeldLock& c : cases) {
+    SCOPED_TRACE(c.label);
+    InstallHeadlessBackends();
+    gSaveDir.clear();
+    TempFolder runtime;
+    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    const std::string lockPath = c.inRuntimeFolder ? runtime.Path() + "/skyvelle-" + std::to_string(getuid()) + ".lock"
+                                                   : SaveDir() + "/game.lock";
+    const int firstInstance = open(lockPath.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_EQ(flock(firstInstance, LOCK_EX | LOCK_NB), 0);
+    HeadlessInput().SetWantsSingleInstance(true);
+    HeadlessInput().RequestClose();  // should it start after all, it ends at once
 
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(WinMain(), -1);  // the program exits with 1
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Skyvelle - Vortane!! is already running.\n");
-  EXPECT_EQ(HeadlessInput().ErrorMessages(), std::vector<std::wstring>{L"Skyvelle - Vortane!! is already running."});
-  EXPECT_EQ(ReadFileBytes(ConfigPath()), config);
-  EXPECT_TRUE(Exists(SaveDir() + "/game.sys.tmp-Ab12Cd"));
-  EXPECT_FALSE(Exists(SaveDir() + "/game.sys"));
-  close(firstInstance);
-  unsetenv("XDG_RUNTIME_DIR");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(WinMain(), -1);  // the program exits with 1
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Skyvelle - Vortane!! is already running.\n");
+    EXPECT_EQ(HeadlessInput().ErrorMessages(), std::vector<std::wstring>{L"Skyvelle - Vortane!! is already running."});
+    EXPECT_EQ(ReadFileBytes(ConfigPath()), config);
+    EXPECT_TRUE(Exists(SaveDir() + "/game.sys.tmp-Ab12Cd"));
+    EXPECT_FALSE(Exists(SaveDir() + "/game.sys"));
+    close(firstInstance);
+    unsetenv("XDG_RUNTIME_DIR");
+  }
+}
+
+// Whoever wins the save folder's lock keeps it while it runs: a later start
+// from anywhere is refused.
+TEST_F(WholeProgramTest, TheSaveFolderStaysLockedWhileTheProgramRuns) {
+  InitApplication();
+  const int secondInstance = open((SaveDir() + "/game.lock").c_str(), O_RDWR);
+  ASSERT_GE(secondInstance, 0);
+  EXPECT_NE(flock(secondInstance, LOCK_EX | LOCK_NB), 0);
+  close(secondInstance);
 }
 
 // With the client running, shutdown takes the services' objects down (their
@@ -220,6 +248,82 @@ TEST_F(WholeProgramTest, StartUpRemovesTheTemporaryFilesOfAKilledSave) {
 }  // namespace
 
 namespace {
+
+// The texts are drawn blank on a machine without a usable font: the player
+// reads why on stderr and on the notice bar (which a font without Japanese
+// letters still draws).
+TEST_F(WholeProgramTest, WithoutAUsableFontItSaysSoOnStderrAndOnTheNoticeBar) {
+  Headless().SetFontProblem(L"no font was found, so every text is blank; install the fonts-ipafont-gothic package");
+  Headless().SetRecording(true);
+  CloseAt(2500);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(WinMain(), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                "text: no font was found, so every text is blank; install the fonts-ipafont-gothic package\n"),
+            std::string::npos);
+  bool noticeShown = false;
+  for (const RecordedDraw& draw : Headless().Recorded()) {
+    if (draw.kind == RecordedDraw::Kind::Text &&
+        draw.text == L"No Japanese font was found: some texts are blank (install fonts-ipafont-gothic)") {
+      noticeShown = true;
+    }
+  }
+  EXPECT_TRUE(noticeShown);
+}
+
+std::string NoDatabaseHome() { return std::string(); }
+
+// With no home folder anywhere the game says so once and runs without
+// saving; it writes nowhere else (not a folder every user shares).
+TEST_F(WholeProgramTest, WithoutAnyHomeFolderItSaysSoAndRunsWithoutSaving) {
+  unsetenv("HOME");
+  gPasswordDatabaseHome = NoDatabaseHome;
+  CloseAt(100);
+  testing::internal::CaptureStderr();
+  const int result = WinMain();
+  const std::string told = testing::internal::GetCapturedStderr();
+  ResetPasswordDatabaseHome();
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(gSaveDir.empty());
+  EXPECT_NE(told.find("save: no home folder was found (HOME is unset and the password database has no entry for "
+                      "this user); the game runs without saving\n"),
+            std::string::npos);
+  EXPECT_EQ(told.find("Documents"), std::string::npos);
+}
+
+// Runs `check` in a child process that is refused where a user is refused:
+// as root the child becomes "nobody" first, since root may write anywhere.
+// The child's expectations are the test's; false when they did not hold.
+template <class Check>
+bool HoldsForAPlainUser(Check check) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    check();
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The documents folder is read-only: the save folder cannot be made, and a
+// save then fails for that reason, not for the missing folder it leaves.
+TEST_F(WholeProgramTest, ASaveInAFolderThatCouldNotBeMadeGivesTheReasonOfMakingIt) {
+  const std::string documents = Home() + "/Documents";
+  ASSERT_EQ(mkdir(documents.c_str(), 0555), 0);
+  ASSERT_EQ(chmod(Home().c_str(), 0755), 0);
+  EXPECT_TRUE(HoldsForAPlainUser([&] {
+    CreateSaveFolders(GetDocumentsFolder());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(WriteConfigFile());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "save: cannot write " + documents +
+                  "/Quenmar/Skyvelle - Vortane/game.cfg: Permission denied (creating "
+                  "the folder " +
+                  documents + "/Quenmar)\n");
+  }));
+}
 
 TEST_F(WholeProgramTest, MissingArchivesAndPicturesAreToldByNameAndTheGameGoesOn) {
   // The tests' program folder holds no archive beside the program.

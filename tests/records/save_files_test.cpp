@@ -479,6 +479,10 @@ TEST_F(SaveFilesTest, EachConquestSaveValueIsHeldToItsRange) {
       {"13 Rbits", [](ConquestSave* s) { s->stages[9].startRbits = 13; }, false},
       {"-1 lives", [](ConquestSave* s) { s->stages[2].startLives = -1; }, false},
       {"cleared 2", [](ConquestSave* s) { s->stages[4].cleared = 2; }, false},
+      {"stage score 999999999", [](ConquestSave* s) { s->stages[4].score = 999999999; }, true},
+      {"stage score 1000000000", [](ConquestSave* s) { s->stages[4].score = 1000000000; }, false},
+      {"stage score -1", [](ConquestSave* s) { s->stages[1].score = -1; }, false},
+      {"previous stage score -5", [](ConquestSave* s) { s->stages[3].previousStageScore = -5; }, false},
       {"style 5", [](ConquestSave* s) { s->style = 5; }, false},
       {"empty, difficulty 9",
        [](ConquestSave* s) {

@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <lame/lame.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -307,6 +310,102 @@ TEST(SoundDecodeTest, WavSizesPastTheFileOrTheMixerAreRefused) {
   // A 1.3 MB file at 1000 Hz lasts 21 minutes and 40 seconds: past the
   // twenty minutes a sound may last, refused before it is stretched to 230 MB.
   EXPECT_FALSE(DecodeWav(MakeWav(1000, 1, 8, std::vector<int>(1300000, 0)), &pcm));
+}
+
+// A damaged or hostile effect must not take gigabytes: a sound decoded whole
+// takes at most 64 bytes of samples per byte of its file, and all of them
+// together, with what a decode sets aside while it runs, at most 200 MB. A
+// refusal is a failed load, like a damaged file.
+TEST(SdlAudioTest, DecodedSoundsAreBoundByTheirFilesSizeAndByOneBudget) {
+  SdlAudio audio;
+  // 1.2 MB of 8-bit mono at 1000 Hz: twenty minutes, 211 MB at the mix
+  // rate, 176 bytes per byte of the file. Twenty of them, the common effects.
+  const std::vector<uint8_t> stretched = MakeWav(1000, 1, 8, std::vector<int>(1200000, 0));
+  testing::internal::CaptureStderr();
+  for (int effect = 0; effect < 20; ++effect) EXPECT_EQ(audio.CreateSound(stretched, 3), -1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                "sound: a sound file of 1200044 bytes would take more memory than allowed (76 MB of samples at most "
+                "for its size; 200 MB left of the 200 MB all sounds may take); it is not loaded\n"),
+            std::string::npos);
+  EXPECT_EQ(audio.DecodedBytes(), 0u);
+
+  // The same bytes at 11025 Hz, converted a piece at a time: 108.8 s,
+  // 19200000 bytes at the mix rate, 16 a byte. Ten fit in the budget
+  // (192000000 bytes), the eleventh does not; one let go gives its share back.
+  const std::vector<uint8_t> at11k = MakeWav(11025, 1, 8, std::vector<int>(1200000, 0));
+  std::vector<int> ids;
+  for (int effect = 0; effect < 10; ++effect) ids.push_back(audio.CreateSound(at11k, 1));
+  for (int id : ids) EXPECT_NE(id, -1);
+  EXPECT_EQ(audio.DecodedBytes(), 192000000u);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(audio.CreateSound(at11k, 1), -1);
+  testing::internal::GetCapturedStderr();
+  audio.DestroySound(ids[0]);
+  EXPECT_NE(audio.CreateSound(at11k, 1), -1);
+  EXPECT_EQ(audio.DecodedBytes(), 192000000u);
+}
+
+// A rate that does not divide the mix rate is converted in one piece, which
+// sets four times the samples aside while it runs: 1.2 MB at 8000 Hz gives
+// 26460000 bytes and needs 105840000 while converting, so four load (the
+// fourth with 120600000 left) and the fifth, with 94160000 left, does not.
+TEST(SdlAudioTest, AOnePieceConversionCountsWhatItSetsAsideAgainstTheBudget) {
+  SdlAudio audio;
+  const std::vector<uint8_t> at8k = MakeWav(8000, 1, 8, std::vector<int>(1200000, 0));
+  for (int effect = 0; effect < 4; ++effect) EXPECT_NE(audio.CreateSound(at8k, 1), -1) << effect;
+  EXPECT_EQ(audio.DecodedBytes(), 105840000u);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(audio.CreateSound(at8k, 1), -1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("94 MB left of the 200 MB"), std::string::npos);
+}
+
+// The largest resident size this process has had, in kB.
+long PeakResidentKb() {
+  FILE* status = std::fopen("/proc/self/status", "re");
+  long peak = -1;
+  char line[128];
+  while (status && std::fgets(line, sizeof(line), status)) {
+    if (std::sscanf(line, "VmHWM: %ld kB", &peak) == 1) break;
+  }
+  if (status) std::fclose(status);
+  return peak;
+}
+
+// What the budget is for: a folder of effects, every one the stretched file,
+// then every one the largest that still loads at either conversion, must not
+// lift the resident size past the budget, counting what a decode sets aside
+// (so that the game, 141 MB without its effects, stays under 400 MB). Run in
+// a child, whose peak starts at its size when the loads begin.
+TEST(SdlAudioTest, LoadingTheLargestEffectsLiftsTheResidentPeakNoFurtherThanTheBudget) {
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    FILE* clear = std::fopen("/proc/self/clear_refs", "we");
+    const bool reset = clear && std::fputs("5", clear) >= 0 && std::fclose(clear) == 0;
+    const long before = PeakResidentKb();
+    {
+      SdlAudio audio;
+      testing::internal::CaptureStderr();
+      for (int rate : {1000, 8000, 11025}) {
+        const std::vector<uint8_t> effect = MakeWav(rate, 1, 8, std::vector<int>(1200000, 0));
+        for (int slot = 0; slot < 20; ++slot) audio.CreateSound(effect, 1);
+      }
+      testing::internal::GetCapturedStderr();
+    }
+    const long rise = reset && before > 0 ? PeakResidentKb() - before : -1;
+    _exit(write(pipeEnds[1], &rise, sizeof(rise)) == sizeof(rise) ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  long riseKb = -1;
+  ASSERT_EQ(read(pipeEnds[0], &riseKb, sizeof(riseKb)), static_cast<ssize_t>(sizeof(riseKb)));
+  close(pipeEnds[0]);
+  waitpid(child, nullptr, 0);
+  ASSERT_GT(riseKb, 0) << "the peak resident size cannot be read or reset here";
+  // 200 MB of samples and set-aside work, and 15 MB for the file bytes, the
+  // WAV reader's copy and the allocator's slack.
+  EXPECT_LT(riseKb * 1024, 215000000L);
 }
 
 // A sound of `ms` milliseconds at full scale.

@@ -1,9 +1,16 @@
 // Text through SDL2_ttf with the machine's Japanese font standing in for the
 // Windows faces.
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "platform/sdl/sdl_text.h"
+#include "platform/text_codec.h"
 #include "render/render_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -44,6 +51,60 @@ TEST_F(TextRenderTest, FontconfigStartingOnItsWorkerStopsAndRestartsCleanly) {
   const int font = fonts.Create(L"MS Gothic", 16, 4, 2, -1, false);
   EXPECT_GT(font, 0);
   EXPECT_GT(fonts.Width(font, L"AB"), 0);
+}
+
+// What the font library says is missing, looked up in a child process under
+// a fontconfig setup of its own (fontconfig reads its setup once a process).
+std::wstring FontProblemWith(const std::string& fontsConf) {
+  int result[2];
+  if (pipe(result) != 0) return L"(no pipe)";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(result[0]);
+    if (!fontsConf.empty()) {
+      setenv("FONTCONFIG_FILE", fontsConf.c_str(), 1);
+      FcFini();  // drops what the test process had read
+    }
+    FontLibrary fonts;
+    fonts.Start();
+    fonts.Create(L"MS Gothic", 16, 4, 2, -1, false);
+    const std::string problem = WideToUtf8(fonts.Problem());
+    const bool sent = write(result[1], problem.data(), problem.size()) == static_cast<ssize_t>(problem.size());
+    _exit(sent ? 0 : 1);
+  }
+  close(result[1]);
+  std::string problem;
+  char buffer[512];
+  for (ssize_t got; (got = read(result[0], buffer, sizeof(buffer))) > 0;) problem.append(buffer, size_t(got));
+  close(result[0]);
+  waitpid(child, nullptr, 0);
+  return Utf8ToWide(problem);
+}
+
+// A machine whose fonts cannot draw the game's texts is told so (the start-up
+// puts it on stderr and the notice bar); the one the install script sets up can.
+TEST_F(TextRenderTest, AMachineWithoutAJapaneseFontIsToldWhatToInstall) {
+  EXPECT_EQ(FontProblemWith(""), L"");  // this machine, as the install script leaves it
+  TempFolder folder;
+  struct FontsCase {
+    const char* label;
+    const char* dir;  // the one font folder fontconfig is given
+    const wchar_t* problem;
+  };
+  const FontsCase cases[] = {
+      {"no font at all", "/nonexistent",
+       L"no font was found, so every text is blank; install the fonts-ipafont-gothic package"},
+      {"Latin letters only", "/usr/share/fonts/truetype/dejavu",
+       L"no font with Japanese letters was found (the game asks for IPAGothic), so Japanese text is blank; install "
+       L"the fonts-ipafont-gothic package"},
+  };
+  for (const FontsCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string conf = folder.Path() + "/fonts.conf";
+    std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << c.dir << "</dir><cachedir>" << folder.Path()
+                        << "/cache</cachedir></fontconfig>\n";
+    EXPECT_EQ(FontProblemWith(conf), c.problem);
+  }
 }
 
 TEST_F(TextRenderTest, TextStartingRightOfOrBelowTheTargetIsNotRendered) {

@@ -10,6 +10,7 @@
 
 #include "play/stage_definition.h"
 #include "stages/stage2/stage2_weapons.h"
+#include "support/saved_stage_definitions.h"
 #include "weapons/lasers.h"
 #include "weapons_fixture.h"
 
@@ -165,10 +166,18 @@ TEST_F(LaserTest, StageThreesBeamKnocksDebrisLooseEveryTenthFrame) {
   SeedRandom(9);
   for (int range : {360, 20, 25, 60, 100, 20, 60}) RandomInt(range);
   const int next = RandomInt(99);
-  SeedRandom(9);
-  gLasers.back().age = 60;
-  Step();
-  EXPECT_EQ(RandomInt(99), next);
+  // The same draws whether the stage builds the debris' record or, with no
+  // room for it, builds none.
+  SavedStageDefinitions saved;
+  for (bool builds : {true, false}) {
+    if (!builds) EditStageDefinition(3)->spawnEnemy = [](int) { return ENEMY_SPAWN_NONE; };
+    const size_t enemiesBefore = gEnemies.size();
+    SeedRandom(9);
+    gLasers.back().age = 60;
+    Step();
+    EXPECT_EQ(gEnemies.size(), enemiesBefore + (builds ? 1u : 0u));
+    EXPECT_EQ(RandomInt(99), next) << (builds ? "with" : "without") << " the record";
+  }
 }
 
 // The tether hurts from its first frame along 30 zones from its origin to

@@ -40,7 +40,10 @@ class HeadlessRender : public RenderBackend {
   void DrawText(int font, int x, int y, const std::wstring& text, uint32_t color, uint32_t edgeColor,
                 const KitDrawState& state) override;
   int TextWidth(int font, const std::wstring& text) override;
+  std::wstring FontProblem() override { return fontProblem_; }
 
+  // Plays a machine without a usable font.
+  void SetFontProblem(const std::wstring& problem) { fontProblem_ = problem; }
   // Recording is off by default so long runs do not grow memory.
   void SetRecording(bool on) { recording_ = on; }
   bool TakesDraws() const override { return recording_; }
@@ -79,6 +82,7 @@ class HeadlessRender : public RenderBackend {
   int target_ = KIT_BACK_BUFFER;
   int presents_ = 0;
   bool recording_ = false;
+  std::wstring fontProblem_;
 };
 
 class HeadlessAudio : public AudioBackend {

@@ -1203,6 +1203,8 @@ void GlRender::DestroyFont(int id) {
 
 int GlRender::TextWidth(int font, const std::wstring& text) { return fonts_->Width(font, text); }
 
+std::wstring GlRender::FontProblem() { return fonts_->Problem(); }
+
 int GlRender::TextTexture(int font, const std::wstring& text, uint32_t color, uint32_t edgeColor, int* offsetX,
                           int* offsetY) {
   // The key is written into one buffer kept from draw to draw, so a text

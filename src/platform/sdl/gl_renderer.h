@@ -109,6 +109,7 @@ class GlRender : public RenderBackend {
   void DrawText(int font, int x, int y, const std::wstring& text, uint32_t color, uint32_t edgeColor,
                 const KitDrawState& state) override;
   int TextWidth(int font, const std::wstring& text) override;
+  std::wstring FontProblem() override;
 
   // For a 3D pass between 2D draws: sends the pending 2D batch, so that what
   // follows lands on top of it. The current target stays bound.

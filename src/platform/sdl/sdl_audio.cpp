@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_audio.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -88,10 +89,31 @@ int SdlAudio::CreateSound(const std::vector<uint8_t>& fileBytes, int bufferCount
       return mixer_.Add(std::move(stream));
     }
   }
+  // Bound by its file's size and by what the sounds loaded already left of
+  // the budget: such a sound is refused like a damaged one.
+  const uint64_t held = DecodedBytes();
+  DecodeLimit limit;
+  limit.maxBytes = fileBytes.size() * kMaxDecodedBytesPerFileByte;
+  limit.memoryLeft = held < kDecodedSoundBudget ? kDecodedSoundBudget - held : 0;
   auto pcm = std::make_shared<PcmSound>();
-  if (!DecodeSoundFile(fileBytes, pcm.get())) return -1;
+  if (!DecodeSoundFile(fileBytes, pcm.get(), &limit)) {
+    if (limit.exceeded) {
+      std::fprintf(stderr,
+                   "sound: a sound file of %zu bytes would take more memory than allowed (%llu MB of samples at most "
+                   "for its size; %llu MB left of the %llu MB all sounds may take); it is not loaded\n",
+                   fileBytes.size(), static_cast<unsigned long long>(limit.maxBytes / 1000000),
+                   static_cast<unsigned long long>(limit.memoryLeft / 1000000),
+                   static_cast<unsigned long long>(kDecodedSoundBudget / 1000000));
+    }
+    return -1;
+  }
   Guard guard(*this);
   return mixer_.Add(std::move(pcm), bufferCount);
+}
+
+uint64_t SdlAudio::DecodedBytes() {
+  Guard guard(*this);
+  return mixer_.DecodedBytes();
 }
 
 void SdlAudio::DestroySound(int id) {

@@ -22,6 +22,9 @@ class SdlAudio : public AudioBackend {
   bool IsPlaying(int id) override;
 
   bool HasDevice() const { return device_ != 0; }
+  // The bytes of samples of the sounds decoded whole, which the decoded
+  // sound budget bounds.
+  uint64_t DecodedBytes();
 
  private:
   // Holds the device callback off while the mixer changes; without a device

@@ -23,6 +23,12 @@ bool SdlSystem::EnsureVideo() {
   return true;
 }
 
+std::string SdlSystem::VideoDriverName() {
+  if (!EnsureVideo()) return std::string();
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver ? driver : "";
+}
+
 bool SdlSystem::Start(const std::wstring& title, const ImagePixels* icon) {
   if (started_) return true;
   if (!EnsureVideo()) return false;

@@ -2,6 +2,7 @@
 // on SDL2.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -26,6 +27,10 @@ class SdlSystem : public SystemBackend {
   void GetDesktopSize(int* width, int* height) override;
   int Milliseconds() override;
   void Wait(int milliseconds) override;
+
+  // The video driver SDL settled on (starting the video for it); empty when
+  // none could start.
+  std::string VideoDriverName();
 
  private:
   // Display modes and the desktop size are asked for before start-up.

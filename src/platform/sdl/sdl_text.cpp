@@ -25,9 +25,17 @@ std::string LowerAscii(std::string s) {
   return s;
 }
 
+// Whether the font fontconfig matched has the letters of Japanese text.
+bool CoversJapanese(FcPattern* match) {
+  FcLangSet* languages = nullptr;
+  if (FcPatternGetLangSet(match, FC_LANG, 0, &languages) != FcResultMatch || !languages) return false;
+  return FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
+}
+
 // Asks fontconfig for a family; `exact` requires the family it returns to
-// be the one asked for.
-bool MatchFamily(const std::string& family, bool exact, std::string* path, int* index) {
+// be the one asked for. *japanese (when given) says whether the font found
+// has Japanese letters.
+bool MatchFamily(const std::string& family, bool exact, std::string* path, int* index, bool* japanese = nullptr) {
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return false;
   if (!family.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -54,15 +62,19 @@ bool MatchFamily(const std::string& family, bool exact, std::string* path, int* 
     if (ok) {
       *path = reinterpret_cast<const char*>(file);
       *index = fontIndex;
+      if (japanese) *japanese = CoversJapanese(match);
     }
   }
   FcPatternDestroy(match);
   return ok;
 }
 
-// The face for the Japanese faces, or whatever this machine has.
-void FindJapaneseFace(std::string* path, int* index) {
-  if (!MatchFamily(kJapaneseFace, true, path, index)) MatchFamily("", false, path, index);
+// The face for the Japanese faces, or whatever this machine has; false when
+// what it has lacks Japanese letters (or it has no font at all).
+bool FindJapaneseFace(std::string* path, int* index) {
+  if (MatchFamily(kJapaneseFace, true, path, index)) return true;
+  bool japanese = false;
+  return MatchFamily("", false, path, index, &japanese) && japanese;
 }
 
 // Faces the game names after Windows fonts; all are Japanese gothic faces.
@@ -135,7 +147,7 @@ bool FontLibrary::Start() {
   if (!lookedUp_ && !lookup_.joinable()) {
     lookup_ = std::thread([this]() {
       FcInit();
-      FindJapaneseFace(&japaneseFace_.path, &japaneseFace_.index);
+      japaneseFound_ = FindJapaneseFace(&japaneseFace_.path, &japaneseFace_.index);
     });
   }
   started_ = true;
@@ -148,9 +160,22 @@ void FontLibrary::FinishLookup() {
     lookup_.join();
   } else {
     FcInit();
-    FindJapaneseFace(&japaneseFace_.path, &japaneseFace_.index);
+    japaneseFound_ = FindJapaneseFace(&japaneseFace_.path, &japaneseFace_.index);
   }
   lookedUp_ = true;
+}
+
+std::wstring FontLibrary::Problem() {
+  FinishLookup();
+  const std::wstring install = L"; install the fonts-ipafont-gothic package";
+  if (!unopened_.empty())
+    return L"the font file " + Utf8ToWide(unopened_) + L" cannot be read, so texts are blank" + install;
+  if (japaneseFace_.path.empty()) return L"no font was found, so every text is blank" + install;
+  if (!japaneseFound_) {
+    return L"no font with Japanese letters was found (the game asks for " + Utf8ToWide(kJapaneseFace) +
+           L"), so Japanese text is blank" + install;
+  }
+  return std::wstring();
 }
 
 void FontLibrary::Stop() {
@@ -186,6 +211,7 @@ int FontLibrary::Create(const std::wstring& face, int size, int thickness, int f
   font.body = TTF_OpenFontIndex(file.path.c_str(), size > 0 ? size : 16, file.index);
   if (!font.body) {
     std::fprintf(stderr, "text: %s\n", TTF_GetError());
+    unopened_ = file.path;
     return -1;
   }
   font.smooth = fontType == 2 || fontType == 3;

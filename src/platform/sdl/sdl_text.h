@@ -41,6 +41,10 @@ class FontLibrary {
 
   // The font file standing in for a face (for tests and the log).
   std::string FileFor(const std::wstring& face);
+  // Why texts are drawn blank, in whole or in part (no font at all, none
+  // with Japanese letters, a font file that would not open), with what to
+  // install; empty when the Japanese faces have a font.
+  std::wstring Problem();
 
  private:
   struct Font {
@@ -60,7 +64,9 @@ class FontLibrary {
   bool started_ = false;
   std::thread lookup_;
   bool lookedUp_ = false;
-  FontFile japaneseFace_;  // found by the search
+  FontFile japaneseFace_;       // found by the search
+  bool japaneseFound_ = false;  // and it has Japanese letters
+  std::string unopened_;        // the last font file that would not open
   std::map<int, Font> fonts_;
   std::map<std::wstring, FontFile> files_;
   int nextId_ = 1;

@@ -55,9 +55,17 @@ std::vector<size_t> PieceBytes(size_t frames, size_t frameBytes, int rate) {
   return pieces;
 }
 
+// True when a decode may give `samples` bytes of samples, setting `working`
+// bytes aside meanwhile; marks the limit exceeded otherwise.
+bool WithinLimit(uint64_t samples, uint64_t working, DecodeLimit* limit) {
+  if (!limit || (samples <= limit->maxBytes && working <= limit->memoryLeft)) return true;
+  limit->exceeded = true;
+  return false;
+}
+
 // Converts PCM of any SDL format to the mixer's format.
 bool ConvertToMixFormat(SDL_AudioFormat format, int channels, int rate, const uint8_t* data, size_t bytes,
-                        PcmSound* out) {
+                        PcmSound* out, DecodeLimit* limit) {
   const size_t frameBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(format) / 8) * static_cast<size_t>(channels);
   if (channels <= 0 || rate <= 0 || frameBytes == 0 || bytes < frameBytes || bytes > 0x7FFFFFFF) return false;
   SDL_AudioStream* stream = SDL_NewAudioStream(format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS, 2,
@@ -68,7 +76,10 @@ bool ConvertToMixFormat(SDL_AudioFormat format, int channels, int rate, const ui
   const size_t frames = bytes / frameBytes;
   const size_t wanted =
       static_cast<size_t>(static_cast<uint64_t>(frames) * SoundMixer::kMixRate / static_cast<uint64_t>(rate));
-  if (wanted > kMaxSoundSeconds * SoundMixer::kMixRate) {
+  const uint64_t wantedBytes = wanted * 2 * sizeof(int16_t);
+  const bool onePiece = rate != SoundMixer::kMixRate && SoundMixer::kMixRate % rate != 0;
+  if (wanted > kMaxSoundSeconds * SoundMixer::kMixRate ||
+      !WithinLimit(wantedBytes, wantedBytes * (onePiece ? kOnePieceConversionCost : 1), limit)) {
     SDL_FreeAudioStream(stream);
     return false;
   }
@@ -142,7 +153,7 @@ mpg123_handle* NewMp3Decoder() {
   return handle;
 }
 
-bool DecodeWav(const std::vector<uint8_t>& bytes, PcmSound* out) {
+bool DecodeWav(const std::vector<uint8_t>& bytes, PcmSound* out, DecodeLimit* limit) {
   if (!LooksLikeWav(bytes) || bytes.size() > 0x7FFFFFFF || !WavChunksFit(bytes)) return false;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return false;
@@ -150,12 +161,12 @@ bool DecodeWav(const std::vector<uint8_t>& bytes, PcmSound* out) {
   Uint8* data = nullptr;
   Uint32 length = 0;
   if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &data, &length)) return false;
-  bool ok = ConvertToMixFormat(wavFormat.format, wavFormat.channels, wavFormat.freq, data, length, out);
+  bool ok = ConvertToMixFormat(wavFormat.format, wavFormat.channels, wavFormat.freq, data, length, out, limit);
   SDL_FreeWAV(data);
   return ok;
 }
 
-bool DecodeMp3(const std::vector<uint8_t>& bytes, PcmSound* out) {
+bool DecodeMp3(const std::vector<uint8_t>& bytes, PcmSound* out, DecodeLimit* limit) {
   if (bytes.empty()) return false;
   mpg123_handle* handle = NewMp3Decoder();
   if (!handle) return false;
@@ -168,7 +179,9 @@ bool DecodeMp3(const std::vector<uint8_t>& bytes, PcmSound* out) {
     size_t done = 0;
     const int result = mpg123_read(handle, block.data(), block.size(), &done);
     pcm.insert(pcm.end(), block.begin(), block.begin() + static_cast<long>(done));
-    if (pcm.size() > kMaxPcmBytes) ok = false;
+    // The file's own samples are at most 48000 Hz stereo, a little more than
+    // the mixer's form: twice the limit is past it whatever the rate.
+    if (pcm.size() > kMaxPcmBytes || !WithinLimit(pcm.size() / 2, pcm.size(), limit)) ok = false;
     if (result == MPG123_NEW_FORMAT) {
       mpg123_getformat(handle, &rate, &channels, &encoding);
       continue;
@@ -180,10 +193,10 @@ bool DecodeMp3(const std::vector<uint8_t>& bytes, PcmSound* out) {
   }
   mpg123_delete(handle);
   if (!ok || pcm.empty() || channels <= 0 || rate <= 0) return false;
-  return ConvertToMixFormat(AUDIO_S16SYS, channels, static_cast<int>(rate), pcm.data(), pcm.size(), out);
+  return ConvertToMixFormat(AUDIO_S16SYS, channels, static_cast<int>(rate), pcm.data(), pcm.size(), out, limit);
 }
 
-bool DecodeSoundFile(const std::vector<uint8_t>& bytes, PcmSound* out) {
-  if (LooksLikeWav(bytes)) return DecodeWav(bytes, out);
-  return DecodeMp3(bytes, out);
+bool DecodeSoundFile(const std::vector<uint8_t>& bytes, PcmSound* out, DecodeLimit* limit) {
+  if (LooksLikeWav(bytes)) return DecodeWav(bytes, out, limit);
+  return DecodeMp3(bytes, out, limit);
 }

@@ -13,6 +13,30 @@
 constexpr uint64_t kMaxSoundSeconds = 20 * 60;
 constexpr uint64_t kMaxPcmBytes = kMaxSoundSeconds * 48000 * 2 * sizeof(int16_t);
 
+// Bounds on the sounds decoded whole (effects, and music in WAV), so that a
+// damaged or hostile file cannot make them take hundreds of megabytes. A
+// sound takes at most 64 bytes of samples per byte of its file: 16-bit
+// stereo at 44100 Hz takes 1, 8-bit mono at 11025 Hz (the thinnest form game
+// effects come in) 16, and only a rate below 2757 Hz or an MP3 below
+// 23 kbit/s reaches 64.
+constexpr uint64_t kMaxDecodedBytesPerFileByte = 64;
+// All of them together, with what a decode sets aside while it runs, take
+// at most this much (200 MB).
+constexpr uint64_t kDecodedSoundBudget = 200000000;
+// A sound at a rate that does not divide the mix rate is converted in one
+// piece, and while it converts SDL's float work buffer holds twice its
+// samples and its queue once more, beside the result.
+constexpr uint64_t kOnePieceConversionCost = 4;
+
+// What a sound decoded whole may take: at most `maxBytes` of samples, and
+// at most `memoryLeft` set aside while it decodes. The decoders stop short
+// of either and say the file asked for more.
+struct DecodeLimit {
+  uint64_t maxBytes = kMaxPcmBytes;
+  uint64_t memoryLeft = UINT64_MAX;
+  bool exceeded = false;
+};
+
 // The block libmpg123 decodes into, and the piece SDL's converter is given
 // at a time: music decoded whole and as it plays meets it in the same pieces.
 constexpr size_t kDecodeBlockBytes = 65536;
@@ -22,7 +46,8 @@ bool LooksLikeWav(const std::vector<uint8_t>& bytes);
 // always gives 16-bit samples; null when libmpg123 cannot make one.
 mpg123_handle* NewMp3Decoder();
 
-// False when the bytes are neither a WAV nor an MP3 file that decodes.
-bool DecodeSoundFile(const std::vector<uint8_t>& bytes, PcmSound* out);
-bool DecodeWav(const std::vector<uint8_t>& bytes, PcmSound* out);
-bool DecodeMp3(const std::vector<uint8_t>& bytes, PcmSound* out);
+// False when the bytes are neither a WAV nor an MP3 file that decodes, or
+// would take more than the limit (when given; then it says so).
+bool DecodeSoundFile(const std::vector<uint8_t>& bytes, PcmSound* out, DecodeLimit* limit = nullptr);
+bool DecodeWav(const std::vector<uint8_t>& bytes, PcmSound* out, DecodeLimit* limit = nullptr);
+bool DecodeMp3(const std::vector<uint8_t>& bytes, PcmSound* out, DecodeLimit* limit = nullptr);

@@ -32,6 +32,14 @@ const int16_t* SoundMixer::SamplesAt(Sound& sound, size_t position, size_t frame
 
 void SoundMixer::Remove(int id) { sounds_.erase(id); }
 
+uint64_t SoundMixer::DecodedBytes() const {
+  uint64_t bytes = 0;
+  for (const auto& entry : sounds_) {
+    if (entry.second.pcm) bytes += entry.second.pcm->samples.size() * sizeof(int16_t);
+  }
+  return bytes;
+}
+
 void SoundMixer::Play(int id, bool loop, bool fromStart) {
   auto it = sounds_.find(id);
   if (it == sounds_.end()) return;

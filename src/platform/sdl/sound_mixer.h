@@ -43,6 +43,8 @@ class SoundMixer {
   void Render(int16_t* out, int frames);
   // Voices sounding now, over all sounds.
   int SoundingVoices() const;
+  // The bytes of samples held by the sounds decoded whole.
+  uint64_t DecodedBytes() const;
 
  private:
   struct Voice {

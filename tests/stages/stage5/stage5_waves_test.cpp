@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "app/sound.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/kit.h"
+#include "platform/kit_handles.h"
 #include "play/formations.h"
 #include "presentation/conversation.h"
 #include "presentation/ending.h"
@@ -20,6 +23,8 @@
 #include "stage5_fixture.h"
 #include "stages/stage5/stage5_background.h"
 #include "stages/stage5/stage5_sounds.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -483,6 +488,24 @@ TEST_F(Stage5WavesTest, ShipsClimbFromBelowBehindTheirCautionSigns) {
     }
     EXPECT_EQ(gSeReady[SE_S5_SHIP], c.heads.empty() ? 1 : 0) << "the ship's sound";
   }
+}
+
+// Section 9 sends a ship up from each side on the same frame: the first one's
+// sound closes the gate, so the second one's request plays nothing.
+TEST_F(Stage5WavesTest, TwoShipsOnOneFrameStartTheShipSoundOnce) {
+  TempFolder folder;
+  WriteFileBytes(folder.Path() + "/ship.wav", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'});
+  const int sound = LoadSoundFile((folder.WidePath() + L"/ship.wav").c_str(), 1);
+  ASSERT_NE(sound, -1);
+  ArmShipSound();
+  gSeHandles[SE_S5_SHIP] = sound;
+  EnterSection(9, 99);
+  Tick(1);
+  ASSERT_EQ(OfCode(S5_SHIP_HEAD).size(), 2u);
+  const HandleEntry* entry = FindHandle(sound, HandleKind::Sound);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(HeadlessSound().Find(entry->backendId)->playCount, 1);
+  DeleteHandle(sound, 0);
 }
 
 // The n-th bumper: x drawn, then its slant; even ones drift right, odd ones

@@ -1,0 +1,92 @@
+// The game program itself, started where there is no display: it must not
+// run unseen (holding the instance lock for ever), but say so and end.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/temp_folder.h"
+
+namespace {
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.c_str());
+  while (const dirent* entry = dir ? readdir(dir) : nullptr) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  if (dir) closedir(dir);
+  return names;
+}
+
+struct GameRun {
+  bool ended = false;
+  int status = -1;
+  std::string stderrText;
+};
+
+// Runs the game with HOME and XDG_RUNTIME_DIR in the given folders and no
+// display of any kind; a game still running after a minute is killed.
+GameRun RunGameWithoutDisplay(const std::string& home, const std::string& runtime) {
+  int errors[2];
+  GameRun run;
+  if (pipe(errors) != 0) return run;
+  const pid_t game = fork();
+  if (game == 0) {
+    dup2(errors[1], STDERR_FILENO);
+    close(errors[0]);
+    close(errors[1]);
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_CONFIG_HOME"}) unsetenv(name);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    execl(SKYVELLE_GAME_PROGRAM, SKYVELLE_GAME_PROGRAM, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(errors[1]);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  char buffer[4096];
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd wait = {errors[0], POLLIN, 0};
+    if (left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) <= 0) break;
+    const ssize_t got = read(errors[0], buffer, sizeof(buffer));
+    if (got <= 0) break;  // the game closed its stderr: it has ended
+    run.stderrText.append(buffer, static_cast<size_t>(got));
+  }
+  close(errors[0]);
+  run.ended = waitpid(game, &run.status, WNOHANG) == game;
+  if (!run.ended) {
+    // Give it the moment a process needs to end after closing stderr.
+    usleep(500000);
+    run.ended = waitpid(game, &run.status, WNOHANG) == game;
+  }
+  if (!run.ended) {
+    kill(game, SIGKILL);
+    waitpid(game, nullptr, 0);
+  }
+  return run;
+}
+
+TEST(GameDisplayTest, WithoutADisplayItSaysHowToGiveOneExitsNonZeroAndTouchesNoFile) {
+  TempFolder home;
+  TempFolder runtime;
+  const GameRun run = RunGameWithoutDisplay(home.Path(), runtime.Path());
+  ASSERT_TRUE(run.ended) << "the game went on running unseen";
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << run.status;
+  EXPECT_NE(run.stderrText.find("Skyvelle - Vortane!! cannot start: no display was found"), std::string::npos)
+      << run.stderrText;
+  EXPECT_NE(run.stderrText.find("set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland)"), std::string::npos);
+  EXPECT_EQ(NamesIn(runtime.Path()), std::vector<std::string>{});  // no instance lock
+  EXPECT_EQ(NamesIn(home.Path()), std::vector<std::string>{});     // no documents, saves or settings
+}
+
+}  // namespace
