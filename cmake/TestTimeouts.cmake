@@ -11,14 +11,16 @@
 
 # One test of a test program in its own process (the gtest_discover_tests
 # entries: unit tests, media and render tests, the golden replays); the
-# longest today take 25 s (135 s sanitized), the golden replays 2 s (17 s).
-set(SKYVELLE_TEST_TIMEOUT 150)
-# A whole test program in one process: the shuffled runs (up to 130 s today)
-# and the archive tests under the fuzz sanitizers (70 s).
-set(SKYVELLE_WHOLE_PROGRAM_TIMEOUT 600)
+# longest today, the walk over every screen, takes 71 s (178 s sanitized
+# alone, over 600 s sanitized beside the rest of the suite), the golden
+# replays 3 s.
+set(SKYVELLE_TEST_TIMEOUT 450)
+# A whole test program in one process: the shuffled runs (up to 290 s today)
+# and the archive tests under the fuzz sanitizers (200 s).
+set(SKYVELLE_WHOLE_PROGRAM_TIMEOUT 1200)
 # A fuzz smoke run: 20 s of fuzzing, then the corpus once more (25 s today).
 set(SKYVELLE_FUZZ_TIMEOUT 120)
-# The shell checks over the source tree and the built programs (35 s today).
+# The shell checks over the source tree and the built programs (65 s today).
 set(SKYVELLE_SCRIPT_TIMEOUT 240)
 
 if(SKYVELLE_SANITIZE)
