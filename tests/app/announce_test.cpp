@@ -7,6 +7,7 @@
 #include "archive/archive_manager.h"
 #include "platform/kit.h"
 #include "support/bmp_writer.h"
+#include "support/play_lifetimes.h"
 
 namespace {
 
@@ -90,9 +91,7 @@ class AnnounceBarTest : public AppFixture {
  protected:
   void SetUp() override {
     AppFixture::SetUp();
-    SetDefaultConfig(&gConfig);
-    ResetPadInput();
-    gAnnounce = AnnounceState{};
+    ResetProgram();
     gAnnounce.font = -1;
     gAnnounce.iconImage = -1;
     gAnnounce.texts["ANNOUNCE_PAUSE_RETURN"] = L"Return to game";

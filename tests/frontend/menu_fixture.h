@@ -1,7 +1,7 @@
-// A menu scene driven frame by frame with the headless keyboard: a temporary
-// save folder, the formation table, default save data, the default key
-// bindings, sound-effect slots that report what played, and the announce
-// texts.
+// A menu scene driven frame by frame with the headless keyboard: the program
+// as start-up leaves it (default configuration, key bindings and save data),
+// a temporary save folder and working folder, sound-effect slots that report
+// what played, and the announce texts.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,6 +35,7 @@
 #include "records/steam_services.h"
 #include "records/trophies.h"
 #include "support/file_bytes.h"
+#include "support/play_lifetimes.h"
 #include "support/recorded_draws.h"
 #include "support/script_bytes.h"
 #include "support/temp_folder.h"
@@ -80,30 +81,17 @@ inline bool Announced(const char* key) {
 class MenuFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallHeadlessBackends();
+    ResetProgram();
     // Pictures and scripts a test writes are found through the game's relative paths.
     previousFolder_ = GetWorkingFolder();
     SetWorkingFolder(assets_.WidePath());
     gSaveDir = folder_.WidePath();
     mkdir((folder_.Path() + "/replay").c_str(), 0755);
-    ResetStartSettings();
-    ResetConfig();
-    ResetDisplay();
-    ResetPadInput();
-    SetDefaultKeyBindings(gConfig.keys);
-    gConfig.seVolume = 10;
-    InitInput();
-    ResetSaveData();
-    ResetTrophyPopup();
     gSteam = nullptr;
-    ResetRunRecords();
-    gStage.endReason = END_NONE;
-    ResetFade();
-    gBgm = BgmState{0, 0, 0, 0, -1};
     for (int id = 0; id < SE_COUNT; ++id) gSeHandles[id] = 1000 + id;  // any handle: plays nothing
     OpenSeGates();
-    ResetAnnounce();
     LoadAnnounceTexts();
+    // The menu sits above play, so the program reset leaves it to its own.
     ResetMenu();
     gLiveTexturesBefore = Headless().LiveTextures();
   }

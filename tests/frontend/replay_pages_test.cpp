@@ -356,14 +356,6 @@ constexpr int kLiveFrames = 400;
 
 class ReplayPlaybackTest : public ReplayPagesTest {
  protected:
-  void SetUp() override {
-    ReplayPagesTest::SetUp();
-    SetDefaultConfig(&gConfig);
-    SetDefaultKeyBindings(gConfig.keys);
-    gConfig.motionBlur = 0;
-    InitInput();
-    ResetSceneState();
-  }
   void TearDown() override {
     EmptyFieldObjects(1);
     ResetPauseMenu();

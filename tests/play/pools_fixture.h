@@ -1,6 +1,7 @@
-// A fixture for the tests of the play field's pools: headless backends,
-// every pool emptied, the tables built, the heroine standing active at her
-// start point, and helpers that make pictures and read the recorded draws.
+// A fixture for the tests of the play field's pools: the program reset, a
+// live run at the test stage with its stage started (every pool empty), the
+// heroine standing bare and active at her start point, and helpers that make
+// pictures and read the recorded draws.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include "play/shots.h"
 #include "play/stars.h"
 #include "presentation/words.h"
+#include "support/play_lifetimes.h"
 #include "support/recorded_draws.h"
 #include "support/sprite_geometry.h"
 #include "weapons/bullet_trails.h"
@@ -35,12 +37,12 @@
 class PoolsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallHeadlessBackends();
-    EmptyEverything();
-    gRun.stageIndex = 0;
-    gRun.difficulty = DIFFICULTY_NORMAL;
-    ResetStageState();
+    ResetProgram();
+    StartRun(0, STYLE_ORTHODOX, DIFFICULTY_NORMAL);
+    StartFreshStage();
+    // The stage start's seed, which the full start gives along with the pictures.
     SeedStageRandom();
+    ForgetPictures();
     // The pools are tested against a bare heroine, not the run's.
     gPlayer = Player{};
     gPlayer.state = PLAYER_ACTIVE;
@@ -69,7 +71,11 @@ class PoolsTest : public ::testing::Test {
     gMissiles.clear();
     gBulletTrails.clear();
     gWordLetters.clear();
-    // Other tests may leave handles of earlier kit sessions in the picture sets.
+    ForgetPictures();
+  }
+
+  // Other tests may leave handles of earlier kit sessions in the picture sets.
+  static void ForgetPictures() {
     for (std::vector<int>& pictures : gStarImages) pictures.clear();
     for (std::vector<int>& pictures : gShotImages) pictures.clear();
     for (std::vector<int>& pictures : gEffectImages) pictures.clear();

@@ -20,6 +20,7 @@
 #include "stages/stage1/stage1_sounds.h"
 #include "support/file_bytes.h"
 #include "support/full_disk.h"
+#include "support/play_lifetimes.h"
 #include "support/recorded_draws.h"
 
 namespace {
@@ -30,11 +31,8 @@ class EndingTest : public PresentationTest {
  protected:
   void SetUp() override {
     PresentationTest::SetUp();
+    ResetProgram();
     gSaveDir = folder_.WidePath();
-    SetDefaultConfig(&gConfig);
-    ResetBgm();
-    SetSystemDataDefaults(&gSystemData);
-    ResetFade();
     gPlayUiInput = InputStates{};
     WriteEndingFiles();
     LoadMusicAndAward();

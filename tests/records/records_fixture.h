@@ -1,7 +1,7 @@
-// A clean records state for each test: headless backends, a temporary save
-// folder, the formation table, default system data and rankings, a Steam
-// client stand-in that is not running, and the run state of a live Arcade
-// run on Normal.
+// A clean records state for each test: the program as start-up leaves it
+// (default system data and rankings among it), a temporary save folder, a
+// Steam client stand-in that is not running, and a live Arcade run on Normal
+// with its first stage started.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,17 +27,16 @@
 #include "records/steam_services.h"
 #include "records/trophies.h"
 #include "support/file_bytes.h"
+#include "support/play_lifetimes.h"
 #include "support/temp_folder.h"
 
 class RecordsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallHeadlessBackends();
+    ResetProgram();
     gSaveDir = folder_.WidePath();
     mkdir((folder_.Path() + "/replay").c_str(), 0755);
-    ResetStartSettings();
-    ResetSaveData();
-    ResetTrophyPopup();
+    // No store client: the tests that want one start it (StartSteam).
     SteamStandIn::Reset();
     gSteam = nullptr;
     StartLiveRun(MODE_ARCADE, DIFFICULTY_NORMAL);
@@ -51,34 +50,11 @@ class RecordsFixture : public ::testing::Test {
     gSaveDir.clear();
   }
 
-  // What the run start leaves for a live run: settings, run record, empty input.
-  void StartLiveRun(int mode, int difficulty) {
-    ResetRunRecords();
-    gRunSettings.mode = mode;
-    gRunSettings.playMode = PLAY_LIVE;
-    gRunSettings.difficulty = difficulty;
-    gRunSettings.startStage = 1;
-    gRunSettings.style = STYLE_ORTHODOX;
-    const int32_t name[NAME_LENGTH] = {25, 20, 11, 8, 50, 50, 50};  // "ZULI"
-    std::memcpy(gRunSettings.name, name, sizeof(name));
-    gRunSettings.formations[0] = 1;
-    gRunSettings.formations[1] = 2;
-    gRunSettings.formations[2] = 4;
-    gRun.runGameMode = mode;
-    gRun.playMode = PLAY_LIVE;
-    gRun.difficulty = difficulty;
-    gRun.stageIndex = 1;
-    gStage.stageFrame = 0;
-    gStage.endReason = END_NONE;
-    gReplayHeader.valid = 1;
-    gReplayHeader.version = REPLAY_VERSION;
-    std::memcpy(gReplayHeader.name, name, sizeof(name));
-    std::memcpy(gReplayHeader.formations, gRunSettings.formations, sizeof(gReplayHeader.formations));
-    gReplayHeader.mode = mode;
-    gReplayHeader.difficulty = difficulty;
-    gReplayHeader.style = STYLE_ORTHODOX;
-    ResetStageStartStates(gReplayHeader.stages);
-    gPlayer = Player{};
+  // A live run in `mode` from stage 1, started as the menus start one, and
+  // its first stage started.
+  static void StartLiveRun(int mode, int difficulty) {
+    StartRun(1, STYLE_ORTHODOX, difficulty, mode);
+    StartFreshStage();
   }
 
   // The heroine's counts the tally reads.

@@ -66,6 +66,7 @@ class ReplayFileTest : public RecordsFixture {
 
 TEST_F(ReplayFileTest, HeaderBytesStandAtTheirOffsets) {
   ReplayHeader header = gReplayHeader;
+  header.name[0] = 25;
   header.year = 2024;
   header.month = 5;
   header.day = 17;

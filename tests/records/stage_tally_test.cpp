@@ -108,7 +108,9 @@ TEST_F(StageTallyTest, ReplayTallyShowsTheScreenButChangesNoRecord) {
 TEST_F(StageTallyTest, LiveArcadeEndUploadsAndEntersTheRanking) {
   StartSteam();
   StartLiveRun(MODE_ARCADE, DIFFICULTY_HARD);
-  gRunSettings.formations[0] = FORMATION_NATURAL;  // the chosen ids go into the ranking
+  // The run's name and chosen ids go into the ranking.
+  gRunSettings.name[0] = 25;
+  gRunSettings.formations[0] = FORMATION_NATURAL;
   gReplayHeader.formations[0] = gReplayHeader.formations[1] = gReplayHeader.formations[2] = FORMATION_NATURAL;
   gRun.stageIndex = 3;
   gStage.endReason = END_GAME_OVER;

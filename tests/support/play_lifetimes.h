@@ -1,13 +1,17 @@
 // The three starts a test of play goes through, each putting back one
 // lifetime: the program as start-up leaves it (headless backends, default
-// configuration and key bindings, the records of a first start without save
-// files), a live Arcade run started as the menus start one, and a stage's
+// configuration and key bindings, the logo scene to come, no display mode
+// listed, both announce bars hidden, the records of a first start without
+// save files), a live run started as the menus start one, and a stage's
 // state as the stage start sets it (without loading its pictures).
 #pragma once
 
+#include "app/announce.h"
 #include "app/config.h"
+#include "app/display.h"
 #include "app/fade.h"
 #include "app/input.h"
+#include "app/scene.h"
 #include "app/sound.h"
 #include "app/start_settings.h"
 #include "ingame/ingame_scene.h"
@@ -16,6 +20,7 @@
 #include "play/run_state.h"
 #include "records/run_records.h"
 #include "records/save_files.h"
+#include "records/trophies.h"
 #include "stages/stage4/stage4.h"
 #include "stages/stage5/stage5.h"
 #include "stages/timeline.h"
@@ -25,16 +30,20 @@ inline void ResetProgram() {
   InstallHeadlessBackends();
   HeadlessInput().ReleaseAllKeys();
   ResetConfig();
+  ResetDisplay();
   SetDefaultConfig(&gConfig);
   // No after-images: a test reads every frame as drawn.
   gConfig.motionBlur = 0;
   ResetPadInput();
   InitInput();
   ResetStartSettings();
+  ResetAnnounce();
   ResetSaveData();
+  ResetTrophyPopup();
   ResetRunRecords();
   gRun = RunState{};
   gStage = StageState{};
+  ResetSceneState();
   ResetFade();
   ResetBgm();
   // The field as a stage exit leaves it.
@@ -43,10 +52,11 @@ inline void ResetProgram() {
   ResetStage5BossAuras();
 }
 
-// A live Arcade run at `stage` (see StartLiveArcadeRun), and the menu's
-// change to the in-game scene, whose next pass starts the stage.
-inline void StartRun(int stage, int style, int difficulty) {
-  StartLiveArcadeRun(stage, style, difficulty);
+// A live run at `stage` (see StartLiveArcadeRun; Arcade unless `mode` says
+// otherwise), and the menu's change to the in-game scene, whose next pass
+// starts the stage.
+inline void StartRun(int stage, int style, int difficulty, int mode = MODE_ARCADE) {
+  StartLiveRunInMode(mode, stage, style, difficulty);
   EnterGameScene();
 }
 
