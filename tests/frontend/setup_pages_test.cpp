@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "menu_fixture.h"
+#include "records/result_screen.h"
 #include "support/recorded_draws.h"
 #include "support/stored_fields.h"
 
@@ -498,6 +499,42 @@ TEST_F(SetUpPagesTest, TheLaunchHandsTheRunSettingsToTheRunStart) {
   EXPECT_EQ(gReplayHeader.formations[2], 6);
   EXPECT_EQ(gReplayHeader.name[6], 6);
   EXPECT_EQ(Headless().LiveTextures(), gLiveTexturesBefore);
+}
+
+// The result screen, the tally's ranking row and the stage-score list belong
+// to the run that made them: the next run the menus start begins without them.
+TEST_F(SetUpPagesTest, TheLaunchClearsTheLastRunsResultScreenTallyAndStageScores) {
+  // The run before: a live Arcade game over on stage 3, tallied.
+  StartRun(3, STYLE_ORTHODOX, DIFFICULTY_HARD);
+  StartFreshStage();
+  gReplayHeader.stages[1].score = 50000;
+  gReplayHeader.stages[2].score = 30000;
+  gPlayer.stageScore = 15000;
+  gStage.endReason = END_GAME_OVER;
+  TallyStageResult();
+
+  MakeUsedSlot(0, STYLE_AGGRESSIVE, 3, 5, 6);
+  ToSlotList(DIFFICULTY_SUPER);
+  Press(KEY_ACCEPT);
+  Press(KEY_ACCEPT);  // OK
+  Frames(80);
+  // Up to the run start, the menus leave the last run's records alone.
+  ASSERT_EQ(gSceneIndex, SCENE_MENU);
+  ASSERT_EQ(gResultScreen.active, 1);
+  ASSERT_EQ(gTallyOutcome.rankingRow, 1);  // behind the default 100000
+  ASSERT_EQ(gStageScoreList.size(), 4u);
+  Frame();
+  ASSERT_EQ(gSceneIndex, SCENE_GAME);
+  EXPECT_EQ(gResultScreen.active, 0);
+  EXPECT_EQ(gResultScreen.state, 0);
+  EXPECT_EQ(gResultScreen.stateFrames, 0);
+  EXPECT_EQ(gResultScreen.frameCount, 0);
+  EXPECT_EQ(gResultScreen.yesNo, 0);
+  EXPECT_EQ(gResultScreen.showStageList, 0);
+  EXPECT_EQ(gResultScreen.alpha, 0.0f);
+  for (int32_t value : gResultScreen.values) EXPECT_EQ(value, 0);
+  EXPECT_EQ(gTallyOutcome.rankingRow, 11);  // no row to blink
+  EXPECT_TRUE(gStageScoreList.empty());
 }
 
 TEST(FormationChoicesTest, OwnedFormationsWithoutTheOtherLettersAndTheCursorOnTheCurrent) {
