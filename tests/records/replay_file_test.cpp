@@ -6,6 +6,7 @@
 #include "platform/text_codec.h"
 #include "records/replay_list.h"
 #include "records_fixture.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -226,6 +227,8 @@ struct Damage {
   bool accepted;
 };
 
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.what; }
+
 class ReplayDamageTest : public ReplayFileTest, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(ReplayDamageTest, LoadAndListTakeOnlyWhatTheGameCouldHaveWritten) {
@@ -268,7 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"more words than the file", 84 + 8, 100000, false, false},
                       Damage{"huge word count", 84 + 8, 0x7FFFFFFF, false, false},
                       Damage{"13 Rbits at a stage start", 124 + 56 + 4, 13, false, false},
-                      Damage{"negative lives", 124 + 2 * 56, -1, false, false}));
+                      Damage{"negative lives", 124 + 2 * 56, -1, false, false}),
+    [](const ::testing::TestParamInfo<Damage>& info) { return NameFromLabel(info.param.what); });
 
 TEST_F(ReplayFileTest, ShortAndEmptyFilesAreRefused) {
   std::vector<uint8_t> file = WrittenReplay();

@@ -4,6 +4,7 @@
 #include "records/record_ranges.h"
 #include "records/save_files.h"
 #include "records_fixture.h"
+#include "support/case_names.h"
 #include "support/full_disk.h"
 
 namespace {
@@ -224,6 +225,8 @@ struct RankingCase {
   int expectedPosition;
 };
 
+void PrintTo(const RankingCase& c, std::ostream* out) { *out << c.what; }
+
 class RankingInsertTest : public SaveFilesTest, public ::testing::WithParamInterface<RankingCase> {};
 
 TEST_P(RankingInsertTest, PlacesTheRowAndRewritesTheFile) {
@@ -245,7 +248,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RankingInsertTest,
                                            RankingCase{"between", 55555, 5},
                                            RankingCase{"beats only the hidden row", 1, 10},
                                            RankingCase{"zero never ranks", 0, 11},
-                                           RankingCase{"above 2^31 compares unsigned", 3000000000u, 0}));
+                                           RankingCase{"above 2^31 compares unsigned", 3000000000u, 0}),
+                         [](const ::testing::TestParamInfo<RankingCase>& info) {
+                           return NameFromLabel(info.param.what);
+                         });
 
 TEST_F(SaveFilesTest, InsertShiftsRowsDownAndDropsTheLast) {
   LoadSaveFiles();
@@ -516,6 +522,16 @@ struct ProgressCase {
   int expectedReached;
 };
 
+void PrintTo(const ProgressCase& c, std::ostream* out) {
+  *out << "stage " << c.stageIndex << ", cleared " << ::testing::PrintToString(c.clearedInRun);
+}
+// "Stage2_Cleared_1_2", "Stage3_ClearedNone".
+std::string ProgressName(const ::testing::TestParamInfo<ProgressCase>& info) {
+  std::string name = "Stage" + std::to_string(info.param.stageIndex) + "_Cleared";
+  for (int slot : info.param.clearedInRun) name += "_" + std::to_string(slot);
+  return info.param.clearedInRun.empty() ? name + "None" : name;
+}
+
 class ConquestProgressTest : public SaveFilesTest, public ::testing::WithParamInterface<ProgressCase> {};
 
 TEST_P(ConquestProgressTest, StoresTheRunAndRecountsTheStagesReached) {
@@ -550,7 +566,8 @@ TEST_P(ConquestProgressTest, StoresTheRunAndRecountsTheStagesReached) {
 INSTANTIATE_TEST_SUITE_P(Cases, ConquestProgressTest,
                          ::testing::Values(ProgressCase{2, {1, 2}, 3}, ProgressCase{5, {1, 2, 3, 4, 5}, 5},
                                            ProgressCase{1, {1, 2, 3}, 2},  // later clears are forgotten
-                                           ProgressCase{3, {}, 1}));
+                                           ProgressCase{3, {}, 1}),
+                         ProgressName);
 
 TEST_F(SaveFilesTest, ConquestProgressWithAnIndexOutsideTheListDoesNothing) {
   gRunSettings.conquestSave = 10;

@@ -2,6 +2,7 @@
 
 #include "app/announce.h"
 #include "records_fixture.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -213,6 +214,8 @@ struct ScreenPath {
   bool replayAsked;
 };
 
+void PrintTo(const ScreenPath& path, std::ostream* out) { *out << path.what; }
+
 class ResultPathTest : public RecordsFixture, public ::testing::WithParamInterface<ScreenPath> {};
 
 TEST_P(ResultPathTest, PassesTheStatesOfItsCaseAndAnswersYes) {
@@ -260,7 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenPath{"Conquest game over", MODE_CONQUEST, PLAY_LIVE, END_GAME_OVER, {I, W, R, T, F}, false, true},
         ScreenPath{"replay stage clear", MODE_ARCADE, PLAY_REPLAY, END_STAGE_CLEAR, {I, W, F}, false, false},
         ScreenPath{"Arcade replay end", MODE_ARCADE, PLAY_REPLAY, END_GAME_OVER, {I, W, L, F}, false, false},
-        ScreenPath{"Conquest replay end", MODE_CONQUEST, PLAY_REPLAY, END_ALL_CLEAR, {I, W, F}, false, false}));
+        ScreenPath{"Conquest replay end", MODE_CONQUEST, PLAY_REPLAY, END_ALL_CLEAR, {I, W, F}, false, false}),
+    [](const ::testing::TestParamInfo<ScreenPath>& info) { return NameFromLabel(info.param.what); });
 
 class ResultScreenTest : public StageTallyTest {
  protected:

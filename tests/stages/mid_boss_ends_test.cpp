@@ -31,6 +31,7 @@ class MidBossEndTest : public StageTest, public ::testing::WithParamInterface<Mi
   }
 };
 
+void PrintTo(const MidBossEnd& end, std::ostream* out) { *out << "stage " << end.stage; }
 std::string EndName(const ::testing::TestParamInfo<MidBossEnd>& info) {
   return "Stage" + std::to_string(info.param.stage);
 }

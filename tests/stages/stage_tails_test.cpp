@@ -38,6 +38,7 @@ class StageTailTest : public StageTest, public ::testing::WithParamInterface<Tai
   static bool Timeline() { return CurrentStageDefinition()->timeline(); }
 };
 
+void PrintTo(const Tail& tail, std::ostream* out) { *out << "stage " << tail.stage; }
 std::string TailName(const ::testing::TestParamInfo<Tail>& info) { return "Stage" + std::to_string(info.param.stage); }
 
 TEST_P(StageTailTest, TheBossDownWaitsAHundredFramesAndForTheStarsThenTheTalkAndTheResult) {

@@ -411,8 +411,9 @@ std::vector<EnemyBullet> Fire(int stage, int id, Point at, float angle, const En
   return {gEnemyBullets.begin(), gEnemyBullets.end()};
 }
 
+void PrintTo(const PatternRow& row, std::ostream* out) { *out << "stage " << row.stage << ", pattern " << row.id; }
 std::string CaseName(const ::testing::TestParamInfo<PatternRow>& info) {
-  return "Stage" + std::to_string(info.param.stage) + "Pattern" + std::to_string(info.param.id);
+  return "Stage" + std::to_string(info.param.stage) + "_Pattern" + std::to_string(info.param.id);
 }
 
 TEST_P(BulletPatternTest, PushesItsBulletsWithTheirCountSpreadAndSpeedsOnEveryDifficulty) {
