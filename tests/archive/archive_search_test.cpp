@@ -101,6 +101,37 @@ TEST_F(ArchiveSearchTest, ArchiveFoldersListLikeFolders) {
   }
 }
 
+// From version 4 on an archive names the code page of its entry names, and a
+// listing reads them in it: a Korean and a Chinese folder, whose bytes code
+// page 932 would read as other characters. Versions 0 to 3 name none: their
+// names are written and listed in code page 932, whatever the packer was asked.
+TEST_F(ArchiveSearchTest, AListingReadsTheNamesInTheCodePageTheArchiveNames) {
+  struct Case {
+    std::string source;
+    uint32_t codePage;
+    std::vector<int> versions;
+    std::wstring folder;
+    std::wstring file;
+  };
+  const Case cases[] = {
+      {"src_949", 949, {4, 5, 6}, L"그림", L"죂.bmp"},  // 그림 is B1 D7 B8 B2, 죂 A1 61 in code page 949
+      {"src_936", 936, {4, 6}, L"图片", L"脸.bmp"},
+      {"src_932", 949, {0, 3}, L"ソ表", L"ソ.bmp"},  // code page 949 writes ソ too, as AB BD
+  };
+  folder_.WriteFile("src_949/그림/죂.bmp", std::vector<uint8_t>(3, 1));
+  folder_.WriteFile("src_936/图片/脸.bmp", std::vector<uint8_t>(3, 1));
+  folder_.WriteFile("src_932/ソ表/ソ.bmp", std::vector<uint8_t>(3, 1));
+  for (const Case& c : cases) {
+    for (int version : c.versions) {
+      SCOPED_TRACE(c.source + ", version " + std::to_string(version));
+      ForgetArchives();
+      Pack(c.source, "model.dat", version, PACK_PLAIN, c.codePage);
+      EXPECT_EQ(List(L".\\model\\*"), (std::vector<std::wstring>{L".", c.folder}));
+      EXPECT_EQ(List(L".\\model\\" + c.folder + L"\\*"), (std::vector<std::wstring>{L".", L"..", c.file}));
+    }
+  }
+}
+
 TEST_F(ArchiveSearchTest, PlainFoldersAreSearchedInTheFileSystem) {
   folder_.WriteText("plain/One.txt", "1");
   folder_.WriteText("plain/two.TXT", "22");
