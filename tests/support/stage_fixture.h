@@ -24,6 +24,7 @@
 #include "play/play_core_fixture.h"
 #include "play/stage_definition.h"
 #include "presentation/ending.h"
+#include "presentation/side_portraits.h"
 #include "presentation/words.h"
 
 // What a stage played through the scene went through.
@@ -506,6 +507,26 @@ class StageTest : public PlayCoreTest {
                       gWordLetters.empty() ? 0.0f : gWordLetters[0].x, gWordLetters.empty() ? 0.0f : gWordLetters[0].y};
     kept.swap(gWordLetters);
     return cue;
+  }
+
+  // How a boss fight opens once the talk before it is over: its section with
+  // the link on and a chain interval of 2, combat, pause and fire allowed,
+  // the boss's `music` looped, and both side portraits shown, fading in from
+  // clear.
+  static void ExpectBossFightOpened(int music) {
+    EXPECT_EQ(gStage.stageSection, SECTION_BOSS_FIGHT);
+    EXPECT_EQ(gStage.bossLinkActive, 1);
+    EXPECT_EQ(gStage.chainInterval, 2);
+    EXPECT_EQ(gStage.combatEnabled, 1);
+    EXPECT_EQ(gStage.pauseEnabled, 1);
+    EXPECT_EQ(gStage.fireEnabled, 1);
+    EXPECT_EQ(gBgm.requested, music);
+    EXPECT_EQ(gBgm.loop, 1);
+    for (const SidePortrait& p : gSidePortraits) {
+      EXPECT_EQ(p.visible, 1);
+      EXPECT_EQ(p.state, PORTRAIT_FADE_IN);
+      EXPECT_FLOAT_EQ(p.alpha, 0.0f);
+    }
   }
 
   static std::vector<int> FramesOf(const std::vector<Spawned>& spawns, int code) {

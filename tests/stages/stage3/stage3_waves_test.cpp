@@ -530,19 +530,7 @@ TEST_F(Stage3WavesTest, AfterThePreBossTalkTheFightStartsWithTheBossMusicAndPort
   EXPECT_EQ(gStage.stageSection, SECTION_BOSS_TALK);
   gConversationActive = 0;
   TickNext(1);
-  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_FIGHT);
-  EXPECT_EQ(gStage.bossLinkActive, 1);
-  EXPECT_EQ(gStage.chainInterval, 2);
-  EXPECT_EQ(gStage.combatEnabled, 1);
-  EXPECT_EQ(gStage.pauseEnabled, 1);
-  EXPECT_EQ(gStage.fireEnabled, 1);
-  EXPECT_EQ(gBgm.requested, BGM_BOSS3);
-  EXPECT_EQ(gBgm.loop, 1);
-  for (const SidePortrait& p : gSidePortraits) {
-    EXPECT_EQ(p.visible, 1);
-    EXPECT_EQ(p.state, PORTRAIT_FADE_IN);
-    EXPECT_FLOAT_EQ(p.alpha, 0.0f);
-  }
+  ExpectBossFightOpened(BGM_BOSS3);
 }
 
 // At the kill the lion fades off and only the chairs and fireballs go down;

@@ -674,21 +674,9 @@ TEST_F(Stage4WavesTest, AfterThePreBossTalkTheFightStartsWithItsMusicPortraitsAn
   EXPECT_EQ(gStage.stageSection, SECTION_BOSS_TALK);
   gConversationActive = 0;
   Tick(1);
-  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_FIGHT);
-  EXPECT_EQ(gStage.bossLinkActive, 1);
-  EXPECT_EQ(gStage.chainInterval, 2);
-  EXPECT_EQ(gStage.combatEnabled, 1);
-  EXPECT_EQ(gStage.pauseEnabled, 1);
-  EXPECT_EQ(gStage.fireEnabled, 1);
+  ExpectBossFightOpened(BGM_BOSS4);
   EXPECT_EQ(gStage.linkDamageLevel, 0);
-  EXPECT_EQ(gBgm.requested, BGM_BOSS4);
-  EXPECT_EQ(gBgm.loop, 1);
   EXPECT_EQ(gStage4CameraPhase, 300);
-  for (const SidePortrait& p : gSidePortraits) {
-    EXPECT_EQ(p.visible, 1);
-    EXPECT_EQ(p.state, PORTRAIT_FADE_IN);
-    EXPECT_FLOAT_EQ(p.alpha, 0.0f);
-  }
 }
 
 // The talk the boss's entry starts leads back to the fight as it was.

@@ -602,19 +602,8 @@ TEST_F(Stage5WavesTest, TheBossComesAtFrame250AndTheFightStartsAfterTheTalk) {
   gConversationActive = 0;
   gStage.linkDamageLevel = 3;
   TickNext(1);
-  EXPECT_EQ(gStage.stageSection, SECTION_BOSS_FIGHT);
-  EXPECT_EQ(gStage.bossLinkActive, 1);
-  EXPECT_EQ(gStage.chainInterval, 2);
-  EXPECT_EQ(gStage.combatEnabled, 1);
-  EXPECT_EQ(gStage.pauseEnabled, 1);
-  EXPECT_EQ(gStage.fireEnabled, 1);
-  EXPECT_EQ(gBgm.requested, BGM_BOSS5);
-  EXPECT_EQ(gBgm.loop, 1);
+  ExpectBossFightOpened(BGM_BOSS5);
   EXPECT_EQ(gStage.linkDamageLevel, 0);
-  for (const SidePortrait& p : gSidePortraits) {
-    EXPECT_EQ(p.visible, 1);
-    EXPECT_EQ(p.state, PORTRAIT_FADE_IN);
-  }
 }
 
 TEST_F(Stage5WavesTest, WithTheTalksSkippedTheFightStartsOnFrame251) {
