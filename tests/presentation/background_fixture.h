@@ -1,12 +1,13 @@
 // Fixtures of the stage background tests: one stage's background loaded from
 // the stand-in archives on the headless backends, and a stage played through
-// the in-game scene. Each stage puts its own cues and phases back in
-// ResetStageGlobals.
+// the in-game scene. Both take the stage's background record and leave a
+// fresh one behind, its cues and phases as a load starts them.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "../play/play_core_fixture.h"
@@ -21,7 +22,12 @@
 #include "presentation/backgrounds.h"
 #include "support/recorded_draws.h"
 
-template <void (*Load)(), void (*Free)(), void (*Update)(), void (*Draw)()>
+template <auto& State>
+void StartBackgroundAfresh() {
+  State = std::remove_reference_t<decltype(State)>{};
+}
+
+template <auto& State, void (*Load)(), void (*Free)(), void (*Update)(), void (*Draw)()>
 class StageBackgroundTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -39,11 +45,10 @@ class StageBackgroundTest : public ::testing::Test {
     SetBlendMode(BLEND_NONE, 255);
     SetDrawBrightness(255, 255, 255);
     SetWorkingFolder(previousFolder_);
-    ResetStageGlobals();
+    StartBackgroundAfresh<State>();
     gStage.stageFrame = 0;
     ResetConfig();
   }
-  virtual void ResetStageGlobals() {}
 
   static void Steps(int n) {
     for (int i = 0; i < n; ++i) Update();
@@ -63,6 +68,7 @@ class StageBackgroundTest : public ::testing::Test {
   std::wstring previousFolder_;
 };
 
+template <auto& State>
 class StageBackgroundRun : public PlayCoreTest {
  protected:
   void SetUp() override {
@@ -74,11 +80,10 @@ class StageBackgroundRun : public PlayCoreTest {
     Headless3D().SetRecording(false);
     Headless3D().ClearRecorded();
     gRun.stageIndex = 0;
-    ResetStageGlobals();
+    StartBackgroundAfresh<State>();
     SetWorkingFolder(previousFolder_);
     PlayCoreTest::TearDown();
   }
-  virtual void ResetStageGlobals() {}
 
   // A live Normal run started on the stage through the in-game scene.
   static void StartStageAt(int stage) {

@@ -90,14 +90,14 @@ TEST_F(BackgroundTest, TheTablesHoldTheTestStageAndStage1WhoseUpdatesDoNothing) 
 
 TEST_F(BackgroundTest, LoadAndFreeKeepTheModelsOfTheStage) {
   TestStageLoadBackground();
-  EXPECT_NE(gTestStageForestModel, -1);
+  EXPECT_NE(gTestStageBackground.forestModel, -1);
   EXPECT_EQ(Headless3D().LiveModels(), 1);
   TestStageFreeBackground();
-  EXPECT_EQ(gTestStageForestModel, -1);
+  EXPECT_EQ(gTestStageBackground.forestModel, -1);
   EXPECT_EQ(Headless3D().LiveModels(), 0);
 
   Stage1LoadBackground();
-  const Stage1BackgroundModels& m = gStage1BackgroundModels;
+  const Stage1BackgroundModels& m = gStage1Background.models;
   for (int handle : {m.road, m.tree, m.lowTree, m.treeShade}) EXPECT_NE(handle, -1);
   EXPECT_LT(m.road, m.tree) << "loaded in the order road, tree, low tree, shade";
   EXPECT_LT(m.tree, m.lowTree);
@@ -112,7 +112,7 @@ TEST_F(BackgroundTest, LoadAndFreeKeepTheModelsOfTheStage) {
 TEST_F(BackgroundTest, ModelsThatFailToLoadDrawNothingAndTheStagePlaysOn) {
   ASSERT_TRUE(SetWorkingFolder(L"/"));
   Stage1LoadBackground();
-  EXPECT_EQ(gStage1BackgroundModels.road, -1);
+  EXPECT_EQ(gStage1Background.models.road, -1);
   DrawAt(1, 10);
   EXPECT_TRUE(Headless3D().Recorded().empty());
   ASSERT_FALSE(Headless().Recorded().empty()) << "the clear colour is still drawn";
@@ -131,7 +131,7 @@ TEST_F(BackgroundTest, TheTestStageForestIsDrawnTwiceOneTileApartInFog) {
   for (int32_t t : {0, 37, 99, 100, 250}) {
     SCOPED_TRACE(t);
     DrawAt(0, t);
-    const std::vector<const RecordedDraw3D*> draws = ModelDraws(gTestStageForestModel);
+    const std::vector<const RecordedDraw3D*> draws = ModelDraws(gTestStageBackground.forestModel);
     ASSERT_EQ(draws.size(), 2u);
     EXPECT_FLOAT_EQ(Z(draws[0]), -static_cast<float>(t % 100));
     EXPECT_FLOAT_EQ(Z(draws[1]), 100.0f - static_cast<float>(t % 100));
@@ -173,7 +173,7 @@ TEST_F(BackgroundTest, Stage1RoadTilesRepeatEveryFiftyFrames) {
     SCOPED_TRACE(c.t);
     DrawAt(1, c.t);
     std::vector<float> z;
-    for (const RecordedDraw3D* d : ModelDraws(gStage1BackgroundModels.road)) {
+    for (const RecordedDraw3D* d : ModelDraws(gStage1Background.models.road)) {
       z.push_back(Z(d));
       EXPECT_EQ(X(d), 0);
       EXPECT_EQ(Y(d), 0);
@@ -184,7 +184,7 @@ TEST_F(BackgroundTest, Stage1RoadTilesRepeatEveryFiftyFrames) {
 
 TEST_F(BackgroundTest, Stage1DrawsRoadLowTreesShadesAndTreesInThatOrderWithoutDepth) {
   Stage1LoadBackground();
-  const Stage1BackgroundModels& m = gStage1BackgroundModels;
+  const Stage1BackgroundModels& m = gStage1Background.models;
   const int32_t t = 260;
   const float k = 4 * (t % 50);
   DrawAt(1, t);
@@ -261,7 +261,7 @@ TEST_F(BackgroundTest, Stage1DarkensItsPictureWhenTheConfigurationAsks) {
 
 // ---- stage 1 through the in-game scene --------------------------------------------
 
-class Stage1BackgroundRun : public StageBackgroundRun {
+class Stage1BackgroundRun : public StageBackgroundRun<gStage1Background> {
  protected:
   void SetUp() override {
     StageBackgroundRun::SetUp();
@@ -286,7 +286,7 @@ BackgroundFunction Stage1BackgroundRun::savedUpdate_ = nullptr;
 
 TEST_F(Stage1BackgroundRun, TheSceneLoadsUpdatesDrawsAndFreesTheBackground) {
   StartStage();
-  const Stage1BackgroundModels loaded = gStage1BackgroundModels;
+  const Stage1BackgroundModels loaded = gStage1Background.models;
   ASSERT_NE(loaded.road, -1) << "stage start loads the background";
   EXPECT_EQ(Headless3D().LiveModels(), 4);
   Headless3D().SetRecording(true);
@@ -308,7 +308,7 @@ TEST_F(Stage1BackgroundRun, TheSceneLoadsUpdatesDrawsAndFreesTheBackground) {
   }
   gStage.endReason = END_QUIT;
   ExitStage();
-  EXPECT_EQ(gStage1BackgroundModels.road, -1) << "stage exit frees the background";
+  EXPECT_EQ(gStage1Background.models.road, -1) << "stage exit frees the background";
   EXPECT_EQ(Headless3D().LiveModels(), 0);
 }
 

@@ -8,7 +8,7 @@
 #include "play/run_state.h"
 #include "presentation/background_common.h"
 
-Stage1BackgroundModels gStage1BackgroundModels = {-1, -1, -1, -1};
+Stage1Background gStage1Background;
 
 namespace {
 
@@ -34,21 +34,24 @@ void DrawRoad(int model, float k) {
 }  // namespace
 
 void Stage1LoadBackground() {
-  gStage1BackgroundModels.road = LoadModelFile(L".\\model\\3D\\load.x");
-  gStage1BackgroundModels.tree = LoadModelFile(L".\\model\\3D\\tree.x");
-  gStage1BackgroundModels.lowTree = LoadModelFile(L".\\model\\3D\\lowtree.x");
-  gStage1BackgroundModels.treeShade = LoadModelFile(L".\\model\\3D\\tree_shade.x");
+  gStage1Background = Stage1Background{};
+  Stage1BackgroundModels& m = gStage1Background.models;
+  m.road = LoadModelFile(L".\\model\\3D\\load.x");
+  m.tree = LoadModelFile(L".\\model\\3D\\tree.x");
+  m.lowTree = LoadModelFile(L".\\model\\3D\\lowtree.x");
+  m.treeShade = LoadModelFile(L".\\model\\3D\\tree_shade.x");
 }
 
 void Stage1FreeBackground() {
-  ReleaseBackgroundModel(&gStage1BackgroundModels.road);
-  ReleaseBackgroundModel(&gStage1BackgroundModels.tree);
-  ReleaseBackgroundModel(&gStage1BackgroundModels.lowTree);
-  ReleaseBackgroundModel(&gStage1BackgroundModels.treeShade);
+  Stage1BackgroundModels& m = gStage1Background.models;
+  ReleaseBackgroundModel(&m.road);
+  ReleaseBackgroundModel(&m.tree);
+  ReleaseBackgroundModel(&m.lowTree);
+  ReleaseBackgroundModel(&m.treeShade);
 }
 
 void Stage1DrawBackground() {
-  const Stage1BackgroundModels& m = gStage1BackgroundModels;
+  const Stage1BackgroundModels& m = gStage1Background.models;
   const int32_t t = gStage.stageFrame;
   // The road moves 4 units per step and repeats every 50 steps.
   const float k = static_cast<float>(4 * (t % 50));

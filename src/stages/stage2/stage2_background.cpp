@@ -12,17 +12,8 @@
 #include "play/run_state.h"
 #include "presentation/background_common.h"
 
-Stage2BackgroundModels gStage2BackgroundModels = {-1, -1, -1, {-1, -1, -1}, -1};
-int32_t gStage2Distance = 0;
-float gStage2SwayFactor = 0.0f;
-std::vector<PromenadeBlock> gStage2Blocks;
-std::vector<PromenadeFlower> gStage2Flowers;
-std::vector<PromenadeTree> gStage2Trees;
-int32_t gStage2FlowerCounter = 0;
-float gStage2WaterScroll = 0.0f;
-
-// The cues its stage content sets; the load sets them to these values anew.
-int32_t gStage2PlazaCue = 0;
+Stage2Background gStage2Background;
+Stage2BackgroundAcrossPlays gStage2BackgroundAcrossPlays;
 
 namespace {
 
@@ -35,17 +26,18 @@ constexpr int kBlockLength = 300;
 
 // The kinds cycle across blocks and across plays of the stage: the counter is never reset.
 void FlowerPair(float x, float z) {
-  gStage2FlowerCounter += 1;
-  const int32_t kind = gStage2FlowerCounter % 3;
-  gStage2Flowers.push_back({kind, x, z});
-  gStage2Flowers.push_back({kind, -x, z});
+  int32_t& counter = gStage2BackgroundAcrossPlays.flowerCounter;
+  counter += 1;
+  const int32_t kind = counter % 3;
+  gStage2Background.flowers.push_back({kind, x, z});
+  gStage2Background.flowers.push_back({kind, -x, z});
 }
 
 // A tree jittered around (x, z): the x draw first.
 void JitteredTree(float x, float z) {
   const float dx = static_cast<float>(RandomInt(40) - 20);
   const float dz = static_cast<float>(RandomInt(20) - 10);
-  gStage2Trees.push_back({x + dx, z + dz});
+  gStage2Background.trees.push_back({x + dx, z + dz});
 }
 
 void SpawnPromenade(float z) {
@@ -67,8 +59,8 @@ void SpawnPlaza(float z) {
 }
 
 void AppendBlock(int32_t kind, float z) {
-  gStage2Blocks.push_back({kind, z});
-  SpawnPromenadeBlock(gStage2Blocks.back());
+  gStage2Background.blocks.push_back({kind, z});
+  SpawnPromenadeBlock(gStage2Background.blocks.back());
 }
 
 template <typename T>
@@ -79,9 +71,10 @@ void ScrollAndDrop(std::vector<T>* list) {
 }
 
 void EmptyLists() {
-  gStage2Blocks.clear();
-  gStage2Flowers.clear();
-  gStage2Trees.clear();
+  Stage2Background& bg = gStage2Background;
+  bg.blocks.clear();
+  bg.flowers.clear();
+  bg.trees.clear();
 }
 
 void DrawAt(int model, float x, float y, float z) {
@@ -90,7 +83,7 @@ void DrawAt(int model, float x, float y, float z) {
 }
 
 void DrawBlocks(const Stage2BackgroundModels& m) {
-  for (const PromenadeBlock& block : gStage2Blocks) {
+  for (const PromenadeBlock& block : gStage2Background.blocks) {
     if (block.kind != kPlaza) {
       DrawAt(m.promenade, 0.0f, 0.0f, block.z);
       continue;
@@ -103,7 +96,8 @@ void DrawBlocks(const Stage2BackgroundModels& m) {
 }
 
 void DrawFlowers(const Stage2BackgroundModels& m) {
-  for (auto it = gStage2Flowers.rbegin(); it != gStage2Flowers.rend(); ++it) {
+  const std::vector<PromenadeFlower>& flowers = gStage2Background.flowers;
+  for (auto it = flowers.rbegin(); it != flowers.rend(); ++it) {
     const int model = m.flowers[std::clamp(it->kind, 0, 2)];
     SetModelDepthTest(model, 0);
     SetModelDepthWrite(model, 0);
@@ -114,7 +108,8 @@ void DrawFlowers(const Stage2BackgroundModels& m) {
 
 // The trees face the path: turned by -5 pi / 4 on the right, -pi / 4 on the left.
 void DrawTrees(const Stage2BackgroundModels& m) {
-  for (auto it = gStage2Trees.rbegin(); it != gStage2Trees.rend(); ++it) {
+  const std::vector<PromenadeTree>& trees = gStage2Background.trees;
+  for (auto it = trees.rbegin(); it != trees.rend(); ++it) {
     SetModelRotation(m.tree, 0.0f, it->x > 0.0f ? -3.92699082f : -0.785398163f, 0.0f);
     DrawAt(m.tree, it->x, 15.0f, it->z);
   }
@@ -128,12 +123,9 @@ void SpawnPromenadeBlock(const PromenadeBlock& block) {
 }
 
 void Stage2LoadBackground() {
-  EmptyLists();
-  gStage2Distance = 0;
-  gStage2SwayFactor = 0.0f;
-  gStage2PlazaCue = 0;
+  gStage2Background = Stage2Background{};
   for (float z : {-400.0f, -100.0f, 200.0f, 500.0f}) AppendBlock(kPromenade, z);
-  Stage2BackgroundModels& m = gStage2BackgroundModels;
+  Stage2BackgroundModels& m = gStage2Background.models;
   m.plaza = LoadModelFile(L".\\model\\3D\\promenadeA.x");
   m.promenade = LoadModelFile(L".\\model\\3D\\promenadeB.x");
   m.tree = LoadModelFile(L".\\model\\3D\\tree.x");
@@ -145,7 +137,7 @@ void Stage2LoadBackground() {
 }
 
 void Stage2FreeBackground() {
-  Stage2BackgroundModels& m = gStage2BackgroundModels;
+  Stage2BackgroundModels& m = gStage2Background.models;
   ReleaseBackgroundModel(&m.plaza);
   ReleaseBackgroundModel(&m.promenade);
   ReleaseBackgroundModel(&m.tree);
@@ -155,27 +147,30 @@ void Stage2FreeBackground() {
 }
 
 void Stage2UpdateBackground() {
-  ScrollAndDrop(&gStage2Blocks);
-  ScrollAndDrop(&gStage2Flowers);
-  ScrollAndDrop(&gStage2Trees);
-  if (gStage2PlazaCue == 1) gStage2SwayFactor = std::min(gStage2SwayFactor + 0.001f, 1.0f);
-  gStage2Distance += 2;
-  if (gStage2Distance % kBlockLength == 0) {
-    const int n = gStage2Distance / kBlockLength;
-    AppendBlock(n % 4 == 1 && gStage2PlazaCue == 1 ? kPlaza : kPromenade, kNewBlockZ);
+  Stage2Background& bg = gStage2Background;
+  ScrollAndDrop(&bg.blocks);
+  ScrollAndDrop(&bg.flowers);
+  ScrollAndDrop(&bg.trees);
+  if (bg.plazaCue == 1) bg.swayFactor = std::min(bg.swayFactor + 0.001f, 1.0f);
+  bg.distance += 2;
+  if (bg.distance % kBlockLength == 0) {
+    const int n = bg.distance / kBlockLength;
+    AppendBlock(n % 4 == 1 && bg.plazaCue == 1 ? kPlaza : kPromenade, kNewBlockZ);
   }
-  gStage2WaterScroll += 0.025f;
-  SetModelTextureTransform(gStage2BackgroundModels.water, 0, 0.0f, -gStage2WaterScroll, 1.0f, 1.0f, 0.0f);
+  float& waterScroll = gStage2BackgroundAcrossPlays.waterScroll;
+  waterScroll += 0.025f;
+  SetModelTextureTransform(bg.models.water, 0, 0.0f, -waterScroll, 1.0f, 1.0f, 0.0f);
 }
 
 void Stage2DrawBackground() {
-  const Stage2BackgroundModels& m = gStage2BackgroundModels;
+  const Stage2BackgroundModels& m = gStage2Background.models;
+  const float roll = BackgroundRollSway(gStage.stageFrame) * gStage2Background.swayFactor;
   const BackgroundScene scene = {
-      0,    32,  64,                     // clear colour
-      0,    0,   CULL_BACK, 0,           // depth test, depth write, culling, lighting
-      235,  250, 255,       550,   900,  // fog colour, start, end
-      1000,                              // far distance
-      0,    450, -550,      0.95f, BackgroundRollSway(gStage.stageFrame) * gStage2SwayFactor,  // camera, pitch, roll
+      0,    32,  64,                      // clear colour
+      0,    0,   CULL_BACK, 0,            // depth test, depth write, culling, lighting
+      235,  250, 255,       550,   900,   // fog colour, start, end
+      1000,                               // far distance
+      0,    450, -550,      0.95f, roll,  // camera position, pitch, roll
   };
   BeginBackgroundScene(scene);
   SetCullMode(CULL_NONE);

@@ -1,6 +1,6 @@
 // Stage 2's background, a promenade of paved blocks with flowers and trees:
-// the steps its record holds (stage2_definition.cpp) and the cue its content
-// sets.
+// its state, with the cue its content sets, and the steps its record holds
+// (stage2_definition.cpp).
 #pragma once
 
 #include <cstdint>
@@ -20,28 +20,41 @@ struct PromenadeTree {
   float z;
 };
 struct Stage2BackgroundModels {
-  int plaza;
-  int promenade;
-  int tree;
-  int flowers[3];
-  int water;
+  int plaza = -1;
+  int promenade = -1;
+  int tree = -1;
+  int flowers[3] = {-1, -1, -1};
+  int water = -1;
 };
-extern Stage2BackgroundModels gStage2BackgroundModels;
-extern int32_t gStage2Distance;
-extern float gStage2SwayFactor;
-extern std::vector<PromenadeBlock> gStage2Blocks;
-extern std::vector<PromenadeFlower> gStage2Flowers;
-extern std::vector<PromenadeTree> gStage2Trees;
-extern int32_t gStage2FlowerCounter;
-extern float gStage2WaterScroll;
+// What the background holds from its load to its free, its model handles
+// included: the load starts it afresh (the values below are the ones each
+// play of the stage begins with), lays the first four blocks and fills the
+// handles; the free releases them.
+struct Stage2Background {
+  Stage2BackgroundModels models;
+  int32_t distance = 0;                // units scrolled since load; +2 per game step
+  float swayFactor = 0.0f;             // 0 .. 1 factor on the camera's roll sway
+  std::vector<PromenadeBlock> blocks;  // oldest (nearest) first
+  std::vector<PromenadeFlower> flowers;
+  std::vector<PromenadeTree> trees;
+
+  // ---- cue: written only by the stage's content, read only by the background
+
+  // 1 once the stage-2 boss fight began: every fourth new block is a plaza.
+  int32_t plazaCue = 0;
+};
+extern Stage2Background gStage2Background;
+// Kept from start-up to shutdown: no load resets them, so the flower kinds
+// cycle across blocks and across plays of the stage, and the water's
+// texture goes on from where the last play left it.
+struct Stage2BackgroundAcrossPlays {
+  int32_t flowerCounter = 0;  // flower pairs made; a pair's kind is this mod 3
+  float waterScroll = 0.0f;   // texture offset of the water
+};
+extern Stage2BackgroundAcrossPlays gStage2BackgroundAcrossPlays;
 // Appends the flowers and trees of one block to the lists.
 void SpawnPromenadeBlock(const PromenadeBlock& block);
 void Stage2LoadBackground();
 void Stage2FreeBackground();
 void Stage2UpdateBackground();
 void Stage2DrawBackground();
-
-// ---- cues: written only by the stage's content, read only by its background
-
-// 1 once the stage-2 boss fight began: every fourth new block is a plaza.
-extern int32_t gStage2PlazaCue;

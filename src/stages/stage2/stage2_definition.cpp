@@ -37,7 +37,7 @@ const SeFile kStage2SoundEffects[] = {
     {SE_S2_CLOTH, L"ClothC@16.wav", 1},
 };
 
-void Stage2HashBackgroundCues(RunHasher* h) { h->Add(gStage2PlazaCue); }
+void Stage2HashBackgroundCues(RunHasher* h) { h->Add(gStage2Background.plazaCue); }
 
 // Enemy type rows 29-47: hp, score, burstRings, circleStars,
 // {halfWidth, halfHeight, radius}, gauge.

@@ -28,7 +28,7 @@ void StartBossFight() {
   EnterBossFight();
   gStage.chainInterval = 2;
   RequestMusic(BGM_BOSS2, 1);
-  gStage2PlazaCue = 1;
+  gStage2Background.plazaCue = 1;
   ResetLinkDamage();
   ShowSidePortraits(L".\\model\\SIDE\\side_zuli00.bmp", L".\\model\\SIDE\\side_zuli01.bmp",
                     L".\\model\\SIDE\\side_kyosuke00.bmp", L".\\model\\SIDE\\side_kyosuke00.bmp");

@@ -13,20 +13,7 @@
 #include "platform/kit3d.h"
 #include "presentation/background_common.h"
 
-Stage3BackgroundModels gStage3BackgroundModels = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-int32_t gStage3BackgroundTimer = 0;
-float gStage3ScrollSpeed = 2.0f;
-float gStage3BackgroundFade = 0.0f;
-float gStage3TentCameraHeight = 450.0f;
-float gStage3LampLight = 1.0f;
-float gStage3LightSlant = 1.0f;
-float gStage3HighView = 1.0f;
-std::vector<Stage3RoadPiece> gStage3RoadPieces;
-std::vector<Stage3SceneryItem> gStage3Scenery;
-
-// The cues its stage content sets; the load sets them to these values anew.
-int32_t gStage3BackgroundPhase = 0;
-Stage3BackgroundCues gStage3BackgroundCues = {0, 1};
+Stage3Background gStage3Background;
 
 namespace {
 
@@ -46,7 +33,7 @@ constexpr float kLowestTentCamera = 150.0f;
 constexpr int32_t kLoadLampCountdown = 500;
 
 void AddScenery(int32_t kind, float x, float z, int32_t countdown = 0) {
-  gStage3Scenery.push_back({kind, x, z, countdown});
+  gStage3Background.scenery.push_back({kind, x, z, countdown});
 }
 
 void AddLampPair(float z, int32_t countdown) {
@@ -99,19 +86,20 @@ void AddTentTrees() {
 }
 
 void PlaceThePlaza() {
-  gStage3RoadPieces.push_back({STAGE3_ROAD_STREET_END, kTentZ});
+  Stage3Background& bg = gStage3Background;
+  bg.roadPieces.push_back({STAGE3_ROAD_STREET_END, kTentZ});
   AddTentLamps();
   AddTentTrees();
   AddScenery(STAGE3_KIND_BIG_TENT, 0.0f, kTentZ);
-  gStage3BackgroundPhase = kPhaseArriving;
-  gStage3BackgroundTimer = 0;
+  bg.phase = kPhaseArriving;
+  bg.timer = 0;
 }
 
 // A street piece with its lamps every 100 steps (200 units at full speed),
 // buildings and tree groups taking turns every 100 steps.
 void AddStreetObjects(int32_t timer) {
   if (timer % 100 == 0) {
-    gStage3RoadPieces.push_back({STAGE3_ROAD_STREET, kNewObjectZ});
+    gStage3Background.roadPieces.push_back({STAGE3_ROAD_STREET, kNewObjectZ});
     const int32_t right = 100 + RandomInt(400);
     const int32_t left = 100 + RandomInt(400);
     AddScenery(STAGE3_KIND_LAMP, 110.0f, kNewObjectZ, right);
@@ -129,37 +117,39 @@ void ScrollAndDrop(std::vector<T>* list, float speed) {
 }
 
 void StepTent() {
-  gStage3BackgroundFade = std::max(gStage3BackgroundFade - 0.01f, 0.0f);
-  if (gStage3BackgroundPhase == kPhaseTentSinking && gStage3TentCameraHeight >= kLowestTentCamera) {
-    gStage3TentCameraHeight -= 1.0f;
+  Stage3Background& bg = gStage3Background;
+  bg.fade = std::max(bg.fade - 0.01f, 0.0f);
+  if (bg.phase == kPhaseTentSinking && bg.tentCameraHeight >= kLowestTentCamera) {
+    bg.tentCameraHeight -= 1.0f;
   }
 }
 
 void StepStreet() {
-  const float lift = gStage3BackgroundCues.highView == 1 ? 0.0025f : -0.0025f;
-  gStage3HighView = std::clamp(gStage3HighView + lift, 0.0f, 1.0f);
-  const int32_t phase = gStage3BackgroundPhase;
-  if (phase == kPhaseToThePlaza && gStage3BackgroundTimer % 200 == 0) {
+  Stage3Background& bg = gStage3Background;
+  const float lift = bg.cues.highView == 1 ? 0.0025f : -0.0025f;
+  bg.highView = std::clamp(bg.highView + lift, 0.0f, 1.0f);
+  const int32_t phase = bg.phase;
+  if (phase == kPhaseToThePlaza && bg.timer % 200 == 0) {
     PlaceThePlaza();
   } else if (phase == kPhaseTown || phase == kPhaseToThePlaza) {
-    AddStreetObjects(gStage3BackgroundTimer);
+    AddStreetObjects(bg.timer);
   }
-  if (gStage3BackgroundPhase == kPhaseArriving) {
-    gStage3ScrollSpeed = std::max(gStage3ScrollSpeed - 0.00125f, 0.0f);
-    if (gStage3BackgroundTimer == 1000) {
-      gStage3BackgroundCues.highView = 0;
-      gStage3BackgroundPhase = kPhaseFadingOut;
+  if (bg.phase == kPhaseArriving) {
+    bg.scrollSpeed = std::max(bg.scrollSpeed - 0.00125f, 0.0f);
+    if (bg.timer == 1000) {
+      bg.cues.highView = 0;
+      bg.phase = kPhaseFadingOut;
     }
   }
-  ScrollAndDrop(&gStage3Scenery, gStage3ScrollSpeed);
-  ScrollAndDrop(&gStage3RoadPieces, gStage3ScrollSpeed);
-  if (gStage3BackgroundPhase == kPhaseArriving) {
-    gStage3LightSlant = std::max(gStage3LightSlant - 0.002f, 0.0f);
-  } else if (gStage3BackgroundPhase == kPhaseFadingOut) {
-    gStage3BackgroundFade += 0.01f;
-    if (gStage3BackgroundFade >= 1.0f) {
-      gStage3BackgroundFade = 1.0f;
-      gStage3BackgroundPhase = kPhaseTent;
+  ScrollAndDrop(&bg.scenery, bg.scrollSpeed);
+  ScrollAndDrop(&bg.roadPieces, bg.scrollSpeed);
+  if (bg.phase == kPhaseArriving) {
+    bg.lightSlant = std::max(bg.lightSlant - 0.002f, 0.0f);
+  } else if (bg.phase == kPhaseFadingOut) {
+    bg.fade += 0.01f;
+    if (bg.fade >= 1.0f) {
+      bg.fade = 1.0f;
+      bg.phase = kPhaseTent;
     }
   }
 }
@@ -167,18 +157,19 @@ void StepStreet() {
 // Night goes on in every phase: the lamps keep counting down inside the
 // tent too, where they are not drawn.
 void StepNight() {
-  if (gStage3BackgroundCues.nightfall == 1) {
-    gStage3LampLight -= 0.00025f;
-    if (gStage3LampLight < 0.5f) gStage3LampLight = 0.5f;
+  Stage3Background& bg = gStage3Background;
+  if (bg.cues.nightfall == 1) {
+    bg.lampLight -= 0.00025f;
+    if (bg.lampLight < 0.5f) bg.lampLight = 0.5f;
   }
-  if (gStage3LampLight >= 0.75f) return;
-  for (Stage3SceneryItem& item : gStage3Scenery) {
+  if (bg.lampLight >= 0.75f) return;
+  for (Stage3SceneryItem& item : bg.scenery) {
     if (item.kind == STAGE3_KIND_LAMP && item.lampCountdown > 0) item.lampCountdown -= 1;
   }
 }
 
 void LoadModels() {
-  Stage3BackgroundModels& m = gStage3BackgroundModels;
+  Stage3BackgroundModels& m = gStage3Background.models;
   m.ring = LoadModelFile(L".\\model\\3D\\stage.x");
   m.seat = LoadModelFile(L".\\model\\3D\\shape.x");
   m.spotlight = LoadModelFile(L".\\model\\3D\\spotlight.x");
@@ -203,11 +194,9 @@ void LoadModels() {
 // Street pieces with their lamps from z -200 to 1000; buildings (z 0, 400,
 // 800) and tree groups (z 200, 600, 1000) take turns every 200 units.
 void BuildTheOpeningStreet() {
-  gStage3RoadPieces.clear();
-  gStage3Scenery.clear();
   for (int n = 7; n >= 1; --n) {
     const float z = static_cast<float>(1200 - 200 * n);
-    gStage3RoadPieces.push_back({STAGE3_ROAD_STREET, z});
+    gStage3Background.roadPieces.push_back({STAGE3_ROAD_STREET, z});
     AddLampPair(z, kLoadLampCountdown);
   }
   for (int n = 6; n >= 1; --n) {
@@ -223,35 +212,29 @@ void BuildTheOpeningStreet() {
 }  // namespace
 
 void Stage3LoadBackground() {
-  gStage3BackgroundPhase = kPhaseTown;
-  gStage3BackgroundCues = {0, 1};
-  gStage3BackgroundTimer = 0;
-  gStage3ScrollSpeed = 2.0f;
-  gStage3BackgroundFade = 0.0f;
-  gStage3TentCameraHeight = 450.0f;
-  gStage3LampLight = 1.0f;
-  gStage3LightSlant = 1.0f;
-  gStage3HighView = 1.0f;
+  gStage3Background = Stage3Background{};
   LoadModels();
   BuildTheOpeningStreet();
 }
 
 void Stage3FreeBackground() {
-  Stage3BackgroundModels& m = gStage3BackgroundModels;
+  Stage3Background& bg = gStage3Background;
+  Stage3BackgroundModels& m = bg.models;
   for (int* handle : {&m.ring, &m.seat, &m.spotlight, &m.lightCast, &m.bigTent, &m.lamp, &m.lampGlow, &m.building,
                       &m.tree, &m.road, &m.roadEnd, &m.plazaShade, &m.lampLight}) {
     ReleaseBackgroundModel(handle);
   }
-  gStage3RoadPieces.clear();
-  gStage3Scenery.clear();
+  bg.roadPieces.clear();
+  bg.scenery.clear();
 }
 
 void Stage3UpdateBackground() {
-  if (gStage3BackgroundPhase >= kPhaseTent) {
+  Stage3Background& bg = gStage3Background;
+  if (bg.phase >= kPhaseTent) {
     StepTent();
   } else {
     StepStreet();
   }
   StepNight();
-  gStage3BackgroundTimer += 1;
+  bg.timer += 1;
 }

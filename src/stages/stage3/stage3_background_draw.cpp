@@ -3,6 +3,7 @@
 // seating, sweeping spotlights and a camera that circles it; a black cover
 // over either while the picture fades between them.
 #include <cmath>
+#include <vector>
 
 #include "platform/kit.h"
 #include "platform/kit3d.h"
@@ -35,22 +36,22 @@ bool LampIsLit(const Stage3SceneryItem& lamp) {
   if (c == 0) return true;
   if (c >= 10 && c < 40 && c % 15 == 0) return true;
   if (c < 10 && c % 3 == 0) return true;
-  return gStage3LampLight <= 0.6f;
+  return gStage3Background.lampLight <= 0.6f;
 }
 
 // The evening light: warm and slanting, turning blue and dim toward night.
 void SetTownLight() {
-  const float k = gStage3LampLight;
-  SetLightDirection(-gStage3LightSlant, -1.0f, 0.001f);
+  const float k = gStage3Background.lampLight;
+  SetLightDirection(-gStage3Background.lightSlant, -1.0f, 0.001f);
   const ColorF diffuse = {0.8f * k, 0.55f * k, 0.4f + 0.3f * (1.0f - k), 0.0f};
   const ColorF ambient = {0.5f - 0.6f * (1.0f - k), 0.4f * k, 0.3f * k, 0.0f};
   SetLightColors(diffuse, ColorF{0, 0, 0, 0}, ambient);
 }
 
 void BeginTownScene() {
-  const float f = gStage3BackgroundFade;
-  const float m = gStage3HighView;
-  const float dusk = 1.0f - gStage3LampLight;
+  const float f = gStage3Background.fade;
+  const float m = gStage3Background.highView;
+  const float dusk = 1.0f - gStage3Background.lampLight;
   const BackgroundScene scene = {
       0,
       0,
@@ -76,7 +77,8 @@ void BeginTownScene() {
 }
 
 void DrawRoadPieces(const Stage3BackgroundModels& m) {
-  for (auto it = gStage3RoadPieces.rbegin(); it != gStage3RoadPieces.rend(); ++it) {
+  const std::vector<Stage3RoadPiece>& pieces = gStage3Background.roadPieces;
+  for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
     if (it->kind == STAGE3_ROAD_STREET) {
       WhitenMaterials(m.road, 4);
       DrawAt(m.road, 0.0f, 0.0f, it->z);
@@ -195,17 +197,18 @@ void DrawSpotlights(const Stage3BackgroundModels& m, int32_t t, const TentCamera
 }  // namespace
 
 void Stage3DrawTownScene() {
-  const Stage3BackgroundModels& m = gStage3BackgroundModels;
+  const Stage3BackgroundModels& m = gStage3Background.models;
   BeginTownScene();
   DrawRoadPieces(m);
-  for (auto it = gStage3Scenery.rbegin(); it != gStage3Scenery.rend(); ++it) DrawSceneryItem(m, *it);
+  const std::vector<Stage3SceneryItem>& scenery = gStage3Background.scenery;
+  for (auto it = scenery.rbegin(); it != scenery.rend(); ++it) DrawSceneryItem(m, *it);
   SetFogEnabled(0);
   EndBackground3D();
   DrawBackgroundDarkening();
 }
 
 void Stage3DrawTentScene() {
-  const Stage3BackgroundModels& m = gStage3BackgroundModels;
+  const Stage3BackgroundModels& m = gStage3Background.models;
   DrawBlackCover();
   SetDepthTest(1);
   SetDepthWrite(1);
@@ -215,7 +218,7 @@ void Stage3DrawTentScene() {
   SetPerspectiveFov(kPi / 4);
   SetCameraPixelAspect(1);
   SetCameraClipRange(1, 1000);
-  const TentCamera camera = PlaceTentCamera(gStage.stageFrame, gStage3TentCameraHeight);
+  const TentCamera camera = PlaceTentCamera(gStage.stageFrame, gStage3Background.tentCameraHeight);
   SetCullMode(CULL_NONE);
   DrawSeating(m.seat);
   SetCullMode(CULL_BACK);
@@ -227,14 +230,15 @@ void Stage3DrawTentScene() {
 }
 
 void Stage3DrawBackground() {
-  if (gStage3BackgroundPhase < 100) {
+  const Stage3Background& bg = gStage3Background;
+  if (bg.phase < 100) {
     Stage3DrawTownScene();
   } else {
     Stage3DrawTentScene();
   }
   EndBackground3D();
-  if (gStage3BackgroundFade == 0.0f) return;
-  SetBlendMode(BLEND_ALPHA, static_cast<int>(gStage3BackgroundFade * 255.0f));
+  if (bg.fade == 0.0f) return;
+  SetBlendMode(BLEND_ALPHA, static_cast<int>(bg.fade * 255.0f));
   DrawBlackCover();
   SetBlendMode(BLEND_NONE, 255);
 }

@@ -413,7 +413,7 @@ bool DestroyStage3Boss(Enemy* boss, DestroyCause cause) {
   switch (boss->code) {
     case S3_BOSS_FIRST: return BreakForm(boss, S3_BOSS, kDolls);
     case S3_BOSS: {
-      gStage3BackgroundPhase = kInsideTheTent;
+      gStage3Background.phase = kInsideTheTent;
       return BreakForm(boss, S3_BOSS_THIRD, kApproach);
     }
     default:

@@ -53,9 +53,9 @@ const SeFile kStage3SoundEffects[] = {
 };
 
 void Stage3HashBackgroundCues(RunHasher* h) {
-  h->Add(gStage3BackgroundPhase);
-  h->Add(gStage3BackgroundCues.nightfall);
-  h->Add(gStage3BackgroundCues.highView);
+  h->Add(gStage3Background.phase);
+  h->Add(gStage3Background.cues.nightfall);
+  h->Add(gStage3Background.cues.highView);
 }
 
 // Enemy type rows 48-77: hp, score, burstRings, circleStars,

@@ -29,7 +29,7 @@ void RunIntro() {
   ShowIntroWords(WORD_STAGE3);
   if (gStage.sectionFrame >= 200) {
     SetStageSection(2);
-    gStage3BackgroundCues.highView = 0;
+    gStage3Background.cues.highView = 0;
   }
 }
 
@@ -58,7 +58,7 @@ void EndMidBoss() {
   EndHyper(&gPlayer);
   ResetLinkDamage();
   SetStageSection(7);
-  gStage3BackgroundCues.nightfall = 1;
+  gStage3Background.cues.nightfall = 1;
 }
 
 void RunMidBossSection() {

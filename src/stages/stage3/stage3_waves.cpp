@@ -181,7 +181,7 @@ void SkipWhenEmpty(int from, int to, int target) {
 
 void EndSecondWaves() {
   SetStageSection(SECTION_SUB_BOSS);
-  gStage3BackgroundCues.highView = 1;
+  gStage3Background.cues.highView = 1;
   gStage.chainTimerRunning = 0;
   const Point centre = {0.0f, 0.0f};
   SpawnWord(&centre, WORD_WARNING);
@@ -189,7 +189,7 @@ void EndSecondWaves() {
 
 void EndThirdWaves() {
   SetStageSection(11);
-  gStage3BackgroundPhase = 1;
+  gStage3Background.phase = 1;
   ClearField(CLEAR_ALL);
   gStage.chainTimerRunning = 0;
 }

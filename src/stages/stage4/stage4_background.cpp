@@ -11,17 +11,7 @@
 #include "platform/kit3d.h"
 #include "presentation/background_common.h"
 
-int gStage4Models[STAGE4_MODEL_COUNT] = {-1, -1, -1, -1, -1, -1, -1};
-int32_t gStage4BackgroundTimer = 0;
-float gStage4CameraPosition[3] = {0.0f, 950.0f, -100.0f};
-float gStage4CameraPitch = 1.25f;
-float gStage4CameraSway = 0.0f;
-std::deque<CityBuilding> gStage4Buildings;
-std::deque<Stage4HighwayPiece> gStage4HighwayPieces;
-
-// The cues its stage content sets; the load sets them to these values anew.
-int32_t gStage4CameraPhase = 100;
-uint8_t gStage4BackgroundCue = 0;
+Stage4Background gStage4Background;
 
 namespace {
 
@@ -47,7 +37,7 @@ void BuildRow(float z, Place place) {
 }
 
 void LoadModels() {
-  int* m = gStage4Models;
+  int* m = gStage4Background.models;
   m[STAGE4_MODEL_BUILDING] = LoadModelFile(L".\\model\\3D\\build01.x");
   m[STAGE4_MODEL_BUILDING_2] = LoadModelFile(L".\\model\\3D\\build02.x");
   m[STAGE4_MODEL_CITY_LIGHT] = LoadModelFile(L".\\model\\3D\\citylight.x");
@@ -60,12 +50,10 @@ void LoadModels() {
 // Rows from z 500 down to -500 and highway pieces from 550 down to -500,
 // farthest first.
 void BuildTheOpeningCity() {
-  gStage4Buildings.clear();
-  gStage4HighwayPieces.clear();
   for (int n = 5; n >= -5; --n) {
-    BuildRow(100.0f * static_cast<float>(n), [](const CityBuilding& b) { gStage4Buildings.push_back(b); });
+    BuildRow(100.0f * static_cast<float>(n), [](const CityBuilding& b) { gStage4Background.buildings.push_back(b); });
   }
-  for (int n = 11; n >= -10; --n) gStage4HighwayPieces.push_back({0.0f, 50.0f * static_cast<float>(n)});
+  for (int n = 11; n >= -10; --n) gStage4Background.highwayPieces.push_back({0.0f, 50.0f * static_cast<float>(n)});
 }
 
 template <typename T>
@@ -81,22 +69,23 @@ void Approach(float* value, float step, float target) {
 }
 
 void StepCamera() {
-  float* p = gStage4CameraPosition;
-  switch (gStage4CameraPhase) {
+  Stage4Background& bg = gStage4Background;
+  float* p = bg.cameraPosition;
+  switch (bg.cameraPhase) {
     case kPhaseDescend:
       Approach(&p[1], -1.0f, 450.0f);
       Approach(&p[2], -1.0f, -450.0f);
-      Approach(&gStage4CameraPitch, -0.001f, 0.95f);
+      Approach(&bg.cameraPitch, -0.001f, 0.95f);
       break;
     case kPhaseClimb:
       Approach(&p[1], 1.0f, 750.0f);
       Approach(&p[2], 1.0f, -250.0f);
-      Approach(&gStage4CameraPitch, 0.001f, 0.95f);
+      Approach(&bg.cameraPitch, 0.001f, 0.95f);
       break;
     case kPhaseLevel:
       Approach(&p[1], -1.0f, 450.0f);
       Approach(&p[2], -1.0f, -450.0f);
-      Approach(&gStage4CameraPitch, -0.002f, 0.0f);
+      Approach(&bg.cameraPitch, -0.002f, 0.0f);
       break;
     default: break;  // the camera holds still
   }
@@ -104,30 +93,24 @@ void StepCamera() {
 
 // The sway builds up over 2000 steps while the cue is set and dies away over 1000.
 void StepSway() {
-  if (gStage4BackgroundCue != 0) {
-    if (gStage4CameraSway < 1.0f) {
-      gStage4CameraSway += 0.0005f;
+  Stage4Background& bg = gStage4Background;
+  if (bg.swayCue != 0) {
+    if (bg.cameraSway < 1.0f) {
+      bg.cameraSway += 0.0005f;
     } else {
-      gStage4CameraSway = 1.0f;
+      bg.cameraSway = 1.0f;
     }
-  } else if (gStage4CameraSway > 0.0f) {
-    gStage4CameraSway -= 0.001f;
+  } else if (bg.cameraSway > 0.0f) {
+    bg.cameraSway -= 0.001f;
   } else {
-    gStage4CameraSway = 0.0f;
+    bg.cameraSway = 0.0f;
   }
 }
 
 }  // namespace
 
 void Stage4LoadBackground() {
-  gStage4BackgroundTimer = 0;
-  gStage4CameraPhase = kPhaseDescend;
-  gStage4CameraPosition[0] = 0.0f;
-  gStage4CameraPosition[1] = 950.0f;
-  gStage4CameraPosition[2] = -100.0f;
-  gStage4CameraPitch = 1.25f;
-  gStage4BackgroundCue = 0;
-  gStage4CameraSway = 0.0f;
+  gStage4Background = Stage4Background{};
   LoadModels();
   BuildTheOpeningCity();
 }
@@ -135,21 +118,23 @@ void Stage4LoadBackground() {
 // The models are released at stage exit; the next start of stage 4 loads
 // them again.
 void Stage4FreeBackground() {
-  for (int& model : gStage4Models) ReleaseBackgroundModel(&model);
-  gStage4Buildings.clear();
-  gStage4HighwayPieces.clear();
+  Stage4Background& bg = gStage4Background;
+  for (int& model : bg.models) ReleaseBackgroundModel(&model);
+  bg.buildings.clear();
+  bg.highwayPieces.clear();
 }
 
 // At 2 units a step a row every 50 steps lies 100 units behind the last, a
 // highway piece every 25 steps 50 units behind, so the city has no gaps.
 void Stage4UpdateBackground() {
-  if (gStage4BackgroundTimer % 50 == 0) {
-    BuildRow(kNewObjectZ, [](const CityBuilding& b) { gStage4Buildings.push_front(b); });
+  Stage4Background& bg = gStage4Background;
+  if (bg.timer % 50 == 0) {
+    BuildRow(kNewObjectZ, [](const CityBuilding& b) { gStage4Background.buildings.push_front(b); });
   }
-  if (gStage4BackgroundTimer % 25 == 0) gStage4HighwayPieces.push_front({0.0f, kNewObjectZ});
-  ScrollAndDrop(&gStage4Buildings);
-  ScrollAndDrop(&gStage4HighwayPieces);
+  if (bg.timer % 25 == 0) bg.highwayPieces.push_front({0.0f, kNewObjectZ});
+  ScrollAndDrop(&bg.buildings);
+  ScrollAndDrop(&bg.highwayPieces);
   StepCamera();
   StepSway();
-  gStage4BackgroundTimer += 1;
+  bg.timer += 1;
 }

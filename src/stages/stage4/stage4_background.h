@@ -1,6 +1,6 @@
 // Stage 4's background, a night city with an elevated highway, flown over
-// low: the steps its record holds (stage4_definition.cpp) and the cues its
-// content sets.
+// low: its state, with the camera phase and sway cue its content sets, and
+// the steps its record holds (stage4_definition.cpp).
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@ struct Stage4HighwayPiece {
   float x;
   float z;
 };
-// Slots of gStage4Models.
+// Slots of the stage-4 model table.
 constexpr int STAGE4_MODEL_BUILDING = 0;
 constexpr int STAGE4_MODEL_BUILDING_2 = 1;  // loaded, never drawn
 constexpr int STAGE4_MODEL_HIGHWAY = 2;
@@ -22,21 +22,26 @@ constexpr int STAGE4_MODEL_GROUND = 5;
 constexpr int STAGE4_MODEL_MOON = 6;
 constexpr int STAGE4_MODEL_COUNT = 7;
 
-extern int gStage4Models[STAGE4_MODEL_COUNT];
-extern int32_t gStage4BackgroundTimer;
-extern float gStage4CameraPosition[3];
-extern float gStage4CameraPitch;
-extern float gStage4CameraSway;                              // 0 .. 1 amplitude of the yaw sway
-extern std::deque<CityBuilding> gStage4Buildings;            // farthest first
-extern std::deque<Stage4HighwayPiece> gStage4HighwayPieces;  // farthest first
+// What the background holds from its load to its free, its model handles
+// included: the load starts it afresh (the values below are the ones each
+// play of the stage begins with), fills the handles and builds the opening
+// city; the free releases the handles.
+struct Stage4Background {
+  int models[STAGE4_MODEL_COUNT] = {-1, -1, -1, -1, -1, -1, -1};
+  int32_t timer = 0;  // game steps since load
+  float cameraPosition[3] = {0.0f, 950.0f, -100.0f};
+  float cameraPitch = 1.25f;
+  float cameraSway = 0.0f;                       // 0 .. 1 amplitude of the yaw sway
+  std::deque<CityBuilding> buildings;            // farthest first
+  std::deque<Stage4HighwayPiece> highwayPieces;  // farthest first
+
+  // ---- cues: written only by the stage's content, read only by the background
+
+  int32_t cameraPhase = 100;  // camera programme: 100 descend, 200 climb, 300 level
+  uint8_t swayCue = 0;        // set while the mid-boss fights
+};
+extern Stage4Background gStage4Background;
 void Stage4LoadBackground();
 void Stage4FreeBackground();
 void Stage4UpdateBackground();
 void Stage4DrawBackground();
-
-// ---- cues: written only by the stage's content, read only by its background
-
-// Stage-4 camera programme: 100 descend, 200 climb, 300 level.
-extern int32_t gStage4CameraPhase;
-// Stage-4 sway cue while the mid-boss fights.
-extern uint8_t gStage4BackgroundCue;

@@ -34,19 +34,20 @@ void SetSolidState() {
 // The camera turns from side to side once every 1000 frames, as far as the
 // sway allows; its position and pitch follow the camera programme.
 void BeginNightScene(int32_t t) {
-  const float* p = gStage4CameraPosition;
+  const Stage4Background& bg = gStage4Background;
+  const float* p = bg.cameraPosition;
   const BackgroundScene scene = {
       kNight, kNight, kNight,        // clear colour
       1,      1,      CULL_BACK, 0,  // depth test, depth write, culling, lighting
       kNight, kNight, kNight,    700,
       900,   // fog colour, start, end (the ground's)
       1500,  // far distance
-      p[0],   p[1],   p[2],      gStage4CameraPitch,
+      p[0],   p[1],   p[2],      bg.cameraPitch,
       0,  // camera position, pitch, roll
   };
   BeginBackgroundScene(scene);
-  const float yaw = 0.3f * std::sin(kTwoPi * static_cast<float>(t % 1000) / 1000.0f) * gStage4CameraSway;
-  SetCameraPose(p[0], p[1], p[2], gStage4CameraPitch, yaw, 0);
+  const float yaw = 0.3f * std::sin(kTwoPi * static_cast<float>(t % 1000) / 1000.0f) * bg.cameraSway;
+  SetCameraPose(p[0], p[1], p[2], bg.cameraPitch, yaw, 0);
 }
 
 // The moon hangs ahead beyond the fog and never hides anything.
@@ -76,8 +77,8 @@ void DrawGround(int ground) {
 
 // The windows light up on top of the building without hiding what lies behind.
 void DrawBuilding(const CityBuilding& b) {
-  const int building = gStage4Models[b.model];
-  const int windows = gStage4Models[STAGE4_MODEL_CITY_LIGHT];
+  const int building = gStage4Background.models[b.model];
+  const int windows = gStage4Background.models[STAGE4_MODEL_CITY_LIGHT];
   SetSolidState();
   SetModelRotation(building, 0.0f, b.yaw, 0.0f);
   DrawAt(building, b.x, b.y, b.z);
@@ -94,7 +95,7 @@ void DrawHighway(int highway) {
   SetModelMaterialColors(highway, 0, kWhite, kWhite);
   SetLightDirection(0.0f, -1.0f, 0.001f);
   SetLightColors(kDimGrey, kDimGrey, kDimGrey);
-  for (const Stage4HighwayPiece& piece : gStage4HighwayPieces) {
+  for (const Stage4HighwayPiece& piece : gStage4Background.highwayPieces) {
     SetSolidState();
     SetModelScale(highway, 0.25f, 0.25f, 0.25f);
     DrawAt(highway, piece.x, 100.0f, piece.z);
@@ -105,11 +106,11 @@ void DrawHighway(int highway) {
 
 void Stage4DrawBackground() {
   BeginNightScene(gStage.stageFrame);
-  DrawMoon(gStage4Models[STAGE4_MODEL_MOON]);
-  DrawGround(gStage4Models[STAGE4_MODEL_GROUND]);
+  DrawMoon(gStage4Background.models[STAGE4_MODEL_MOON]);
+  DrawGround(gStage4Background.models[STAGE4_MODEL_GROUND]);
   SetFogRange(500, 900);
-  for (const CityBuilding& b : gStage4Buildings) DrawBuilding(b);
-  DrawHighway(gStage4Models[STAGE4_MODEL_HIGHWAY]);
+  for (const CityBuilding& b : gStage4Background.buildings) DrawBuilding(b);
+  DrawHighway(gStage4Background.models[STAGE4_MODEL_HIGHWAY]);
   SetLightingEnabled(0);
   EndBackground3D();
   DrawBackgroundDarkening();

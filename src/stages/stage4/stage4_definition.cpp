@@ -47,8 +47,8 @@ const SeFile kStage4SoundEffects[] = {
 };
 
 void Stage4HashBackgroundCues(RunHasher* h) {
-  h->Add(gStage4CameraPhase);
-  h->Add(gStage4BackgroundCue);
+  h->Add(gStage4Background.cameraPhase);
+  h->Add(gStage4Background.swayCue);
 }
 
 // Enemy type rows 78-122: hp, score, burstRings, circleStars,

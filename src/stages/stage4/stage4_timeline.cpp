@@ -41,7 +41,7 @@ void FlyOver() {
     e->scale = 0.75f;
   }
   RequestMusic(BGM_NONE, 0);
-  gStage4CameraPhase = kCameraClimb;
+  gStage4Background.cameraPhase = kCameraClimb;
 }
 
 void SummonMidBoss() {
@@ -52,7 +52,7 @@ void SummonMidBoss() {
   gStage.bossLinkActive = 1;
   gStage.chainInterval = 2;
   RequestMusic(BGM_STAGE4_EVENT, 1);
-  gStage4BackgroundCue = 1;
+  gStage4Background.swayCue = 1;
 }
 
 void RunMidBossApproach() {
@@ -140,7 +140,7 @@ void PanBackToCentre() {
 void EndCorePhase() {
   gStage.bossLinkActive = 0;
   EndMidBossPhase(11);
-  gStage4BackgroundCue = 0;
+  gStage4Background.swayCue = 0;
   RequestMusic(BGM_NONE, 0);
 }
 
@@ -197,7 +197,7 @@ void StartBossFight() {
   ResetLinkDamage();
   ShowSidePortraits(L".\\model\\SIDE\\side_zuli00.bmp", L".\\model\\SIDE\\side_zuli01.bmp",
                     L".\\model\\SIDE\\side_yuki00.bmp", L".\\model\\SIDE\\side_yuki01.bmp");
-  gStage4CameraPhase = kCameraLevel;
+  gStage4Background.cameraPhase = kCameraLevel;
 }
 
 // The hammers and shields of the last form go down as kills; each is erased

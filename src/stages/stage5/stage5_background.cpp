@@ -13,23 +13,7 @@
 #include "platform/kit3d.h"
 #include "presentation/background_common.h"
 
-float gStage5CameraPitch = 0.75f;
-float gStage5CityDrop = 0.0f;
-float gStage5SkyAlpha = 0.0f;
-float gStage5WindAlpha = 0.0f;
-float gStage5StarAlpha = 0.0f;
-float gStage5EarthGlow = 0.0f;
-float gStage5ShadeDrop = 0.0f;
-float gStage5SunRise = 0.0f;
-int gStage5Models[STAGE5_MODEL_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1};
-int gStage5NightSkyImage = -1;
-std::list<CityBuilding> gStage5Buildings;
-SkyDome gSkyDome;
-
-// The cues its stage content sets; the load sets them to these values anew.
-int32_t gStage5BackgroundPhase = 0;
-int32_t gStage5BackgroundTimer = 0;
-float gStage5CityAlpha = 1.0f;
+Stage5Background gStage5Background;
 
 namespace {
 
@@ -45,41 +29,46 @@ constexpr int kHalfRings = SKY_DOME_RINGS / 2;
 constexpr int32_t kStarsAfterSteps = 3000;
 
 void StepCity() {
-  gStage5CameraPitch = std::max(gStage5CameraPitch - 0.001f, 0.0f);
-  if (gStage5CityDrop > -500.0f) gStage5CityDrop -= 1.0f;
-  gStage5SkyAlpha = std::min(gStage5SkyAlpha + 0.0005f, 0.75f);
-  gStage5WindAlpha = std::min(gStage5WindAlpha + 0.0025f, 0.75f);
+  Stage5Background& bg = gStage5Background;
+  bg.cameraPitch = std::max(bg.cameraPitch - 0.001f, 0.0f);
+  if (bg.cityDrop > -500.0f) bg.cityDrop -= 1.0f;
+  bg.skyAlpha = std::min(bg.skyAlpha + 0.0005f, 0.75f);
+  bg.windAlpha = std::min(bg.windAlpha + 0.0025f, 0.75f);
 }
 
 void StepBlueSky() {
-  gStage5CameraPitch = std::max(gStage5CameraPitch - 0.005f, -1.25f);
-  gStage5SkyAlpha = std::min(gStage5SkyAlpha + 0.0005f, 1.0f);
-  gStage5WindAlpha = std::min(gStage5WindAlpha + 0.0025f, 0.75f);
+  Stage5Background& bg = gStage5Background;
+  bg.cameraPitch = std::max(bg.cameraPitch - 0.005f, -1.25f);
+  bg.skyAlpha = std::min(bg.skyAlpha + 0.0005f, 1.0f);
+  bg.windAlpha = std::min(bg.windAlpha + 0.0025f, 0.75f);
 }
 
 void StepLookingUp() {
-  gStage5CameraPitch = std::max(gStage5CameraPitch - 0.001f, -kPi / 2);
-  gSkyDome.tilt = std::min(gSkyDome.tilt + 0.002f, kPi);
-  gStage5SkyAlpha = std::max(gStage5SkyAlpha - 0.0005f, 0.0f);
-  gStage5CityAlpha = std::max(gStage5CityAlpha - 0.001f, 0.0f);
-  if (gStage5BackgroundTimer > kStarsAfterSteps) {
-    gStage5WindAlpha = std::max(gStage5WindAlpha - 0.001f, 0.0f);
-    gStage5StarAlpha = std::min(gStage5StarAlpha + 0.001f, 1.0f);
+  Stage5Background& bg = gStage5Background;
+  bg.cameraPitch = std::max(bg.cameraPitch - 0.001f, -kPi / 2);
+  bg.skyDome.tilt = std::min(bg.skyDome.tilt + 0.002f, kPi);
+  bg.skyAlpha = std::max(bg.skyAlpha - 0.0005f, 0.0f);
+  bg.cityAlpha = std::max(bg.cityAlpha - 0.001f, 0.0f);
+  if (bg.timer > kStarsAfterSteps) {
+    bg.windAlpha = std::max(bg.windAlpha - 0.001f, 0.0f);
+    bg.starAlpha = std::min(bg.starAlpha + 0.001f, 1.0f);
   }
 }
 
 // The camera comes down to look at the earth; one that already looks lower
 // than that is put there at once.
 void StepSpace() {
-  gStage5CameraPitch = std::min(gStage5CameraPitch + 0.001f, -kPi / 4);
-  gStage5WindAlpha = std::max(gStage5WindAlpha - 0.005f, 0.0f);
-  gStage5StarAlpha = std::min(gStage5StarAlpha + 0.005f, 1.0f);
+  Stage5Background& bg = gStage5Background;
+  bg.cameraPitch = std::min(bg.cameraPitch + 0.001f, -kPi / 4);
+  bg.windAlpha = std::max(bg.windAlpha - 0.005f, 0.0f);
+  bg.starAlpha = std::min(bg.starAlpha + 0.005f, 1.0f);
 }
 
 void StepSunrise() {
-  gStage5EarthGlow = std::min(gStage5EarthGlow + 0.0004f, 1.0f);
-  gStage5ShadeDrop += 0.3f;
-  gStage5SunRise = std::min(gStage5SunRise + 0.4f, 1750.0f);
+  Stage5Background& bg = gStage5Background;
+  bg.earthGlow = std::min(bg.earthGlow + 0.0004f, 1.0f);
+  bg.shadeDrop += 0.3f;
+  bg.sunRise = std::min(bg.sunRise + 0.4f, 1750.0f);
 }
 
 void LoadModels() {
@@ -87,22 +76,13 @@ void LoadModels() {
       L".\\model\\3D\\build01.x",    L".\\model\\3D\\build02.x", L".\\model\\3D\\citylightM.x",
       L".\\model\\3D\\earth.x",      L".\\model\\3D\\starsky.x", L".\\model\\3D\\earthlight.x",
       L".\\model\\3D\\earthshade.x", L".\\model\\3D\\sun.x"};
-  for (int slot = 0; slot < STAGE5_MODEL_COUNT; ++slot) gStage5Models[slot] = LoadModelFile(kPaths[slot]);
-  gStage5NightSkyImage = LoadImageFile(L".\\model\\3D\\夜空.bmp", 0);
+  Stage5Background& bg = gStage5Background;
+  for (int slot = 0; slot < STAGE5_MODEL_COUNT; ++slot) bg.models[slot] = LoadModelFile(kPaths[slot]);
+  bg.nightSkyImage = LoadImageFile(L".\\model\\3D\\夜空.bmp", 0);
 }
 
-// The tube stands upright around the camera, as long as the view is deep.
 void SetUpSkyDome() {
-  SkyDome& dome = gSkyDome;
-  dome.radiusX = 200.0f;
-  dome.radiusY = 200.0f;
-  dome.height = 1000.0f;
-  dome.centreX = 0.0f;
-  dome.centreY = 450.0f;
-  dome.centreZ = -550.0f;
-  dome.tilt = kPi / 2;
-  dome.uOffset = 0.0f;
-  dome.vOffset = 0.0f;
+  SkyDome& dome = gStage5Background.skyDome;
   dome.texture = LoadImageFile(L".\\model\\3D\\風.bmp", 0);
   BuildSkyDome(&dome);
 }
@@ -110,12 +90,11 @@ void SetUpSkyDome() {
 // An 11 by 11 grid, 100 apart, each building turned and sunk at random; the
 // turn is drawn before the sink.
 void BuildTheCity() {
-  gStage5Buildings.clear();
   for (int n = 5; n >= -5; --n) {
     for (int i = -5; i <= 5; ++i) {
       const float yaw = static_cast<float>(RandomInt(180) - 90) / 90.0f * kPi;
       const float y = static_cast<float>(-RandomInt(50));
-      gStage5Buildings.push_back(
+      gStage5Background.buildings.push_back(
           {STAGE5_MODEL_BUILDING, yaw, 100.0f * static_cast<float>(i), 100.0f * static_cast<float>(n), y});
     }
   }
@@ -256,31 +235,23 @@ void PlaceSkyDome(SkyDome* dome) {
 }
 
 void Stage5LoadBackground() {
-  gStage5BackgroundPhase = kPhaseCity;
-  gStage5BackgroundTimer = 0;
-  gStage5CameraPitch = 0.75f;
-  gStage5CityDrop = 0.0f;
-  gStage5SkyAlpha = 0.0f;
-  gStage5WindAlpha = 0.0f;
-  gStage5StarAlpha = 0.0f;
-  gStage5CityAlpha = 1.0f;
-  gStage5EarthGlow = 0.0f;
-  gStage5ShadeDrop = 0.0f;
-  gStage5SunRise = 0.0f;
+  gStage5Background = Stage5Background{};
   LoadModels();
   SetUpSkyDome();
   BuildTheCity();
 }
 
 void Stage5FreeBackground() {
-  for (int& model : gStage5Models) ReleaseBackgroundModel(&model);
-  ReleaseBackgroundModel(&gStage5NightSkyImage);
-  ReleaseBackgroundModel(&gSkyDome.texture);
-  gStage5Buildings.clear();
+  Stage5Background& bg = gStage5Background;
+  for (int& model : bg.models) ReleaseBackgroundModel(&model);
+  ReleaseBackgroundModel(&bg.nightSkyImage);
+  ReleaseBackgroundModel(&bg.skyDome.texture);
+  bg.buildings.clear();
 }
 
 void Stage5UpdateBackground() {
-  switch (gStage5BackgroundPhase) {
+  Stage5Background& bg = gStage5Background;
+  switch (bg.phase) {
     case kPhaseCity: StepCity(); break;
     case kPhaseBlueSky: StepBlueSky(); break;
     case kPhaseLookingUp: StepLookingUp(); break;
@@ -289,7 +260,8 @@ void Stage5UpdateBackground() {
     default: break;
   }
   // The streaks run through the tube once every 400 steps.
-  gSkyDome.vOffset += 0.0025f;
-  if (gSkyDome.vOffset > 1.0f) gSkyDome.vOffset -= 1.0f;
-  gStage5BackgroundTimer += 1;
+  float& vOffset = bg.skyDome.vOffset;
+  vOffset += 0.0025f;
+  if (vOffset > 1.0f) vOffset -= 1.0f;
+  bg.timer += 1;
 }

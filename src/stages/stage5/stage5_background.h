@@ -1,6 +1,6 @@
 // Stage 5's background, a city at dusk falling away, the sky, the wind tube,
-// then space: the steps its record holds (stage5_definition.cpp) and the cues
-// its content sets.
+// then space: its state, with the phase its content sets, and the steps its
+// record holds (stage5_definition.cpp).
 #pragma once
 
 #include <array>
@@ -17,12 +17,13 @@ constexpr int SKY_DOME_VERTEX_COUNT = SKY_DOME_TRIANGLES * 3;
 
 // The wind tube: an ellipsoid of streaks around the camera, stood upright by
 // its tilt and scrolled along its length. Its shape is built once; the draw
-// places it with the tilt and scroll of the moment.
+// places it with the tilt and scroll of the moment. It starts around the
+// camera, as long as the view is deep, turned upright by a quarter turn.
 struct SkyDome {
-  float radiusX, radiusY, height;
-  float centreX, centreY, centreZ;
-  float tilt;  // turn about the x axis
-  float uOffset, vOffset;
+  float radiusX = 200.0f, radiusY = 200.0f, height = 1000.0f;
+  float centreX = 0.0f, centreY = 450.0f, centreZ = -550.0f;
+  float tilt = 3.14159265f / 2;  // turn about the x axis
+  float uOffset = 0.0f, vOffset = 0.0f;
   std::array<KitVertex3D, SKY_DOME_VERTEX_COUNT> vertices;  // as last placed
   int texture = -1;                                         // the wind-streak picture
   // The grid points before the tilt, ring by ring (25 by 25), and the tilt
@@ -42,18 +43,36 @@ constexpr int STAGE5_MODEL_EARTH_SHADE = 6;
 constexpr int STAGE5_MODEL_SUN = 7;
 constexpr int STAGE5_MODEL_COUNT = 8;
 
-extern float gStage5CameraPitch;  // above 0 looks down
-extern float gStage5CityDrop;     // added to every building's height
-extern float gStage5SkyAlpha;
-extern float gStage5WindAlpha;
-extern float gStage5StarAlpha;
-extern float gStage5EarthGlow;
-extern float gStage5ShadeDrop;
-extern float gStage5SunRise;
-extern int gStage5Models[STAGE5_MODEL_COUNT];
-extern int gStage5NightSkyImage;
-extern std::list<CityBuilding> gStage5Buildings;
-extern SkyDome gSkyDome;
+// What the background holds from its load to its free, its model and
+// picture handles included: the load starts it afresh (the values below are
+// the ones each play of the stage begins with), fills the handles, builds
+// the dome and lays the city; the free releases the handles.
+struct Stage5Background {
+  int models[STAGE5_MODEL_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1};
+  int nightSkyImage = -1;
+  float cameraPitch = 0.75f;  // above 0 looks down
+  float cityDrop = 0.0f;      // added to every building's height
+  float skyAlpha = 0.0f;
+  float windAlpha = 0.0f;
+  float starAlpha = 0.0f;
+  float earthGlow = 0.0f;
+  float shadeDrop = 0.0f;
+  float sunRise = 0.0f;
+  std::list<CityBuilding> buildings;
+  SkyDome skyDome;
+
+  // ---- shared with the stage's content
+
+  // Phase 0, 100, 200, 300, 400, written by the timeline and the final form,
+  // and the steps counted by the update (the timeline resets the timer with
+  // phase 200).
+  int32_t phase = 0;
+  int32_t timer = 0;
+  // Daylight factor 1 (city) to 0 (space); computed by the background, read
+  // by the stage-5 enemy drawing.
+  float cityAlpha = 1.0f;
+};
+extern Stage5Background gStage5Background;
 // One vertex of the dome: ring -12 to 12 along its length, segment 0 to 24 around it.
 void ComputeSkyDomeVertex(const SkyDome& dome, int ring, KitVertex3D* out, int segment);
 // Builds the dome's shape from its size and writes every triangle.
@@ -66,13 +85,3 @@ void Stage5LoadBackground();
 void Stage5FreeBackground();
 void Stage5UpdateBackground();
 void Stage5DrawBackground();
-
-// ---- cues: written only by the stage's content, read only by its background
-
-// Stage-5 background phase 0, 100, 200, 300, 400, and the steps counted by
-// its update (the timeline resets the timer with phase 200).
-extern int32_t gStage5BackgroundPhase;
-extern int32_t gStage5BackgroundTimer;
-// Daylight factor 1 (city) to 0 (space); computed by the stage-5 background,
-// read by the stage-5 enemy drawing.
-extern float gStage5CityAlpha;

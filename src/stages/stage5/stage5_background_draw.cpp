@@ -52,7 +52,7 @@ void BeginStage5Scene() {
       0,
       450,
       -550,  // camera
-      gStage5CameraPitch,
+      gStage5Background.cameraPitch,
       0,  // pitch, roll
   };
   BeginBackgroundScene(scene);
@@ -60,15 +60,15 @@ void BeginStage5Scene() {
 
 // Each building, then its lit windows over it.
 void DrawCity() {
-  const int lights = gStage5Models[STAGE5_MODEL_CITY_LIGHTS];
-  for (const CityBuilding& building : gStage5Buildings) {
+  const int lights = gStage5Background.models[STAGE5_MODEL_CITY_LIGHTS];
+  for (const CityBuilding& building : gStage5Background.buildings) {
     SetBlendMode(BLEND_NONE, 255);
     SetFogEnabled(1);
     SetDepthTest(1);
     SetDepthWrite(1);
     SetCullMode(CULL_BACK);
-    const int model = gStage5Models[building.model];
-    const float y = building.y + gStage5CityDrop;
+    const int model = gStage5Background.models[building.model];
+    const float y = building.y + gStage5Background.cityDrop;
     SetModelRotation(model, 0.0f, building.yaw, 0.0f);
     DrawAt(model, building.x, y, building.z);
     SetModelMaterialBlendMode(lights, 0, MATERIAL_BLEND_ADD);
@@ -80,21 +80,21 @@ void DrawCity() {
 }
 
 void DrawSky() {
-  if (gStage5SkyAlpha <= 0.0f) return;
-  SetBlendMode(BLEND_ALPHA, static_cast<int>(gStage5SkyAlpha * 255.0f));
+  if (gStage5Background.skyAlpha <= 0.0f) return;
+  SetBlendMode(BLEND_ALPHA, static_cast<int>(gStage5Background.skyAlpha * 255.0f));
   DrawRectangle(0, 0, 800, 600, MakeColorCode(144, 200, 255), 1);
-  DrawImageStretched(120, 0, 680, 600, gStage5NightSkyImage, 1);
+  DrawImageStretched(120, 0, 680, 600, gStage5Background.nightSkyImage, 1);
   SetBlendMode(BLEND_NONE, 255);
 }
 
 void DrawStars() {
-  const int stars = gStage5Models[STAGE5_MODEL_STAR_SKY];
+  const int stars = gStage5Background.models[STAGE5_MODEL_STAR_SKY];
   SetFogEnabled(0);
   SetCullMode(CULL_NONE);
   SetDepthTest(0);
   SetModelDepthTest(stars, 0);
   SetModelDepthWrite(stars, 0);
-  SetModelOpacity(stars, gStage5StarAlpha);
+  SetModelOpacity(stars, gStage5Background.starAlpha);
   SetScale(stars, 10.0f);
   DrawAt(stars, 0.0f, 400.0f, -550.0f);
   SetCullMode(CULL_BACK);
@@ -102,29 +102,29 @@ void DrawStars() {
 }
 
 void DrawSun() {
-  const int sun = gStage5Models[STAGE5_MODEL_SUN];
+  const int sun = gStage5Background.models[STAGE5_MODEL_SUN];
   SetGlowing(sun);
   SetScale(sun, 20.0f);
   SetModelRotation(sun, -0.75f, 0.0f, 0.0f);
-  DrawAt(sun, 0.0f, 1600.0f + gStage5SunRise, 1200.0f);
+  DrawAt(sun, 0.0f, 1600.0f + gStage5Background.sunRise, 1200.0f);
 }
 
 // The earth turns once every 20000 frames; its shadow slides down off it as
 // the sun comes up behind.
 void DrawEarth(int32_t t) {
-  const int earth = gStage5Models[STAGE5_MODEL_EARTH];
+  const int earth = gStage5Background.models[STAGE5_MODEL_EARTH];
   SetScale(earth, 9.0f);
   SetModelRotation(earth, 0.0f, kTwoPi * static_cast<float>(t % 20000) / 20000.0f, 0.0f);
   DrawAt(earth, 0.0f, 800.0f, 800.0f);
-  const int shade = gStage5Models[STAGE5_MODEL_EARTH_SHADE];
+  const int shade = gStage5Background.models[STAGE5_MODEL_EARTH_SHADE];
   SetModelDepthTest(shade, 0);
   SetModelDepthWrite(shade, 0);
   SetScale(shade, 28.0f);
   FaceTheCamera(shade);
-  DrawAt(shade, 0.0f, 1200.0f - gStage5ShadeDrop, 800.0f);
-  const int glow = gStage5Models[STAGE5_MODEL_EARTH_GLOW];
+  DrawAt(shade, 0.0f, 1200.0f - gStage5Background.shadeDrop, 800.0f);
+  const int glow = gStage5Background.models[STAGE5_MODEL_EARTH_GLOW];
   SetGlowing(glow);
-  SetModelOpacity(glow, gStage5EarthGlow);
+  SetModelOpacity(glow, gStage5Background.earthGlow);
   SetScale(glow, 25.0f);
   FaceTheCamera(glow);
   DrawAt(glow, 0.0f, 1200.0f, 800.0f);
@@ -133,8 +133,8 @@ void DrawEarth(int32_t t) {
 // The streaks are white by daylight and turn orange in space. Without its
 // picture the tube is left out, not drawn as plain white triangles.
 void DrawWindTube() {
-  const float w = gStage5WindAlpha;
-  const float d = gStage5CityAlpha;
+  const float w = gStage5Background.windAlpha;
+  const float d = gStage5Background.cityAlpha;
   SetFogEnabled(1);
   SetFogRange(200.0f, 800.0f);
   SetBlendMode(BLEND_ADD, static_cast<int>(w * 255.0f));
@@ -143,9 +143,10 @@ void DrawWindTube() {
   SetDepthTest(0);
   SetTextureAddressMode(TEXTURE_ADDRESS_WRAP);
   SetCullMode(CULL_NONE);
-  if (gSkyDome.texture != -1) {
-    PlaceSkyDome(&gSkyDome);
-    DrawTriangles3D(gSkyDome.vertices.data(), SKY_DOME_TRIANGLES, gSkyDome.texture, 1);
+  SkyDome& dome = gStage5Background.skyDome;
+  if (dome.texture != -1) {
+    PlaceSkyDome(&dome);
+    DrawTriangles3D(dome.vertices.data(), SKY_DOME_TRIANGLES, dome.texture, 1);
   }
   SetTextureAddressMode(TEXTURE_ADDRESS_CLAMP);
   SetCullMode(CULL_BACK);
@@ -156,7 +157,7 @@ void DrawWindTube() {
 }  // namespace
 
 void Stage5DrawBackground() {
-  const int32_t phase = gStage5BackgroundPhase;
+  const int32_t phase = gStage5Background.phase;
   BeginStage5Scene();
   if (phase == kPhaseCity) DrawCity();
   DrawSky();

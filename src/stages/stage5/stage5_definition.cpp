@@ -51,9 +51,9 @@ const SeFile kStage5SoundEffects[] = {
 };
 
 void Stage5HashBackgroundCues(RunHasher* h) {
-  h->Add(gStage5BackgroundPhase);
-  h->Add(gStage5BackgroundTimer);
-  h->Add(gStage5CityAlpha);
+  h->Add(gStage5Background.phase);
+  h->Add(gStage5Background.timer);
+  h->Add(gStage5Background.cityAlpha);
 }
 
 // Enemy type rows 123-154: hp, score, burstRings, circleStars,

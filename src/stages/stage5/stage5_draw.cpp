@@ -40,7 +40,7 @@ void Unlit() { SetDrawBrightness(255, 255, 255); }
 void Dimmed() { SetDrawBrightness(128, 128, 128); }
 
 void CityTint() {
-  const float c = gStage5CityAlpha;
+  const float c = gStage5Background.cityAlpha;
   SetDrawBrightness(255, 128 + static_cast<int>(127.0f * c), 64 + static_cast<int>(191.0f * c));
 }
 

@@ -90,7 +90,7 @@ void BeginFight(Enemy* boss) {
   boss->subState = 0;
   boss->angle = kHalfPi;
   RequestBgm(BGM_FINAL_BOSS, BGM_FLAG_LOOP);
-  gStage5BackgroundPhase = 400;
+  gStage5Background.phase = 400;
 }
 
 // A talk skipped or unreadable lets its state pass on its first frame; the

@@ -42,7 +42,7 @@ void SummonMidBoss() {
   gStage.bossLinkActive = 1;
   gStage.bossKilled = 0;
   gStage.chainInterval = 2;
-  gStage5BackgroundPhase = 100;
+  gStage5Background.phase = 100;
 }
 
 // On the kill frame both steps run, so the field is cleared twice.
@@ -60,8 +60,8 @@ void RunMidBossSection() {
   gStage.chainInterval = 1;
   ClearField(CLEAR_ALL);
   SetStageSection(9);
-  gStage5BackgroundPhase = 200;
-  gStage5BackgroundTimer = 0;
+  gStage5Background.phase = 200;
+  gStage5Background.timer = 0;
 }
 
 // ---- sections 15 and 12: the boss ---------------------------------------------------

@@ -193,7 +193,7 @@ void EndBumpers() {
   gStage.chainTimerRunning = 0;
   EndHyper(&gPlayer);
   ClearField(CLEAR_ALL);
-  gStage5BackgroundPhase = 300;
+  gStage5Background.phase = 300;
   RequestMusic(BGM_STAGE5_EVENT, 0);
 }
 

@@ -7,15 +7,18 @@
 #include "play/run_state.h"
 #include "presentation/background_common.h"
 
-int gTestStageForestModel = -1;
+TestStageBackground gTestStageBackground;
 
 namespace {
 constexpr int kForestLength = 100;
 }  // namespace
 
-void TestStageLoadBackground() { gTestStageForestModel = LoadModelFile(L".\\model\\3D\\forest.x"); }
+void TestStageLoadBackground() {
+  gTestStageBackground = TestStageBackground{};
+  gTestStageBackground.forestModel = LoadModelFile(L".\\model\\3D\\forest.x");
+}
 
-void TestStageFreeBackground() { ReleaseBackgroundModel(&gTestStageForestModel); }
+void TestStageFreeBackground() { ReleaseBackgroundModel(&gTestStageBackground.forestModel); }
 
 void TestStageDrawBackground() {
   const int32_t t = gStage.stageFrame;
@@ -28,9 +31,10 @@ void TestStageDrawBackground() {
   };
   BeginBackgroundScene(scene);
   const float offset = static_cast<float>(t % kForestLength);
-  SetModelPosition(gTestStageForestModel, 0, 0, -offset);
-  DrawModel(gTestStageForestModel);
-  SetModelPosition(gTestStageForestModel, 0, 0, kForestLength - offset);
-  DrawModel(gTestStageForestModel);
+  const int forest = gTestStageBackground.forestModel;
+  SetModelPosition(forest, 0, 0, -offset);
+  DrawModel(forest);
+  SetModelPosition(forest, 0, 0, kForestLength - offset);
+  DrawModel(forest);
   EndBackground3D();
 }

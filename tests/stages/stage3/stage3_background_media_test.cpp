@@ -40,7 +40,7 @@ std::vector<RecordedDraw3D> TriangleDraws() {
 
 std::vector<Stage3SceneryItem> SceneryOfKind(int kind) {
   std::vector<Stage3SceneryItem> out;
-  for (const Stage3SceneryItem& item : gStage3Scenery) {
+  for (const Stage3SceneryItem& item : gStage3Background.scenery) {
     if (item.kind == kind) out.push_back(item);
   }
   return out;
@@ -54,18 +54,13 @@ std::vector<int> Draws(int seed, int n, int range) {
   return out;
 }
 
-class Stage3BackgroundTest : public StageBackgroundTest<Stage3LoadBackground, Stage3FreeBackground,
+class Stage3BackgroundTest : public StageBackgroundTest<gStage3Background, Stage3LoadBackground, Stage3FreeBackground,
                                                         Stage3UpdateBackground, Stage3DrawBackground> {
  protected:
-  void ResetStageGlobals() override {
-    gStage3BackgroundPhase = 0;
-    gStage3BackgroundCues = {0, 1};
-  }
-
   // Runs the street until the plaza is placed (phase 1 from the next multiple of 200).
   static void StepsToThePlaza() {
     Steps(400);
-    gStage3BackgroundPhase = 1;
+    gStage3Background.phase = 1;
     Steps(1);
   }
 };
@@ -79,36 +74,37 @@ TEST_F(Stage3BackgroundTest, LoadResetsEveryValueAndBuildsTheOpeningStreetWithou
   EXPECT_EQ(EditStageDefinition(3)->drawBackground, Stage3DrawBackground);
   // What a play that reached the tent leaves behind.
   Stage3FreeBackground();
-  gStage3BackgroundPhase = 110;
-  gStage3BackgroundCues = {1, 0};
-  gStage3BackgroundTimer = 55;
-  gStage3ScrollSpeed = 0.5f;
-  gStage3BackgroundFade = 0.3f;
-  gStage3TentCameraHeight = 149;
-  gStage3LampLight = 0.5f;
-  gStage3LightSlant = 0;
-  gStage3HighView = 0;
+  gStage3Background.phase = 110;
+  gStage3Background.cues = {1, 0};
+  gStage3Background.timer = 55;
+  gStage3Background.scrollSpeed = 0.5f;
+  gStage3Background.fade = 0.3f;
+  gStage3Background.tentCameraHeight = 149;
+  gStage3Background.lampLight = 0.5f;
+  gStage3Background.lightSlant = 0;
+  gStage3Background.highView = 0;
   const int next = Draws(21, 1, 1000)[0];
   SeedRandom(21);
   Stage3LoadBackground();
   EXPECT_EQ(RandomInt(1000), next) << "the load draws nothing";
-  EXPECT_EQ(gStage3BackgroundPhase, 0);
-  EXPECT_EQ(gStage3BackgroundCues.nightfall, 0);
-  EXPECT_EQ(gStage3BackgroundCues.highView, 1);
-  EXPECT_EQ(gStage3BackgroundTimer, 0);
-  EXPECT_EQ((std::vector<float>{gStage3ScrollSpeed, gStage3BackgroundFade, gStage3TentCameraHeight, gStage3LampLight,
-                                gStage3LightSlant, gStage3HighView}),
-            (std::vector<float>{2, 0, 450, 1, 1, 1}));
+  EXPECT_EQ(gStage3Background.phase, 0);
+  EXPECT_EQ(gStage3Background.cues.nightfall, 0);
+  EXPECT_EQ(gStage3Background.cues.highView, 1);
+  EXPECT_EQ(gStage3Background.timer, 0);
+  EXPECT_EQ(
+      (std::vector<float>{gStage3Background.scrollSpeed, gStage3Background.fade, gStage3Background.tentCameraHeight,
+                          gStage3Background.lampLight, gStage3Background.lightSlant, gStage3Background.highView}),
+      (std::vector<float>{2, 0, 450, 1, 1, 1}));
 
   std::vector<float> roadZ;
-  for (const Stage3RoadPiece& piece : gStage3RoadPieces) {
+  for (const Stage3RoadPiece& piece : gStage3Background.roadPieces) {
     EXPECT_EQ(piece.kind, STAGE3_ROAD_STREET);
     roadZ.push_back(piece.z);
   }
   EXPECT_EQ(roadZ, (std::vector<float>{-200, 0, 200, 400, 600, 800, 1000}));
-  ASSERT_EQ(gStage3Scenery.size(), 32u);
+  ASSERT_EQ(gStage3Background.scenery.size(), 32u);
   for (size_t i = 0; i < 14; ++i) {
-    const Stage3SceneryItem& lamp = gStage3Scenery[i];
+    const Stage3SceneryItem& lamp = gStage3Background.scenery[i];
     EXPECT_EQ(lamp.kind, STAGE3_KIND_LAMP);
     EXPECT_FLOAT_EQ(lamp.x, i % 2 == 0 ? 110.0f : -110.0f) << "the right lamp first";
     EXPECT_FLOAT_EQ(lamp.z, roadZ[i / 2]);
@@ -125,7 +121,7 @@ TEST_F(Stage3BackgroundTest, LoadResetsEveryValueAndBuildsTheOpeningStreetWithou
   EXPECT_EQ(SceneryOfKind(STAGE3_KIND_TREE)[0].x, 300.0f);
   EXPECT_EQ(SceneryOfKind(STAGE3_KIND_TREE)[3].x, -250.0f);
 
-  const Stage3BackgroundModels m = gStage3BackgroundModels;
+  const Stage3BackgroundModels m = gStage3Background.models;
   const std::vector<int> models = {m.ring,     m.seat,     m.spotlight, m.lightCast, m.bigTent, m.lamp,
                                    m.lampGlow, m.building, m.tree,      m.road,      m.roadEnd, m.plazaShade};
   for (size_t i = 0; i < models.size(); ++i) {
@@ -141,10 +137,10 @@ TEST_F(Stage3BackgroundTest, LoadResetsEveryValueAndBuildsTheOpeningStreetWithou
   Stage3FreeBackground();
   EXPECT_EQ(Headless3D().LiveModels(), 0);
   EXPECT_EQ(FindAnyHandle(m.lampLight), nullptr) << "the picture is released too";
-  EXPECT_EQ(gStage3BackgroundModels.lampLight, -1);
-  EXPECT_EQ(gStage3BackgroundModels.ring, -1);
-  EXPECT_TRUE(gStage3RoadPieces.empty());
-  EXPECT_TRUE(gStage3Scenery.empty());
+  EXPECT_EQ(gStage3Background.models.lampLight, -1);
+  EXPECT_EQ(gStage3Background.models.ring, -1);
+  EXPECT_TRUE(gStage3Background.roadPieces.empty());
+  EXPECT_TRUE(gStage3Background.scenery.empty());
   Stage3FreeBackground();  // nothing left to release
 }
 
@@ -153,21 +149,22 @@ TEST_F(Stage3BackgroundTest, LoadResetsEveryValueAndBuildsTheOpeningStreetWithou
 TEST_F(Stage3BackgroundTest, TheStreetScrollsTwoUnitsAStepWithoutAGap) {
   for (int step = 1; step <= 1200; ++step) {
     Stage3UpdateBackground();
-    ASSERT_GE(gStage3RoadPieces.size(), 2u);
-    for (size_t i = 1; i < gStage3RoadPieces.size(); ++i) {
-      ASSERT_FLOAT_EQ(gStage3RoadPieces[i].z - gStage3RoadPieces[i - 1].z, 200.0f) << "step " << step;
+    ASSERT_GE(gStage3Background.roadPieces.size(), 2u);
+    for (size_t i = 1; i < gStage3Background.roadPieces.size(); ++i) {
+      ASSERT_FLOAT_EQ(gStage3Background.roadPieces[i].z - gStage3Background.roadPieces[i - 1].z, 200.0f)
+          << "step " << step;
     }
-    ASSERT_GE(gStage3RoadPieces.back().z, 1000.0f) << "step " << step;
-    ASSERT_LE(gStage3RoadPieces.front().z, -200.0f) << "step " << step;
+    ASSERT_GE(gStage3Background.roadPieces.back().z, 1000.0f) << "step " << step;
+    ASSERT_LE(gStage3Background.roadPieces.front().z, -200.0f) << "step " << step;
   }
-  EXPECT_EQ(gStage3BackgroundTimer, 1200);
-  EXPECT_FLOAT_EQ(gStage3RoadPieces.back().z, 1000.0f) << "the piece of timer 1100, 100 steps on";
+  EXPECT_EQ(gStage3Background.timer, 1200);
+  EXPECT_FLOAT_EQ(gStage3Background.roadPieces.back().z, 1000.0f) << "the piece of timer 1100, 100 steps on";
 }
 
 TEST_F(Stage3BackgroundTest, BuildingsAndTreeGroupsTakeTurnsEveryHundredSteps) {
   const auto newest = []() {
     std::vector<int> kinds;
-    for (const Stage3SceneryItem& item : gStage3Scenery) {
+    for (const Stage3SceneryItem& item : gStage3Background.scenery) {
       if (item.z > 1100.0f) kinds.push_back(item.kind);
     }
     return kinds;
@@ -203,14 +200,15 @@ TEST_F(Stage3BackgroundTest, EachNewPieceDrawsTheCountdownsOfItsTwoLampsRightLam
 
 TEST_F(Stage3BackgroundTest, AnObjectReachingMinus700IsRemovedAndTheRestKeepTheirOrder) {
   Steps(249);
-  EXPECT_FLOAT_EQ(gStage3RoadPieces.front().z, -698.0f);
-  EXPECT_FLOAT_EQ(gStage3Scenery.front().z, -698.0f) << "the first lamp pair";
+  EXPECT_FLOAT_EQ(gStage3Background.roadPieces.front().z, -698.0f);
+  EXPECT_FLOAT_EQ(gStage3Background.scenery.front().z, -698.0f) << "the first lamp pair";
   const size_t lampsBefore = SceneryOfKind(STAGE3_KIND_LAMP).size();
   Steps(1);
-  EXPECT_FLOAT_EQ(gStage3RoadPieces.front().z, -500.0f) << "the piece at exactly -700 is gone";
+  EXPECT_FLOAT_EQ(gStage3Background.roadPieces.front().z, -500.0f) << "the piece at exactly -700 is gone";
   EXPECT_EQ(SceneryOfKind(STAGE3_KIND_LAMP).size(), lampsBefore - 2);
-  for (size_t i = 1; i < gStage3RoadPieces.size(); ++i) EXPECT_LT(gStage3RoadPieces[i - 1].z, gStage3RoadPieces[i].z);
-  for (const Stage3SceneryItem& item : gStage3Scenery) EXPECT_GT(item.z, -700.0f);
+  for (size_t i = 1; i < gStage3Background.roadPieces.size(); ++i)
+    EXPECT_LT(gStage3Background.roadPieces[i - 1].z, gStage3Background.roadPieces[i].z);
+  for (const Stage3SceneryItem& item : gStage3Background.scenery) EXPECT_GT(item.z, -700.0f);
 }
 
 // ---- the plaza and the arrival ----------------------------------------------------------
@@ -225,36 +223,36 @@ TEST_F(Stage3BackgroundTest, ThePlazaIsPlacedWhenTheTimerIsNextAMultipleOf200) {
     Stage3FreeBackground();
     Stage3LoadBackground();
     Steps(c.timerAtCue);
-    gStage3BackgroundPhase = 1;
+    gStage3Background.phase = 1;
     int steps = 0;
-    while (gStage3BackgroundPhase == 1 && steps < 300) {
+    while (gStage3Background.phase == 1 && steps < 300) {
       Stage3UpdateBackground();
       ++steps;
     }
     EXPECT_EQ(steps, c.stepsToPlaza);
-    EXPECT_EQ(gStage3BackgroundPhase, 80);
-    EXPECT_EQ(gStage3BackgroundTimer, 1) << "the timer starts again at the plaza";
+    EXPECT_EQ(gStage3Background.phase, 80);
+    EXPECT_EQ(gStage3Background.timer, 1) << "the timer starts again at the plaza";
   }
 }
 
 TEST_F(Stage3BackgroundTest, ThePlazaStepPlacesLampsTreesAndTheTentAndDrawsExactly124Numbers) {
   Steps(400);
-  gStage3BackgroundPhase = 1;
-  const size_t roadBefore = gStage3RoadPieces.size();
-  const size_t sceneryBefore = gStage3Scenery.size();
+  gStage3Background.phase = 1;
+  const size_t roadBefore = gStage3Background.roadPieces.size();
+  const size_t sceneryBefore = gStage3Background.scenery.size();
   const std::vector<int> d = Draws(5, 125, 30);
   SeedRandom(5);
   Steps(1);
   EXPECT_EQ(RandomInt(30), d[124]) << "124 draws, no more";
   const float moved = 2.0f - 0.00125f;  // the plaza step already slows the scroll
-  EXPECT_FLOAT_EQ(gStage3ScrollSpeed, moved);
+  EXPECT_FLOAT_EQ(gStage3Background.scrollSpeed, moved);
 
-  ASSERT_EQ(gStage3RoadPieces.size(), roadBefore + 1) << "no street piece of its own";
-  EXPECT_EQ(gStage3RoadPieces.back().kind, STAGE3_ROAD_STREET_END);
-  EXPECT_FLOAT_EQ(gStage3RoadPieces.back().z, 1600.0f - moved);
-  ASSERT_EQ(gStage3Scenery.size(), sceneryBefore + 10 + 10 + 52 + 1);
-  const std::vector<Stage3SceneryItem> added(gStage3Scenery.begin() + static_cast<long>(sceneryBefore),
-                                             gStage3Scenery.end());
+  ASSERT_EQ(gStage3Background.roadPieces.size(), roadBefore + 1) << "no street piece of its own";
+  EXPECT_EQ(gStage3Background.roadPieces.back().kind, STAGE3_ROAD_STREET_END);
+  EXPECT_FLOAT_EQ(gStage3Background.roadPieces.back().z, 1600.0f - moved);
+  ASSERT_EQ(gStage3Background.scenery.size(), sceneryBefore + 10 + 10 + 52 + 1);
+  const std::vector<Stage3SceneryItem> added(gStage3Background.scenery.begin() + static_cast<long>(sceneryBefore),
+                                             gStage3Background.scenery.end());
   const float lampX[10] = {110, -110, 225.17f, -225.17f, 260, -260, 225.17f, -225.17f, 130, -130};
   const float lampZ[10] = {1200, 1200, 1730.0f, 1730.0f, 1600, 1600, 1470.0f, 1470.0f, 1374.83f, 1374.83f};
   for (int i = 0; i < 10; ++i) {
@@ -295,36 +293,36 @@ TEST_F(Stage3BackgroundTest, TheArrivalSlowsTheScrollTurnsTheLightThenFadesIntoT
   const std::vector<int> next = Draws(9, 1, 400);
   SeedRandom(9);
   Steps(499);
-  EXPECT_NEAR(gStage3LightSlant, 0.0f, 1e-4f) << "the light turns in 500 steps";
+  EXPECT_NEAR(gStage3Background.lightSlant, 0.0f, 1e-4f) << "the light turns in 500 steps";
   Steps(500);
-  EXPECT_FLOAT_EQ(gStage3LightSlant, 0.0f);
-  EXPECT_EQ(gStage3BackgroundPhase, 80);
-  EXPECT_EQ(gStage3BackgroundCues.highView, 1);
-  EXPECT_FLOAT_EQ(gStage3BackgroundFade, 0.0f);
+  EXPECT_FLOAT_EQ(gStage3Background.lightSlant, 0.0f);
+  EXPECT_EQ(gStage3Background.phase, 80);
+  EXPECT_EQ(gStage3Background.cues.highView, 1);
+  EXPECT_FLOAT_EQ(gStage3Background.fade, 0.0f);
   Steps(1);  // timer 1000
-  EXPECT_EQ(gStage3BackgroundPhase, 90);
-  EXPECT_EQ(gStage3BackgroundCues.highView, 0) << "the arrival lowers the town camera";
-  EXPECT_NEAR(gStage3ScrollSpeed, 0.74875f, 1e-4f) << "1001 slowdowns";
-  EXPECT_FLOAT_EQ(gStage3BackgroundFade, 0.01f) << "the fade starts on the same step";
+  EXPECT_EQ(gStage3Background.phase, 90);
+  EXPECT_EQ(gStage3Background.cues.highView, 0) << "the arrival lowers the town camera";
+  EXPECT_NEAR(gStage3Background.scrollSpeed, 0.74875f, 1e-4f) << "1001 slowdowns";
+  EXPECT_FLOAT_EQ(gStage3Background.fade, 0.01f) << "the fade starts on the same step";
   EXPECT_EQ(RandomInt(400), next[0]) << "no street objects after the plaza";
-  const float speed = gStage3ScrollSpeed;
-  const float tentZ = gStage3Scenery.back().z;
+  const float speed = gStage3Background.scrollSpeed;
+  const float tentZ = gStage3Background.scenery.back().z;
   Steps(1);
-  EXPECT_FLOAT_EQ(gStage3Scenery.back().z, tentZ - speed) << "the speed holds in phase 90";
+  EXPECT_FLOAT_EQ(gStage3Background.scenery.back().z, tentZ - speed) << "the speed holds in phase 90";
   int steps = 1;
-  while (gStage3BackgroundPhase == 90 && steps < 200) {
+  while (gStage3Background.phase == 90 && steps < 200) {
     Stage3UpdateBackground();
     ++steps;
   }
   EXPECT_NEAR(steps, 99, 1);
-  EXPECT_EQ(gStage3BackgroundPhase, 100);
-  EXPECT_FLOAT_EQ(gStage3BackgroundFade, 1.0f);
-  const float stillZ = gStage3Scenery.back().z;
+  EXPECT_EQ(gStage3Background.phase, 100);
+  EXPECT_FLOAT_EQ(gStage3Background.fade, 1.0f);
+  const float stillZ = gStage3Background.scenery.back().z;
   Steps(60);
-  EXPECT_FLOAT_EQ(gStage3Scenery.back().z, stillZ) << "nothing scrolls in the tent";
-  EXPECT_NEAR(gStage3BackgroundFade, 0.4f, 1e-4f);
+  EXPECT_FLOAT_EQ(gStage3Background.scenery.back().z, stillZ) << "nothing scrolls in the tent";
+  EXPECT_NEAR(gStage3Background.fade, 0.4f, 1e-4f);
   Steps(60);
-  EXPECT_EQ(gStage3BackgroundFade, 0.0f) << "the fade stops at 0";
+  EXPECT_EQ(gStage3Background.fade, 0.0f) << "the fade stops at 0";
 }
 
 TEST_F(Stage3BackgroundTest, TheTownCameraAndFogFollowTheHighViewCue) {
@@ -337,7 +335,7 @@ TEST_F(Stage3BackgroundTest, TheTownCameraAndFogFollowTheHighViewCue) {
                         {400, 450, kPi / 4, 500, 1200},
                         {500, 450, kPi / 4, 500, 1200}};
   int done = 0;
-  gStage3BackgroundCues.highView = 0;
+  gStage3Background.cues.highView = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stepsWithoutCue);
     Steps(c.stepsWithoutCue - done);
@@ -351,30 +349,31 @@ TEST_F(Stage3BackgroundTest, TheTownCameraAndFogFollowTheHighViewCue) {
     EXPECT_FLOAT_EQ(s.cameraZ, -300.0f);
     EXPECT_EQ(s.roll, 0.0f);
   }
-  gStage3BackgroundCues.highView = 1;
+  gStage3Background.cues.highView = 1;
   Steps(40);
-  EXPECT_NEAR(gStage3HighView, 0.1f, 1e-4f) << "the cue lifts it again";
+  EXPECT_NEAR(gStage3Background.highView, 0.1f, 1e-4f) << "the cue lifts it again";
 }
 
 // ---- night --------------------------------------------------------------------------
 
 TEST_F(Stage3BackgroundTest, NightfallDimsTheLightAndCountsTheLampsDownEvenInTheTent) {
-  gStage3BackgroundPhase = 100;
-  gStage3Scenery = {{STAGE3_KIND_LAMP, 110, 0, 100}, {STAGE3_KIND_LAMP, -110, 0, 1500}, {STAGE3_KIND_TREE, 300, 0, 7}};
+  gStage3Background.phase = 100;
+  gStage3Background.scenery = {
+      {STAGE3_KIND_LAMP, 110, 0, 100}, {STAGE3_KIND_LAMP, -110, 0, 1500}, {STAGE3_KIND_TREE, 300, 0, 7}};
   Steps(500);
-  EXPECT_EQ(gStage3LampLight, 1.0f) << "no night before the cue";
-  gStage3BackgroundCues.nightfall = 1;
+  EXPECT_EQ(gStage3Background.lampLight, 1.0f) << "no night before the cue";
+  gStage3Background.cues.nightfall = 1;
   Steps(990);
-  EXPECT_NEAR(gStage3LampLight, 0.7525f, 1e-4f);
-  EXPECT_EQ(gStage3Scenery[0].lampCountdown, 100) << "lamps wait until the level is below 0.75";
+  EXPECT_NEAR(gStage3Background.lampLight, 0.7525f, 1e-4f);
+  EXPECT_EQ(gStage3Background.scenery[0].lampCountdown, 100) << "lamps wait until the level is below 0.75";
   Steps(20);
-  EXPECT_LT(gStage3Scenery[0].lampCountdown, 100);
-  EXPECT_GT(gStage3Scenery[0].lampCountdown, 85);
+  EXPECT_LT(gStage3Background.scenery[0].lampCountdown, 100);
+  EXPECT_GT(gStage3Background.scenery[0].lampCountdown, 85);
   Steps(1000);
-  EXPECT_EQ(gStage3LampLight, 0.5f) << "night stops at half the light";
-  EXPECT_EQ(gStage3Scenery[0].lampCountdown, 0) << "a countdown stops at 0";
-  EXPECT_GT(gStage3Scenery[1].lampCountdown, 0);
-  EXPECT_EQ(gStage3Scenery[2].lampCountdown, 7) << "only lamps count down";
+  EXPECT_EQ(gStage3Background.lampLight, 0.5f) << "night stops at half the light";
+  EXPECT_EQ(gStage3Background.scenery[0].lampCountdown, 0) << "a countdown stops at 0";
+  EXPECT_GT(gStage3Background.scenery[1].lampCountdown, 0);
+  EXPECT_EQ(gStage3Background.scenery[2].lampCountdown, 7) << "only lamps count down";
 }
 
 TEST_F(Stage3BackgroundTest, ALampFlickersOnInTheLastFortyStepsAndEveryLampBurnsAtNight) {
@@ -388,11 +387,11 @@ TEST_F(Stage3BackgroundTest, ALampFlickersOnInTheLastFortyStepsAndEveryLampBurns
                         {45, 1, false}, {500, 1, false}, {500, 0.6f, true}, {500, 0.61f, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "countdown " << c.countdown << " light " << c.light);
-    gStage3RoadPieces.clear();
-    gStage3Scenery = {{STAGE3_KIND_LAMP, 110, 500, c.countdown}};
-    gStage3LampLight = c.light;
+    gStage3Background.roadPieces.clear();
+    gStage3Background.scenery = {{STAGE3_KIND_LAMP, 110, 500, c.countdown}};
+    gStage3Background.lampLight = c.light;
     DrawNow(0);
-    const Stage3BackgroundModels& m = gStage3BackgroundModels;
+    const Stage3BackgroundModels& m = gStage3Background.models;
     const std::vector<RecordedDraw3D> all = Headless3D().Recorded();
     ASSERT_EQ(all.size(), c.lit ? 3u : 1u);
     const RecordedDraw3D& post = c.lit ? all[1] : all[0];
@@ -437,7 +436,7 @@ TEST_F(Stage3BackgroundTest, ALampFlickersOnInTheLastFortyStepsAndEveryLampBurns
 
 TEST_F(Stage3BackgroundTest, TheTownDrawsRoadThenSceneryFarthestFirstUnderTheEveningLight) {
   DrawNow(321);
-  const Stage3BackgroundModels& m = gStage3BackgroundModels;
+  const Stage3BackgroundModels& m = gStage3Background.models;
   const std::vector<RecordedDraw3D> all = Headless3D().Recorded();
   ASSERT_EQ(all.size(), 7u + 32u) << "no lamp is lit in the evening";
   EXPECT_TRUE(TriangleDraws().empty());
@@ -454,7 +453,7 @@ TEST_F(Stage3BackgroundTest, TheTownDrawsRoadThenSceneryFarthestFirstUnderTheEve
   }
   // Scenery from the last item to the first.
   for (size_t i = 0; i < 32; ++i) {
-    const Stage3SceneryItem& item = gStage3Scenery[31 - i];
+    const Stage3SceneryItem& item = gStage3Background.scenery[31 - i];
     const RecordedDraw3D& d = all[7 + i];
     SCOPED_TRACE(i);
     EXPECT_FLOAT_EQ(X(d), item.x);
@@ -512,10 +511,10 @@ TEST_F(Stage3BackgroundTest, TheTownDrawsRoadThenSceneryFarthestFirstUnderTheEve
 }
 
 TEST_F(Stage3BackgroundTest, NightAndTheFadeTintTheTownLightAndFog) {
-  gStage3LampLight = 0.5f;
-  gStage3LightSlant = 0.25f;
-  gStage3BackgroundFade = 0.5f;
-  gStage3HighView = 0;
+  gStage3Background.lampLight = 0.5f;
+  gStage3Background.lightSlant = 0.25f;
+  gStage3Background.fade = 0.5f;
+  gStage3Background.highView = 0;
   DrawNow(0);
   const Kit3DState& s = Headless3D().Recorded().at(0).state;
   EXPECT_EQ((std::vector<int>{s.fogR, s.fogG, s.fogB}), (std::vector<int>{127, 100, 72}));
@@ -542,8 +541,8 @@ TEST_F(Stage3BackgroundTest, TheFadeBoxCoversTheBackgroundOnlyWhileTheFadeIsAbov
   for (const Case& c : {Case{0, 0, 0, 0}, Case{90, 0.5f, 0, 127}, Case{100, 0.999f, 0, 254}, Case{100, 0, 1, 0},
                         Case{90, 0.2f, 1, 51}}) {
     SCOPED_TRACE(testing::Message() << "phase " << c.phase << " fade " << c.fade);
-    gStage3BackgroundPhase = c.phase;
-    gStage3BackgroundFade = c.fade;
+    gStage3Background.phase = c.phase;
+    gStage3Background.fade = c.fade;
     gConfig.darkenBackground = c.darken;
     SetBlendMode(BLEND_ADD, 40);
     DrawNow(77);
@@ -571,7 +570,7 @@ TEST_F(Stage3BackgroundTest, TheFadeBoxCoversTheBackgroundOnlyWhileTheFadeIsAbov
 // ---- inside the tent ----------------------------------------------------------------------
 
 TEST_F(Stage3BackgroundTest, TheTentCameraCirclesTheRingAndSinksOnceTheFirstFormBreaks) {
-  gStage3BackgroundPhase = 100;
+  gStage3Background.phase = 100;
   DrawNow(1250);  // a quarter circle: theta = pi / 2
   Kit3DState s = Headless3D().Recorded().at(0).state;
   EXPECT_NEAR(s.cameraX, 300, 1e-3f);
@@ -581,15 +580,15 @@ TEST_F(Stage3BackgroundTest, TheTentCameraCirclesTheRingAndSinksOnceTheFirstForm
   EXPECT_NEAR(s.pitch, kPi / 4, 1e-6f);
   EXPECT_NEAR(s.roll, 0.2f, 1e-6f);
   Steps(300);
-  EXPECT_EQ(gStage3TentCameraHeight, 450.0f) << "phase 100 keeps the height";
+  EXPECT_EQ(gStage3Background.tentCameraHeight, 450.0f) << "phase 100 keeps the height";
 
-  gStage3BackgroundPhase = 110;
+  gStage3Background.phase = 110;
   Steps(300);
-  EXPECT_EQ(gStage3TentCameraHeight, 150.0f);
+  EXPECT_EQ(gStage3Background.tentCameraHeight, 150.0f);
   Steps(1);
-  EXPECT_EQ(gStage3TentCameraHeight, 149.0f);
+  EXPECT_EQ(gStage3Background.tentCameraHeight, 149.0f);
   Steps(50);
-  EXPECT_EQ(gStage3TentCameraHeight, 149.0f) << "it stops at 149";
+  EXPECT_EQ(gStage3Background.tentCameraHeight, 149.0f) << "it stops at 149";
   DrawNow(250);
   s = Headless3D().Recorded().at(0).state;
   EXPECT_NEAR(s.pitch, -kPi / 1200, 1e-6f);
@@ -598,10 +597,10 @@ TEST_F(Stage3BackgroundTest, TheTentCameraCirclesTheRingAndSinksOnceTheFirstForm
 }
 
 TEST_F(Stage3BackgroundTest, TheTentDrawsThreeTiersOfSeatsTheRingAndFiveSpotlights) {
-  gStage3BackgroundPhase = 100;
+  gStage3Background.phase = 100;
   const int32_t t = 600;
   DrawNow(t);
-  const Stage3BackgroundModels& m = gStage3BackgroundModels;
+  const Stage3BackgroundModels& m = gStage3Background.models;
   const std::vector<RecordedDraw3D> all = Headless3D().Recorded();
   ASSERT_EQ(all.size(), 96u + 1 + 10);
   struct Tier {
@@ -674,41 +673,36 @@ TEST_F(Stage3BackgroundTest, ModelsThatFailToLoadDrawNothingAndTheStagePlaysOn) 
   Stage3FreeBackground();
   ASSERT_TRUE(SetWorkingFolder(L"/"));
   Stage3LoadBackground();
-  EXPECT_EQ(gStage3BackgroundModels.road, -1);
-  EXPECT_EQ(gStage3BackgroundModels.lampLight, -1);
-  gStage3LampLight = 0.5f;
+  EXPECT_EQ(gStage3Background.models.road, -1);
+  EXPECT_EQ(gStage3Background.models.lampLight, -1);
+  gStage3Background.lampLight = 0.5f;
   DrawNow(10);
   EXPECT_TRUE(Headless3D().Recorded().empty());
   EXPECT_EQ(Flat().size(), 1u) << "the black fill is still drawn";
   StepsToThePlaza();
-  EXPECT_EQ(gStage3BackgroundPhase, 80);
+  EXPECT_EQ(gStage3Background.phase, 80);
 }
 
 // ---- stage 3 through the in-game scene ------------------------------------------------
 
-class Stage3BackgroundRun : public StageBackgroundRun {
+class Stage3BackgroundRun : public StageBackgroundRun<gStage3Background> {
  protected:
-  void ResetStageGlobals() override {
-    gStage3BackgroundPhase = 0;
-    gStage3BackgroundCues = {0, 1};
-  }
-
   // The countdowns of the lamps the street added during play: those beyond
   // where the farthest lamp of the opening street has scrolled to.
   static std::vector<int32_t> NewLampCountdowns() {
     std::vector<int32_t> out;
     for (const Stage3SceneryItem& lamp : SceneryOfKind(STAGE3_KIND_LAMP)) {
-      if (lamp.z > 1000.0f - 2.0f * static_cast<float>(gStage3BackgroundTimer)) out.push_back(lamp.lampCountdown);
+      if (lamp.z > 1000.0f - 2.0f * static_cast<float>(gStage3Background.timer)) out.push_back(lamp.lampCountdown);
     }
     return out;
   }
 };
 
 TEST_F(Stage3BackgroundRun, TheSceneLoadsStepsDrawsAndFreesTheBackgroundWithReplayableDraws) {
-  gStage3BackgroundPhase = 110;  // left over from an earlier play
+  gStage3Background.phase = 110;  // left over from an earlier play
   SeedRandom(4321);
   StartStageAt(3);
-  EXPECT_EQ(gStage3BackgroundPhase, 0) << "stage start loads the background";
+  EXPECT_EQ(gStage3Background.phase, 0) << "stage start loads the background";
   EXPECT_EQ(Headless3D().LiveModels(), 12);
   Headless3D().SetRecording(true);
   for (int frame = 0; frame < 260; ++frame) {
@@ -717,7 +711,7 @@ TEST_F(Stage3BackgroundRun, TheSceneLoadsStepsDrawsAndFreesTheBackgroundWithRepl
     ASSERT_GE(Headless3D().Recorded().size() - before, 7u + 32u) << "the town is drawn at frame " << frame;
   }
   ASSERT_GT(gStage.stageFrame, 200);
-  EXPECT_EQ(gStage3BackgroundTimer, gStage.stageFrame) << "one update per game step";
+  EXPECT_EQ(gStage3Background.timer, gStage.stageFrame) << "one update per game step";
   const std::vector<int32_t> first = NewLampCountdowns();
   ASSERT_GE(first.size(), 4u);
   for (int32_t countdown : first) {
@@ -727,14 +721,14 @@ TEST_F(Stage3BackgroundRun, TheSceneLoadsStepsDrawsAndFreesTheBackgroundWithRepl
   gStage.endReason = END_QUIT;
   ExitStage();
   EXPECT_EQ(Headless3D().LiveModels(), 0) << "stage exit frees the background";
-  EXPECT_TRUE(gStage3Scenery.empty());
+  EXPECT_TRUE(gStage3Background.scenery.empty());
 
   // The same play again gives the same lamps: their draws follow the stage's seed.
   SeedRandom(99);
   RandomInt(10);
   StartStageAt(3);
   for (int frame = 0; frame < 260; ++frame) RunFrame();
-  EXPECT_EQ(gStage3BackgroundTimer, gStage.stageFrame);
+  EXPECT_EQ(gStage3Background.timer, gStage.stageFrame);
   EXPECT_EQ(NewLampCountdowns(), first);
   gStage.endReason = END_QUIT;
   ExitStage();

@@ -689,7 +689,7 @@ TEST_F(Stage3BossTest, EachFormBreakKeepsTheRecordAndTheKillEndsIt) {
   boss.subState = 4;
   gStage.bossFormBroken = 0;
   gStage.bossKilled = 0;
-  gStage3BackgroundPhase = 1;
+  gStage3Background.phase = 1;
   EXPECT_FALSE(Stage3DestroyEnemy(&boss, DESTROY_KILLED));
   EXPECT_EQ(boss.code, S3_BOSS);
   EXPECT_EQ(boss.state, 1200);
@@ -699,7 +699,7 @@ TEST_F(Stage3BossTest, EachFormBreakKeepsTheRecordAndTheKillEndsIt) {
   EXPECT_EQ(boss.maxHp, 6000);
   EXPECT_EQ(boss.hittable, 0);
   EXPECT_EQ(gStage.bossFormBroken, 1);
-  EXPECT_EQ(gStage3BackgroundPhase, 1);
+  EXPECT_EQ(gStage3Background.phase, 1);
   EXPECT_EQ(EffectsOf(EFFECT_LINEWORK_FAST), 1);
 
   gStage.bossFormBroken = 0;
@@ -709,7 +709,7 @@ TEST_F(Stage3BossTest, EachFormBreakKeepsTheRecordAndTheKillEndsIt) {
   EXPECT_EQ(boss.state, 0);
   EXPECT_EQ(boss.hp, 6000);
   EXPECT_EQ(gStage.bossFormBroken, 1);
-  EXPECT_EQ(gStage3BackgroundPhase, 110);
+  EXPECT_EQ(gStage3Background.phase, 110);
   EXPECT_EQ(gStage.bossKilled, 0);
 
   const size_t stars = gStars.Count();

@@ -24,8 +24,8 @@ class Stage3Test : public StageTestOf<3> {
                               const std::function<bool()>& stop = nullptr) {
     Stage3Run run;
     PlayInto(
-        &run, S3_ROW_BOSS, script, invincible, maxFrames,
-        [&] { run.backgroundPhases.insert(gStage3BackgroundPhase); }, stop);
+        &run, S3_ROW_BOSS, script, invincible, maxFrames, [&] { run.backgroundPhases.insert(gStage3Background.phase); },
+        stop);
     return run;
   }
 

@@ -28,7 +28,7 @@ class Stage3WavesTest : public Stage3StartedTest {
 
 TEST_F(Stage3WavesTest, TheIntroShowsTheWordsAndLowersTheTownCameraAtFrame200) {
   ASSERT_EQ(gStage.stageSection, SECTION_INTRO);
-  EXPECT_EQ(gStage3BackgroundCues.highView, 1) << "the town is seen from high up at the start";
+  EXPECT_EQ(gStage3Background.cues.highView, 1) << "the town is seen from high up at the start";
   TickNext(99);
   EXPECT_TRUE(gWordLetters.empty());
   TickNext(1);
@@ -41,7 +41,7 @@ TEST_F(Stage3WavesTest, TheIntroShowsTheWordsAndLowersTheTownCameraAtFrame200) {
   TickNext(1);
   EXPECT_EQ(gStage.stageSection, 2);
   EXPECT_EQ(gStage.sectionFrame, 0);
-  EXPECT_EQ(gStage3BackgroundCues.highView, 0);
+  EXPECT_EQ(gStage3Background.cues.highView, 0);
 }
 
 // Each wave section waits for its last event and then for an empty field.
@@ -83,7 +83,7 @@ TEST_F(Stage3WavesTest, TheEndsOfTheWaveSectionsSetTheBackgroundCuesAndTheChainT
   gStage.chainTimerRunning = 1;
   TickNext(1);
   ASSERT_EQ(gStage.stageSection, SECTION_SUB_BOSS);
-  EXPECT_EQ(gStage3BackgroundCues.highView, 1) << "the camera rises for the mid-boss";
+  EXPECT_EQ(gStage3Background.cues.highView, 1) << "the camera rises for the mid-boss";
   EXPECT_EQ(gStage.chainTimerRunning, 0);
   EXPECT_FALSE(gWordLetters.empty()) << "WARNING";
 
@@ -91,7 +91,7 @@ TEST_F(Stage3WavesTest, TheEndsOfTheWaveSectionsSetTheBackgroundCuesAndTheChainT
   gStage.chainTimerRunning = 1;
   TickNext(1);
   ASSERT_EQ(gStage.stageSection, 11);
-  EXPECT_EQ(gStage3BackgroundPhase, 1) << "on to the plaza";
+  EXPECT_EQ(gStage3Background.phase, 1) << "on to the plaza";
   EXPECT_EQ(gStage.chainTimerRunning, 0);
 }
 
@@ -471,7 +471,7 @@ TEST_F(Stage3WavesTest, TheHatsDeathClearsTheFieldAndNightFalls) {
   EXPECT_EQ(gStage.chainTimerRunning, 0);
   EXPECT_EQ(gStage.chainInterval, 1);
   EXPECT_EQ(gStage.linkDamageLevel, 0);
-  EXPECT_EQ(gStage3BackgroundCues.nightfall, 1);
+  EXPECT_EQ(gStage3Background.cues.nightfall, 1);
   EXPECT_GT(gPlayer.bonusScore, 0) << "the mid-boss bonus";
 }
 
@@ -591,7 +591,7 @@ TEST_P(Stage3WavesRunTest, TheSceneRunsTheWavesIntoTheMidBossSection) {
                    S3_SWAYING_BALLOON}) {
     EXPECT_EQ(run.codesSeen.count(code), 1u) << "code " << code << " appeared";
   }
-  EXPECT_EQ(gStage3BackgroundCues.highView, 1);
+  EXPECT_EQ(gStage3Background.cues.highView, 1);
   EXPECT_EQ(gStage.bossLinkActive, 1);
   EXPECT_EQ(gBgm.requested, BGM_STAGE3) << "the waves keep the stage's music";
   EXPECT_EQ(run.endReason, END_NONE);
@@ -606,7 +606,8 @@ INSTANTIATE_TEST_SUITE_P(EveryDifficulty, Stage3WavesRunTest,
 // tallies, and once the result is passed the run returns to the menu.
 TEST_F(Stage3Test, AHeroineWhoNeverActsLosesTheRunInTheWaves) {
   const Stage3Run run = PlayStage3(
-      [](int frame) { return gStage.stageSection == SECTION_RESULT ? PassResult(frame) : ActionMask(0); }, false, 30000);
+      [](int frame) { return gStage.stageSection == SECTION_RESULT ? PassResult(frame) : ActionMask(0); }, false,
+      30000);
   ASSERT_GE(run.sections.size(), 4u);
   EXPECT_EQ(std::vector<int>(run.sections.end() - 3, run.sections.end()),
             (std::vector<int>{SECTION_GAME_OVER, SECTION_RESULT, SECTION_NONE}));

@@ -52,17 +52,13 @@ void ExpectSameBuilding(const CityBuilding& actual, const CityBuilding& expected
   EXPECT_FLOAT_EQ(actual.y, expected.y);
 }
 
-class Stage4BackgroundTest : public StageBackgroundTest<Stage4LoadBackground, Stage4FreeBackground,
+class Stage4BackgroundTest : public StageBackgroundTest<gStage4Background, Stage4LoadBackground, Stage4FreeBackground,
                                                         Stage4UpdateBackground, Stage4DrawBackground> {
  protected:
-  void ResetStageGlobals() override {
-    gStage4CameraPhase = 100;
-    gStage4BackgroundCue = 0;
-  }
-
-  static int Model(int slot) { return gStage4Models[slot]; }
+  static int Model(int slot) { return gStage4Background.models[slot]; }
   static std::vector<float> Camera() {
-    return {gStage4CameraPosition[0], gStage4CameraPosition[1], gStage4CameraPosition[2]};
+    return {gStage4Background.cameraPosition[0], gStage4Background.cameraPosition[1],
+            gStage4Background.cameraPosition[2]};
   }
 };
 
@@ -75,13 +71,13 @@ TEST_F(Stage4BackgroundTest, LoadResetsEveryValueAndBuildsTheOpeningCityFromTheG
   EXPECT_EQ(EditStageDefinition(4)->drawBackground, Stage4DrawBackground);
   // What a play that reached the boss leaves behind.
   Stage4FreeBackground();
-  gStage4BackgroundTimer = 3000;
-  gStage4CameraPhase = 300;
-  gStage4CameraPosition[1] = 451;
-  gStage4CameraPosition[2] = -449;
-  gStage4CameraPitch = 0.0f;
-  gStage4BackgroundCue = 1;
-  gStage4CameraSway = 0.7f;
+  gStage4Background.timer = 3000;
+  gStage4Background.cameraPhase = 300;
+  gStage4Background.cameraPosition[1] = 451;
+  gStage4Background.cameraPosition[2] = -449;
+  gStage4Background.cameraPitch = 0.0f;
+  gStage4Background.swayCue = 1;
+  gStage4Background.cameraSway = 0.7f;
   std::vector<float> rowZ;
   for (int n = 5; n >= -5; --n) rowZ.push_back(100.0f * n);
   const std::vector<CityBuilding> expected = RowsFromSeed(21, rowZ);
@@ -89,19 +85,19 @@ TEST_F(Stage4BackgroundTest, LoadResetsEveryValueAndBuildsTheOpeningCityFromTheG
   SeedRandom(21);
   Stage4LoadBackground();
   EXPECT_EQ(RandomInt(1000), next) << "two draws per building, no more";
-  EXPECT_EQ(gStage4BackgroundTimer, 0);
-  EXPECT_EQ(gStage4CameraPhase, 100);
-  EXPECT_EQ(gStage4BackgroundCue, 0);
+  EXPECT_EQ(gStage4Background.timer, 0);
+  EXPECT_EQ(gStage4Background.cameraPhase, 100);
+  EXPECT_EQ(gStage4Background.swayCue, 0);
   EXPECT_EQ(Camera(), (std::vector<float>{0, 950, -100}));
-  EXPECT_EQ(gStage4CameraPitch, 1.25f);
-  EXPECT_EQ(gStage4CameraSway, 0.0f);
+  EXPECT_EQ(gStage4Background.cameraPitch, 1.25f);
+  EXPECT_EQ(gStage4Background.cameraSway, 0.0f);
 
-  ASSERT_EQ(gStage4Buildings.size(), 110u);
+  ASSERT_EQ(gStage4Background.buildings.size(), 110u);
   for (size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(i);
-    ExpectSameBuilding(gStage4Buildings[i], expected[i]);
+    ExpectSameBuilding(gStage4Background.buildings[i], expected[i]);
   }
-  for (const CityBuilding& b : gStage4Buildings) {
+  for (const CityBuilding& b : gStage4Background.buildings) {
     EXPECT_GE(b.yaw, -kPi);
     EXPECT_LE(b.yaw, kPi);
     EXPECT_LE(b.y, 0.0f);
@@ -109,7 +105,7 @@ TEST_F(Stage4BackgroundTest, LoadResetsEveryValueAndBuildsTheOpeningCityFromTheG
     EXPECT_GE(std::fabs(b.x), 175.0f) << "the middle is kept free for the highway";
   }
   std::vector<float> highwayZ;
-  for (const Stage4HighwayPiece& piece : gStage4HighwayPieces) {
+  for (const Stage4HighwayPiece& piece : gStage4Background.highwayPieces) {
     EXPECT_EQ(piece.x, 0.0f);
     highwayZ.push_back(piece.z);
   }
@@ -132,8 +128,8 @@ TEST_F(Stage4BackgroundTest, LoadResetsEveryValueAndBuildsTheOpeningCityFromTheG
   Stage4FreeBackground();
   EXPECT_EQ(Headless3D().LiveModels(), 0) << "stage exit releases the models";
   for (int slot = 0; slot < STAGE4_MODEL_COUNT; ++slot) EXPECT_EQ(Model(slot), -1);
-  EXPECT_TRUE(gStage4Buildings.empty());
-  EXPECT_TRUE(gStage4HighwayPieces.empty());
+  EXPECT_TRUE(gStage4Background.buildings.empty());
+  EXPECT_TRUE(gStage4Background.highwayPieces.empty());
   Stage4FreeBackground();  // nothing left to release
 }
 
@@ -143,8 +139,8 @@ TEST_F(Stage4BackgroundTest, RowsAndHighwayPiecesScrollInWithoutAGapAndLeaveAtMi
   size_t mostBuildings = 0, mostPieces = 0;
   for (int step = 1; step <= 1300; ++step) {
     Stage4UpdateBackground();
-    const auto& b = gStage4Buildings;
-    const auto& h = gStage4HighwayPieces;
+    const auto& b = gStage4Background.buildings;
+    const auto& h = gStage4Background.highwayPieces;
     ASSERT_EQ(b.size() % 10, 0u) << "step " << step;
     for (size_t i = 10; i < b.size(); i += 10) {
       ASSERT_FLOAT_EQ(b[i - 10].z - b[i].z, 100.0f) << "step " << step;
@@ -161,22 +157,22 @@ TEST_F(Stage4BackgroundTest, RowsAndHighwayPiecesScrollInWithoutAGapAndLeaveAtMi
     mostBuildings = std::max(mostBuildings, b.size());
     mostPieces = std::max(mostPieces, h.size());
   }
-  EXPECT_EQ(gStage4BackgroundTimer, 1300);
+  EXPECT_EQ(gStage4Background.timer, 1300);
   EXPECT_LE(mostBuildings, 130u);
   EXPECT_LE(mostPieces, 26u);
 }
 
 TEST_F(Stage4BackgroundTest, AnObjectReachingMinus700ExactlyIsRemoved) {
   Steps(99);  // the opening's nearest row (z -500) is at -698
-  EXPECT_FLOAT_EQ(gStage4Buildings.back().z, -698.0f);
-  EXPECT_FLOAT_EQ(gStage4HighwayPieces.back().z, -698.0f);
-  const size_t buildings = gStage4Buildings.size();
-  const size_t pieces = gStage4HighwayPieces.size();
+  EXPECT_FLOAT_EQ(gStage4Background.buildings.back().z, -698.0f);
+  EXPECT_FLOAT_EQ(gStage4Background.highwayPieces.back().z, -698.0f);
+  const size_t buildings = gStage4Background.buildings.size();
+  const size_t pieces = gStage4Background.highwayPieces.size();
   Steps(1);  // timer 99: nothing new, both reach -700
-  EXPECT_EQ(gStage4Buildings.size(), buildings - 10);
-  EXPECT_EQ(gStage4HighwayPieces.size(), pieces - 1);
-  EXPECT_FLOAT_EQ(gStage4Buildings.back().z, -600.0f);
-  EXPECT_FLOAT_EQ(gStage4HighwayPieces.back().z, -650.0f);
+  EXPECT_EQ(gStage4Background.buildings.size(), buildings - 10);
+  EXPECT_EQ(gStage4Background.highwayPieces.size(), pieces - 1);
+  EXPECT_FLOAT_EQ(gStage4Background.buildings.back().z, -600.0f);
+  EXPECT_FLOAT_EQ(gStage4Background.highwayPieces.back().z, -650.0f);
 }
 
 TEST_F(Stage4BackgroundTest, ANewRowGoesInFrontBuildingByBuildingWithTwentyDrawsEveryFiftySteps) {
@@ -184,29 +180,29 @@ TEST_F(Stage4BackgroundTest, ANewRowGoesInFrontBuildingByBuildingWithTwentyDraws
   const int next = RandomInt(1000);
   SeedRandom(123);
   Steps(1);  // timer 0: a row and a highway piece
-  ASSERT_EQ(gStage4Buildings.size(), 120u);
-  EXPECT_FLOAT_EQ(gStage4HighwayPieces.front().z, 598.0f);
-  EXPECT_EQ(gStage4HighwayPieces.size(), 23u);
+  ASSERT_EQ(gStage4Background.buildings.size(), 120u);
+  EXPECT_FLOAT_EQ(gStage4Background.highwayPieces.front().z, 598.0f);
+  EXPECT_EQ(gStage4Background.highwayPieces.size(), 23u);
   // Each building went to the front in turn, so the last drawn leads the list.
   for (size_t i = 0; i < 10; ++i) {
     SCOPED_TRACE(i);
     CityBuilding moved = expected[9 - i];
     moved.z -= 2.0f;
-    ExpectSameBuilding(gStage4Buildings[i], moved);
+    ExpectSameBuilding(gStage4Background.buildings[i], moved);
   }
-  EXPECT_FLOAT_EQ(gStage4Buildings[10].z, 498.0f) << "the opening city follows";
+  EXPECT_FLOAT_EQ(gStage4Background.buildings[10].z, 498.0f) << "the opening city follows";
   Steps(24);
-  EXPECT_EQ(gStage4HighwayPieces.size(), 23u);
+  EXPECT_EQ(gStage4Background.highwayPieces.size(), 23u);
   Steps(1);  // timer 25: a highway piece only
-  EXPECT_EQ(gStage4HighwayPieces.size(), 24u);
-  EXPECT_FLOAT_EQ(gStage4HighwayPieces.front().z, 598.0f);
-  EXPECT_EQ(gStage4Buildings.size(), 120u);
+  EXPECT_EQ(gStage4Background.highwayPieces.size(), 24u);
+  EXPECT_FLOAT_EQ(gStage4Background.highwayPieces.front().z, 598.0f);
+  EXPECT_EQ(gStage4Background.buildings.size(), 120u);
   Steps(24);
   Steps(1);  // timer 50: the next row, from the draws that follow the first row's
   for (size_t i = 0; i < 10; ++i) {
     CityBuilding moved = expected[19 - i];
     moved.z -= 2.0f;
-    ExpectSameBuilding(gStage4Buildings[i], moved);
+    ExpectSameBuilding(gStage4Background.buildings[i], moved);
   }
   EXPECT_EQ(RandomInt(1000), next) << "steps without a new row draw nothing";
 }
@@ -216,11 +212,11 @@ TEST_F(Stage4BackgroundTest, ANewRowGoesInFrontBuildingByBuildingWithTwentyDraws
 TEST_F(Stage4BackgroundTest, TheCameraDescendsFromTheLoadAndStopsWithinAStepOfItsTargets) {
   Steps(300);
   EXPECT_EQ(Camera(), (std::vector<float>{0, 650, -400}));
-  EXPECT_NEAR(gStage4CameraPitch, 0.95f, 0.0011f) << "the pitch reaches its target first";
-  const float pitch = gStage4CameraPitch;
+  EXPECT_NEAR(gStage4Background.cameraPitch, 0.95f, 0.0011f) << "the pitch reaches its target first";
+  const float pitch = gStage4Background.cameraPitch;
   Steps(50);
-  EXPECT_EQ(gStage4CameraPosition[2], -450.0f);
-  EXPECT_EQ(gStage4CameraPitch, pitch) << "and stays there";
+  EXPECT_EQ(gStage4Background.cameraPosition[2], -450.0f);
+  EXPECT_EQ(gStage4Background.cameraPitch, pitch) << "and stays there";
   Steps(200);
   EXPECT_EQ(Camera(), (std::vector<float>{0, 450, -450}));
   Steps(10);
@@ -246,49 +242,49 @@ TEST_F(Stage4BackgroundTest, EachCameraPhaseMovesEveryCoordinateOnlyWhileShortOf
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    gStage4CameraPosition[1] = c.y;
-    gStage4CameraPosition[2] = c.z;
-    gStage4CameraPitch = c.pitch;
-    gStage4CameraPhase = c.phase;
+    gStage4Background.cameraPosition[1] = c.y;
+    gStage4Background.cameraPosition[2] = c.z;
+    gStage4Background.cameraPitch = c.pitch;
+    gStage4Background.cameraPhase = c.phase;
     Steps(c.steps);
     EXPECT_EQ(Camera(), (std::vector<float>{0, c.endY, c.endZ}));
-    EXPECT_NEAR(gStage4CameraPitch, c.endPitch, c.pitchTolerance);
+    EXPECT_NEAR(gStage4Background.cameraPitch, c.endPitch, c.pitchTolerance);
     Steps(5);
     EXPECT_EQ(Camera(), (std::vector<float>{0, c.endY, c.endZ})) << "held";
   }
   // Halfway: every coordinate moves one step's worth per step.
-  gStage4CameraPosition[1] = 450;
-  gStage4CameraPosition[2] = -450;
-  gStage4CameraPitch = 0.5f;
-  gStage4CameraPhase = 200;
+  gStage4Background.cameraPosition[1] = 450;
+  gStage4Background.cameraPosition[2] = -450;
+  gStage4Background.cameraPitch = 0.5f;
+  gStage4Background.cameraPhase = 200;
   Steps(100);
   EXPECT_EQ(Camera(), (std::vector<float>{0, 550, -350}));
-  EXPECT_NEAR(gStage4CameraPitch, 0.6f, 1e-4f);
+  EXPECT_NEAR(gStage4Background.cameraPitch, 0.6f, 1e-4f);
 }
 
 TEST_F(Stage4BackgroundTest, TheSwayBuildsUpOver2000StepsWhileTheCueIsSetAndDiesAwayOver1000) {
   Steps(100);
-  EXPECT_EQ(gStage4CameraSway, 0.0f) << "no sway before the cue";
-  gStage4BackgroundCue = 1;
+  EXPECT_EQ(gStage4Background.cameraSway, 0.0f) << "no sway before the cue";
+  gStage4Background.swayCue = 1;
   Steps(1000);
-  EXPECT_NEAR(gStage4CameraSway, 0.5f, 1e-3f);
+  EXPECT_NEAR(gStage4Background.cameraSway, 0.5f, 1e-3f);
   Steps(1000);
-  EXPECT_NEAR(gStage4CameraSway, 1.0f, 1e-3f);
+  EXPECT_NEAR(gStage4Background.cameraSway, 1.0f, 1e-3f);
   Steps(2);
-  EXPECT_EQ(gStage4CameraSway, 1.0f) << "full amplitude holds";
-  gStage4BackgroundCue = 0;
+  EXPECT_EQ(gStage4Background.cameraSway, 1.0f) << "full amplitude holds";
+  gStage4Background.swayCue = 0;
   Steps(500);
-  EXPECT_NEAR(gStage4CameraSway, 0.5f, 1e-3f);
+  EXPECT_NEAR(gStage4Background.cameraSway, 0.5f, 1e-3f);
   Steps(500);
-  EXPECT_NEAR(gStage4CameraSway, 0.0f, 1e-3f);
+  EXPECT_NEAR(gStage4Background.cameraSway, 0.0f, 1e-3f);
   Steps(2);
-  EXPECT_EQ(gStage4CameraSway, 0.0f) << "gone and still";
+  EXPECT_EQ(gStage4Background.cameraSway, 0.0f) << "gone and still";
 }
 
 TEST_F(Stage4BackgroundTest, TheSwayTurnsTheCameraFromSideToSideAndNeverMovesIt) {
-  gStage4CameraPosition[1] = 600;
-  gStage4CameraPosition[2] = -300;
-  gStage4CameraPitch = 0.9f;
+  gStage4Background.cameraPosition[1] = 600;
+  gStage4Background.cameraPosition[2] = -300;
+  gStage4Background.cameraPitch = 0.9f;
   struct Case {
     float sway;
     int32_t frame;
@@ -297,7 +293,7 @@ TEST_F(Stage4BackgroundTest, TheSwayTurnsTheCameraFromSideToSideAndNeverMovesIt)
   for (const Case& c :
        {Case{0, 250, 0}, Case{1, 250, 0.3f}, Case{1, 1750, -0.3f}, Case{0.5f, 1250, 0.15f}, Case{1, 500, 0}}) {
     SCOPED_TRACE(testing::Message() << "sway " << c.sway << " frame " << c.frame);
-    gStage4CameraSway = c.sway;
+    gStage4Background.cameraSway = c.sway;
     DrawNow(c.frame);
     for (const RecordedDraw3D& d : Headless3D().Recorded()) {
       EXPECT_NEAR(d.state.yaw, c.yaw, 1e-5f);
@@ -313,8 +309,8 @@ TEST_F(Stage4BackgroundTest, TheCityDrawsMoonGroundBuildingsWithWindowsThenTheHi
   Steps(30);
   DrawNow(0);
   const std::vector<RecordedDraw3D> all = Headless3D().Recorded();
-  const size_t buildings = gStage4Buildings.size();
-  const size_t pieces = gStage4HighwayPieces.size();
+  const size_t buildings = gStage4Background.buildings.size();
+  const size_t pieces = gStage4Background.highwayPieces.size();
   ASSERT_EQ(all.size(), 2 + 2 * buildings + pieces);
   for (const RecordedDraw3D& d : all) {
     EXPECT_EQ(d.kind, RecordedDraw3D::Kind::Model);
@@ -357,7 +353,7 @@ TEST_F(Stage4BackgroundTest, TheCityDrawsMoonGroundBuildingsWithWindowsThenTheHi
 
   for (size_t i = 0; i < buildings; ++i) {
     SCOPED_TRACE(i);
-    const CityBuilding& b = gStage4Buildings[i];
+    const CityBuilding& b = gStage4Background.buildings[i];
     const RecordedDraw3D& body = all[2 + 2 * i];
     const RecordedDraw3D& windows = all[3 + 2 * i];
     EXPECT_EQ(body.model.handle, Model(STAGE4_MODEL_BUILDING));
@@ -381,7 +377,8 @@ TEST_F(Stage4BackgroundTest, TheCityDrawsMoonGroundBuildingsWithWindowsThenTheHi
     SCOPED_TRACE(i);
     const RecordedDraw3D& d = all[2 + 2 * buildings + i];
     EXPECT_EQ(d.model.handle, Model(STAGE4_MODEL_HIGHWAY));
-    EXPECT_EQ((std::vector<float>{X(d), Y(d), Z(d)}), (std::vector<float>{0, 100, gStage4HighwayPieces[i].z}));
+    EXPECT_EQ((std::vector<float>{X(d), Y(d), Z(d)}),
+              (std::vector<float>{0, 100, gStage4Background.highwayPieces[i].z}));
     EXPECT_FLOAT_EQ(d.model.world.m[0], 0.25f);
     EXPECT_FLOAT_EQ(d.model.world.m[5], 0.25f);
     EXPECT_TRUE(d.state.depthWrite);
@@ -440,40 +437,35 @@ TEST_F(Stage4BackgroundTest, ModelsThatFailToLoadDrawNothingAndTheCityMovesOn) {
   ASSERT_TRUE(SetWorkingFolder(L"/"));
   Stage4LoadBackground();
   for (int slot = 0; slot < STAGE4_MODEL_COUNT; ++slot) EXPECT_EQ(Model(slot), -1);
-  EXPECT_EQ(gStage4Buildings.size(), 110u);
+  EXPECT_EQ(gStage4Background.buildings.size(), 110u);
   DrawNow(10);
   EXPECT_TRUE(Headless3D().Recorded().empty());
   EXPECT_EQ(Headless().Recorded().size(), 1u) << "the clear colour is still drawn";
   Steps(100);
-  EXPECT_EQ(gStage4BackgroundTimer, 100);
-  EXPECT_EQ(gStage4CameraPosition[1], 850.0f);
+  EXPECT_EQ(gStage4Background.timer, 100);
+  EXPECT_EQ(gStage4Background.cameraPosition[1], 850.0f);
 }
 
 // ---- stage 4 through the in-game scene ------------------------------------------------
 
-class Stage4BackgroundRun : public StageBackgroundRun {
+class Stage4BackgroundRun : public StageBackgroundRun<gStage4Background> {
  protected:
-  void ResetStageGlobals() override {
-    gStage4CameraPhase = 100;
-    gStage4BackgroundCue = 0;
-  }
-
   // The buildings of the rows the update added during play, those beyond the
   // farthest row of the opening city.
   static std::vector<CityBuilding> NewBuildings() {
     std::vector<CityBuilding> out;
-    for (const CityBuilding& b : gStage4Buildings) {
-      if (b.z > 500.0f - 2.0f * static_cast<float>(gStage4BackgroundTimer)) out.push_back(b);
+    for (const CityBuilding& b : gStage4Background.buildings) {
+      if (b.z > 500.0f - 2.0f * static_cast<float>(gStage4Background.timer)) out.push_back(b);
     }
     return out;
   }
 };
 
 TEST_F(Stage4BackgroundRun, TheSceneLoadsStepsDrawsAndFreesTheBackgroundWithReplayableDraws) {
-  gStage4CameraPhase = 300;  // left over from an earlier play
+  gStage4Background.cameraPhase = 300;  // left over from an earlier play
   SeedRandom(4321);
   StartStageAt(4);
-  EXPECT_EQ(gStage4CameraPhase, 100) << "stage start loads the background";
+  EXPECT_EQ(gStage4Background.cameraPhase, 100) << "stage start loads the background";
   EXPECT_EQ(Headless3D().LiveModels(), 7);
   Headless3D().SetRecording(true);
   for (int frame = 0; frame < 160; ++frame) {
@@ -482,21 +474,21 @@ TEST_F(Stage4BackgroundRun, TheSceneLoadsStepsDrawsAndFreesTheBackgroundWithRepl
     ASSERT_GE(Headless3D().Recorded().size() - before, 2u + 2 * 100 + 20) << "the city is drawn at frame " << frame;
   }
   ASSERT_GT(gStage.stageFrame, 100);
-  EXPECT_EQ(gStage4BackgroundTimer, gStage.stageFrame) << "one update per game step";
-  EXPECT_EQ(gStage4CameraPosition[1], 950.0f - static_cast<float>(gStage.stageFrame)) << "descending";
+  EXPECT_EQ(gStage4Background.timer, gStage.stageFrame) << "one update per game step";
+  EXPECT_EQ(gStage4Background.cameraPosition[1], 950.0f - static_cast<float>(gStage.stageFrame)) << "descending";
   const std::vector<CityBuilding> first = NewBuildings();
   ASSERT_GE(first.size(), 20u);
   gStage.endReason = END_QUIT;
   ExitStage();
   EXPECT_EQ(Headless3D().LiveModels(), 0) << "stage exit frees the background";
-  EXPECT_TRUE(gStage4Buildings.empty());
+  EXPECT_TRUE(gStage4Background.buildings.empty());
 
   // The same play again gives the same rows: their draws follow the stage's seed.
   SeedRandom(99);
   RandomInt(10);
   StartStageAt(4);
   for (int frame = 0; frame < 160; ++frame) RunFrame();
-  EXPECT_EQ(gStage4BackgroundTimer, gStage.stageFrame);
+  EXPECT_EQ(gStage4Background.timer, gStage.stageFrame);
   const std::vector<CityBuilding> again = NewBuildings();
   ASSERT_EQ(again.size(), first.size());
   for (size_t i = 0; i < first.size(); ++i) ExpectSameBuilding(again[i], first[i]);

@@ -29,8 +29,8 @@ class Stage4Test : public StageTestOf<4> {
     PlayInto(
         &run, S4_ROW_BOSS, script, invincible, maxFrames,
         [&] {
-          NoteChange(&run.cameraPhases, gStage4CameraPhase);
-          NoteChange(&run.backgroundCues, gStage4BackgroundCue);
+          NoteChange(&run.cameraPhases, gStage4Background.cameraPhase);
+          NoteChange(&run.backgroundCues, gStage4Background.swayCue);
         },
         stop, afterFrame);
     return run;

@@ -51,7 +51,7 @@ class Stage4WavesTest : public Stage4StartedTest {
 
 TEST_F(Stage4WavesTest, TheIntroShowsTheWordsAndOpensTheWavesAtFrame200) {
   ASSERT_EQ(gStage.stageSection, SECTION_INTRO);
-  EXPECT_EQ(gStage4CameraPhase, 100) << "the camera descends from the background's load";
+  EXPECT_EQ(gStage4Background.cameraPhase, 100) << "the camera descends from the background's load";
   Tick(100);
   EXPECT_TRUE(gWordLetters.empty());
   Tick(1);
@@ -396,8 +396,8 @@ TEST_F(Stage4WavesTest, TheFlyOverComesSmallAndFastAndTheMusicFallsSilent) {
   EXPECT_FLOAT_EQ(flyOver[0]->scale, 0.75f);
   EXPECT_EQ(gBgm.requested, BGM_NONE);
   EXPECT_EQ(gBgm.loop, 0);
-  EXPECT_EQ(gStage4CameraPhase, 200) << "the camera climbs";
-  EXPECT_EQ(gStage4BackgroundCue, 0);
+  EXPECT_EQ(gStage4Background.cameraPhase, 200) << "the camera climbs";
+  EXPECT_EQ(gStage4Background.swayCue, 0);
 }
 
 TEST_F(Stage4WavesTest, TheMidBossArrivesWithTheLinkItsMusicAndTheSway) {
@@ -411,7 +411,7 @@ TEST_F(Stage4WavesTest, TheMidBossArrivesWithTheLinkItsMusicAndTheSway) {
   EXPECT_EQ(gStage.chainInterval, 2);
   EXPECT_EQ(gBgm.requested, BGM_STAGE4_EVENT);
   EXPECT_EQ(gBgm.loop, 1);
-  EXPECT_EQ(gStage4BackgroundCue, 1);
+  EXPECT_EQ(gStage4Background.swayCue, 1);
   EXPECT_NE(FindEnemyById(ENEMY_ID_BOSS), nullptr) << "the core carries the boss id";
 }
 
@@ -605,7 +605,7 @@ TEST_F(Stage4WavesTest, APhaseThatTimesOutIdlesItsPartsAndPaysNothing) {
 
 TEST_F(Stage4WavesTest, TheCoreDownEndsTheLinkTheSwayAndTheMusic) {
   SummonMidBoss();
-  gStage4BackgroundCue = 1;
+  gStage4Background.swayCue = 1;
   gBgm.requested = BGM_STAGE4_EVENT;
   gBgm.loop = 1;
   gStage.playerHittable = 1;
@@ -621,7 +621,7 @@ TEST_F(Stage4WavesTest, TheCoreDownEndsTheLinkTheSwayAndTheMusic) {
   EXPECT_EQ(gStage.bossLinkActive, 0);
   EXPECT_EQ(gStage.chainTimerRunning, 0);
   EXPECT_EQ(gStage.playerHittable, 0);
-  EXPECT_EQ(gStage4BackgroundCue, 0);
+  EXPECT_EQ(gStage4Background.swayCue, 0);
   EXPECT_EQ(gBgm.requested, BGM_NONE);
   EXPECT_EQ(gBgm.loop, 0);
   EXPECT_EQ(gPlayer.bonusScore, bonus + BOSS_BONUS_KILL);
@@ -676,7 +676,7 @@ TEST_F(Stage4WavesTest, AfterThePreBossTalkTheFightStartsWithItsMusicPortraitsAn
   Tick(1);
   ExpectBossFightOpened(BGM_BOSS4);
   EXPECT_EQ(gStage.linkDamageLevel, 0);
-  EXPECT_EQ(gStage4CameraPhase, 300);
+  EXPECT_EQ(gStage4Background.cameraPhase, 300);
 }
 
 // The talk the boss's entry starts leads back to the fight as it was.

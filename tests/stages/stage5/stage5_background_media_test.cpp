@@ -68,16 +68,10 @@ bool SameVertex(const KitVertex3D& a, const KitVertex3D& b) {
   return a.x == b.x && a.y == b.y && a.z == b.z && a.u == b.u && a.v == b.v;
 }
 
-class Stage5BackgroundTest : public StageBackgroundTest<Stage5LoadBackground, Stage5FreeBackground,
+class Stage5BackgroundTest : public StageBackgroundTest<gStage5Background, Stage5LoadBackground, Stage5FreeBackground,
                                                         Stage5UpdateBackground, Stage5DrawBackground> {
  protected:
-  void ResetStageGlobals() override {
-    gStage5BackgroundPhase = 0;
-    gStage5BackgroundTimer = 0;
-    gStage5CityAlpha = 1;
-  }
-
-  static int Model(int slot) { return gStage5Models[slot]; }
+  static int Model(int slot) { return gStage5Background.models[slot]; }
 };
 
 // ---- load and free -----------------------------------------------------------------
@@ -89,33 +83,33 @@ TEST_F(Stage5BackgroundTest, LoadResetsEveryValueAndBuildsTheCityGridTurningBefo
   EXPECT_EQ(EditStageDefinition(5)->drawBackground, Stage5DrawBackground);
   // What a play that reached the sunrise leaves behind.
   Stage5FreeBackground();
-  gStage5BackgroundPhase = 400;
-  gStage5BackgroundTimer = 9000;
-  gStage5CameraPitch = -0.7f;
-  gStage5CityDrop = -500;
-  gStage5SkyAlpha = 0.2f;
-  gStage5WindAlpha = 0.1f;
-  gStage5StarAlpha = 1;
-  gStage5CityAlpha = 0;
-  gStage5EarthGlow = 0.6f;
-  gStage5ShadeDrop = 900;
-  gStage5SunRise = 1750;
-  gSkyDome.tilt = kPi;
-  gSkyDome.vOffset = 0.5f;
+  gStage5Background.phase = 400;
+  gStage5Background.timer = 9000;
+  gStage5Background.cameraPitch = -0.7f;
+  gStage5Background.cityDrop = -500;
+  gStage5Background.skyAlpha = 0.2f;
+  gStage5Background.windAlpha = 0.1f;
+  gStage5Background.starAlpha = 1;
+  gStage5Background.cityAlpha = 0;
+  gStage5Background.earthGlow = 0.6f;
+  gStage5Background.shadeDrop = 900;
+  gStage5Background.sunRise = 1750;
+  gStage5Background.skyDome.tilt = kPi;
+  gStage5Background.skyDome.vOffset = 0.5f;
   const CityDraws d = DrawCityNumbers(21);
   SeedRandom(21);
   Stage5LoadBackground();
   EXPECT_EQ(RandomInt(1000), d.next) << "two draws per building, no more";
-  EXPECT_EQ(gStage5BackgroundPhase, 0);
-  EXPECT_EQ(gStage5BackgroundTimer, 0);
-  EXPECT_EQ(
-      (std::vector<float>{gStage5CameraPitch, gStage5CityDrop, gStage5SkyAlpha, gStage5WindAlpha, gStage5StarAlpha,
-                          gStage5CityAlpha, gStage5EarthGlow, gStage5ShadeDrop, gStage5SunRise}),
-      (std::vector<float>{0.75f, 0, 0, 0, 0, 1, 0, 0, 0}));
+  EXPECT_EQ(gStage5Background.phase, 0);
+  EXPECT_EQ(gStage5Background.timer, 0);
+  EXPECT_EQ((std::vector<float>{gStage5Background.cameraPitch, gStage5Background.cityDrop, gStage5Background.skyAlpha,
+                                gStage5Background.windAlpha, gStage5Background.starAlpha, gStage5Background.cityAlpha,
+                                gStage5Background.earthGlow, gStage5Background.shadeDrop, gStage5Background.sunRise}),
+            (std::vector<float>{0.75f, 0, 0, 0, 0, 1, 0, 0, 0}));
 
-  ASSERT_EQ(gStage5Buildings.size(), kCitySize);
+  ASSERT_EQ(gStage5Background.buildings.size(), kCitySize);
   size_t i = 0;
-  for (const CityBuilding& b : gStage5Buildings) {
+  for (const CityBuilding& b : gStage5Background.buildings) {
     SCOPED_TRACE(i);
     EXPECT_EQ(b.model, STAGE5_MODEL_BUILDING);
     EXPECT_FLOAT_EQ(b.z, 100.0f * (5 - static_cast<int>(i / 11))) << "rows from z 500 down to -500";
@@ -132,7 +126,7 @@ TEST_F(Stage5BackgroundTest, LoadResetsEveryValueAndBuildsTheCityGridTurningBefo
     }
   }
   EXPECT_EQ(Headless3D().LiveModels(), 8);
-  const int nightSky = gStage5NightSkyImage, wind = gSkyDome.texture;
+  const int nightSky = gStage5Background.nightSkyImage, wind = gStage5Background.skyDome.texture;
   EXPECT_NE(FindAnyHandle(nightSky), nullptr);
   EXPECT_NE(FindAnyHandle(wind), nullptr);
 
@@ -140,17 +134,17 @@ TEST_F(Stage5BackgroundTest, LoadResetsEveryValueAndBuildsTheCityGridTurningBefo
   EXPECT_EQ(Headless3D().LiveModels(), 0);
   EXPECT_EQ(FindAnyHandle(nightSky), nullptr) << "both pictures are released too";
   EXPECT_EQ(FindAnyHandle(wind), nullptr);
-  EXPECT_EQ(gStage5NightSkyImage, -1);
-  EXPECT_EQ(gSkyDome.texture, -1);
+  EXPECT_EQ(gStage5Background.nightSkyImage, -1);
+  EXPECT_EQ(gStage5Background.skyDome.texture, -1);
   EXPECT_EQ(Model(STAGE5_MODEL_SUN), -1);
-  EXPECT_TRUE(gStage5Buildings.empty());
+  EXPECT_TRUE(gStage5Background.buildings.empty());
   Stage5FreeBackground();  // nothing left to release
 }
 
 // ---- the wind tube -----------------------------------------------------------------------
 
 TEST_F(Stage5BackgroundTest, LoadStandsTheTubeUprightAroundTheCamera) {
-  const SkyDome& dome = gSkyDome;
+  const SkyDome& dome = gStage5Background.skyDome;
   EXPECT_EQ((std::vector<float>{dome.radiusX, dome.radiusY, dome.height, dome.centreX, dome.centreY, dome.centreZ,
                                 dome.uOffset, dome.vOffset}),
             (std::vector<float>{200, 200, 1000, 0, 450, -550, 0, 0}));
@@ -172,7 +166,7 @@ TEST_F(Stage5BackgroundTest, LoadStandsTheTubeUprightAroundTheCamera) {
 
 TEST_F(Stage5BackgroundTest, ADomeVertexLiesOnTheEllipsoidWithItsTextureOneSegmentRoundFromIt) {
   // Unequal radii tell x from y; no tilt keeps the tube along z.
-  SkyDome dome = gSkyDome;
+  SkyDome dome = gStage5Background.skyDome;
   dome.radiusX = 300;
   dome.radiusY = 100;
   dome.height = 1000;
@@ -227,7 +221,7 @@ TEST_F(Stage5BackgroundTest, ADomeVertexLiesOnTheEllipsoidWithItsTextureOneSegme
 }
 
 TEST_F(Stage5BackgroundTest, TheDomeIsBuiltRingByRingTwoTrianglesPerQuad) {
-  SkyDome dome = gSkyDome;
+  SkyDome dome = gStage5Background.skyDome;
   dome.radiusX = 300;
   dome.tilt = 0.3f;
   dome.vOffset = 0.5f;
@@ -261,13 +255,13 @@ TEST_F(Stage5BackgroundTest, EachDrawPlacesTheTubeAsAWholeBuildWould) {
                         {300, 450, 0}, {300, 1, 0.5f}, {300, 1, 0.5f}, {200, 2, 0.25f}};
   for (const Move& m : moves) {
     SCOPED_TRACE(testing::Message() << "phase " << m.phase << " steps " << m.steps);
-    gStage5BackgroundPhase = m.phase;
-    gSkyDome.uOffset = m.uOffset;
+    gStage5Background.phase = m.phase;
+    gStage5Background.skyDome.uOffset = m.uOffset;
     Steps(m.steps);
     DrawNow(0);
-    SkyDome whole = gSkyDome;
+    SkyDome whole = gStage5Background.skyDome;
     BuildSkyDome(&whole);
-    EXPECT_EQ(std::memcmp(whole.vertices.data(), gSkyDome.vertices.data(), sizeof(whole.vertices)), 0);
+    EXPECT_EQ(std::memcmp(whole.vertices.data(), gStage5Background.skyDome.vertices.data(), sizeof(whole.vertices)), 0);
     const RecordedDraw3D& tube = Headless3D().Recorded().back();
     ASSERT_EQ(tube.vertices.size(), static_cast<size_t>(SKY_DOME_VERTEX_COUNT));
     EXPECT_EQ(std::memcmp(tube.vertices.data(), whole.vertices.data(), sizeof(whole.vertices)), 0);
@@ -291,61 +285,62 @@ TEST_F(Stage5BackgroundTest, InTheCityTheCameraLevelsTheCityDropsAndTheSkyAndWin
     SCOPED_TRACE(c.steps);
     Steps(c.steps - done);
     done = c.steps;
-    EXPECT_NEAR(gStage5CameraPitch, c.pitch, 2e-4f);
-    EXPECT_FLOAT_EQ(gStage5CityDrop, c.drop);
-    EXPECT_NEAR(gStage5SkyAlpha, c.sky, 2e-4f);
-    EXPECT_NEAR(gStage5WindAlpha, c.wind, 2e-4f);
+    EXPECT_NEAR(gStage5Background.cameraPitch, c.pitch, 2e-4f);
+    EXPECT_FLOAT_EQ(gStage5Background.cityDrop, c.drop);
+    EXPECT_NEAR(gStage5Background.skyAlpha, c.sky, 2e-4f);
+    EXPECT_NEAR(gStage5Background.windAlpha, c.wind, 2e-4f);
   }
-  EXPECT_EQ(gStage5CameraPitch, 0.0f) << "the pitch stops at level";
-  EXPECT_EQ(gStage5SkyAlpha, 0.75f) << "the city's sky stops at 0.75";
-  EXPECT_EQ(gStage5WindAlpha, 0.75f);
-  EXPECT_EQ(gStage5BackgroundTimer, 1600);
-  EXPECT_EQ((std::vector<float>{gStage5StarAlpha, gStage5CityAlpha, gStage5EarthGlow, gStage5SunRise}),
+  EXPECT_EQ(gStage5Background.cameraPitch, 0.0f) << "the pitch stops at level";
+  EXPECT_EQ(gStage5Background.skyAlpha, 0.75f) << "the city's sky stops at 0.75";
+  EXPECT_EQ(gStage5Background.windAlpha, 0.75f);
+  EXPECT_EQ(gStage5Background.timer, 1600);
+  EXPECT_EQ((std::vector<float>{gStage5Background.starAlpha, gStage5Background.cityAlpha, gStage5Background.earthGlow,
+                                gStage5Background.sunRise}),
             (std::vector<float>{0, 1, 0, 0}));
 }
 
 TEST_F(Stage5BackgroundTest, TheBlueSkyTiltsTheCameraUpAndFillsTheSky) {
   Steps(100);
-  gStage5BackgroundPhase = 100;
-  const float drop = gStage5CityDrop;
+  gStage5Background.phase = 100;
+  const float drop = gStage5Background.cityDrop;
   Steps(100);
-  EXPECT_NEAR(gStage5CameraPitch, 0.65f - 0.5f, 1e-4f);
-  EXPECT_FLOAT_EQ(gStage5CityDrop, drop) << "the city is left behind";
-  EXPECT_NEAR(gStage5WindAlpha, 0.5f, 1e-4f);
+  EXPECT_NEAR(gStage5Background.cameraPitch, 0.65f - 0.5f, 1e-4f);
+  EXPECT_FLOAT_EQ(gStage5Background.cityDrop, drop) << "the city is left behind";
+  EXPECT_NEAR(gStage5Background.windAlpha, 0.5f, 1e-4f);
   Steps(2000);
-  EXPECT_EQ(gStage5CameraPitch, -1.25f);
-  EXPECT_EQ(gStage5SkyAlpha, 1.0f);
-  EXPECT_EQ(gStage5WindAlpha, 0.75f);
+  EXPECT_EQ(gStage5Background.cameraPitch, -1.25f);
+  EXPECT_EQ(gStage5Background.skyAlpha, 1.0f);
+  EXPECT_EQ(gStage5Background.windAlpha, 0.75f);
 }
 
 TEST_F(Stage5BackgroundTest, LookingUpTurnsTheTubeFadesTheDaylightAndAfter3000StepsBringsOutTheStars) {
   Steps(1600);
-  gStage5BackgroundPhase = 200;
-  gStage5BackgroundTimer = 0;
-  const float wind = gStage5WindAlpha;
+  gStage5Background.phase = 200;
+  gStage5Background.timer = 0;
+  const float wind = gStage5Background.windAlpha;
   Steps(500);
-  EXPECT_NEAR(gStage5CameraPitch, -0.5f, 1e-4f);
-  EXPECT_NEAR(gSkyDome.tilt, kPi / 2 + 1, 1e-4f);
-  EXPECT_NEAR(gStage5SkyAlpha, 0.5f, 1e-4f);
-  EXPECT_NEAR(gStage5CityAlpha, 0.5f, 1e-4f);
+  EXPECT_NEAR(gStage5Background.cameraPitch, -0.5f, 1e-4f);
+  EXPECT_NEAR(gStage5Background.skyDome.tilt, kPi / 2 + 1, 1e-4f);
+  EXPECT_NEAR(gStage5Background.skyAlpha, 0.5f, 1e-4f);
+  EXPECT_NEAR(gStage5Background.cityAlpha, 0.5f, 1e-4f);
   Steps(2501);  // timer 0 to 3000
-  EXPECT_EQ(gStage5CameraPitch, -kPi / 2) << "straight up";
-  EXPECT_EQ(gSkyDome.tilt, kPi);
-  EXPECT_EQ(gStage5SkyAlpha, 0.0f);
-  EXPECT_EQ(gStage5CityAlpha, 0.0f);
-  EXPECT_EQ(gStage5WindAlpha, wind) << "the wind holds while the timer is 3000 or less";
-  EXPECT_EQ(gStage5StarAlpha, 0.0f);
+  EXPECT_EQ(gStage5Background.cameraPitch, -kPi / 2) << "straight up";
+  EXPECT_EQ(gStage5Background.skyDome.tilt, kPi);
+  EXPECT_EQ(gStage5Background.skyAlpha, 0.0f);
+  EXPECT_EQ(gStage5Background.cityAlpha, 0.0f);
+  EXPECT_EQ(gStage5Background.windAlpha, wind) << "the wind holds while the timer is 3000 or less";
+  EXPECT_EQ(gStage5Background.starAlpha, 0.0f);
   Steps(1);  // timer 3001
-  EXPECT_NEAR(gStage5WindAlpha, wind - 0.001f, 1e-6f);
-  EXPECT_NEAR(gStage5StarAlpha, 0.001f, 1e-6f);
+  EXPECT_NEAR(gStage5Background.windAlpha, wind - 0.001f, 1e-6f);
+  EXPECT_NEAR(gStage5Background.starAlpha, 0.001f, 1e-6f);
   Steps(1000);
-  EXPECT_EQ(gStage5WindAlpha, 0.0f);
-  EXPECT_EQ(gStage5StarAlpha, 1.0f);
+  EXPECT_EQ(gStage5Background.windAlpha, 0.0f);
+  EXPECT_EQ(gStage5Background.starAlpha, 1.0f);
   // The turned tube is placed when it is drawn: its far end now lies behind the camera.
   DrawNow(0);
   KitVertex3D end;
-  ComputeSkyDomeVertex(gSkyDome, 12, &end, 24);
-  EXPECT_TRUE(SameVertex(gSkyDome.vertices[SKY_DOME_VERTEX_COUNT - 4], end));
+  ComputeSkyDomeVertex(gStage5Background.skyDome, 12, &end, 24);
+  EXPECT_TRUE(SameVertex(gStage5Background.skyDome.vertices[SKY_DOME_VERTEX_COUNT - 4], end));
   EXPECT_NEAR(end.z, -550 - 1000, 1e-2f);
 }
 
@@ -356,34 +351,34 @@ TEST_F(Stage5BackgroundTest, SpaceBringsTheCameraDownToAQuarterTurnBelowLevel) {
   for (const Case& c :
        {Case{0.5f, -kPi / 4}, Case{-kPi / 4, -kPi / 4}, Case{-kPi / 2, -kPi / 2 + 0.001f}, Case{-0.786f, -kPi / 4}}) {
     SCOPED_TRACE(c.pitchBefore);
-    gStage5BackgroundPhase = 300;
-    gStage5CameraPitch = c.pitchBefore;
+    gStage5Background.phase = 300;
+    gStage5Background.cameraPitch = c.pitchBefore;
     Steps(1);
-    EXPECT_NEAR(gStage5CameraPitch, c.pitchAfterOneStep, 1e-6f);
+    EXPECT_NEAR(gStage5Background.cameraPitch, c.pitchAfterOneStep, 1e-6f);
   }
-  gStage5CameraPitch = -kPi / 2;
-  gStage5WindAlpha = 0.75f;
-  gStage5StarAlpha = 0.5f;
+  gStage5Background.cameraPitch = -kPi / 2;
+  gStage5Background.windAlpha = 0.75f;
+  gStage5Background.starAlpha = 0.5f;
   Steps(100);
-  EXPECT_NEAR(gStage5WindAlpha, 0.25f, 1e-4f);
-  EXPECT_NEAR(gStage5StarAlpha, 1.0f, 1e-4f);
+  EXPECT_NEAR(gStage5Background.windAlpha, 0.25f, 1e-4f);
+  EXPECT_NEAR(gStage5Background.starAlpha, 1.0f, 1e-4f);
   Steps(1000);
-  EXPECT_EQ(gStage5CameraPitch, -kPi / 4);
-  EXPECT_EQ(gStage5WindAlpha, 0.0f);
+  EXPECT_EQ(gStage5Background.cameraPitch, -kPi / 4);
+  EXPECT_EQ(gStage5Background.windAlpha, 0.0f);
 }
 
 TEST_F(Stage5BackgroundTest, AtSunriseTheGlowGrowsTheShadowSlidesAndTheSunStopsAt1750) {
-  gStage5BackgroundPhase = 400;
-  const float pitch = gStage5CameraPitch = -kPi / 4;
+  gStage5Background.phase = 400;
+  const float pitch = gStage5Background.cameraPitch = -kPi / 4;
   Steps(2500);
-  EXPECT_NEAR(gStage5EarthGlow, 1.0f, 1e-3f);
-  EXPECT_NEAR(gStage5SunRise, 1000, 0.5f);
+  EXPECT_NEAR(gStage5Background.earthGlow, 1.0f, 1e-3f);
+  EXPECT_NEAR(gStage5Background.sunRise, 1000, 0.5f);
   Steps(2000);
-  EXPECT_EQ(gStage5EarthGlow, 1.0f);
-  EXPECT_EQ(gStage5SunRise, 1750.0f);
-  EXPECT_NEAR(gStage5ShadeDrop, 0.3f * 4500, 2) << "the shadow slides on without a bound";
-  EXPECT_EQ(gStage5CameraPitch, pitch);
-  EXPECT_EQ(gStage5WindAlpha, 0.0f) << "nothing else moves";
+  EXPECT_EQ(gStage5Background.earthGlow, 1.0f);
+  EXPECT_EQ(gStage5Background.sunRise, 1750.0f);
+  EXPECT_NEAR(gStage5Background.shadeDrop, 0.3f * 4500, 2) << "the shadow slides on without a bound";
+  EXPECT_EQ(gStage5Background.cameraPitch, pitch);
+  EXPECT_EQ(gStage5Background.windAlpha, 0.0f) << "nothing else moves";
 }
 
 TEST_F(Stage5BackgroundTest, EveryPhaseScrollsTheStreaksAndCountsTheTimerWithoutRandomDraws) {
@@ -394,9 +389,9 @@ TEST_F(Stage5BackgroundTest, EveryPhaseScrollsTheStreaksAndCountsTheTimerWithout
   for (const Case& c :
        {Case{0, 0, 0.0025f}, Case{150, 1.0f, 1.0025f - 1}, Case{400, 0.5f, 0.5025f}, Case{999, 0.999f, 0.0015f}}) {
     SCOPED_TRACE(c.phase);
-    gStage5BackgroundPhase = c.phase;
-    gSkyDome.vOffset = c.vBefore;
-    const int timer = gStage5BackgroundTimer;
+    gStage5Background.phase = c.phase;
+    gStage5Background.skyDome.vOffset = c.vBefore;
+    const int timer = gStage5Background.timer;
     const int next = [] {
       SeedRandom(3);
       return RandomInt(1000);
@@ -404,31 +399,33 @@ TEST_F(Stage5BackgroundTest, EveryPhaseScrollsTheStreaksAndCountsTheTimerWithout
     SeedRandom(3);
     Steps(1);
     EXPECT_EQ(RandomInt(1000), next) << "the update draws nothing";
-    EXPECT_NEAR(gSkyDome.vOffset, c.vAfter, 1e-6f);
-    EXPECT_LE(gSkyDome.vOffset, 1.0f);
+    EXPECT_NEAR(gStage5Background.skyDome.vOffset, c.vAfter, 1e-6f);
+    EXPECT_LE(gStage5Background.skyDome.vOffset, 1.0f);
     DrawNow(0);
-    EXPECT_NEAR(gSkyDome.vertices[0].v, gSkyDome.vOffset, 1e-6f) << "the tube is drawn with the new offset";
-    EXPECT_EQ(gStage5BackgroundTimer, timer + 1);
+    EXPECT_NEAR(gStage5Background.skyDome.vertices[0].v, gStage5Background.skyDome.vOffset, 1e-6f)
+        << "the tube is drawn with the new offset";
+    EXPECT_EQ(gStage5Background.timer, timer + 1);
   }
   // A phase the background does not know moves nothing else.
-  gStage5BackgroundPhase = 150;
-  const float pitch = gStage5CameraPitch, tilt = gSkyDome.tilt, sky = gStage5SkyAlpha;
+  gStage5Background.phase = 150;
+  const float pitch = gStage5Background.cameraPitch, tilt = gStage5Background.skyDome.tilt,
+              sky = gStage5Background.skyAlpha;
   Steps(10);
-  EXPECT_EQ(gStage5CameraPitch, pitch);
-  EXPECT_EQ(gSkyDome.tilt, tilt);
-  EXPECT_EQ(gStage5SkyAlpha, sky);
+  EXPECT_EQ(gStage5Background.cameraPitch, pitch);
+  EXPECT_EQ(gStage5Background.skyDome.tilt, tilt);
+  EXPECT_EQ(gStage5Background.skyAlpha, sky);
 }
 
 // ---- the picture ------------------------------------------------------------------------------
 
 TEST_F(Stage5BackgroundTest, TheCityDrawsEachBuildingThenItsLitWindowsAndTheTubeLast) {
   Steps(200);
-  gStage5StarAlpha = 0.3f;  // the kit leaves out a model at opacity 0
+  gStage5Background.starAlpha = 0.3f;  // the kit leaves out a model at opacity 0
   DrawNow(321);
   const std::vector<RecordedDraw3D> all = Headless3D().Recorded();
   ASSERT_EQ(all.size(), 2 * kCitySize + 1 + 1);
   size_t i = 0;
-  for (const CityBuilding& b : gStage5Buildings) {
+  for (const CityBuilding& b : gStage5Background.buildings) {
     SCOPED_TRACE(i);
     const RecordedDraw3D& building = all[2 * i];
     const RecordedDraw3D& lights = all[2 * i + 1];
@@ -477,9 +474,9 @@ TEST_F(Stage5BackgroundTest, TheCityDrawsEachBuildingThenItsLitWindowsAndTheTube
   ASSERT_EQ(tube.kind, RecordedDraw3D::Kind::Triangles);
   ASSERT_EQ(tube.vertices.size(), static_cast<size_t>(SKY_DOME_VERTEX_COUNT));
   for (size_t v = 0; v < tube.vertices.size(); v += 101) {
-    ASSERT_TRUE(SameVertex(tube.vertices[v], gSkyDome.vertices[v])) << v;
+    ASSERT_TRUE(SameVertex(tube.vertices[v], gStage5Background.skyDome.vertices[v])) << v;
   }
-  EXPECT_EQ(tube.texture, TextureOfHandle(gSkyDome.texture));
+  EXPECT_EQ(tube.texture, TextureOfHandle(gStage5Background.skyDome.texture));
   EXPECT_TRUE(tube.colorKey);
   EXPECT_TRUE(tube.state.fogOn);
   EXPECT_EQ((std::vector<float>{tube.state.fogStart, tube.state.fogEnd}), (std::vector<float>{200, 800}));
@@ -508,7 +505,7 @@ TEST_F(Stage5BackgroundTest, TheSkyBoxAndNightSkyShowOnlyWhileTheSkyIsUpAndTheDa
   };
   for (const Case& c : {Case{0, 0, 0}, Case{0.1f, 0, 25}, Case{1, 0, 255}, Case{0, 1, 0}, Case{0.75f, 1, 191}}) {
     SCOPED_TRACE(testing::Message() << "sky " << c.sky << " darken " << int(c.darken));
-    gStage5SkyAlpha = c.sky;
+    gStage5Background.skyAlpha = c.sky;
     gConfig.darkenBackground = c.darken;
     SetBlendMode(BLEND_ADD, 40);
     DrawNow(5);
@@ -527,7 +524,7 @@ TEST_F(Stage5BackgroundTest, TheSkyBoxAndNightSkyShowOnlyWhileTheSkyIsUpAndTheDa
       EXPECT_EQ(box.state.blendValue, c.alpha);
       const RecordedDraw& night = flat[2];
       ASSERT_EQ(night.kind, RecordedDraw::Kind::Sprite);
-      EXPECT_EQ(night.sprite.texture, TextureOfHandle(gStage5NightSkyImage));
+      EXPECT_EQ(night.sprite.texture, TextureOfHandle(gStage5Background.nightSkyImage));
       EXPECT_EQ((std::vector<float>{night.sprite.cornerX[0], night.sprite.cornerY[0], night.sprite.cornerX[2],
                                     night.sprite.cornerY[2]}),
                 (std::vector<float>{120, 0, 680, 600}));
@@ -554,8 +551,8 @@ TEST_F(Stage5BackgroundTest, TheTubeIsTintedByTheWindAndTheDaylight) {
   for (const Case& c : {Case{0.75f, 1, 191, 191, 191, 191}, Case{0.75f, 0, 191, 191, 96, 48},
                         Case{0.5f, 0.5f, 127, 127, 95, 79}, Case{0, 1, 0, 0, 0, 0}}) {
     SCOPED_TRACE(testing::Message() << "wind " << c.wind << " daylight " << c.daylight);
-    gStage5WindAlpha = c.wind;
-    gStage5CityAlpha = c.daylight;
+    gStage5Background.windAlpha = c.wind;
+    gStage5Background.cityAlpha = c.daylight;
     DrawNow(0);
     const std::vector<RecordedDraw3D> tube = TriangleDraws();
     ASSERT_EQ(tube.size(), 1u);
@@ -567,13 +564,13 @@ TEST_F(Stage5BackgroundTest, TheTubeIsTintedByTheWindAndTheDaylight) {
 }
 
 TEST_F(Stage5BackgroundTest, SpaceShowsTheTurningEarthItsShadowAndGlowAndTheSunOnlyAtSunrise) {
-  gStage5ShadeDrop = 150;
-  gStage5EarthGlow = 0.4f;
-  gStage5SunRise = 100;
-  gStage5StarAlpha = 0.8f;
+  gStage5Background.shadeDrop = 150;
+  gStage5Background.earthGlow = 0.4f;
+  gStage5Background.sunRise = 100;
+  gStage5Background.starAlpha = 0.8f;
   for (int phase : {100, 200, 300, 400}) {
     SCOPED_TRACE(phase);
-    gStage5BackgroundPhase = phase;
+    gStage5Background.phase = phase;
     DrawNow(5000);  // a quarter turn of the earth
     EXPECT_TRUE(ModelDraws(Model(STAGE5_MODEL_BUILDING)).empty()) << "the city is only drawn in phase 0";
     EXPECT_TRUE(ModelDraws(Model(STAGE5_MODEL_CITY_LIGHTS)).empty());
@@ -635,45 +632,39 @@ TEST_F(Stage5BackgroundTest, ModelsThatFailToLoadDrawNothingAndTheStagePlaysOn) 
   SeedRandom(8);
   Stage5LoadBackground();
   EXPECT_EQ(Model(STAGE5_MODEL_BUILDING), -1);
-  EXPECT_EQ(gStage5NightSkyImage, -1);
-  EXPECT_EQ(gSkyDome.texture, -1);
-  EXPECT_EQ(gStage5Buildings.size(), kCitySize) << "the grid is laid out all the same";
+  EXPECT_EQ(gStage5Background.nightSkyImage, -1);
+  EXPECT_EQ(gStage5Background.skyDome.texture, -1);
+  EXPECT_EQ(gStage5Background.buildings.size(), kCitySize) << "the grid is laid out all the same";
   Steps(400);
-  gStage5BackgroundPhase = 400;
+  gStage5Background.phase = 400;
   Steps(10);
-  gStage5SkyAlpha = 0.5f;
+  gStage5Background.skyAlpha = 0.5f;
   DrawNow(10);
   EXPECT_TRUE(Headless3D().Recorded().empty()) << "not even the tube, without its picture";
   EXPECT_EQ(Flat().size(), 2u) << "the black fill and the sky box are still drawn";
-  gStage5BackgroundPhase = 0;
+  gStage5Background.phase = 0;
   DrawNow(11);
   EXPECT_TRUE(Headless3D().Recorded().empty());
 }
 
 // ---- stage 5 through the in-game scene ------------------------------------------------
 
-class Stage5BackgroundRun : public StageBackgroundRun {
+class Stage5BackgroundRun : public StageBackgroundRun<gStage5Background> {
  protected:
-  void ResetStageGlobals() override {
-    gStage5BackgroundPhase = 0;
-    gStage5BackgroundTimer = 0;
-    gStage5CityAlpha = 1;
-  }
-
   static std::vector<float> CityYaws() {
     std::vector<float> out;
-    for (const CityBuilding& b : gStage5Buildings) out.push_back(b.yaw);
+    for (const CityBuilding& b : gStage5Background.buildings) out.push_back(b.yaw);
     return out;
   }
 };
 
 TEST_F(Stage5BackgroundRun, TheSceneLoadsStepsDrawsAndFreesTheBackgroundAndTheCityDrawsComeBeforeTheSeed) {
-  gStage5BackgroundPhase = 300;  // left over from an earlier play
-  gStage5CityAlpha = 0;
+  gStage5Background.phase = 300;  // left over from an earlier play
+  gStage5Background.cityAlpha = 0;
   SeedRandom(4321);
   StartStageAt(5);
-  EXPECT_EQ(gStage5BackgroundPhase, 0) << "stage start loads the background";
-  EXPECT_EQ(gStage5CityAlpha, 1.0f);
+  EXPECT_EQ(gStage5Background.phase, 0) << "stage start loads the background";
+  EXPECT_EQ(gStage5Background.cityAlpha, 1.0f);
   EXPECT_EQ(Headless3D().LiveModels(), 8);
   const std::vector<float> firstCity = CityYaws();
   const int afterSeed = RandomInt(1000);
@@ -685,12 +676,12 @@ TEST_F(Stage5BackgroundRun, TheSceneLoadsStepsDrawsAndFreesTheBackgroundAndTheCi
     ASSERT_EQ(Headless3D().Recorded().size() - before, 2 * kCitySize + 1) << "the city is drawn at frame " << frame;
   }
   ASSERT_GT(gStage.stageFrame, 100);
-  EXPECT_EQ(gStage5BackgroundTimer, gStage.stageFrame) << "one update per game step";
-  EXPECT_FLOAT_EQ(gStage5CityDrop, -static_cast<float>(gStage.stageFrame));
+  EXPECT_EQ(gStage5Background.timer, gStage.stageFrame) << "one update per game step";
+  EXPECT_FLOAT_EQ(gStage5Background.cityDrop, -static_cast<float>(gStage.stageFrame));
   gStage.endReason = END_QUIT;
   ExitStage();
   EXPECT_EQ(Headless3D().LiveModels(), 0) << "stage exit frees the background";
-  EXPECT_TRUE(gStage5Buildings.empty());
+  EXPECT_TRUE(gStage5Background.buildings.empty());
 
   // Another generator state before the start gives another city, but play
   // after the stage's seed draws the same numbers.

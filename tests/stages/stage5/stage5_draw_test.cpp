@@ -28,11 +28,11 @@ class Stage5DrawTest : public StageDrawTestOf<Stage5StartedTest, kSets, 16, Stag
     StageDrawTestOf::SetUp();
     gStage.cameraX = 0.0f;
     gScreenShake = ScreenShake{};
-    gStage5CityAlpha = 1.0f;
+    gStage5Background.cityAlpha = 1.0f;
     gPauseMenu.open = 0;
   }
   void TearDown() override {
-    gStage5CityAlpha = 1.0f;
+    gStage5Background.cityAlpha = 1.0f;
     StageDrawTestOf::TearDown();
   }
 
@@ -185,7 +185,7 @@ TEST_F(Stage5DrawTest, TheShipIsTintedByTheCityLight) {
   };
   const Case kCases[] = {{1.0f, 255, 255}, {0.5f, 191, 159}, {0.0f, 128, 64}};
   for (const Case& c : kCases) {
-    gStage5CityAlpha = c.city;
+    gStage5Background.cityAlpha = c.city;
     for (int row : {138, 139, 140}) {
       Enemy e = EnemyToDraw(row, 700 + 10 * (row - 137), 0);
       e.state = 100;
@@ -199,7 +199,7 @@ TEST_F(Stage5DrawTest, TheShipIsTintedByTheCityLight) {
     }
   }
   // A wreck is dark whatever the city.
-  gStage5CityAlpha = 0.0f;
+  gStage5Background.cityAlpha = 0.0f;
   Enemy wreck = EnemyToDraw(139, 720, 0);
   wreck.state = 900;
   ExpectLook(DrawsOf(&wreck).back(), BLEND_NONE, 255, 128, 128, 128, "wreck");

@@ -161,7 +161,7 @@ TEST_F(Stage5FinalTest, AfterTheTalksTheFormFightsArmouredToItsOwnMusicAsTheSunR
   Enemy& boss = FinalFormIn(40, 1);
   boss.angle = 0.3f;
   boss.subState = 7;
-  gStage5BackgroundPhase = 300;
+  gStage5Background.phase = 300;
   Steps();
   EXPECT_EQ(boss.state, 100);
   EXPECT_EQ(boss.stateFrame, 1);
@@ -171,7 +171,7 @@ TEST_F(Stage5FinalTest, AfterTheTalksTheFormFightsArmouredToItsOwnMusicAsTheSunR
   EXPECT_FLOAT_EQ(boss.angle, MATH_PI_F / 2.0f);
   EXPECT_EQ(gBgm.requested, BGM_FINAL_BOSS);
   EXPECT_EQ(gBgm.loop, 1);
-  EXPECT_EQ(gStage5BackgroundPhase, 400);
+  EXPECT_EQ(gStage5Background.phase, 400);
 }
 
 // From the second talk on the wings flap on every even age, attached to the form.

@@ -35,7 +35,7 @@ class Stage5Test : public StageTestOf<5> {
     Stage5Run run;
     PlayInto(&run, S5_ROW_BOSS, script, invincible, maxFrames, [&] {
       if (const Enemy* head = FindEnemyByType(S5_ROW_MID_BOSS)) run.midBossCodes.insert(head->code);
-      run.backgroundPhases.insert(gStage5BackgroundPhase);
+      run.backgroundPhases.insert(gStage5Background.phase);
     });
     return run;
   }

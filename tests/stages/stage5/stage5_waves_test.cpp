@@ -493,7 +493,7 @@ TEST_F(Stage5WavesTest, BumpersDrawTheirPlaceAndSlantAndCycleThroughTheRocks) {
 TEST_F(Stage5WavesTest, TheMidBossComesUnseenAtFrame100AndTheCameraTiltsUp) {
   EnterSection(7, 0);
   gStage.bossKilled = 0;
-  gStage5BackgroundPhase = 0;
+  gStage5Background.phase = 0;
   TickNext(99);
   EXPECT_TRUE(gEnemies.empty());
   TickNext(1);
@@ -508,7 +508,7 @@ TEST_F(Stage5WavesTest, TheMidBossComesUnseenAtFrame100AndTheCameraTiltsUp) {
   EXPECT_EQ(head->hittable, 0);
   EXPECT_EQ(gStage.bossLinkActive, 1);
   EXPECT_EQ(gStage.chainInterval, 2);
-  EXPECT_EQ(gStage5BackgroundPhase, 100);
+  EXPECT_EQ(gStage5Background.phase, 100);
 }
 
 // The break pays and clears but keeps the section; the kill moves on to the
@@ -531,15 +531,15 @@ TEST_F(Stage5WavesTest, TheMidBossBreakClearsTheFieldAndItsDeathLeadsToTheBumper
   KeepFieldBusy();
   gStage.bossLinkActive = 1;
   gStage.bossKilled = 1;
-  gStage5BackgroundTimer = 900;
+  gStage5Background.timer = 900;
   TickNext(1);
   EXPECT_EQ(gStage.stageSection, 9);
   EXPECT_TRUE(gEnemies.empty());
   EXPECT_EQ(gStage.bossKilled, 0);
   EXPECT_EQ(gStage.bossLinkActive, 0);
   EXPECT_EQ(gStage.chainInterval, 1);
-  EXPECT_EQ(gStage5BackgroundPhase, 200);
-  EXPECT_EQ(gStage5BackgroundTimer, 0);
+  EXPECT_EQ(gStage5Background.phase, 200);
+  EXPECT_EQ(gStage5Background.timer, 0);
   EXPECT_EQ(gPlayer.bonusScore, bonus + BOSS_BONUS_BREAK_HYPER + BOSS_BONUS_KILL);
 }
 
@@ -574,7 +574,7 @@ TEST_F(Stage5WavesTest, AfterTheBumpersTheBossIsNearToTheEventMusicOverTheEarth)
   EXPECT_EQ(gStage.bossLinkActive, 1);
   EXPECT_EQ(gStage.chainTimerRunning, 0);
   EXPECT_EQ(gPlayer.hyper, 0);
-  EXPECT_EQ(gStage5BackgroundPhase, 300);
+  EXPECT_EQ(gStage5Background.phase, 300);
   EXPECT_EQ(gBgm.requested, BGM_STAGE5_EVENT);
   EXPECT_EQ(gBgm.loop, 0);
 }
