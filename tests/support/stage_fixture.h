@@ -270,6 +270,24 @@ class StageTest : public PlayCoreTest {
     return gEnemies[static_cast<size_t>(index)];
   }
 
+  // The index of what the playing stage's spawn builds for `code` when one
+  // record of type `fillerType` (code 100) already stands on the field: a
+  // table of spawn codes checks where each lands against it.
+  static int SpawnBesideOneRecord(int fillerType, int code) {
+    gEnemies.clear();
+    AddRecord(fillerType, 100);
+    return CurrentStageDefinition()->spawnEnemy(code);
+  }
+
+  // The fields every stage's table of spawn codes checks on a record built
+  // for `code`: its type's row, layer, stored code and hittability.
+  static void ExpectBuiltAs(const Enemy& e, int code, int row, int layer, int storedCode, uint8_t hittable) {
+    EXPECT_EQ(e.type, row) << code;
+    EXPECT_EQ(e.layer, layer) << code;
+    EXPECT_EQ(e.code, storedCode) << code;
+    EXPECT_EQ(e.hittable, hittable) << code;
+  }
+
   static Enemy& WithId(int id) {
     Enemy* e = FindEnemyById(id);
     EXPECT_NE(e, nullptr) << "no record with id " << id;

@@ -28,15 +28,9 @@ TEST_F(Stage1EnemyTest, EachSpawnCodeBuildsItsRecordsWhereTheStageSays) {
       {S1_BOSS, 8, 1, 1000, true, 1},
   };
   for (const Case& c : kCases) {
-    gEnemies.clear();
-    AppendEnemy(MakeEnemyRecord(NextEnemyId(), 9, 100, 1));  // something already there
-    const int index = Stage1SpawnEnemy(c.code);
+    const int index = SpawnBesideOneRecord(9, c.code);
     EXPECT_EQ(index, c.front ? 0 : 1) << c.code;
-    const Enemy& e = gEnemies[static_cast<size_t>(index)];
-    EXPECT_EQ(e.type, c.row) << c.code;
-    EXPECT_EQ(e.layer, c.layer) << c.code;
-    EXPECT_EQ(e.code, c.storedCode) << c.code;
-    EXPECT_EQ(e.hittable, c.hittable) << c.code;
+    ExpectBuiltAs(gEnemies[static_cast<size_t>(index)], c.code, c.row, c.layer, c.storedCode, c.hittable);
   }
   EXPECT_EQ(gEnemies[0].id, ENEMY_ID_BOSS);
   EXPECT_EQ(gEnemies[0].gaugeAlways, 1);

@@ -62,15 +62,10 @@ TEST_F(Stage2EnemyTest, EachSpawnCodeBuildsItsRecordsWhereTheStageSays) {
       {S2_PETAL, 47, 1, 3000, false, 1, 1.0f, 0.0f},
   };
   for (const Case& c : kCases) {
-    gEnemies.clear();
-    AppendEnemy(MakeEnemyRecord(NextEnemyId(), 29, 100, 1));  // something already there
-    const int index = Stage2SpawnEnemy(c.code);
+    const int index = SpawnBesideOneRecord(29, c.code);
     EXPECT_EQ(index, c.front ? 0 : 1) << c.code;
     const Enemy& e = gEnemies[static_cast<size_t>(index)];
-    EXPECT_EQ(e.type, c.row) << c.code;
-    EXPECT_EQ(e.layer, c.layer) << c.code;
-    EXPECT_EQ(e.code, c.storedCode) << c.code;
-    EXPECT_EQ(e.hittable, c.hittable) << c.code;
+    ExpectBuiltAs(e, c.code, c.row, c.layer, c.storedCode, c.hittable);
     EXPECT_FLOAT_EQ(e.scale, c.scale) << c.code;
     EXPECT_FLOAT_EQ(e.speed, c.speed) << c.code;
     if (c.code == S2_BOSS) {

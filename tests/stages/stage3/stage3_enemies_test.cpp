@@ -48,19 +48,14 @@ TEST_F(Stage3EnemyTest, EachSpawnCodeBuildsItsRecordsWhereTheStageSays) {
       {S3_PIGEON, 58, 1, 650, 1, 1.0f, 1},
   };
   for (const Case& c : kCases) {
-    gEnemies.clear();
-    AppendEnemy(MakeEnemyRecord(NextEnemyId(), 48, 100, 1));  // something already there
-    const int firstId = gStage.enemyIdCounter + 1;
-    const int index = Stage3SpawnEnemy(c.code);
+    const int firstId = gStage.enemyIdCounter + 2;  // the record already there takes one
+    const int index = SpawnBesideOneRecord(48, c.code);
     EXPECT_EQ(index, 1) << c.code << " is appended";
     ASSERT_EQ(gEnemies.size(), 1 + c.built) << c.code;
     EXPECT_EQ(gStage.enemyIdCounter, firstId + static_cast<int>(c.built) - 1) << "one id per record built";
     const Enemy& e = gEnemies[1];
     EXPECT_EQ(e.id, firstId) << c.code;
-    EXPECT_EQ(e.type, c.row) << c.code;
-    EXPECT_EQ(e.layer, c.layer) << c.code;
-    EXPECT_EQ(e.code, c.storedCode) << c.code;
-    EXPECT_EQ(e.hittable, c.hittable) << c.code;
+    ExpectBuiltAs(e, c.code, c.row, c.layer, c.storedCode, c.hittable);
     EXPECT_FLOAT_EQ(e.alpha, c.alpha) << c.code;
     EXPECT_EQ(e.hp, gEnemyTypes[c.row].hp) << c.code;
     EXPECT_FLOAT_EQ(e.angle, MATH_PI_F / 2.0f) << c.code;

@@ -48,20 +48,15 @@ TEST_F(Stage4SpawnTest, EachSingleCodeBuildsOneRecordAsItsRowSays) {
       {S4_AURA_BALL, 115, 2, 5000, 0, down, 1.0f, 0.0f, false},
   };
   for (const Case& c : kCases) {
-    gEnemies.clear();
-    AppendEnemy(MakeEnemyRecord(NextEnemyId(), 78, 100, 1));  // something already there
-    const int firstId = gStage.enemyIdCounter + 1;
-    const int index = Stage4SpawnEnemy(c.code);
+    const int firstId = gStage.enemyIdCounter + 2;  // the record already there takes one
+    const int index = SpawnBesideOneRecord(78, c.code);
     ASSERT_EQ(gEnemies.size(), 2u) << c.code;
     EXPECT_EQ(index, c.atFront ? 0 : 1) << c.code;
     EXPECT_EQ(gEnemies[c.atFront ? 1 : 0].code, 100) << c.code << ": the earlier record moved up";
     const Enemy& e = gEnemies[static_cast<size_t>(index)];
     EXPECT_EQ(e.id, firstId) << c.code;
     EXPECT_EQ(gStage.enemyIdCounter, firstId) << c.code;
-    EXPECT_EQ(e.type, c.row) << c.code;
-    EXPECT_EQ(e.layer, c.layer) << c.code;
-    EXPECT_EQ(e.code, c.storedCode) << c.code;
-    EXPECT_EQ(e.hittable, c.hittable) << c.code;
+    ExpectBuiltAs(e, c.code, c.row, c.layer, c.storedCode, c.hittable);
     EXPECT_FLOAT_EQ(e.angle, c.angle) << c.code;
     EXPECT_FLOAT_EQ(e.alpha, c.alpha) << c.code;
     EXPECT_FLOAT_EQ(e.scale, c.scale) << c.code;
