@@ -329,6 +329,22 @@ TEST_F(RabbitRoomTest, AYesWithTooFewPointsLeftBuysNothing) {
   EXPECT_NE(access(SavePath("game.sys").c_str(), F_OK), 0);
 }
 
+// Nor does it buy a formation owned by then: nothing is spent twice.
+TEST_F(RabbitRoomTest, AYesForAFormationOwnedByThenSpendsNothing) {
+  OwnOnly({1, 2, 4});
+  const int price = FormationRow(3).price;
+  gSystemData.rPoints = price;
+  ToShopRowOf(3);
+  Press(KEY_ACCEPT);
+  ASSERT_EQ(gMenu.state, MENU_SHOP_BUY);
+  gSystemData.ownedFormations[3] = 1;
+  Press(KEY_LEFT);
+  Press(KEY_ACCEPT);
+  EXPECT_EQ(gMenu.state, MENU_SHOP);
+  EXPECT_EQ(gSystemData.rPoints, price);
+  EXPECT_NE(access(SavePath("game.sys").c_str(), F_OK), 0);
+}
+
 TEST_F(RabbitRoomTest, TheCompleteSetEarnsItsTrophyAndShowsThePopupFirst) {
   for (int id = 0; id < FORMATION_ID_COUNT; ++id) {
     gSystemData.ownedFormations[id] = FormationRow(id).defined && id != kCompleteFormation ? 1 : 0;
