@@ -2,13 +2,13 @@
 // test stage). Each stage's record (stageN_definition.cpp) holds the whole
 // stage: its steps, its music, pictures and sound effects, its rows of the
 // enemy and missile type tables, its bullet mover, its cut-ins and its
-// trophies. A new stage N touches no shared file but this one, where its
-// record is declared and listed at its index; the rest is files of its own,
-// in its folder src/stages/stageN/: stageN.h and its content (timeline,
-// enemies, bosses), its weapons (stageN_weapons.h, stageN_bullet_patterns.cpp,
-// stageN_missiles.cpp, stageN_lasers.cpp), its background
-// (stageN_background.h and .cpp), its cut-ins, its sound and music names
-// (stageN_sounds.h) and its record.
+// trophies. Here a new stage N's record is declared and listed at its index
+// (the few other shared files it touches are listed in docs/architecture.md);
+// the rest is files of its own, in its folder src/stages/stageN/: stageN.h
+// and its content (timeline, enemies, bosses), its weapons (stageN_weapons.h,
+// stageN_bullet_patterns.cpp, stageN_missiles.cpp, stageN_lasers.cpp), its
+// background (stageN_background.h and .cpp), its cut-ins, its sound and music
+// names (stageN_sounds.h) and its record.
 // Whatever a record numbers across the stages takes the numbers after the
 // last stage's: enemy types 155 on, missile types 16 on, cut-ins 8 on, tracks
 // 21 on (enemies, missiles, the run hash and the music service keep the

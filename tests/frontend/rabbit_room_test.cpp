@@ -67,6 +67,20 @@ class RabbitRoomTest : public MenuFixture {
     for (uint8_t& owned : gSystemData.ownedFormations) owned = 0;
     for (int id : ids) gSystemData.ownedFormations[id] = 1;
   }
+  // The buy prompt of formation 3, opened with exactly its price in points; returns the price.
+  int OpenBuyPromptOfFormation3() {
+    OwnOnly({1, 2, 4});
+    const int price = FormationRow(3).price;
+    gSystemData.rPoints = price;
+    ToShopRowOf(3);
+    Press(KEY_ACCEPT);
+    EXPECT_EQ(gMenu.state, MENU_SHOP_BUY);
+    return price;
+  }
+  void AcceptYes() {
+    Press(KEY_LEFT);
+    Press(KEY_ACCEPT);
+  }
   SystemData StoredSystemData() const {
     const std::vector<uint8_t> bytes = ReadFileBytes(SavePath("game.sys"));
     SystemData stored = {};
@@ -314,18 +328,22 @@ TEST_F(RabbitRoomTest, BuyingWithExactlyThePriceLeavesNothingAndWritesTheSystemF
 
 // The yes is weighed against the points of that moment, not of the moment the row was chosen.
 TEST_F(RabbitRoomTest, AYesWithTooFewPointsLeftBuysNothing) {
-  OwnOnly({1, 2, 4});
-  const int price = FormationRow(3).price;
-  gSystemData.rPoints = price;
-  ToShopRowOf(3);
-  Press(KEY_ACCEPT);
-  ASSERT_EQ(gMenu.state, MENU_SHOP_BUY);
+  const int price = OpenBuyPromptOfFormation3();
   gSystemData.rPoints = price - 1;
-  Press(KEY_LEFT);
-  Press(KEY_ACCEPT);
+  AcceptYes();
   EXPECT_EQ(gMenu.state, MENU_SHOP);
   EXPECT_EQ(gSystemData.rPoints, price - 1);
   EXPECT_EQ(gSystemData.ownedFormations[3], 0);
+  EXPECT_NE(access(SavePath("game.sys").c_str(), F_OK), 0);
+}
+
+// Nor does it buy a formation owned by then: nothing is spent twice.
+TEST_F(RabbitRoomTest, AYesForAFormationOwnedByThenSpendsNothing) {
+  const int price = OpenBuyPromptOfFormation3();
+  gSystemData.ownedFormations[3] = 1;
+  AcceptYes();
+  EXPECT_EQ(gMenu.state, MENU_SHOP);
+  EXPECT_EQ(gSystemData.rPoints, price);
   EXPECT_NE(access(SavePath("game.sys").c_str(), F_OK), 0);
 }
 

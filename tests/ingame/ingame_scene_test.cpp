@@ -1,12 +1,20 @@
+#include <string>
 #include <vector>
 
 #include "ingame/run_hash.h"
+#include "platform/kit_handles.h"
+#include "platform/paths.h"
 #include "play/play_core_fixture.h"
 #include "play/stage_definition.h"
 #include "presentation/ending.h"
+#include "presentation/side_portraits.h"
 #include "records/save_files.h"
 #include "stages/stage1/stage1_sounds.h"
 #include "stages/stage5/stage5.h"
+#include "support/bmp_writer.h"
+#include "support/file_bytes.h"
+#include "support/script_bytes.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -70,6 +78,120 @@ TEST_F(InGameSceneTest, StageStartResetsTheRunStateAndSeedsTheGenerator) {
   EXPECT_EQ(EditStageDefinition(0)->timeline, TestStageTimeline);
   EXPECT_EQ(EditStageDefinition(5)->timeline, Stage5Timeline);
   EXPECT_EQ(RandomInt(99), 11) << "the first number after SeedRandom(0)";
+}
+
+// A working folder of its own with a one-action talk and the pictures of the
+// talk and the ending, so both start with real handles.
+class ShowFiles {
+ public:
+  ShowFiles() : previous_(GetWorkingFolder()) {
+    const std::string root = folder_.Path();
+    EXPECT_EQ(std::system(("mkdir -p '" + root + "/conv' '" + root + "/model/CONV' '" + root + "/model/MENU' '" +
+                           root + "/model/ENDING'")
+                              .c_str()),
+              0);
+    for (const char* picture : {"model/CONV/a.bmp", "model/CONV/baloon1.bmp", "model/MENU/logo.bmp",
+                                "model/ENDING/chara00.bmp", "model/ENDING/staff00.bmp"}) {
+      WriteFileBytes(root + "/" + picture, MakeBmp(16, 8, 24, 0x808080, 0x808080));
+    }
+    WriteFileBytes(root + "/conv/talk.txt",
+                   ScriptBytes(L"<act>\r\n<stand>\r\nuid\t= 1\r\naction\t= 登場\r\nfile\t= a.bmp\r\n"
+                               L"</stand>\r\n<text>\r\ntype\t= 通常\r\nturn\t= なし\r\nposX\t= 0\r\n"
+                               L"posY\t= 0\r\nHello\r\n</act>\r\n[EOF]\r\n"));
+    SetWorkingFolder(folder_.WidePath());
+  }
+  ~ShowFiles() { SetWorkingFolder(previous_); }
+
+  // Starts the talk and the ending; the pictures they hold, and the talk's font.
+  static std::vector<int> StartTalkAndEnding(int* font) {
+    StartConversation(L"talk.txt");
+    StartEnding();
+    std::vector<int> pictures;
+    for (const auto& portrait : gConversation.portraits) pictures.push_back(portrait.second);
+    pictures.push_back(gConversation.balloonImages[0]);
+    pictures.push_back(gEnding.logoPicture);
+    pictures.push_back(gEnding.charaPictures[0]);
+    pictures.push_back(gEnding.staffPictures[0]);
+    *font = gConversation.font;
+    return pictures;
+  }
+
+ private:
+  TempFolder folder_;
+  std::wstring previous_;
+};
+
+// Whichever of the two runs first ends a talk or an ending still running and
+// frees what it holds: one left would keep the next talk from starting, or
+// take the place of the new stage's steps.
+TEST_F(InGameSceneTest, StageStartAndStageExitEachEndATalkAndAnEndingAndFreeTheirPictures) {
+  struct Step {
+    const char* label;
+    void (*run)();
+  };
+  const ShowFiles files;
+  for (const Step& step : {Step{"stage start", StartStage}, Step{"stage exit", ExitStage}}) {
+    SCOPED_TRACE(step.label);
+    int font = -1;
+    const std::vector<int> pictures = ShowFiles::StartTalkAndEnding(&font);
+    ASSERT_EQ(gConversationActive, 1);
+    ASSERT_EQ(gEndingActive, 1);
+    ASSERT_EQ(pictures.size(), 5u);
+    for (int picture : pictures) ASSERT_EQ(GetImageSize(picture, nullptr, nullptr), 0) << "loaded";
+    ASSERT_NE(FindHandle(font, HandleKind::Font), nullptr);
+    step.run();
+    EXPECT_EQ(gConversationActive, 0);
+    EXPECT_EQ(gEndingActive, 0);
+    for (int picture : pictures) EXPECT_EQ(GetImageSize(picture, nullptr, nullptr), -1) << "freed " << picture;
+    EXPECT_EQ(FindHandle(font, HandleKind::Font), nullptr) << "the talk's font is freed";
+    gSceneIndex = SCENE_GAME;
+  }
+}
+
+// The stage start puts back every screen effect, the presentation records and
+// the heroine; a shake cut short keeps no offset, hold or fall. The flash's
+// fade is left as it is: the next flash sets it before it is read.
+TEST_F(InGameSceneTest, StageStartClearsTheScreenEffectsThePresentationAndTheHeroine) {
+  gScreenShake = ScreenShake{1, 0.5f, 3, 10, 4, -4};
+  gScreenFlash.active = 1;
+  gScreenFlash.captured = 1;
+  gScreenFlash.holdFrames = 0;
+  gScreenFlash.fade = 0.4f;
+  ASSERT_FALSE(gCutinActive.empty());
+  for (uint8_t& active : gCutinActive) active = 1;
+  gCutinRunning = 1;
+  const Point centre = {0.0f, 0.0f};
+  SpawnWord(&centre, WORD_WARNING);
+  ASSERT_FALSE(gWordLetters.empty());
+  for (SidePortrait& portrait : gSidePortraits) portrait.visible = 1;
+  SpawnBalloon(BALLOON_EXTEND, &centre, 1);
+  gPlayer.x = 120.0f;
+  gPlayer.y = -40.0f;
+  gPlayer.hyperGauge = 200.0f;
+  gPlayer.lives = 9;
+  gReplayHeader.stages[0].startLives = 3;
+  StartStage();
+  EXPECT_EQ(gScreenShake.active, 0);
+  EXPECT_FLOAT_EQ(gScreenShake.factor, 1.0f);
+  EXPECT_EQ(gScreenShake.holdFrames, 0);
+  EXPECT_EQ(gScreenShake.amplitude, 0);
+  EXPECT_EQ(gScreenShake.offsetX, 0);
+  EXPECT_EQ(gScreenShake.offsetY, 0);
+  EXPECT_EQ(gScreenFlash.active, 0);
+  EXPECT_EQ(gScreenFlash.captured, 0);
+  EXPECT_FLOAT_EQ(gScreenFlash.fade, 0.4f) << "the next flash sets its fade";
+  int width = 0, height = 0;
+  EXPECT_EQ(GetImageSize(gScreenFlash.captureImage, &width, &height), 0);
+  EXPECT_EQ(width * 10000 + height, 500 * 10000 + 600) << "a new blank capture of the field";
+  for (uint8_t active : gCutinActive) EXPECT_EQ(active, 0);
+  EXPECT_EQ(gCutinRunning, 0);
+  EXPECT_TRUE(gWordLetters.empty());
+  for (const SidePortrait& portrait : gSidePortraits) EXPECT_EQ(portrait.visible, 0);
+  EXPECT_TRUE(gBalloons.Empty());
+  EXPECT_FLOAT_EQ(gPlayer.x, PLAYER_START_X);
+  EXPECT_FLOAT_EQ(gPlayer.y, PLAYER_START_Y);
+  EXPECT_FLOAT_EQ(gPlayer.hyperGauge, 0.0f);
+  EXPECT_EQ(gPlayer.lives, 3) << "the stage's start lives";
 }
 
 // Stage start sets the fourteen states of both blocks to released (1) and
