@@ -31,6 +31,9 @@ const Cell kNo = {160, 64, 160, 64};
 const Cell kGradation = {0, 64, 64, 64};  // "item names" sheet of the menus
 
 constexpr int kListUnitRow = 5;
+// The tiles and box that dim the screen behind the prompt being asked; a
+// prompt is only asked while the screen stands at full opacity.
+constexpr int kPromptDimOpacity = 128;
 
 // The values of the eight tally rows, top to bottom.
 const int kTallyRowValues[RESULT_TALLY_ROWS] = {
@@ -105,7 +108,7 @@ void DrawPrompt(int promptState, int slideIndex, int questionRow, int alpha) {
   bool current = screen.state == promptState;
   int c = SlideOffset(screen.values[slideIndex]);
   if (current) {
-    SetBlendMode(BLEND_ALPHA, alpha / 2);
+    SetBlendMode(BLEND_ALPHA, kPromptDimOpacity);
     for (int x = 112; x <= 624; x += 64) {
       DrawCell(x, 186, kGradation, 0, gHudImages.gradation);
       DrawCell(x, 350, kGradation, 0, gHudImages.gradation);

@@ -1,14 +1,20 @@
 // The fixed orders of the in-game scene that replays and the picture depend
-// on: the parts of one game step, the pools' turns within it, and the layers
-// of the field's draw.
+// on: the parts of one game step, the pools' turns within it, the layers
+// of the field's draw, and which layers are drawn over the field in each
+// state of the stage.
 // Both are seen through the test stage's record, whose steps are taken over
 // by recorders for the length of a test (the fixture puts them back).
+#include <algorithm>
+#include <cwchar>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "play/hud.h"
 #include "play/play_core_fixture.h"
 #include "play/player_draw.h"
+#include "presentation/ending.h"
+#include "support/case_names.h"
 #include "support/recorded_draws.h"
 
 namespace {
@@ -334,5 +340,160 @@ TEST_F(InGameDrawOrderTest, TheFieldIsDrawnInItsLayerOrder) {
   };
   EXPECT_EQ(drawn, kOrder);
 }
+
+// ---- what is drawn over the field --------------------------------------------------------
+
+// Each layer over the field is told by a shape or picture of its own.
+struct OverlayMarks {
+  int hud;
+  int words;
+  int sideColumns;
+  int conversation;
+};
+
+constexpr uint32_t kFieldGreen = 0x206020;
+constexpr uint32_t kMidbossBand = 0xFF9B55;  // the stage-4 mid-boss cut-in's band
+constexpr uint32_t kResultBox = 0xFF9040;
+constexpr uint32_t kEndingBack = 0xFFDCA5;
+constexpr uint32_t kPauseShade = 0x000000;
+constexpr uint32_t kFadeGrey = 0x101010;
+
+std::string OverlayOf(const RecordedDraw& draw, const OverlayMarks& marks) {
+  if (draw.kind == RecordedDraw::Kind::Shape && draw.shape.kind == ShapeKind::FilledRect) {
+    const ShapeDraw& s = draw.shape;
+    const bool wholeScreen = s.x1 == 0 && s.y1 == 0 && s.x2 == 800 && s.y2 == 600;
+    if (wholeScreen && s.color == kFieldGreen) return "field";
+    if (s.color == kMidbossBand) return "cut-ins";
+    if (wholeScreen && s.color == kResultBox) return "result screen";
+    if (s.x1 == 150 && s.x2 == 650 && s.color == kEndingBack) return "ending";
+    if (wholeScreen && s.color == kPauseShade) return "pause menu";
+    if (wholeScreen && s.color == kFadeGrey) return "fade";
+  }
+  if (draw.kind == RecordedDraw::Kind::Sprite) {
+    if (draw.sprite.texture == TextureOfHandle(marks.hud)) return "HUD";
+    if (draw.sprite.texture == TextureOfHandle(marks.words)) return "words";
+    if (draw.sprite.texture == TextureOfHandle(marks.sideColumns)) return "side columns";
+    if (draw.sprite.texture == TextureOfHandle(marks.conversation)) return "conversation";
+  }
+  return "";
+}
+
+// One state of the frame's draw: the section, whether the result screen is
+// up and whether the fade covers only the field; and the layers drawn, in
+// their order, with every other layer up (a cut-in, the ending, a word, the
+// pause menu, a fade, a conversation).
+struct OverlayCase {
+  const char* what;
+  int section;
+  bool resultScreen;
+  bool fadeFieldOnly;
+  const char* layers;
+};
+
+void PrintTo(const OverlayCase& c, std::ostream* out) { *out << c.what; }
+
+class InGameOverlayTest : public InGameDrawOrderTest, public ::testing::WithParamInterface<OverlayCase> {
+ protected:
+  void TearDown() override {
+    FreeRunningCutins();
+    ResetFade();
+    InGameDrawOrderTest::TearDown();
+  }
+
+  // Every layer up, each drawing only its mark among the pictures.
+  OverlayMarks RaiseEveryOverlay(const OverlayCase& c) {
+    std::fill(reinterpret_cast<int32_t*>(&gHudImages), reinterpret_cast<int32_t*>(&gHudImages + 1), -1);
+    OverlayMarks marks = {MakeBlankPicture(8), MakeBlankPicture(9), MakeBlankPicture(10), MakeBlankPicture(11)};
+    gHudImages.scoreFrame = marks.hud;
+    for (int32_t& letter : gHudImages.telopLetters) letter = marks.words;
+    gHudImages.sideFrame = gHudImages.sidePattern = gHudImages.sideLogo = marks.sideColumns;
+    StartCutin(CUTIN_STAGE4_MIDBOSS);
+    gStage.stageSection = c.section;
+    gResultScreen.active = c.resultScreen ? 1 : 0;
+    gResultScreen.alpha = 1.0f;
+    StartEnding();
+    gEnding.state = ENDING_ROLL;
+    const Point at = {0.0f, 0.0f};
+    SpawnWord(&at, WORD_FINAL_ATTACK);
+    gPauseMenu.open = 1;
+    gPauseMenu.alpha = 1.0f;
+    gStage.fadeFieldOnly = c.fadeFieldOnly ? 1 : 0;
+    gFade = Fade{1, FADE_OUT, FADE_SPEED_SLOW, 0.5f, 0};
+    gConversationActive = 1;
+    gConversation.portraits[L"mark.bmp"] = marks.conversation;
+    ConversationStand stand = {};
+    std::wcsncpy(stand.file, L"mark.bmp", CONV_TEXT_CAPACITY - 1);
+    gConversation.stands.push_back(stand);
+    return marks;
+  }
+};
+
+TEST_P(InGameOverlayTest, DrawsItsLayersInTheirOrder) {
+  const OverlayCase& c = GetParam();
+  const OverlayMarks marks = RaiseEveryOverlay(c);
+  StartDrawRecording();
+  DrawInGameFrame();
+  Headless().SetRecording(false);
+  std::string drawn;  // one name per run of draws of the same layer
+  std::string last;
+  for (const RecordedDraw& draw : Headless().Recorded()) {
+    const std::string layer = OverlayOf(draw, marks);
+    if (layer.empty() || layer == last) continue;
+    drawn += (drawn.empty() ? "" : ", ") + layer;
+    last = layer;
+  }
+  EXPECT_EQ(drawn, c.layers);
+}
+
+// The result screen takes the HUD's place whenever it is up; without it the
+// HUD shows in every section but 0 and 20. The fade lies under the side
+// columns and the conversation when it covers only the field, over them when
+// it covers the whole screen.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InGameOverlayTest,
+    ::testing::Values(
+        OverlayCase{"section 0", 0, false, true,
+                    "field, cut-ins, ending, words, pause menu, fade, side columns, conversation"},
+        OverlayCase{"intro 1", 1, false, true,
+                    "field, cut-ins, HUD, ending, words, pause menu, fade, side columns, conversation"},
+        OverlayCase{"wave 2", 2, false, true,
+                    "field, cut-ins, HUD, ending, words, pause menu, fade, side columns, conversation"},
+        OverlayCase{"wave 11", 11, false, true,
+                    "field, cut-ins, HUD, ending, words, pause menu, fade, side columns, conversation"},
+        OverlayCase{"boss fight 12", 12, false, true,
+                    "field, cut-ins, HUD, ending, words, pause menu, fade, side columns, conversation"},
+        OverlayCase{"sub boss 13", 13, false, true,
+                    "field, cut-ins, HUD, ending, words, pause menu, fade, side columns, conversation"},
+        OverlayCase{"boss talk 15", 15, false, true,
+                    "field, cut-ins, HUD, ending, words, pause menu, fade, side columns, conversation"},
+        OverlayCase{"boss talk 16", 16, false, true,
+                    "field, cut-ins, HUD, ending, words, pause menu, fade, side columns, conversation"},
+        OverlayCase{"clear talk 17", 17, false, true,
+                    "field, cut-ins, HUD, ending, words, pause menu, fade, side columns, conversation"},
+        OverlayCase{"last talk 18", 18, false, true,
+                    "field, cut-ins, HUD, ending, words, pause menu, fade, side columns, conversation"},
+        OverlayCase{"boss down 19", 19, false, true,
+                    "field, cut-ins, HUD, ending, words, pause menu, fade, side columns, conversation"},
+        OverlayCase{"result 20", 20, false, true,
+                    "field, cut-ins, ending, words, pause menu, fade, side columns, conversation"},
+        OverlayCase{"game over 21", 21, false, true,
+                    "field, cut-ins, HUD, ending, words, pause menu, fade, side columns, conversation"},
+        OverlayCase{"section 0 result screen", 0, true, true,
+                    "field, cut-ins, result screen, ending, words, pause menu, fade, side columns, conversation"},
+        OverlayCase{"intro 1 result screen", 1, true, true,
+                    "field, cut-ins, result screen, ending, words, pause menu, fade, side columns, conversation"},
+        OverlayCase{"boss down 19 result screen", 19, true, true,
+                    "field, cut-ins, result screen, ending, words, pause menu, fade, side columns, conversation"},
+        OverlayCase{"result 20 result screen", 20, true, true,
+                    "field, cut-ins, result screen, ending, words, pause menu, fade, side columns, conversation"},
+        OverlayCase{"game over 21 result screen", 21, true, true,
+                    "field, cut-ins, result screen, ending, words, pause menu, fade, side columns, conversation"},
+        OverlayCase{"wave 2 whole screen fade", 2, false, false,
+                    "field, cut-ins, HUD, ending, words, pause menu, side columns, conversation, fade"},
+        OverlayCase{"game over 21 whole screen fade", 21, false, false,
+                    "field, cut-ins, HUD, ending, words, pause menu, side columns, conversation, fade"},
+        OverlayCase{"result 20 result screen whole screen fade", 20, true, false,
+                    "field, cut-ins, result screen, ending, words, pause menu, side columns, conversation, fade"}),
+    [](const ::testing::TestParamInfo<OverlayCase>& info) { return NameFromLabel(info.param.what); });
 
 }  // namespace

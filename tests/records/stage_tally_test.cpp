@@ -1,8 +1,10 @@
 #include <string>
 
 #include "app/announce.h"
+#include "play/hud.h"
 #include "records_fixture.h"
 #include "support/case_names.h"
+#include "support/recorded_draws.h"
 
 namespace {
 
@@ -332,6 +334,53 @@ TEST_F(ResultScreenTest, WithoutNewTrophiesTheTrophyStepLastsTwoFrames) {
   int frames = 0;
   while (gResultScreen.active && frames < 100) Press({}), ++frames;
   EXPECT_EQ(frames, 20);
+}
+
+// While a prompt is asked, the gradation tiles along y 186 and 350 (x 112 to
+// 624, step 64) and the black box (0, 250)-(800, 350) dim the screen at
+// opacity 128; the question band after them is at the screen's own 255.
+TEST_F(ResultScreenTest, TheAskedPromptDimsTheScreenAtOpacity128) {
+  const int savedGradation = gHudImages.gradation;
+  gHudImages.gradation = CreateBlankImage(64, 128, 0);
+  StartLiveRun(MODE_CONQUEST, DIFFICULTY_NORMAL);
+  gStage.endReason = END_STAGE_CLEAR;
+  TallyStageResult();
+  Idle(20);
+  Press({INPUT_CANCEL});
+  for (int prompt : {RESULT_ASK_PROGRESS, RESULT_ASK_REPLAY}) {
+    ASSERT_EQ(gResultScreen.state, prompt);
+    ASSERT_EQ(gResultScreen.alpha, 1.0f);
+    StartDrawRecording();
+    DrawResultScreen();
+    Headless().SetRecording(false);
+    std::vector<std::pair<int, int>> tiles;
+    bool boxSeen = false;
+    for (const RecordedDraw& draw : Headless().Recorded()) {
+      if (draw.kind == RecordedDraw::Kind::Sprite && draw.sprite.texture == TextureOfHandle(gHudImages.gradation)) {
+        tiles.push_back({static_cast<int>(draw.sprite.cornerX[0]), static_cast<int>(draw.sprite.cornerY[0])});
+        EXPECT_EQ(draw.state.blendMode, BLEND_ALPHA);
+        EXPECT_EQ(draw.state.blendValue, 128) << "prompt " << prompt;
+      }
+      const ShapeDraw& s = draw.shape;
+      if (draw.kind == RecordedDraw::Kind::Shape && s.x1 == 0 && s.y1 == 250 && s.x2 == 800 && s.y2 == 350) {
+        EXPECT_EQ(s.color, MakeColorCode(0, 0, 0));
+        EXPECT_EQ(draw.state.blendMode, BLEND_ALPHA);
+        EXPECT_EQ(draw.state.blendValue, 128) << "prompt " << prompt;
+        boxSeen = true;
+      }
+      if (draw.kind == RecordedDraw::Kind::Shape && s.x1 == 0 && s.y1 == 185 && s.y2 == 215) {
+        EXPECT_EQ(draw.state.blendValue, 255) << "the question band of prompt " << prompt;
+      }
+    }
+    EXPECT_TRUE(boxSeen) << "prompt " << prompt;
+    std::vector<std::pair<int, int>> expectedTiles;
+    for (int x = 112; x <= 624; x += 64) expectedTiles.push_back({x, 186}), expectedTiles.push_back({x, 350});
+    EXPECT_EQ(tiles, expectedTiles) << "prompt " << prompt;
+    Press({INPUT_LEFT});
+    Press({INPUT_ACCEPT});
+  }
+  DeleteHandle(gHudImages.gradation);
+  gHudImages.gradation = savedGradation;
 }
 
 TEST_F(ResultScreenTest, TallyRowsSlideInOneAfterAnother) {
