@@ -172,6 +172,8 @@ void SanitizeConfig(GameConfig* c) {
   if (c->upscaleMode > 1) c->upscaleMode = 0;
   if (c->fullScreen > 1) c->fullScreen = 1;
   if (c->colorDepth32 > 1) c->colorDepth32 = 1;
+  // Copied into every replay's header, whose reader takes only 0 or 1.
+  if (c->skipDialogue > 1) c->skipDialogue = 0;
   GameConfig padDefaults;
   SetConfigFilePadDefaults(&padDefaults);
   for (int b = 0; b < PAD_BUTTON_ACTION_COUNT; ++b) {

@@ -63,7 +63,8 @@ bool WriteConfigFile();
 void SetDefaultConfig(GameConfig* config);
 // Replaces each field whose stored value the game cannot use (a key code
 // outside 0..255, a volume above 10, an unknown upscale mode, an unknown pad
-// code, a screen or colour flag other than 0 or 1) by its default.
+// code, a screen, colour or dialogue-skip flag other than 0 or 1) by its
+// default.
 void SanitizeConfig(GameConfig* config);
 
 // The stored byte layout of the record.
