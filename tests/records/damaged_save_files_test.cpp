@@ -18,20 +18,7 @@
 
 namespace {
 
-class DamagedSaveFilesTest : public RecordsFixture {
- protected:
-  void SetUp() override {
-    RecordsFixture::SetUp();
-    ResetAnnounce();
-    LoadAnnounceTexts();
-    SetDefaultConfig(&gConfig);
-  }
-  void TearDown() override {
-    ResetAnnounce();
-    RecordsFixture::TearDown();
-  }
-  static std::wstring NoticeText(const char* key) { return gAnnounce.texts.at(key); }
-};
+class DamagedSaveFilesTest : public RecordsNoticeFixture {};
 
 std::vector<uint8_t> Bytes(size_t size, uint8_t first) {
   std::vector<uint8_t> bytes(size);

@@ -22,23 +22,11 @@ namespace {
 // Room for the captured stderr line, none for the smallest save (game.cfg, 144 bytes).
 constexpr rlim_t kBytesLeft = 128;
 
-class SaveFailuresTest : public RecordsFixture {
+class SaveFailuresTest : public RecordsNoticeFixture {
  protected:
-  void SetUp() override {
-    RecordsFixture::SetUp();
-    ResetAnnounce();
-    LoadAnnounceTexts();
-    SetDefaultConfig(&gConfig);
-  }
   void TearDown() override {
     ResetFileNamingOps();
-    ResetAnnounce();
-    RecordsFixture::TearDown();
-  }
-  static std::wstring NoticeText(const char* key) { return gAnnounce.texts.at(key); }
-  // The notice of a failed save: its text, then the reason.
-  static std::wstring NoticeText(const char* key, const std::string& reason) {
-    return NoticeText(key) + L": " + std::wstring(reason.begin(), reason.end());
+    RecordsNoticeFixture::TearDown();
   }
 };
 
