@@ -147,12 +147,18 @@ TEST_F(DamagedSaveFilesTest, AKeptCopyNeverReplacesAnEarlierOne) {
   WriteBytes(FilePath("game.sys.damaged"), {1});
   WriteBytes(FilePath("game.sys.damaged.1"), {2});
   WriteBytes(FilePath("game.sys"), {3, 3, 3});
+  WriteBytes(FilePath("game.rkg.damaged"), {4});
+  WriteBytes(FilePath("game.rkg"), {5, 5});
   LoadSaveFiles();
   SaveSystemData();
+  SaveRankings();
   EXPECT_EQ(ReadBytes(FilePath("game.sys.damaged")), (std::vector<uint8_t>{1}));
   EXPECT_EQ(ReadBytes(FilePath("game.sys.damaged.1")), (std::vector<uint8_t>{2}));
   EXPECT_EQ(ReadBytes(FilePath("game.sys.damaged.2")), (std::vector<uint8_t>{3, 3, 3}));
   EXPECT_EQ(ReadBytes(FilePath("game.sys")).size(), 500u);
+  EXPECT_EQ(ReadBytes(FilePath("game.rkg.damaged")), (std::vector<uint8_t>{4}));
+  EXPECT_EQ(ReadBytes(FilePath("game.rkg.damaged.1")), (std::vector<uint8_t>{5, 5}));
+  EXPECT_EQ(ReadBytes(FilePath("game.rkg")).size(), 1936u);
 }
 
 // When the bytes cannot be kept, the file is not written over: the save is
