@@ -33,6 +33,13 @@ int gFolderLock = FOLDER_LOCK_NONE;
 const char kNothingSavedNotice[] = "ANNOUNCE_NOTHING_SAVED";
 const char kNoHomeReason[] = "no home folder was found";
 
+// The notice that nothing is being saved, and why: no home folder, or the
+// save folder's making failed.
+void ShowNothingSavedNotice() {
+  ShowNotice(kNothingSavedNotice, nullptr,
+             gSaveDir.empty() ? std::string(kNoHomeReason) : std::strerror(gFolderFailure.error));
+}
+
 // Creates each folder in turn; the first that cannot be made is kept with its reason.
 void CreateOrKeepFailure(const std::wstring& folder, bool wholePath) {
   if (gFolderFailure.error != 0) return;
@@ -56,7 +63,7 @@ void CreateSaveFolders(const std::wstring& documents) {
     std::fprintf(stderr,
                  "save: no home folder was found (HOME is unset and the password database has no entry for "
                  "this user); the game runs without saving\n");
-    ShowNotice(kNothingSavedNotice, nullptr, kNoHomeReason);
+    ShowNothingSavedNotice();
     return;
   }
   const std::wstring publisher = documents + L"\\Quenmar";
@@ -68,10 +75,9 @@ void CreateSaveFolders(const std::wstring& documents) {
     // each failed save would otherwise name only its own file.
     gFolderFailure.nothingSaved = true;
     gFolderFailure.saveDir = gSaveDir;
-    const char* reason = std::strerror(gFolderFailure.error);
     std::fprintf(stderr, "save: nothing is being saved: the folder %s cannot be made: %s\n",
-                 MapGamePath(gFolderFailure.folder).c_str(), reason);
-    ShowNotice(kNothingSavedNotice, nullptr, reason);
+                 MapGamePath(gFolderFailure.folder).c_str(), std::strerror(gFolderFailure.error));
+    ShowNothingSavedNotice();
   }
   CreateOrKeepFailure(SaveFilePath(REPLAY_FOLDER), false);
   CreateOrKeepFailure(SaveFilePath(SCREENSHOT_FOLDER), false);
@@ -129,8 +135,7 @@ void TellWriteFailure(const char* noticeKey, const std::wstring& gamePath, const
   const std::string path = gamePath.empty() ? std::string("(no save folder)") : MapGamePath(gamePath);
   std::fprintf(stderr, "save: cannot write %s: %s\n", path.c_str(), reason.c_str());
   if (NothingIsSaved()) {
-    ShowNotice(kNothingSavedNotice, nullptr,
-               gSaveDir.empty() ? std::string(kNoHomeReason) : std::strerror(gFolderFailure.error));
+    ShowNothingSavedNotice();
   } else {
     ShowNotice(noticeKey, nullptr, brief);
   }
