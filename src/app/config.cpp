@@ -2,7 +2,7 @@
 #include "app/config.h"
 
 #include <cstddef>
-#include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/input.h"
