@@ -2,6 +2,7 @@
 #include "app/announce.h"
 
 #include <cctype>
+#include <deque>
 
 #include "app/input.h"
 #include "platform/kit.h"
@@ -18,9 +19,14 @@ constexpr int kIconCellWidth = 48;
 constexpr int kIconCellHeight = 32;
 constexpr int kArrowSize = 32;
 
-// A notice asked for while the texts are not loaded yet (a save that fails
-// during start-up) waits here until they are.
-std::string gPendingNoticeKey;
+// A notice that waits for its turn: asked for while another showed, or
+// before the texts were loaded (a save that fails during start-up).
+struct WaitingNotice {
+  std::string key;
+  AnnounceParams params;
+  std::wstring detail;
+};
+std::deque<WaitingNotice> gWaitingNotices;
 
 bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
@@ -162,7 +168,7 @@ void LoadAnnounceTexts() {
 void ResetAnnounce() {
   gAnnounce = AnnounceState{};
   gNotice = AnnounceState{};
-  gPendingNoticeKey.clear();
+  gWaitingNotices.clear();
 }
 
 void InitAnnounce() {
@@ -177,11 +183,7 @@ void InitAnnounce() {
   SetDefaultFontType(2);
   gAnnounce.font = CreateFontToHandle(L"MS Gothic", 16, 4, 3, -1, -1, 0, -1);
   LoadAnnounceTexts();
-  if (!gPendingNoticeKey.empty()) {
-    const std::string key = gPendingNoticeKey;
-    gPendingNoticeKey.clear();
-    ShowNotice(key.c_str(), nullptr);
-  }
+  UpdateNotice();  // the first notice that waited for the texts
 }
 
 void FillAnnouncePlaceholders(std::wstring* text, const AnnounceParams* params) {
@@ -303,28 +305,81 @@ void UpdateAnnounce() { UpdateBar(&gAnnounce); }
 
 void DrawAnnounce() { DrawBar(gAnnounce); }
 
-bool ShowNotice(const char* key, const AnnounceParams* digits) {
-  AnnounceParams params = digits ? *digits : AnnounceParams{};
+namespace {
+
+bool NoticeBarBusy() { return gNotice.active != 0 || gNotice.alpha > 0.0f; }
+
+// The text the notice shows; empty when its key has none.
+std::wstring NoticeText(const WaitingNotice& notice) {
+  const auto found = gAnnounce.texts.find(notice.key);
+  if (found == gAnnounce.texts.end()) return std::wstring();
+  std::wstring text = found->second;
+  FillAnnouncePlaceholders(&text, &notice.params);
+  if (!notice.detail.empty()) text += L": " + notice.detail;
+  return text;
+}
+
+bool StartNotice(const WaitingNotice& notice) {
+  if (!StartBarText(&gNotice, notice.key.c_str(), &notice.params)) return false;
+  gNotice.text = NoticeText(notice);
+  return true;
+}
+
+bool SameNotice(const WaitingNotice& a, const WaitingNotice& b) {
+  if (a.key != b.key || a.detail != b.detail || a.params.type != b.params.type) return false;
+  if (a.params.type != ANNOUNCE_TYPE_DIGITS) return true;
+  if (a.params.digitCount != b.params.digitCount) return false;
+  for (int i = 0; i < a.params.digitCount && i < ANNOUNCE_MAX_DIGITS; ++i) {
+    if (a.params.digits[i] != b.params.digits[i]) return false;
+  }
+  return true;
+}
+
+// Already on the bar, or already waiting: a failure met again before the
+// player could read it says nothing new.
+bool NoticeAlreadyTold(const WaitingNotice& notice) {
+  for (const WaitingNotice& waiting : gWaitingNotices) {
+    if (SameNotice(waiting, notice)) return true;
+  }
+  return gNotice.active != 0 && !gAnnounce.texts.empty() && NoticeText(notice) == gNotice.text;
+}
+
+void StartWaitingNotices() {
+  while (!gAnnounce.texts.empty() && !NoticeBarBusy() && !gWaitingNotices.empty()) {
+    const WaitingNotice next = gWaitingNotices.front();
+    gWaitingNotices.pop_front();
+    StartNotice(next);
+  }
+}
+
+}  // namespace
+
+bool ShowNotice(const char* key, const AnnounceParams* digits, const std::string& detail) {
+  if (!key) return false;
+  WaitingNotice notice{key, digits ? *digits : AnnounceParams{}, Utf8ToWide(detail)};
+  AnnounceParams& params = notice.params;
   params.yOffset = NOTICE_Y_OFFSET;
   params.align = ANNOUNCE_ALIGN_LEFT;
   params.iconFlags = 0;
   params.duration = NOTICE_DURATION;
   params.shiftIcons = 0;
   if (!digits) params.type = ANNOUNCE_TYPE_PLAIN;
-  if (gAnnounce.texts.empty() && key) {
-    gPendingNoticeKey = key;  // shown once the texts are loaded
-    gNotice = AnnounceState{};
-    return false;
-  }
-  return StartBarText(&gNotice, key, &params);
+  StartWaitingNotices();
+  if (!gAnnounce.texts.empty() && !NoticeBarBusy()) return StartNotice(notice);
+  if (!NoticeAlreadyTold(notice)) gWaitingNotices.push_back(notice);
+  return false;
 }
 
-void UpdateNotice() { UpdateBar(&gNotice); }
+void UpdateNotice() {
+  UpdateBar(&gNotice);
+  StartWaitingNotices();
+}
 
 void DrawNotice() { DrawBar(gNotice); }
 
 void FreeAnnounce() {
   gNotice = AnnounceState{};
+  gWaitingNotices.clear();
   gAnnounce.texts.clear();
   gAnnounce.text.clear();
   gAnnounce.shown.clear();

@@ -83,7 +83,11 @@ void UpdateAnnounce();
 void DrawAnnounce();
 void FreeAnnounce();
 // Starts a notice with the announce text of `key` (digits: null, or the
-// placeholders' digits); before the texts are loaded it waits for InitAnnounce.
-bool ShowNotice(const char* key, const AnnounceParams* digits);
+// placeholders' digits), followed by ": " and `detail` (UTF-8) when one is
+// given. A notice asked for while another shows, or before the texts are
+// loaded, waits its turn, so none is lost; one that reads as one already
+// showing or waiting is not shown twice. True when it shows at once.
+bool ShowNotice(const char* key, const AnnounceParams* digits, const std::string& detail = std::string());
+// Steps the notice bar; a notice that waits starts once the bar has faded out.
 void UpdateNotice();
 void DrawNotice();

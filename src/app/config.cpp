@@ -1,13 +1,12 @@
 // The configuration record and "game.cfg".
 #include "app/config.h"
 
-#include <cerrno>
 #include <cstddef>
-#include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/input.h"
-#include "platform/paths.h"
+#include "app/stored_file.h"
 
 static_assert(offsetof(GameConfig, padButtons) == 8, "stored layout");
 static_assert(offsetof(GameConfig, keys) == 48, "stored layout");
@@ -24,15 +23,13 @@ GameConfig gConfig = {};
 
 namespace {
 
-const wchar_t* const kConfigFileName = L"game.cfg";
-const char* const kConfigNotice = "ANNOUNCE_SAVE_ERROR_CONFIG";
 constexpr int kDefaultBgmVolume = 5;
 constexpr int kDefaultSeVolume = 3;
 constexpr int kMaxVolumeLevel = 10;
 
-// Set when a "game.cfg" exists but could not be read: the player's file is
-// then never replaced by this run.
-bool gKeepUnreadableConfig = false;
+// "game.cfg" as start-up found it: one that exists but could not be read is
+// never replaced by this run, and a damaged one keeps its bytes beside it.
+StoredFile gConfigFile = {L"game.cfg", "ANNOUNCE_SAVE_ERROR_CONFIG", STORED_FILE_SOUND};
 
 // Little-endian writer and reader over the stored bytes, with the same
 // operations so one field list serves both directions.
@@ -175,6 +172,8 @@ void SanitizeConfig(GameConfig* c) {
   if (c->upscaleMode > 1) c->upscaleMode = 0;
   if (c->fullScreen > 1) c->fullScreen = 1;
   if (c->colorDepth32 > 1) c->colorDepth32 = 1;
+  // Copied into every replay's header, whose reader takes only 0 or 1.
+  if (c->skipDialogue > 1) c->skipDialogue = 0;
   GameConfig padDefaults;
   SetConfigFilePadDefaults(&padDefaults);
   for (int b = 0; b < PAD_BUTTON_ACTION_COUNT; ++b) {
@@ -185,51 +184,55 @@ void SanitizeConfig(GameConfig* c) {
   }
 }
 
+namespace {
+
+// A file the game did not write as it is: one it cannot take (no whole
+// version, or an older one) resets every setting; one of another size keeps
+// the fields it holds whole. Either is told, and kept before it is rewritten.
+void CheckConfigFile(uint64_t size, int32_t version) {
+  const bool usable = version >= CONFIG_VERSION;
+  if (usable && size == CONFIG_FILE_SIZE) return;
+  const std::string fault = size != CONFIG_FILE_SIZE ? std::to_string(size) + " bytes where the game writes " +
+                                                           std::to_string(CONFIG_FILE_SIZE)
+                                                     : "version " + std::to_string(version) + ", older than " +
+                                                           std::to_string(CONFIG_VERSION);
+  if (usable) {
+    TellStoredFileDamaged(&gConfigFile, fault + "; the settings it does not hold whole take their defaults",
+                          "ANNOUNCE_DAMAGED_CONFIG_PART");
+  } else {
+    TellStoredFileDamaged(&gConfigFile, fault + "; every setting and key binding takes its default",
+                          "ANNOUNCE_DAMAGED_CONFIG_FILE");
+  }
+}
+
+}  // namespace
+
 bool ReadConfigFile() {
-  const std::wstring path = SaveFilePath(kConfigFileName);
-  if (path.empty()) return false;
-  std::FILE* file = std::fopen(MapGamePath(path).c_str(), "rb");
-  if (!file) {
-    gKeepUnreadableConfig = FileExists(path);
-    return false;
-  }
-  uint8_t bytes[CONFIG_FILE_SIZE];
-  const size_t size = std::fread(bytes, 1, CONFIG_FILE_SIZE, file);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) {
-    gKeepUnreadableConfig = true;
-    return false;
-  }
+  std::vector<uint8_t> bytes;
+  uint64_t size = 0;
+  if (LoadStoredFile(&gConfigFile, CONFIG_FILE_SIZE, &bytes, &size) != StoredRead::kLoaded) return false;
   // A file cut short keeps every field it holds whole; the rest take their
   // defaults. Without a whole version field nothing says the layout is this
   // one, so such a file counts as invalid (the version is cleared first).
   SetDefaultConfig(&gConfig);
   gConfig.version = 0;
-  DecodeConfigPrefix(bytes, size, &gConfig);
+  DecodeConfigPrefix(bytes.data(), bytes.size(), &gConfig);
+  CheckConfigFile(size, gConfig.version);
   return gConfig.version >= CONFIG_VERSION;
 }
 
 bool WriteConfigFile() {
-  const std::wstring path = SaveFilePath(kConfigFileName);
-  if (gKeepUnreadableConfig) {
-    TellWriteFailure(kConfigNotice, path, KEPT_UNREADABLE_REASON);
-    return false;
-  }
   uint8_t bytes[CONFIG_FILE_SIZE];
   EncodeConfig(gConfig, bytes);
-  if (WriteFileReplacing(path, bytes, sizeof(bytes))) return true;
-  TellWriteFailure(kConfigNotice, path, errno);
-  return false;
+  return SaveStoredFile(&gConfigFile, bytes, sizeof(bytes));
 }
 
 void ResetConfig() {
   gConfig = GameConfig{};
-  gKeepUnreadableConfig = false;
+  gConfigFile.state = STORED_FILE_SOUND;
 }
 
 bool LoadOrCreateConfig() {
-  gKeepUnreadableConfig = false;
   if (ReadConfigFile()) {
     SanitizeConfig(&gConfig);
     WriteConfigFile();

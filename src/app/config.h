@@ -52,7 +52,8 @@ void ResetConfig();
 bool LoadOrCreateConfig();
 // Reads "game.cfg"; true when it holds version >= 1300, and then gConfig has
 // every field the file holds whole and the defaults for the rest (a file cut
-// short). False leaves gConfig as it was but for a cleared version.
+// short). A file that is not as the game writes it is told, and its bytes are
+// kept beside it before it is written over (app/stored_file.h).
 bool ReadConfigFile();
 // Writes gConfig as "game.cfg" (through a temporary file, renamed over the old
 // one). Callers do not test the result. Nothing is written while a "game.cfg"
@@ -62,7 +63,8 @@ bool WriteConfigFile();
 void SetDefaultConfig(GameConfig* config);
 // Replaces each field whose stored value the game cannot use (a key code
 // outside 0..255, a volume above 10, an unknown upscale mode, an unknown pad
-// code) by its default.
+// code, a screen, colour or dialogue-skip flag other than 0 or 1) by its
+// default.
 void SanitizeConfig(GameConfig* config);
 
 // The stored byte layout of the record.

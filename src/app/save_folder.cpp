@@ -19,13 +19,26 @@ namespace {
 const wchar_t kSaveFolderLock[] = L"game.lock";
 
 // Why the save folders could not all be made, kept for the writes that
-// then fail for want of a folder.
+// then fail for want of a folder. When the save folder itself is missing,
+// nothing at all is saved under `saveDir`.
 struct FolderFailure {
   int error = 0;
   std::wstring folder;
+  bool nothingSaved = false;
+  std::wstring saveDir;
 };
 FolderFailure gFolderFailure;
 int gFolderLock = FOLDER_LOCK_NONE;
+
+const char kNothingSavedNotice[] = "ANNOUNCE_NOTHING_SAVED";
+const char kNoHomeReason[] = "no home folder was found";
+
+// The notice that nothing is being saved, and why: no home folder, or the
+// save folder's making failed.
+void ShowNothingSavedNotice() {
+  ShowNotice(kNothingSavedNotice, nullptr,
+             gSaveDir.empty() ? std::string(kNoHomeReason) : std::strerror(gFolderFailure.error));
+}
 
 // Creates each folder in turn; the first that cannot be made is kept with its reason.
 void CreateOrKeepFailure(const std::wstring& folder, bool wholePath) {
@@ -50,14 +63,28 @@ void CreateSaveFolders(const std::wstring& documents) {
     std::fprintf(stderr,
                  "save: no home folder was found (HOME is unset and the password database has no entry for "
                  "this user); the game runs without saving\n");
+    ShowNothingSavedNotice();
     return;
   }
   const std::wstring publisher = documents + L"\\Quenmar";
   gSaveDir = publisher + L"\\Skyvelle - Vortane";
   CreateOrKeepFailure(publisher, true);
   CreateOrKeepFailure(gSaveDir, false);
+  if (gFolderFailure.error != 0) {
+    // Without the save folder every save fails alike: said once here, where
+    // each failed save would otherwise name only its own file.
+    gFolderFailure.nothingSaved = true;
+    gFolderFailure.saveDir = gSaveDir;
+    std::fprintf(stderr, "save: nothing is being saved: the folder %s cannot be made: %s\n",
+                 MapGamePath(gFolderFailure.folder).c_str(), std::strerror(gFolderFailure.error));
+    ShowNothingSavedNotice();
+  }
   CreateOrKeepFailure(SaveFilePath(REPLAY_FOLDER), false);
   CreateOrKeepFailure(SaveFilePath(SCREENSHOT_FOLDER), false);
+}
+
+bool NothingIsSaved() {
+  return gSaveDir.empty() || (gFolderFailure.nothingSaved && gFolderFailure.saveDir == gSaveDir);
 }
 
 bool LockSaveFolder() {
@@ -92,12 +119,28 @@ std::string WriteFailureReason(int error) {
   return std::strerror(error);
 }
 
-void TellWriteFailure(const char* noticeKey, const std::wstring& gamePath, const std::string& reason) {
+namespace {
+
+// The reason of a failed write as the notice bar says it: the system's word
+// for the error, of the folder's making when that is the cause.
+std::string BriefWriteFailureReason(int error) {
+  if (error == ENOENT && gFolderFailure.error != 0) return std::strerror(gFolderFailure.error);
+  return std::strerror(error);
+}
+
+}  // namespace
+
+void TellWriteFailure(const char* noticeKey, const std::wstring& gamePath, const std::string& reason,
+                      const std::string& brief) {
   const std::string path = gamePath.empty() ? std::string("(no save folder)") : MapGamePath(gamePath);
   std::fprintf(stderr, "save: cannot write %s: %s\n", path.c_str(), reason.c_str());
-  ShowNotice(noticeKey, nullptr);
+  if (NothingIsSaved()) {
+    ShowNothingSavedNotice();
+  } else {
+    ShowNotice(noticeKey, nullptr, brief);
+  }
 }
 
 void TellWriteFailure(const char* noticeKey, const std::wstring& gamePath, int error) {
-  TellWriteFailure(noticeKey, gamePath, WriteFailureReason(error));
+  TellWriteFailure(noticeKey, gamePath, WriteFailureReason(error), BriefWriteFailureReason(error));
 }

@@ -13,11 +13,14 @@ extern std::wstring gSaveDir;
 std::wstring SaveFilePath(const std::wstring& name);
 
 // Creates the publisher and product folders and their "replay" and
-// "Screenshots" subfolders under `documents` and sets gSaveDir. Left empty,
-// and said on stderr, when `documents` is empty (no home folder): nothing is
-// saved then. A folder that cannot be made is kept with its reason for the
-// writes that fail for want of it.
+// "Screenshots" subfolders under `documents` and sets gSaveDir. Left empty
+// when `documents` is empty (no home folder). A folder that cannot be made is
+// kept with its reason for the writes that fail for want of it. When there
+// is no save folder at all, the player is told once, on stderr and the
+// notice bar, that nothing is being saved, and why.
 void CreateSaveFolders(const std::wstring& documents);
+// True while there is no save folder to write to (none found or made).
+bool NothingIsSaved();
 // Takes the save folder's own lock for the program's life; false when
 // another instance holds it (then nothing there may be read or written).
 bool LockSaveFolder();
@@ -39,9 +42,10 @@ void RemoveStaleSaveTemporaries();
 // folders could not be made, why not (a missing folder is not the cause).
 std::string WriteFailureReason(int error);
 // Tells the player that a file could not be written: one line on stderr with
-// the file and the reason, and the notice bar's text of `noticeKey`.
-void TellWriteFailure(const char* noticeKey, const std::wstring& gamePath, const std::string& reason);
+// the file and `reason`, and the notice bar's text of `noticeKey` followed by
+// `brief` (none when empty), short enough for the bar. While nothing is
+// saved, the notice says that instead, with its reason.
+void TellWriteFailure(const char* noticeKey, const std::wstring& gamePath, const std::string& reason,
+                      const std::string& brief);
+// The same for a write that failed with `error`.
 void TellWriteFailure(const char* noticeKey, const std::wstring& gamePath, int error);
-// The reason told for a file that exists but could not be read at start-up,
-// and so is never replaced.
-constexpr const char* KEPT_UNREADABLE_REASON = "it could not be read at start-up and is kept as it is";

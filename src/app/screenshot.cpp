@@ -53,8 +53,9 @@ void SaveScreenshot() {
     const std::wstring path = ScreenshotPath(gScreenshot.fileCounter);
     errno = 0;
     if (SaveDrawScreen(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, path.c_str(), SAVE_TYPE_BMP, 80, 1, -1) != 0) {
-      TellWriteFailure(kScreenshotNotice, path,
-                       errno != 0 ? WriteFailureReason(errno) : "the screen could not be read");
+      const char* const unread = "the screen could not be read";
+      if (errno != 0) TellWriteFailure(kScreenshotNotice, path, errno);
+      else TellWriteFailure(kScreenshotNotice, path, unread, unread);
     }
   }
   gScreenshot.fileCounter += 1;

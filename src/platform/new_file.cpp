@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,12 @@ const char kFinishedMark[] = ".new-";
 constexpr size_t kMarkLength = sizeof(kTemporaryMark) - 1;
 static_assert(sizeof(kFinishedMark) == sizeof(kTemporaryMark), "both marks are as long");
 constexpr size_t kTemporarySuffixLength = 6;  // the XXXXXX mkstemp fills in
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 int SystemLink(const char* from, const char* to) { return link(from, to); }
 
@@ -100,10 +107,8 @@ int SystemFlushFolder(const char* folder) {
 // cut right after a save can bring back the old file, or none. Some file
 // systems cannot flush a folder; the file itself is on disk already.
 void FlushFolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
   const int saved = errno;
-  gFileNamingOps.flushFolder(folder.c_str());
+  gFileNamingOps.flushFolder(FolderOf(path).c_str());
   errno = saved;
 }
 
@@ -181,6 +186,57 @@ bool SettleFinishedFile(const std::string& folder, const std::string& name) {
   return unlink(path.c_str()) == 0;
 }
 
+// Symbolic links followed before giving up, as the kernel does (ELOOP).
+constexpr int kMaxLinkSteps = 40;
+
+// The file a write of `path` must replace: `path` itself, or the last file
+// its chain of symbolic links leads to (a link's relative target is taken
+// from the link's folder). The links stay as the player made them. A chain
+// that ends nowhere gives the name it ends on, which the write then creates,
+// as "wb" through the link would; false (ELOOP) for a chain without end.
+bool FollowLinks(const std::string& path, std::string* target) {
+  *target = path;
+  for (int step = 0; step < kMaxLinkSteps; ++step) {
+    struct stat st;
+    if (lstat(target->c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    std::vector<char> link(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+    const ssize_t length = readlink(target->c_str(), link.data(), link.size());
+    if (length < 0) return false;
+    if (static_cast<size_t>(length) >= link.size()) {  // grew since it was measured
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    const std::string next(link.data(), static_cast<size_t>(length));
+    *target = !next.empty() && next[0] == '/' ? next : FolderOf(*target) + "/" + next;
+  }
+  errno = ELOOP;
+  return false;
+}
+
+bool InProcessGroups(gid_t group) {
+  if (group == getegid()) return true;
+  const int count = getgroups(0, nullptr);
+  if (count <= 0) return false;
+  std::vector<gid_t> groups(static_cast<size_t>(count));
+  const int got = getgroups(count, groups.data());
+  for (int i = 0; i < got; ++i) {
+    if (groups[static_cast<size_t>(i)] == group) return true;
+  }
+  return false;
+}
+
+// Whether the file's permission bits let this user write it: the owner's
+// bits for its owner, else the group's for a member, else the others'. Root
+// is judged by the bits too, so a file the player made read-only stays
+// unwritten whoever runs the game. A file not there yet is free to make.
+bool ModeAllowsWriting(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return true;
+  if (st.st_uid == geteuid()) return (st.st_mode & S_IWUSR) != 0;
+  if (InProcessGroups(st.st_gid)) return (st.st_mode & S_IWGRP) != 0;
+  return (st.st_mode & S_IWOTH) != 0;
+}
+
 std::vector<std::string> FolderNames(const std::string& folder) {
   std::vector<std::string> names;
   DIR* dir = folder.empty() ? nullptr : opendir(folder.c_str());
@@ -211,9 +267,15 @@ bool WriteNewFile(const std::wstring& gamePath, const void* data, size_t size) {
 }
 
 bool WriteFileReplacingOld(const std::wstring& gamePath, const void* data, size_t size) {
-  std::string finalPath = MapGamePath(gamePath);
-  if (finalPath.empty()) {
+  const std::string namedPath = MapGamePath(gamePath);
+  if (namedPath.empty()) {
     errno = ENOENT;
+    return false;
+  }
+  std::string finalPath;
+  if (!FollowLinks(namedPath, &finalPath)) return false;
+  if (!ModeAllowsWriting(finalPath)) {
+    errno = EACCES;
     return false;
   }
   std::string tempPath;

@@ -16,6 +16,11 @@ bool WriteNewFile(const std::wstring& gamePath, const void* data, size_t size);
 
 // Writes the file whole, replacing an existing one only once the new bytes
 // are safely on disk. False on any failure, with the old file untouched.
+// A name that is a symbolic link is written through: the file at the end of
+// its links is replaced (the temporary file beside it) and the links stay;
+// a link to nothing creates its target where the target's folder exists. A
+// file whose permission bits deny this user writing (owner, group, others,
+// as they apply; root too) is left as it is: EACCES.
 bool WriteFileReplacingOld(const std::wstring& gamePath, const void* data, size_t size);
 
 // Clears what a killed save left in the folder (only names of the writer's

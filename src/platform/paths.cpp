@@ -237,3 +237,8 @@ bool CreateFolderPath(const std::wstring& gamePath) {
 }
 
 bool FileExists(const std::wstring& gamePath) { return PathExists(MapGamePath(gamePath)); }
+
+bool NameExists(const std::wstring& gamePath) {
+  struct stat st;
+  return lstat(MapGamePath(gamePath).c_str(), &st) == 0;
+}

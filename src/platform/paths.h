@@ -34,3 +34,5 @@ bool CreateFolder(const std::wstring& gamePath);
 // Creates every missing folder on the path, as CreateFolder does each.
 bool CreateFolderPath(const std::wstring& gamePath);
 bool FileExists(const std::wstring& gamePath);
+// True when anything has the name, a link that points nowhere too.
+bool NameExists(const std::wstring& gamePath);

@@ -1,8 +1,8 @@
 // The earlier game's point file "system.dat", read when the player asks for
 // the point transfer.
 #include "app/save_folder.h"
+#include "app/stored_file.h"
 #include "records/save_files.h"
-#include "records/stored_file_io.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 
 #include "app/announce.h"
 #include "app/save_folder.h"
+#include "app/stored_file.h"
 #include "platform/kit.h"
 #include "platform/new_file.h"
 #include "platform/paths.h"
 #include "play/run_state.h"
-#include "records/stored_file_io.h"
 
 namespace {
 
@@ -102,8 +102,9 @@ int SaveRequestedReplay(bool oneStage, int slot) {
     wchar_t path[REPLAY_PATH_CAPACITY] = {};
     const int number = FindFreeReplayName(path, next);
     if (number < 0) {
+      // The notice's own text says why.
       TellWriteFailure("ANNOUNCE_SAVE_ERROR_REPLAY_FULL", SaveFilePath(REPLAY_FOLDER),
-                       "every replay name from zuli2_000 to zuli2_999 is taken");
+                       "every replay name from zuli2_000 to zuli2_999 is taken", "");
       return -1;
     }
     const bool written = oneStage ? SaveStageReplay(path, &gReplayHeader, slot) : WriteReplayFile(path, &gReplayHeader);

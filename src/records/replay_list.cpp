@@ -5,9 +5,9 @@
 #include <set>
 
 #include "app/save_folder.h"
+#include "app/stored_file.h"
 #include "platform/plain_find.h"
 #include "records/damaged_records.h"
-#include "records/stored_file_io.h"
 
 namespace {
 

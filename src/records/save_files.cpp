@@ -2,33 +2,25 @@
 // Conquest progress.
 #include "records/save_files.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "app/input.h"
 #include "app/save_folder.h"
 #include "app/start_settings.h"
+#include "app/stored_file.h"
 #include "platform/kit.h"
 #include "play/run_state.h"
 #include "records/damaged_records.h"
 #include "records/record_ranges.h"
 #include "records/replay_file.h"
-#include "records/stored_file_io.h"
 
 namespace {
 
-// One per file: its name, the notice told when it cannot be written, and
-// whether it exists but could not be read at start-up, so that the player's
-// file is never replaced by the defaults in memory.
-struct FileGuard {
-  const wchar_t* name;
-  const char* failureNotice;
-  bool writeBlocked;
-};
-FileGuard gSystemGuard = {L"game.sys", "ANNOUNCE_SAVE_ERROR_SYSTEM", false};
-FileGuard gRankingGuard = {L"game.rkg", "ANNOUNCE_SAVE_ERROR_RANKING", false};
-FileGuard gSlotGuard = {L"game.slt", "ANNOUNCE_SAVE_ERROR_SLOT", false};
-FileGuard gConquestGuard = {L"game.cnq", "ANNOUNCE_SAVE_ERROR_CONQUEST", false};
+// One per file, with the notice told when a save of it fails.
+StoredFile gSystemFile = {L"game.sys", "ANNOUNCE_SAVE_ERROR_SYSTEM", STORED_FILE_SOUND};
+StoredFile gRankingFile = {L"game.rkg", "ANNOUNCE_SAVE_ERROR_RANKING", STORED_FILE_SOUND};
+StoredFile gSlotFile = {L"game.slt", "ANNOUNCE_SAVE_ERROR_SLOT", STORED_FILE_SOUND};
+StoredFile gConquestFile = {L"game.cnq", "ANNOUNCE_SAVE_ERROR_CONQUEST", STORED_FILE_SOUND};
 
 KeptEntryImages gKeptSlotImages;
 KeptEntryImages gKeptSaveImages;
@@ -43,31 +35,36 @@ void ForgetStoredOver(const std::vector<Entry>& list, KeptEntryImages* kept) {
   }
 }
 
-// Every failed save is told; play goes on with the records in memory.
-void SaveGuarded(const FileGuard& guard, const std::vector<uint8_t>& bytes) {
-  const std::wstring path = SaveFilePath(guard.name);
-  if (guard.writeBlocked) {
-    TellWriteFailure(guard.failureNotice, path, KEPT_UNREADABLE_REASON);
-  } else if (!WriteStoredFile(path, bytes)) {
-    TellWriteFailure(guard.failureNotice, path, errno);
-  }
+// A file of one fixed-size record that is not that size.
+void CheckRecordFileSize(StoredFile* file, uint64_t size, size_t written, const char* noticeKey) {
+  if (size == written) return;
+  TellStoredFileDamaged(file,
+                        std::to_string(size) + " bytes where the game writes " + std::to_string(written) +
+                            "; what it holds is read over the defaults",
+                        noticeKey);
 }
 
-// Reads a file for a loader: the bytes when it was read, nothing otherwise;
-// an unreadable file blocks later writes of it.
-StoredRead ReadGuarded(FileGuard* guard, size_t maxBytes, std::vector<uint8_t>* bytes) {
-  StoredRead result = ReadStoredFile(SaveFilePath(guard->name), maxBytes, bytes);
-  guard->writeBlocked = result == StoredRead::kUnreadable;
-  if (guard->writeBlocked && !gSaveDir.empty()) {
-    TellDamagedRecord("save", SaveFilePath(guard->name), "cannot be read; it is kept as it is");
+// A list file that the game cannot have written: a part of an entry at its
+// end, or more entries than the game keeps.
+void CheckListFileSize(StoredFile* file, uint64_t size, size_t entryBytes, const char* entries,
+                       const char* noticeKey) {
+  const uint64_t most = entryBytes * SAVE_LIST_MAX_ENTRIES;
+  const std::string held = std::to_string(size) + " bytes";
+  if (size > most) {
+    TellStoredFileDamaged(file,
+                          held + ", more than the " + std::to_string(SAVE_LIST_MAX_ENTRIES) + " " + entries +
+                              " the game keeps; the first " + std::to_string(SAVE_LIST_MAX_ENTRIES) + " are read",
+                          noticeKey);
+  } else if (size % entryBytes != 0) {
+    TellStoredFileDamaged(file, held + ", not a whole number of " + entries + "; the whole ones are read",
+                          noticeKey);
   }
-  return result;
 }
 
 // One line for each list entry read as empty because it is damaged.
-void TellDamagedEntries(const FileGuard& guard, const char* entry, const KeptEntryImages& kept) {
+void TellDamagedEntries(const StoredFile& file, const char* entry, const KeptEntryImages& kept) {
   for (const auto& image : kept) {
-    TellDamagedRecord("save", SaveFilePath(guard.name),
+    TellDamagedRecord("save", SaveFilePath(file.name),
                       std::string(entry) + " " + std::to_string(image.first + 1) +
                           " is damaged; it shows as empty and its data is kept");
   }
@@ -77,12 +74,14 @@ void TellDamagedRankingRows() {
   for (int d = 0; d < DIFFICULTY_COUNT; ++d) {
     for (int r = 0; r < RANKING_ROW_COUNT; ++r) {
       if (IsRankingRowInRange(gRankings[d][r])) continue;
-      TellDamagedRecord("save", SaveFilePath(gRankingGuard.name),
+      TellDamagedRecord("save", SaveFilePath(gRankingFile.name),
                         "row " + std::to_string(r + 1) + " of the rankings of difficulty " + std::to_string(d) +
                             " is damaged; it shows as an empty place and its data is kept");
     }
   }
 }
+
+void SaveBytes(StoredFile* file, const std::vector<uint8_t>& bytes) { SaveStoredFile(file, bytes.data(), bytes.size()); }
 
 }  // namespace
 
@@ -90,8 +89,10 @@ void LoadSaveFiles() {
   SetSystemDataDefaults(&gSystemData);
   gPadInput.lastProbeTime = GetMillisecondCount();
   std::vector<uint8_t> bytes;
-  StoredRead result = ReadGuarded(&gSystemGuard, SYSTEM_DATA_BYTES, &bytes);
+  uint64_t size = 0;
+  StoredRead result = LoadStoredFile(&gSystemFile, SYSTEM_DATA_BYTES, &bytes, &size);
   if (result == StoredRead::kLoaded) {
+    CheckRecordFileSize(&gSystemFile, size, SYSTEM_DATA_BYTES, "ANNOUNCE_DAMAGED_SYSTEM_FILE");
     DecodeSystemData(bytes.data(), bytes.size(), &gSystemData);
   } else if (result == StoredRead::kMissing) {
     SaveSystemData();
@@ -101,13 +102,15 @@ void LoadSaveFiles() {
   LoadConquestSaves();
 }
 
-void SaveSystemData() { SaveGuarded(gSystemGuard, EncodeSystemData(gSystemData)); }
+void SaveSystemData() { SaveBytes(&gSystemFile, EncodeSystemData(gSystemData)); }
 
 void LoadRankings() {
   SetDefaultRankings(gRankings);
   std::vector<uint8_t> bytes;
-  StoredRead result = ReadGuarded(&gRankingGuard, RANKINGS_BYTES, &bytes);
+  uint64_t size = 0;
+  StoredRead result = LoadStoredFile(&gRankingFile, RANKINGS_BYTES, &bytes, &size);
   if (result == StoredRead::kLoaded) {
+    CheckRecordFileSize(&gRankingFile, size, RANKINGS_BYTES, "ANNOUNCE_DAMAGED_RANKING_FILE");
     DecodeRankings(bytes.data(), bytes.size(), gRankings);
     TellDamagedRankingRows();
   } else if (result == StoredRead::kMissing) {
@@ -115,7 +118,7 @@ void LoadRankings() {
   }
 }
 
-void SaveRankings() { SaveGuarded(gRankingGuard, EncodeRankings(gRankings)); }
+void SaveRankings() { SaveBytes(&gRankingFile, EncodeRankings(gRankings)); }
 
 int InsertRankingRow(RankingRow row, int difficulty) {
   if (difficulty < 0 || difficulty >= DIFFICULTY_COUNT) return RANKING_NOT_PLACED;
@@ -137,26 +140,33 @@ int InsertRankingRow(RankingRow row, int difficulty) {
 
 void LoadSettingSlots() {
   std::vector<uint8_t> bytes;
-  ReadGuarded(&gSlotGuard, SETTING_SLOT_BYTES * SAVE_LIST_MAX_ENTRIES, &bytes);
+  uint64_t size = 0;
+  if (LoadStoredFile(&gSlotFile, SETTING_SLOT_BYTES * SAVE_LIST_MAX_ENTRIES, &bytes, &size) == StoredRead::kLoaded) {
+    CheckListFileSize(&gSlotFile, size, SETTING_SLOT_BYTES, "setting slots", "ANNOUNCE_DAMAGED_SLOT_FILE");
+  }
   DecodeSettingSlots(bytes.data(), bytes.size(), &gSettingSlots, &gKeptSlotImages);
-  TellDamagedEntries(gSlotGuard, "setting slot", gKeptSlotImages);
+  TellDamagedEntries(gSlotFile, "setting slot", gKeptSlotImages);
 }
 
 void SaveSettingSlots() {
   ForgetStoredOver(gSettingSlots, &gKeptSlotImages);
-  SaveGuarded(gSlotGuard, EncodeSettingSlots(gSettingSlots, gKeptSlotImages));
+  SaveBytes(&gSlotFile, EncodeSettingSlots(gSettingSlots, gKeptSlotImages));
 }
 
 void LoadConquestSaves() {
   std::vector<uint8_t> bytes;
-  ReadGuarded(&gConquestGuard, CONQUEST_SAVE_BYTES * SAVE_LIST_MAX_ENTRIES, &bytes);
+  uint64_t size = 0;
+  if (LoadStoredFile(&gConquestFile, CONQUEST_SAVE_BYTES * SAVE_LIST_MAX_ENTRIES, &bytes, &size) ==
+      StoredRead::kLoaded) {
+    CheckListFileSize(&gConquestFile, size, CONQUEST_SAVE_BYTES, "Conquest saves", "ANNOUNCE_DAMAGED_SAVE_FILE");
+  }
   DecodeConquestSaves(bytes.data(), bytes.size(), &gConquestSaves, &gKeptSaveImages);
-  TellDamagedEntries(gConquestGuard, "Conquest save", gKeptSaveImages);
+  TellDamagedEntries(gConquestFile, "Conquest save", gKeptSaveImages);
 }
 
 void SaveConquestSaves() {
   ForgetStoredOver(gConquestSaves, &gKeptSaveImages);
-  SaveGuarded(gConquestGuard, EncodeConquestSaves(gConquestSaves, gKeptSaveImages));
+  SaveBytes(&gConquestFile, EncodeConquestSaves(gConquestSaves, gKeptSaveImages));
 }
 
 void EmptySaveLists() {
@@ -184,7 +194,7 @@ void ResetSaveData() {
   SetSystemDataDefaults(&gSystemData);
   SetDefaultRankings(gRankings);
   EmptySaveLists();
-  for (FileGuard* guard : {&gSystemGuard, &gRankingGuard, &gSlotGuard, &gConquestGuard}) guard->writeBlocked = false;
+  for (StoredFile* file : {&gSystemFile, &gRankingFile, &gSlotFile, &gConquestFile}) file->state = STORED_FILE_SOUND;
 }
 
 void ResetStageStartStates(StageStartState states[STAGE_SLOT_COUNT]) {

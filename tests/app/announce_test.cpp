@@ -71,7 +71,7 @@ TEST(AnnounceTextsTest, CutOrHostileResourcesNeverReadPastTheirEnd) {
 TEST(AnnounceTextsTest, TheProgramResourceHoldsEveryKey) {
   gAnnounce.texts.clear();
   LoadAnnounceTexts();
-  EXPECT_EQ(gAnnounce.texts.size(), 93u);
+  EXPECT_EQ(gAnnounce.texts.size(), 101u);
   EXPECT_EQ(gAnnounce.texts["ANNOUNCE_PAUSE_RETURN"], L"Return to game");
   EXPECT_EQ(gAnnounce.texts["ANNOUNCE_MENU_ARCADE"], L"Play each stage in order from the beginning");
   EXPECT_EQ(gAnnounce.texts["ANNOUNCE_USA_TROPHY"], L"\u2190\u30fb\u2192: Change Difficulty");
@@ -248,6 +248,46 @@ TEST_F(AnnounceBarTest, ANoticeAskedForBeforeTheTextsLoadWaitsForThemAndShowsAtT
   EXPECT_EQ(gAnnounce.active, 0);  // the page's bar is left alone
   FreeAnnounce();
   EXPECT_EQ(gNotice.active, 0);
+}
+
+// Several failures met together (a start-up without its files, a stage end
+// that saves three files) are each told in turn: a notice asked for while
+// another shows waits until that one has faded, and one that says what the
+// bar says or already waits to say is not told twice.
+TEST_F(AnnounceBarTest, NoticesAskedForWhileOneShowsEachShowInTurnAndNoneTwice) {
+  gAnnounce.texts["FIRST"] = L"The first";
+  gAnnounce.texts["SECOND"] = L"The second";
+  EXPECT_TRUE(ShowNotice("FIRST", nullptr, "why"));
+  EXPECT_FALSE(ShowNotice("SECOND", nullptr, "because"));
+  EXPECT_FALSE(ShowNotice("FIRST", nullptr, "why"));        // on the bar already
+  EXPECT_FALSE(ShowNotice("SECOND", nullptr, "because"));   // waiting already
+  EXPECT_FALSE(ShowNotice("SECOND", nullptr, "otherwise"));  // another reason: told too
+  std::vector<std::wstring> shown;
+  for (int frame = 0; frame < 1000; ++frame) {
+    if (gNotice.active && (shown.empty() || shown.back() != gNotice.text)) shown.push_back(gNotice.text);
+    UpdateNotice();
+  }
+  const std::vector<std::wstring> kShown = {L"The first: why", L"The second: because", L"The second: otherwise"};
+  EXPECT_EQ(shown, kShown);
+  EXPECT_EQ(gNotice.active, 0);
+}
+
+// Each waits until the bar is clear: the next starts only once the one before
+// has shown its time and faded out.
+TEST_F(AnnounceBarTest, AWaitingNoticeStartsOnceTheOneBeforeHasFadedOut) {
+  gAnnounce.texts["FIRST"] = L"The first";
+  gAnnounce.texts["SECOND"] = L"The second";
+  ShowNotice("FIRST", nullptr);
+  ShowNotice("SECOND", nullptr);
+  int frames = 0;
+  while (gNotice.text == L"The first" && frames < 1000) {
+    UpdateNotice();
+    ++frames;
+  }
+  // 10 frames to full alpha, 240 shown, 10 to fade out.
+  EXPECT_EQ(frames, 10 + NOTICE_DURATION + 10);
+  EXPECT_EQ(gNotice.text, L"The second");
+  EXPECT_EQ(gNotice.active, 1);
 }
 
 // The replay texts hold full-width forms; the bar draws them narrow, so the

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/announce.h"
 #include "app/config.h"
 #include "app/save_folder.h"
 #include "platform/backend.h"
@@ -23,6 +24,7 @@ class AppFixture : public ::testing::Test {
     setenv("HOME", home_.Path().c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
     ResetConfig();
+    ResetAnnounce();  // no notice left waiting by an earlier test
     gSaveDir.clear();
   }
 

@@ -31,6 +31,7 @@ std::vector<uint8_t> ValidFileBytes() {
   config.windowHeight = 720;
   config.keys[ACTION_SHOT] = 57;
   config.padDirections[2] = 10002;
+  config.skipDialogue = 1;
   config.version = 1400;
   std::vector<uint8_t> bytes(CONFIG_FILE_SIZE);
   EncodeConfig(config, bytes.data());
@@ -86,6 +87,7 @@ TEST_F(ConfigFileTest, ValidFileIsKeptAndWrittenBackAsRead) {
   EXPECT_EQ(gConfig.bgmVolume, 10);
   EXPECT_EQ(gConfig.seVolume, 0);
   EXPECT_EQ(gConfig.reserved[0], 0x11223344);
+  EXPECT_EQ(gConfig.skipDialogue, 1);
   EXPECT_EQ(ReadFileBytes(ConfigPath()), original);
 }
 
@@ -154,6 +156,7 @@ TEST_F(ConfigFileTest, ValuesTheGameCannotUseTakeTheirDefaults) {
   config.seVolume = 200;
   config.upscaleMode = 7;
   config.fullScreen = 9;
+  config.skipDialogue = 2;  // copied into each replay, whose reader takes 0 or 1
   EncodeConfig(config, bytes.data());
   WriteFileBytes(ConfigPath(), bytes);
   EXPECT_FALSE(LoadOrCreateConfig());
@@ -164,6 +167,7 @@ TEST_F(ConfigFileTest, ValuesTheGameCannotUseTakeTheirDefaults) {
   EXPECT_EQ(gConfig.seVolume, 3);
   EXPECT_EQ(gConfig.upscaleMode, 0);
   EXPECT_EQ(gConfig.fullScreen, 1);
+  EXPECT_EQ(gConfig.skipDialogue, 0);
   EXPECT_EQ(gConfig.windowWidth, 1280);
 }
 

@@ -247,15 +247,18 @@ TEST_F(DisplayTest, AScreenshotThatCannotBeWrittenIsToldWithItsFileAndReason) {
   gAnnounce = AnnounceState{};
   LoadAnnounceTexts();
   const std::string folder = SaveDir() + "/Screenshots";
-  const std::wstring notice = gAnnounce.texts.at("ANNOUNCE_SAVE_ERROR_SCREENSHOT");
+  auto wide = [](const std::string& text) { return std::wstring(text.begin(), text.end()); };
   struct Case {
     const char* name;
     bool noSaveFolder;
     std::string told;
+    std::wstring notice;  // with the reason; without a save folder, that nothing is saved
   };
   const Case cases[] = {
-      {"full disk", false, "save: cannot write " + folder + "/screen003.bmp: " + std::strerror(EFBIG) + "\n"},
-      {"no save folder", true, "save: cannot write (no save folder): " + std::string(std::strerror(ENOENT)) + "\n"},
+      {"full disk", false, "save: cannot write " + folder + "/screen003.bmp: " + std::strerror(EFBIG) + "\n",
+       gAnnounce.texts.at("ANNOUNCE_SAVE_ERROR_SCREENSHOT") + L": " + wide(std::strerror(EFBIG))},
+      {"no save folder", true, "save: cannot write (no save folder): " + std::string(std::strerror(ENOENT)) + "\n",
+       gAnnounce.texts.at("ANNOUNCE_NOTHING_SAVED") + L": no home folder was found"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -272,7 +275,7 @@ TEST_F(DisplayTest, AScreenshotThatCannotBeWrittenIsToldWithItsFileAndReason) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.told);
     gSaveDir = saveDir;
     EXPECT_EQ(gNotice.active, 1);
-    EXPECT_EQ(gNotice.text, notice);
+    EXPECT_EQ(gNotice.text, c.notice);
     EXPECT_FALSE(Exists(folder + "/screen003.bmp"));
     EXPECT_EQ(gScreenshot.pendingRequests, 0);
     EXPECT_EQ(gScreenshot.fileCounter, 4) << "the number is used up all the same";

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <ctime>
 #include <random>
 #include <set>
@@ -94,7 +95,7 @@ TEST_F(NewFileTest, ReplacedFileKeepsItsModeAndNewFilesFollowTheUmask) {
     mode_t expected;
   };
   const ModeCase cases[] = {
-      {"kept.sys", 0640, 022, 0640}, {"readonly.sys", 0444, 022, 0444}, {"new.sys", 0, 022, 0644},
+      {"kept.sys", 0640, 022, 0640}, {"private-kept.sys", 0600, 022, 0600}, {"new.sys", 0, 022, 0644},
       {"private.sys", 0, 077, 0600}, {"shared.sys", 0, 002, 0664},
   };
   const std::vector<uint8_t> bytes = {1, 2};
@@ -121,6 +122,133 @@ TEST_F(NewFileTest, ReplacedFileKeepsItsModeAndNewFilesFollowTheUmask) {
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+// A save file the player made a symbolic link (into a synced folder, say) is
+// written through: the file at the end of its links gets the bytes, with the
+// temporary file beside it, keeps its mode, and every link stays as it was.
+TEST_F(NewFileTest, ALinkedFileIsWrittenThroughItsLinksWhichStayAsTheyWere) {
+  ASSERT_EQ(mkdir(PathOf("saves").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(PathOf("synced").c_str(), 0755), 0);
+  struct LinkCase {
+    const char* label;
+    const char* name;                                   // in "saves"
+    std::vector<std::pair<std::string, std::string>> links;  // link (under the test folder) -> its target
+    const char* target;                                 // the file written, under the test folder
+    bool targetThere;                                   // else the write creates it
+  };
+  const LinkCase cases[] = {
+      {"relative link", "game.cfg", {{"saves/game.cfg", "../synced/game.cfg"}}, "synced/game.cfg", true},
+      {"absolute link", "game.sys", {{"saves/game.sys", PathOf("synced/game.sys")}}, "synced/game.sys", true},
+      {"chain of two links",
+       "game.rkg",
+       {{"saves/game.rkg", "../synced/rankings"}, {"synced/rankings", "game.rkg"}},
+       "synced/game.rkg",
+       true},
+      {"link to a file not there yet", "game.slt", {{"saves/game.slt", "../synced/game.slt"}}, "synced/game.slt",
+       false},
+  };
+  const std::vector<uint8_t> bytes = {4, 5, 6, 7};
+  for (const LinkCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    if (c.targetThere) {
+      WriteFileBytes(PathOf(c.target), {1});
+      ASSERT_EQ(chmod(PathOf(c.target).c_str(), 0640), 0);
+    }
+    for (const auto& link : c.links) ASSERT_EQ(symlink(link.second.c_str(), PathOf(link.first).c_str()), 0);
+    ASSERT_TRUE(WriteFileReplacingOld(GamePathOf(std::string("saves\\") + c.name), bytes.data(), bytes.size()));
+    for (const auto& link : c.links) {
+      char read[PATH_MAX] = {};
+      ASSERT_GT(readlink(PathOf(link.first).c_str(), read, sizeof(read) - 1), 0) << link.first << " is no link";
+      EXPECT_EQ(std::string(read), link.second);
+    }
+    EXPECT_EQ(ReadFileBytes(PathOf(c.target)), bytes);
+    struct stat st;
+    ASSERT_EQ(lstat(PathOf(c.target).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    if (c.targetThere) {
+      EXPECT_EQ(st.st_mode & 07777, 0640u);
+    }
+  }
+  // No temporary file is left in either folder.
+  for (const char* folder : {"saves", "synced"}) {
+    DIR* dir = opendir(PathOf(folder).c_str());
+    ASSERT_NE(dir, nullptr);
+    while (const dirent* entry = readdir(dir)) {
+      EXPECT_EQ(std::string(entry->d_name).find(".tmp-"), std::string::npos) << folder << "/" << entry->d_name;
+    }
+    closedir(dir);
+  }
+}
+
+// Links that lead to no folder, or round in a circle, write nothing.
+TEST_F(NewFileTest, ALinkIntoAMissingFolderOrACircleOfLinksWritesNothing) {
+  ASSERT_EQ(symlink("../nowhere/game.cnq", PathOf("game.cnq").c_str()), 0);
+  ASSERT_EQ(symlink("b.cfg", PathOf("a.cfg").c_str()), 0);
+  ASSERT_EQ(symlink("a.cfg", PathOf("b.cfg").c_str()), 0);
+  const std::vector<uint8_t> bytes = {1, 2};
+  errno = 0;
+  EXPECT_FALSE(WriteFileReplacingOld(GamePathOf("game.cnq"), bytes.data(), bytes.size()));
+  EXPECT_EQ(errno, ENOENT);
+  errno = 0;
+  EXPECT_FALSE(WriteFileReplacingOld(GamePathOf("a.cfg"), bytes.data(), bytes.size()));
+  EXPECT_EQ(errno, ELOOP);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a.cfg", "b.cfg", "game.cnq"}));
+}
+
+// A file is written only where its permission bits let this user write it:
+// the owner's bits for its owner, the group's for a member of its group,
+// else the others'. Root is judged by them too, so a file the player made
+// read-only is never replaced. The cases with another owner or group need
+// root to set them up.
+TEST_F(NewFileTest, AFileWhoseModeDeniesThisUserWritingIsLeftAsItIs) {
+  constexpr uid_t kOtherUser = 65534;
+  const gid_t otherGroup = getegid() == 65534 ? 65533 : 65534;
+  struct ModeCase {
+    const char* label;
+    bool ownedByAnother;
+    bool ourGroup;
+    mode_t mode;
+    bool written;
+  };
+  const ModeCase cases[] = {
+      {"own, read-only", false, true, 0444, false},
+      {"own, owner may write", false, true, 0600, true},
+      {"own, only group and others may write", false, true, 0466, false},
+      {"another's, our group may write", true, true, 0464, true},
+      {"another's, only others may write", true, true, 0446, false},
+      {"another's and another group's, others may write", true, false, 0442, true},
+      {"another's and another group's, only its owner may", true, false, 0644, false},
+  };
+  const std::vector<uint8_t> old = {9, 9, 9};
+  const std::vector<uint8_t> bytes = {1, 2};
+  int index = 0;
+  for (const ModeCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string name = "case" + std::to_string(index++) + ".sys";
+    WriteFileBytes(PathOf(name), old);
+    if (c.ownedByAnother &&
+        chown(PathOf(name).c_str(), kOtherUser, c.ourGroup ? getegid() : otherGroup) != 0) {
+      continue;  // only root can give a file away
+    }
+    ASSERT_EQ(chmod(PathOf(name).c_str(), c.mode), 0);
+    errno = 0;
+    EXPECT_EQ(WriteFileReplacingOld(GamePathOf(name), bytes.data(), bytes.size()), c.written);
+    EXPECT_EQ(ReadFileBytes(PathOf(name)), c.written ? bytes : old);
+    if (!c.written) {
+      EXPECT_EQ(errno, EACCES);
+    }
+    struct stat st;
+    ASSERT_EQ(stat(PathOf(name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.mode) << "the mode stays";
+  }
+  // Behind a link, the file at its end is judged.
+  WriteFileBytes(PathOf("synced.cfg"), old);
+  ASSERT_EQ(chmod(PathOf("synced.cfg").c_str(), 0444), 0);
+  ASSERT_EQ(symlink("synced.cfg", PathOf("game.cfg").c_str()), 0);
+  EXPECT_FALSE(WriteFileReplacingOld(GamePathOf("game.cfg"), bytes.data(), bytes.size()));
+  EXPECT_EQ(ReadFileBytes(PathOf("synced.cfg")), old);
+  for (const std::string& name : Names()) EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+}
+
 TEST_F(NewFileTest, FullDiskFailsWithItsReasonAndLeavesNoFile) {
   const std::vector<uint8_t> bytes(4096, 7);
   WriteFileBytes(PathOf("game.sys"), {1, 2, 3});
@@ -137,15 +265,20 @@ TEST_F(NewFileTest, FullDiskFailsWithItsReasonAndLeavesNoFile) {
 }
 
 TEST_F(NewFileTest, StaleTemporaryFilesOfTheWriterAreRemovedAndNothingElse) {
+  // The kept bytes of damaged saves are the player's: never cleared, while a
+  // copy cut short on its way to such a name is.
   for (const char* name : {"game.cfg.tmp-Ab3x9Z", "zuli2_004.rpl.tmp-000000", "game.cfg", "zuli2_004.rpl",
-                           "notes.tmp-12345", "notes.tmp-1234567", "notes.tmp-12_456", "game.sys.tmp-"}) {
+                           "notes.tmp-12345", "notes.tmp-1234567", "notes.tmp-12_456", "game.sys.tmp-",
+                           "game.sys.damaged", "game.sys.damaged.1", "game.cfg.damaged.12",
+                           "game.sys.damaged.2.tmp-x1Y2z3"}) {
     WriteFileBytes(PathOf(name), {1});
   }
   ASSERT_EQ(mkdir(PathOf("pictures.tmp-abcdef").c_str(), 0755), 0);
-  EXPECT_EQ(RemoveStaleTemporaryFiles(folder_.WidePath()), 2);
-  const std::vector<std::string> kept = {"game.cfg",          "game.sys.tmp-",    "notes.tmp-12345",
-                                         "notes.tmp-1234567", "notes.tmp-12_456", "pictures.tmp-abcdef",
-                                         "zuli2_004.rpl"};
+  EXPECT_EQ(RemoveStaleTemporaryFiles(folder_.WidePath()), 3);
+  const std::vector<std::string> kept = {
+      "game.cfg",         "game.cfg.damaged.12", "game.sys.damaged",    "game.sys.damaged.1",
+      "game.sys.tmp-",    "notes.tmp-12345",     "notes.tmp-1234567",   "notes.tmp-12_456",
+      "pictures.tmp-abcdef", "zuli2_004.rpl"};
   EXPECT_EQ(Names(), kept);
 }
 

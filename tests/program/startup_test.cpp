@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "app/app_fixture.h"
 #include "app/config.h"
 #include "app/display.h"
@@ -323,6 +326,65 @@ TEST_F(WholeProgramTest, ASaveInAFolderThatCouldNotBeMadeGivesTheReasonOfMakingI
                   "the folder " +
                   documents + "/Quenmar)\n");
   }));
+}
+
+// The notice texts drawn, in full, over a run.
+std::vector<std::wstring> NoticesDrawn() {
+  std::vector<std::wstring> texts;
+  for (const RecordedDraw& draw : Headless().Recorded()) {
+    if (draw.kind != RecordedDraw::Kind::Text || draw.shape.y1 != 15 - 10) continue;  // the notice bar's line
+    if (texts.empty() || draw.text.rfind(texts.back(), 0) != 0) texts.push_back(draw.text);
+    else texts.back() = draw.text;  // typed on
+  }
+  return texts;
+}
+
+// A documents folder where the save folder cannot be made, even by root (a
+// file stands where its parent folder should): the player is told once that
+// nothing is being saved and why, not one notice per file that fails.
+TEST_F(WholeProgramTest, WithoutASaveFolderItSaysOnceThatNothingIsSavedAndWhy) {
+  const std::string documents = Home() + "/Documents";
+  ASSERT_EQ(mkdir(documents.c_str(), 0755), 0);
+  WriteFileBytes(documents + "/Quenmar", {1});
+  Headless().SetRecording(true);
+  CloseAt(9000);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(WinMain(), 0);
+  const std::string told = testing::internal::GetCapturedStderr();
+  const std::string once = "save: nothing is being saved: the folder " + documents +
+                           "/Quenmar/Skyvelle - Vortane cannot be made: " + std::strerror(ENOTDIR) + "\n";
+  ASSERT_NE(told.find(once), std::string::npos) << told;
+  EXPECT_EQ(told.find(once, told.find(once) + 1), std::string::npos) << "said once";
+  const std::vector<std::wstring> kNotices = {
+      L"Nothing is being saved: the save folder could not be made: " +
+      Utf8ToWide(std::strerror(ENOTDIR))};
+  EXPECT_EQ(NoticesDrawn(), kNotices);
+}
+
+// Damaged files found at start-up are each named on stderr and by a notice
+// of their own, shown in turn; "game.cfg", written back at every start, is
+// kept beside it first, while "game.sys" waits for its next write.
+TEST_F(WholeProgramTest, DamagedSaveFilesAreEachToldAtStartUpAndKeptBeforeTheyAreWrittenOver) {
+  MakeSaveFolders();
+  WriteFileBytes(ConfigPath(), std::vector<uint8_t>(7, 0xFF));
+  WriteFileBytes(SaveDir() + "/game.sys", std::vector<uint8_t>(37, 0x01));
+  Headless().SetRecording(true);
+  CloseAt(9000);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(WinMain(), 0);
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find("save: " + ConfigPath() + " is damaged (7 bytes where the game writes 144;"), std::string::npos)
+      << told;
+  EXPECT_NE(told.find("save: " + SaveDir() + "/game.sys is damaged (37 bytes where the game writes 500;"),
+            std::string::npos);
+  const std::vector<std::wstring> kNotices = {
+      L"Settings and key bindings were reset: game.cfg is damaged; its data is kept",
+      L"Trophies and R-points may be incomplete: game.sys is damaged; its data is kept"};
+  EXPECT_EQ(NoticesDrawn(), kNotices);
+  EXPECT_EQ(ReadFileBytes(ConfigPath() + ".damaged"), std::vector<uint8_t>(7, 0xFF));
+  EXPECT_EQ(ReadFileBytes(ConfigPath()).size(), 144u);
+  EXPECT_EQ(ReadFileBytes(SaveDir() + "/game.sys"), std::vector<uint8_t>(37, 0x01)) << "no stage has ended";
+  EXPECT_FALSE(Exists(SaveDir() + "/game.sys.damaged"));
 }
 
 TEST_F(WholeProgramTest, MissingArchivesAndPicturesAreToldByNameAndTheGameGoesOn) {

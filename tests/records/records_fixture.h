@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/announce.h"
+#include "app/config.h"
 #include "app/run_settings.h"
 #include "app/save_folder.h"
 #include "app/start_settings.h"
@@ -100,4 +102,25 @@ class RecordsFixture : public ::testing::Test {
 
  private:
   TempFolder folder_;
+};
+
+// The records with the program's announce texts, for tests that read what
+// the notice bar tells.
+class RecordsNoticeFixture : public RecordsFixture {
+ protected:
+  void SetUp() override {
+    RecordsFixture::SetUp();
+    ResetAnnounce();
+    LoadAnnounceTexts();
+    SetDefaultConfig(&gConfig);
+  }
+  void TearDown() override {
+    ResetAnnounce();
+    RecordsFixture::TearDown();
+  }
+  static std::wstring NoticeText(const char* key) { return gAnnounce.texts.at(key); }
+  // The notice of a failed save: its text, then the reason.
+  static std::wstring NoticeText(const char* key, const std::string& reason) {
+    return NoticeText(key) + L": " + std::wstring(reason.begin(), reason.end());
+  }
 };

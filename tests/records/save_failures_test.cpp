@@ -2,6 +2,7 @@
 // line on stderr with the file and the reason), and nothing that was not
 // written is reported as saved.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,20 +22,12 @@ namespace {
 // Room for the captured stderr line, none for the smallest save (game.cfg, 144 bytes).
 constexpr rlim_t kBytesLeft = 128;
 
-class SaveFailuresTest : public RecordsFixture {
+class SaveFailuresTest : public RecordsNoticeFixture {
  protected:
-  void SetUp() override {
-    RecordsFixture::SetUp();
-    ResetAnnounce();
-    LoadAnnounceTexts();
-    SetDefaultConfig(&gConfig);
-  }
   void TearDown() override {
     ResetFileNamingOps();
-    ResetAnnounce();
-    RecordsFixture::TearDown();
+    RecordsNoticeFixture::TearDown();
   }
-  static std::wstring NoticeText(const char* key) { return gAnnounce.texts.at(key); }
 };
 
 struct SavePath {
@@ -71,9 +64,50 @@ TEST_F(SaveFailuresTest, EverySaveOnAFullDiskIsToldWithItsFileAndReasonAndKeepsT
     const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_EQ(told, "save: cannot write " + FilePath(path.file) + ": " + std::strerror(EFBIG) + "\n");
     EXPECT_EQ(gNotice.active, 1);
-    EXPECT_EQ(gNotice.text, NoticeText(path.noticeKey));
+    EXPECT_EQ(gNotice.text, NoticeText(path.noticeKey, std::strerror(EFBIG)));
     EXPECT_EQ(gNotice.duration, NOTICE_DURATION);
     EXPECT_EQ(ReadBytes(FilePath(path.file)), (std::vector<uint8_t>{1, 2, 3}));
+  }
+}
+
+// A file the player made read-only is left as it is, whoever runs the game,
+// and each save of it is told like any failed save; the records stay in memory.
+TEST_F(SaveFailuresTest, EveryStoredFileMadeReadOnlyIsLeftAsItIsAndToldWithTheReason) {
+  for (const SavePath& path : kSavePaths) {
+    SCOPED_TRACE(path.file);
+    WriteBytes(FilePath(path.file), {1, 2, 3});
+    ASSERT_EQ(chmod(FilePath(path.file).c_str(), 0444), 0);
+    gNotice = AnnounceState{};
+    testing::internal::CaptureStderr();
+    path.save();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "save: cannot write " + FilePath(path.file) + ": " + std::strerror(EACCES) + "\n");
+    EXPECT_EQ(gNotice.text, NoticeText(path.noticeKey, std::strerror(EACCES)));
+    EXPECT_EQ(ReadBytes(FilePath(path.file)), (std::vector<uint8_t>{1, 2, 3}));
+    struct stat st;
+    ASSERT_EQ(stat(FilePath(path.file).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+  }
+  EXPECT_EQ(gRankings[1][0].score, 7000000u) << "the records in memory stay";
+  EXPECT_EQ(gConquestSaves[2].used, 1);
+}
+
+// A save file that is a link into another folder (a synced one, say) is
+// written through the link, which stays; the file it leads to is updated.
+TEST_F(SaveFailuresTest, EveryStoredFileThatIsALinkIsWrittenThroughIt) {
+  ASSERT_EQ(mkdir(FilePath("synced").c_str(), 0755), 0);
+  for (const SavePath& path : kSavePaths) {
+    SCOPED_TRACE(path.file);
+    const std::string target = FilePath("synced/") + path.file;
+    WriteBytes(target, {1, 2, 3});
+    ASSERT_EQ(symlink(target.c_str(), FilePath(path.file).c_str()), 0);
+    testing::internal::CaptureStderr();
+    path.save();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    struct stat st;
+    ASSERT_EQ(lstat(FilePath(path.file).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_GT(ReadBytes(target).size(), 3u) << "the file the link leads to holds the save";
   }
 }
 
@@ -88,14 +122,23 @@ TEST_F(SaveFailuresTest, SavesThatSucceedTellNothing) {
   }
 }
 
-TEST_F(SaveFailuresTest, AFileKeptBecauseItCouldNotBeReadIsToldAtEverySave) {
+// Read at start-up it is told once; each save that then leaves it alone is
+// told as a failed save.
+TEST_F(SaveFailuresTest, AFileKeptBecauseItCouldNotBeReadIsToldAtStartUpAndAtEverySave) {
   ASSERT_EQ(mkdir(FilePath("game.rkg").c_str(), 0755), 0);  // exists, cannot be read as a file
-  LoadSaveFiles();
   testing::internal::CaptureStderr();
-  SaveRankings();
+  LoadSaveFiles();
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "save: cannot write " + FilePath("game.rkg") + ": it could not be read at start-up and is kept as it is\n");
-  EXPECT_EQ(gNotice.text, NoticeText("ANNOUNCE_SAVE_ERROR_RANKING"));
+            "save: " + FilePath("game.rkg") + " cannot be read; it is kept as it is and not written\n");
+  EXPECT_EQ(gNotice.text, NoticeText("ANNOUNCE_UNREADABLE_FILE", "game.rkg"));
+  for (int save = 0; save < 2; ++save) {
+    gNotice = AnnounceState{};
+    testing::internal::CaptureStderr();
+    SaveRankings();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "save: cannot write " + FilePath("game.rkg") +
+                                                          ": it could not be read at start-up and is kept as it is\n");
+    EXPECT_EQ(gNotice.text, NoticeText("ANNOUNCE_SAVE_ERROR_RANKING", "it could not be read at start-up"));
+  }
 }
 
 TEST_F(SaveFailuresTest, AReplayIsToldSavedOnlyOnceItsFileIsWritten) {
@@ -116,7 +159,7 @@ TEST_F(SaveFailuresTest, AReplayIsToldSavedOnlyOnceItsFileIsWritten) {
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "save: cannot write " + FilePath("replay/zuli2_002.rpl") + ": " + std::strerror(EFBIG) + "\n");
-  EXPECT_EQ(gNotice.text, NoticeText("ANNOUNCE_SAVE_ERROR_REPLAY"));
+  EXPECT_EQ(gNotice.text, NoticeText("ANNOUNCE_SAVE_ERROR_REPLAY", std::strerror(EFBIG)));
   EXPECT_FALSE(Exists(FilePath("replay/zuli2_002.rpl")));
 }
 
