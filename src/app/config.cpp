@@ -8,6 +8,7 @@
 
 #include "app/input.h"
 #include "platform/paths.h"
+#include "platform/plain_file.h"
 
 static_assert(offsetof(GameConfig, padButtons) == 8, "stored layout");
 static_assert(offsetof(GameConfig, keys) == 48, "stored layout");
@@ -188,7 +189,7 @@ void SanitizeConfig(GameConfig* c) {
 bool ReadConfigFile() {
   const std::wstring path = SaveFilePath(kConfigFileName);
   if (path.empty()) return false;
-  std::FILE* file = std::fopen(MapGamePath(path).c_str(), "rb");
+  std::FILE* file = OpenRegularFileStream(MapGamePath(path));
   if (!file) {
     gKeepUnreadableConfig = FileExists(path);
     return false;
