@@ -17,6 +17,7 @@
 #include "archive/file_access_table.h"
 #include "platform/kit.h"
 #include "platform/load_log.h"
+#include "platform/model_textures.h"
 #include "platform/paths.h"
 #include "platform/steam_client.h"
 #include "play/enemies.h"
@@ -74,6 +75,8 @@ void ConfigureArchives() {
   SetUseArchiveFiles(1);
   SetArchiveKey(L"vomrek");
   SetArchiveExtension(L"dat");
+  // A model, read from the data, may name pictures only among the data.
+  SetTextureFolders(DataFolders());
 }
 
 void StartSteamServices() {

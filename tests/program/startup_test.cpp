@@ -14,6 +14,7 @@
 #include "app/sound.h"
 #include "app/start_settings.h"
 #include "platform/kit.h"
+#include "platform/model_textures.h"
 #include "platform/steam_client.h"
 #include "platform/text_codec.h"
 #include "program/startup.h"
@@ -130,6 +131,18 @@ TEST_F(WholeProgramTest, WindowClosedBeforeTheFirstFrameShutsDownAtOnce) {
   EXPECT_EQ(Headless().LiveTextures(), 0);
   EXPECT_EQ(gSceneIndex, SCENE_LOGO);
   EXPECT_EQ(gSceneInitRequest, 1);
+}
+
+// Start-up gives the kit the data folders: a model's texture names may lead
+// into any of them, and nowhere else.
+TEST_F(WholeProgramTest, StartUpLetsModelsNamePicturesOnlyInTheDataFolders) {
+  CloseAt(100);
+  ASSERT_EQ(WinMain(), 0);
+  std::wstring path;
+  EXPECT_TRUE(ResolveTexturePath(L".\\model\\3D\\x.x", L"..\\..\\add\\face.bmp", &path));
+  EXPECT_TRUE(ResolveTexturePath(L".\\model\\3D\\x.x", L"..\\..\\conv\\face.bmp", &path));
+  EXPECT_FALSE(ResolveTexturePath(L".\\model\\3D\\x.x", L"..\\..\\face.bmp", &path));
+  EXPECT_FALSE(ResolveTexturePath(L".\\model\\3D\\x.x", L"..\\..\\save\\face.bmp", &path));
 }
 
 TEST_F(WholeProgramTest, FirstRunPadDefaultsFollowThePadFound) {
