@@ -29,12 +29,15 @@ constexpr uint64_t kDecodedSoundBudget = 200000000;
 constexpr uint64_t kOnePieceConversionCost = 4;
 
 // What a sound decoded whole may take: at most `maxBytes` of samples, and
-// at most `memoryLeft` set aside while it decodes. The decoders stop short
-// of either and say the file asked for more.
+// at most `memoryLeft` set aside while it decodes. The decoders check both
+// before they decode, by the sizes the file gives, and as the samples grow,
+// and stop short of either, saying the file asked for more; or that it lasts
+// longer than any sound may.
 struct DecodeLimit {
   uint64_t maxBytes = kMaxPcmBytes;
   uint64_t memoryLeft = UINT64_MAX;
   bool exceeded = false;
+  bool tooLong = false;
 };
 
 // The block libmpg123 decodes into, and the piece SDL's converter is given

@@ -134,6 +134,10 @@ bool Mp3Stream::Cursor::StartConversion() {
   // SDL's resampler is not seamless between pieces: a file that needs
   // resampling is decoded whole, in one piece, instead.
   if (rate_ != SoundMixer::kMixRate) return false;
+  // A track that says it lasts longer than any sound may is not decoded
+  // through to find out.
+  const off_t stated = mpg123_length(handle_);
+  if (stated > 0 && static_cast<uint64_t>(stated) > kMaxSoundSeconds * static_cast<uint64_t>(rate_)) return false;
   if (convert_) SDL_FreeAudioStream(convert_);
   convert_ = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels_), static_cast<int>(rate_), AUDIO_S16SYS, 2,
                                 SoundMixer::kMixRate);
