@@ -15,6 +15,7 @@
 // load left held, and the load's wall time. The peak is reset first
 // (/proc/self/clear_refs), so it counts this load alone.
 #include <lame/lame.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cmath>
@@ -130,6 +131,7 @@ int Load(const char* path) {
   const int handle = LoadSoundFile(Utf8ToWide(path).c_str(), 1);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const long peak = StatusKb("VmHWM");
+  malloc_trim(0);  // what was freed but kept by the allocator is not held
   const long after = StatusKb("VmRSS");
   std::printf("%s: %.1f MB file, %s; resident %.1f MB before, peak +%.1f MB%s, +%.1f MB held after; %.2f s\n", path,
               size / 1e6, handle == -1 ? "refused" : "loaded", before / 1024.0, (peak - before) / 1024.0,

@@ -306,7 +306,14 @@ bool DecodeMp3(const std::vector<uint8_t>& bytes, PcmSound* out, DecodeLimit* li
   long rate = 0;
   int channels = 0, encoding = 0;
   uint64_t room = 0;  // the most bytes of samples the decode may hold
-  bool ok = mpg123_feed(handle, bytes.data(), bytes.size()) == MPG123_OK;
+  // Fed a piece at a time, as it asks, so that it holds no copy of the file.
+  size_t fed = 0;
+  auto feed = [&] {
+    const size_t size = std::min(kMp3FeedBytes, bytes.size() - fed);
+    fed += size;
+    return mpg123_feed(handle, bytes.data() + fed - size, size) == MPG123_OK;
+  };
+  bool ok = feed();
   std::vector<unsigned char> block(kDecodeBlockBytes);
   while (ok) {
     size_t done = 0;
@@ -318,6 +325,10 @@ bool DecodeMp3(const std::vector<uint8_t>& bytes, PcmSound* out, DecodeLimit* li
       continue;
     }
     if (result == MPG123_OK) continue;
+    if (result == MPG123_NEED_MORE && fed < bytes.size()) {
+      ok = ok && feed();
+      continue;
+    }
     // The whole file was fed: needing more means it has ended.
     if (result != MPG123_NEED_MORE && result != MPG123_DONE) ok = false;
     break;

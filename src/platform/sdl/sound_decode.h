@@ -43,6 +43,8 @@ struct DecodeLimit {
 // The block libmpg123 decodes into, and the piece SDL's converter is given
 // at a time: music decoded whole and as it plays meets it in the same pieces.
 constexpr size_t kDecodeBlockBytes = 65536;
+// The piece of an MP3 file libmpg123 is fed at a time.
+constexpr size_t kMp3FeedBytes = 16384;
 
 bool LooksLikeWav(const std::vector<uint8_t>& bytes);
 // An MP3 decoder open for feeding that takes any rate and channel count and

@@ -7,7 +7,6 @@
 #include "platform/sdl/sound_mixer.h"
 
 namespace {
-constexpr size_t kFeedBytes = 16384;
 constexpr size_t kNoLimit = SIZE_MAX;
 // How far ahead of playback the second decoder runs towards the loop point.
 constexpr size_t kJumpPrepareSpeed = 4;
@@ -83,7 +82,7 @@ bool Mp3Stream::Cursor::Restart() {
 }
 
 bool Mp3Stream::Cursor::Feed() {
-  const size_t size = std::min(kFeedBytes, bytes_.size() - fed_);
+  const size_t size = std::min(kMp3FeedBytes, bytes_.size() - fed_);
   if (mpg123_feed(handle_, bytes_.data() + fed_, size) != MPG123_OK) return false;
   fed_ += size;
   return true;
