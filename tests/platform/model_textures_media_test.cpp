@@ -157,6 +157,16 @@ TEST_F(ModelTextureTest, WithoutDataFoldersTexturesStayInTheModelsOwnFolder) {
   testing::internal::GetCapturedStderr();
 }
 
+// A ".." is taken where the name leads by the folders it names, not through
+// a linked folder to the parent of the link's target: the place checked is
+// the place read.
+TEST_F(ModelTextureTest, AParentFolderIsTheOneTheNameLeadsTo) {
+  WriteModelPictures("game/model");
+  folder_.WriteText("elsewhere/deep/m.x", CardNaming("..\\common\\tex.bmp"));
+  ASSERT_TRUE(MakeLink(folder_.path() + "/elsewhere/deep", Game() + "/model/linked"));
+  EXPECT_EQ(TexturesLoaded(L".\\model\\linked\\m.x"), 1);
+}
+
 // The game's own models keep every texture under its folders.
 TEST_F(ModelTextureTest, EveryStandInModelKeepsItsTexturesUnderTheGamesFolders) {
   scope_.reset();

@@ -143,6 +143,8 @@ TEST_F(WholeProgramTest, StartUpLetsModelsNamePicturesOnlyInTheDataFolders) {
   EXPECT_TRUE(ResolveTexturePath(L".\\model\\3D\\x.x", L"..\\..\\conv\\face.bmp", &path));
   EXPECT_FALSE(ResolveTexturePath(L".\\model\\3D\\x.x", L"..\\..\\face.bmp", &path));
   EXPECT_FALSE(ResolveTexturePath(L".\\model\\3D\\x.x", L"..\\..\\save\\face.bmp", &path));
+  EXPECT_TRUE(ResolveTexturePath(L".\\MODEL\\3d\\x.x", L"..\\..\\Add\\face.bmp", &path))
+      << "folders match without regard to case, as the archives do";
 }
 
 TEST_F(WholeProgramTest, FirstRunPadDefaultsFollowThePadFound) {
