@@ -27,12 +27,20 @@ const ArchiveNeed kArchives[] = {
 
 constexpr size_t kLinesInMessageBox = 8;
 
+std::wstring DataFolder(const ArchiveNeed& need) { return std::wstring(L".\\") + need.name; }
+
 }  // namespace
+
+std::vector<std::wstring> DataFolders() {
+  std::vector<std::wstring> folders;
+  for (const ArchiveNeed& need : kArchives) folders.push_back(DataFolder(need));
+  return folders;
+}
 
 std::vector<std::wstring> FindArchiveProblems() {
   std::vector<std::wstring> problems;
   for (const ArchiveNeed& need : kArchives) {
-    const std::wstring folder = std::wstring(L".\\") + need.name;
+    const std::wstring folder = DataFolder(need);
     if (FileExists(folder)) continue;  // loose files take the archive's place
     const std::wstring archive = folder + L".dat";
     if (CheckArchiveFile(archive.c_str()) == 0) continue;

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// The game's data folders beside the program (".\model" ...), each read
+// loose or from the archive named after it.
+std::vector<std::wstring> DataFolders();
 // One line for each archive beside the program that is neither there as a
 // folder of loose files nor opens whole (missing, cut short or damaged).
 std::vector<std::wstring> FindArchiveProblems();

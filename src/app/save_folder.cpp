@@ -8,6 +8,7 @@
 #include "platform/kit.h"
 #include "platform/new_file.h"
 #include "platform/paths.h"
+#include "platform/text_codec.h"
 
 std::wstring gSaveDir;
 
@@ -90,7 +91,14 @@ bool NothingIsSaved() {
 bool LockSaveFolder() {
   if (gSaveDir.empty()) return true;
   gFolderLock = LockFolderForInstance(gSaveDir.c_str(), kSaveFolderLock);
-  return gFolderLock != FOLDER_LOCK_TAKEN;
+  return gFolderLock != FOLDER_LOCK_TAKEN && gFolderLock != FOLDER_LOCK_LINKED;
+}
+
+std::wstring SaveFolderLockProblem() {
+  if (gFolderLock != FOLDER_LOCK_LINKED) return std::wstring();
+  return L"Skyvelle - Vortane!! cannot lock its save folder: " +
+         Utf8ToWide(MapGamePath(SaveFilePath(kSaveFolderLock))) +
+         L" is a symbolic link, which the game does not follow. Remove the link and start again.";
 }
 
 bool WriteFileReplacing(const std::wstring& gamePath, const void* data, size_t size) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/paths.h"
+#include "platform/plain_file.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ WholeFileReader gWholeFileReader = nullptr;
 bool ReadPlainFileWhole(const std::wstring& gamePath, std::vector<uint8_t>* out) {
   out->clear();
   std::string path = MapGamePath(gamePath);
-  FILE* file = std::fopen(path.c_str(), "rb");
+  FILE* file = OpenRegularFileStream(path);
   if (!file) return false;
   uint8_t buffer[65536];
   size_t n;

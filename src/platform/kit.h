@@ -58,6 +58,9 @@ int TakeSingleInstanceLock();
 constexpr int FOLDER_LOCK_HELD = 1;
 constexpr int FOLDER_LOCK_NONE = 0;    // no lock file there, or no locks on its file system
 constexpr int FOLDER_LOCK_TAKEN = -1;  // another process holds it
+// The lock file is a symbolic link: it is not followed, so nothing is made
+// or locked wherever it points.
+constexpr int FOLDER_LOCK_LINKED = -2;
 int LockFolderForInstance(const wchar_t* gameFolder, const wchar_t* lockName);
 // An error message box under the window title, when a display is up; the
 // caller writes its own line on stderr.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "platform/backend3d.h"
@@ -13,6 +14,8 @@
 #include "platform/kit_handles.h"
 #include "platform/load_log.h"
 #include "platform/model_import.h"
+#include "platform/model_textures.h"
+#include "platform/text_codec.h"
 
 namespace {
 
@@ -49,17 +52,31 @@ bool ValidMaterial(const ModelRecord& model, int material) {
   return material >= 0 && material < static_cast<int>(model.materials.size());
 }
 
-// The folder part of a game path, separator included (".\model\3D\").
-std::wstring FolderOf(const std::wstring& path) {
-  const size_t cut = path.find_last_of(L"\\/");
-  return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut + 1);
+// Names that lead out of the data folders are read as missing pictures;
+// the player sees why on stderr, once per model.
+void TellRefusedTextures(const std::wstring& modelPath, const std::vector<std::wstring>& refused) {
+  std::fprintf(stderr,
+               "model: %s names %zu picture(s) outside the game's data folders (such as \"%s\"); they are not "
+               "read\n",
+               WideToUtf8(modelPath).c_str(), refused.size(), WideToUtf8(refused.front()).c_str());
 }
 
 // The textures are pictures like any other (the colour key applies), kept
 // under image handles of their own.
-std::vector<int> LoadModelTextures(const std::wstring& folder, const std::vector<std::wstring>& files) {
+std::vector<int> LoadModelTextures(const std::wstring& modelPath, const std::vector<std::wstring>& files) {
   std::vector<int> images;
-  for (const std::wstring& file : files) images.push_back(LoadImageFile((folder + file).c_str(), 0));
+  std::vector<std::wstring> refused;
+  for (const std::wstring& file : files) {
+    std::wstring path;
+    if (ResolveTexturePath(modelPath, file, &path)) {
+      images.push_back(LoadImageFile(path.c_str(), 0));
+      continue;
+    }
+    images.push_back(-1);
+    RecordFailedKitLoad(file.c_str());
+    refused.push_back(file);
+  }
+  if (!refused.empty()) TellRefusedTextures(modelPath, refused);
   return images;
 }
 
@@ -207,6 +224,7 @@ void InstallHeadlessRender3D() {
   gHeadless3D = new HeadlessRender3D();
   gRender3D = gHeadless3D;
   ResetState();
+  SetTextureFolders({});
 }
 
 void StopKit3D() {
@@ -246,7 +264,7 @@ int LoadModelFile(const wchar_t* path) {
   ModelRecord& model = gModels[handle];
   model.materials = imported.geometry.materials;
   model.materialBlend.assign(model.materials.size(), MATERIAL_BLEND_NORMAL);
-  model.textureImages = LoadModelTextures(FolderOf(path), imported.textureFiles);
+  model.textureImages = LoadModelTextures(path, imported.textureFiles);
   model.textureTransforms.assign(model.textureImages.size(), kNoTextureTransform);
   return handle;
 }

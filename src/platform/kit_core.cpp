@@ -46,7 +46,8 @@ bool TakeInstanceLock() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   std::string folder = runtime && *runtime ? runtime : "/tmp";
   std::string path = folder + "/skyvelle-" + std::to_string(getuid()) + ".lock";
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // Never through a link, which could make the file wherever it points.
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return true;  // no lock file possible: do not refuse to run
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     close(fd);
@@ -153,8 +154,9 @@ int LockFolderForInstance(const wchar_t* gameFolder, const wchar_t* lockName) {
   const std::string path = MapGamePath(std::wstring(gameFolder) + L"\\" + lockName);
   if (gKit.folderLock >= 0 && path == gKit.folderLockPath) return FOLDER_LOCK_HELD;
   ReleaseFolderLock();
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return FOLDER_LOCK_NONE;
+  // A link is not followed: it would make and lock a file outside the folder.
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) return errno == ELOOP ? FOLDER_LOCK_LINKED : FOLDER_LOCK_NONE;
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     close(fd);

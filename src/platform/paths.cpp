@@ -8,14 +8,16 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/plain_file.h"
 #include "platform/text_codec.h"
 
 namespace {
@@ -127,13 +129,23 @@ std::string HomeFolder() {
   return !fromDatabase.empty() && fromDatabase[0] == '/' ? fromDatabase : std::string();
 }
 
+// One line without its line end; false at the end (or with no file).
+bool ReadLine(std::FILE* in, std::string* line) {
+  line->clear();
+  if (!in) return false;
+  int c;
+  while ((c = std::fgetc(in)) != EOF && c != '\n') line->push_back(static_cast<char>(c));
+  return c != EOF || !line->empty();
+}
+
 // Reads XDG_DOCUMENTS_DIR from ~/.config/user-dirs.dirs, expanding $HOME.
 std::string XdgDocumentsFolder(const std::string& home) {
   const char* configHome = std::getenv("XDG_CONFIG_HOME");
   std::string config = configHome && *configHome ? configHome : home + "/.config";
-  std::ifstream in(config + "/user-dirs.dirs");
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(OpenRegularFileStream(config + "/user-dirs.dirs"),
+                                                           &std::fclose);
   std::string line;
-  while (std::getline(in, line)) {
+  while (ReadLine(in.get(), &line)) {
     const std::string key = "XDG_DOCUMENTS_DIR=";
     if (line.compare(0, key.size(), key) != 0) continue;
     std::string value = line.substr(key.size());

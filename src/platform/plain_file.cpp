@@ -17,17 +17,47 @@ struct PlainFile {
   int eof;
 };
 
+int OpenRegularFileForReading(const std::string& path) {
+  // Without O_NONBLOCK, opening a FIFO waits for a writer that may never
+  // come, and a device may do something on open; neither is a file to read.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return -1;
+  struct stat st;
+  const bool found = fstat(fd, &st) == 0;
+  if (!found || !S_ISREG(st.st_mode)) {
+    const int error = !found ? errno : (S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    close(fd);
+    errno = error;
+    return -1;
+  }
+  // Reads of a regular file wait as usual.
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+std::FILE* OpenRegularFileStream(const std::string& path) {
+  const int fd = OpenRegularFileForReading(path);
+  if (fd < 0) return nullptr;
+  std::FILE* stream = fdopen(fd, "rb");
+  if (!stream) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+  }
+  return stream;
+}
+
 PlainFile* OpenPlainFile(const std::wstring& gamePath, int, int, int) {
   std::string path = MapGamePath(gamePath);
   if (path.empty()) return nullptr;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenRegularFileForReading(path);
   if (fd < 0) return nullptr;
-  struct stat st;
-  // A folder opens on Linux but never reads; refuse it as Windows does.
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    close(fd);
-    return nullptr;
-  }
   PlainFile* file = new (std::nothrow) PlainFile{fd, 0, 0};
   if (!file) close(fd);
   return file;

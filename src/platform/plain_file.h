@@ -8,16 +8,25 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 struct PlainFile;
+
+// Opens a file of the operating system (a Linux path) for reading, as every
+// read of the game does: only a regular file opens, and opening never waits.
+// A FIFO with no writer, a device, a socket or a folder is refused as a file
+// that cannot be read: -1 with errno set (EISDIR for a folder, else EINVAL).
+int OpenRegularFileForReading(const std::string& path);
+// The same as a stdio stream ("rb"); null when refused.
+std::FILE* OpenRegularFileStream(const std::string& path);
 
 constexpr int SEEK_ORIGIN_START = 0;
 constexpr int SEEK_ORIGIN_CURRENT = 1;
 constexpr int SEEK_ORIGIN_END = 2;
 
-// Opens a file for reading; null when it does not exist, is a folder or
-// cannot be read. The cache, share and async flags are accepted for the
+// Opens a file for reading; null when it does not exist, is not a regular
+// file or cannot be read. The cache, share and async flags are accepted for the
 // callers' sake: the reads are synchronous either way.
 PlainFile* OpenPlainFile(const std::wstring& gamePath, int cacheFlag, int shareFlag, int asyncFlag);
 // Bytes actually read (fewer at the end of the file or on an error).

@@ -17,8 +17,10 @@
 #include "archive/file_access_table.h"
 #include "platform/kit.h"
 #include "platform/load_log.h"
+#include "platform/model_textures.h"
 #include "platform/paths.h"
 #include "platform/steam_client.h"
+#include "platform/text_codec.h"
 #include "play/enemies.h"
 #include "play/enemy_bullets.h"
 #include "play/enemy_parts.h"
@@ -46,10 +48,12 @@ void ConfigureWindow() {
   SetAllowMultipleInstances(0);  // a second instance makes the platform start fail
 }
 
-void TellAlreadyRunning() {
-  const wchar_t* const text = L"Skyvelle - Vortane!! is already running.";
-  std::fprintf(stderr, "%ls\n", text);
-  ShowErrorMessageBox(text);
+// Another instance runs, or `problem` (the save folder's lock is a link the
+// game will not follow) keeps it from starting.
+void TellCannotStart(const std::wstring& problem) {
+  const std::wstring text = problem.empty() ? L"Skyvelle - Vortane!! is already running." : problem;
+  std::fprintf(stderr, "%s\n", WideToUtf8(text).c_str());
+  ShowErrorMessageBox(text.c_str());
 }
 
 void ConfigureDisplay() {
@@ -74,6 +78,8 @@ void ConfigureArchives() {
   SetUseArchiveFiles(1);
   SetArchiveKey(L"vomrek");
   SetArchiveExtension(L"dat");
+  // A model, read from the data, may name pictures only among the data.
+  SetTextureFolders(DataFolders());
 }
 
 void StartSteamServices() {
@@ -155,8 +161,9 @@ int WinMain() {
   // Before any file is read or written: a second instance must leave the
   // first one's files alone.
   bool firstRun = false;
-  if (TakeSingleInstanceLock() != 0 || !InitApplication(&firstRun)) {
-    TellAlreadyRunning();
+  const bool alone = TakeSingleInstanceLock() == 0;
+  if (!alone || !InitApplication(&firstRun)) {
+    TellCannotStart(alone ? SaveFolderLockProblem() : std::wstring());
     return -1;
   }
   if (firstRun) {

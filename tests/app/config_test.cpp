@@ -8,6 +8,7 @@
 #include "app/input.h"
 #include "app_fixture.h"
 #include "support/file_bytes.h"
+#include "support/special_files.h"
 
 namespace {
 
@@ -235,6 +236,25 @@ TEST_F(ConfigFileTest, AFileThatExistsButCannotBeReadIsNeverReplaced) {
   struct stat st;
   ASSERT_EQ(stat(ConfigPath().c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+// A FIFO, or a link to a device, in place of the file is one that cannot be
+// read: start-up does not wait on it, runs on defaults and leaves it there.
+TEST_F(ConfigFileTest, AFileThatIsNoRegularFileIsNeverWaitedOnNorReplaced) {
+  for (bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "a FIFO" : "a link to /dev/null");
+    unlink(ConfigPath().c_str());
+    ASSERT_TRUE(fifo ? MakeFifo(ConfigPath()) : MakeLink("/dev/null", ConfigPath()));
+    ResetConfig();
+    bool missing = false;
+    EXPECT_EQ(WritersNeededWhile({ConfigPath()}, [&] { missing = LoadOrCreateConfig(); }), 0);
+    EXPECT_TRUE(missing);  // runs on defaults
+    EXPECT_EQ(gConfig.version, 1300);
+    EXPECT_FALSE(WriteConfigFile());
+    struct stat st;
+    ASSERT_EQ(lstat(ConfigPath().c_str(), &st), 0);
+    EXPECT_TRUE(fifo ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode));
+  }
 }
 
 TEST_F(ConfigFileTest, NoSaveFolderRunsOnDefaultsAndWritesNothing) {

@@ -10,6 +10,7 @@
 #include "platform/kit_log.h"
 #include "platform/paths.h"
 #include "platform/text_codec.h"
+#include "support/special_files.h"
 
 namespace {
 
@@ -125,6 +126,29 @@ TEST_F(PathRoutingTest, PlainFilesServeWhereNoArchiveDoes) {
   folder_.WriteText("bgm.dat", "not an archive at all, just text");
   folder_.WriteText("bgm/title.wav", "plain music");
   EXPECT_EQ(ReadAll(L".\\bgm\\title.wav").size(), 11u);
+  EXPECT_EQ(gArchiveCount, 0);
+}
+
+// An archive or an asset that is no regular file (a FIFO nothing writes to)
+// cannot be opened: the archive's paths go to the file system, the asset is
+// missing, and nothing waits on either.
+TEST_F(PathRoutingTest, ArchivesAndAssetsThatAreNoRegularFilesAreNeverWaitedOn) {
+  folder_.WriteText("bgm/title.wav", "plain music");
+  const std::string archive = folder_.path() + "/bgm.dat";
+  const std::string asset = folder_.path() + "/bgm/boss.wav";
+  ASSERT_TRUE(MakeFifo(archive));
+  ASSERT_TRUE(MakeFifo(asset));
+  std::vector<uint8_t> title, boss;
+  bool titleRead = false, bossRead = true;
+  EXPECT_EQ(WritersNeededWhile({archive, asset},
+                               [&] {
+                                 titleRead = KitReadWholeFile(L".\\bgm\\title.wav", &title);
+                                 bossRead = KitReadWholeFile(L".\\bgm\\boss.wav", &boss);
+                               }),
+            0);
+  EXPECT_TRUE(titleRead);
+  EXPECT_EQ(title.size(), 11u);
+  EXPECT_FALSE(bossRead);
   EXPECT_EQ(gArchiveCount, 0);
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/paths.h"
 #include "platform/text_codec.h"
+#include "support/special_files.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -111,6 +112,17 @@ TEST_F(DocumentsFolderTest, XdgConfigHomeIsReadAndARelativeValueIsIgnored) {
   EXPECT_EQ(WideToUtf8(GetDocumentsFolder()), folder_.Path() + "/papers");
   WriteUserDirs(config, "XDG_DOCUMENTS_DIR=\"papers\"\n");
   EXPECT_EQ(WideToUtf8(GetDocumentsFolder()), folder_.Path() + "/Documents");
+}
+
+// A settings file that is no regular file (a FIFO nothing writes to) is
+// passed over as a missing one: start-up must not wait on it.
+TEST_F(DocumentsFolderTest, ASettingsFileThatIsNoRegularFileIsPassedOverWithoutWaiting) {
+  const std::string config = folder_.Path() + "/.config";
+  ASSERT_EQ(mkdir(config.c_str(), 0755), 0);
+  ASSERT_TRUE(MakeFifo(config + "/user-dirs.dirs"));
+  std::wstring documents;
+  EXPECT_EQ(WritersNeededWhile({config + "/user-dirs.dirs"}, [&] { documents = GetDocumentsFolder(); }), 0);
+  EXPECT_EQ(WideToUtf8(documents), folder_.Path() + "/Documents");
 }
 
 void Touch(const std::string& path) { std::ofstream(path) << "x"; }

@@ -17,6 +17,7 @@
 #include "app/sound.h"
 #include "app/start_settings.h"
 #include "platform/kit.h"
+#include "platform/model_textures.h"
 #include "platform/steam_client.h"
 #include "platform/text_codec.h"
 #include "program/startup.h"
@@ -135,6 +136,20 @@ TEST_F(WholeProgramTest, WindowClosedBeforeTheFirstFrameShutsDownAtOnce) {
   EXPECT_EQ(gSceneInitRequest, 1);
 }
 
+// Start-up gives the kit the data folders: a model's texture names may lead
+// into any of them, and nowhere else.
+TEST_F(WholeProgramTest, StartUpLetsModelsNamePicturesOnlyInTheDataFolders) {
+  CloseAt(100);
+  ASSERT_EQ(WinMain(), 0);
+  std::wstring path;
+  EXPECT_TRUE(ResolveTexturePath(L".\\model\\3D\\x.x", L"..\\..\\add\\face.bmp", &path));
+  EXPECT_TRUE(ResolveTexturePath(L".\\model\\3D\\x.x", L"..\\..\\conv\\face.bmp", &path));
+  EXPECT_FALSE(ResolveTexturePath(L".\\model\\3D\\x.x", L"..\\..\\face.bmp", &path));
+  EXPECT_FALSE(ResolveTexturePath(L".\\model\\3D\\x.x", L"..\\..\\save\\face.bmp", &path));
+  EXPECT_TRUE(ResolveTexturePath(L".\\MODEL\\3d\\x.x", L"..\\..\\Add\\face.bmp", &path))
+      << "folders match without regard to case, as the archives do";
+}
+
 TEST_F(WholeProgramTest, FirstRunPadDefaultsFollowThePadFound) {
   XInputPadState pad = {};
   HeadlessInput().SetXInputPad(true, pad);
@@ -188,6 +203,46 @@ TEST_F(WholeProgramTest, ASecondStartSaysSoExitsNonZeroAndTouchesNoFile) {
     close(firstInstance);
     unsetenv("XDG_RUNTIME_DIR");
   }
+}
+
+// A lock file that is a symbolic link is never followed: nothing is made or
+// locked where it points. In the save folder the game will not start
+// unlocked there and says why; in the runtime folder it starts without that
+// lock, the save folder's lock still keeping a second instance off its files.
+TEST_F(WholeProgramTest, ALinkedLockIsNeverFollowedAndALinkedSaveFolderLockIsTold) {
+  MakeSaveFolders();
+  TempFolder elsewhere, runtime;
+  WriteFileBytes(elsewhere.Path() + "/kept", {7});
+  setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+  HeadlessInput().SetWantsSingleInstance(true);
+  const std::string runtimeLock = runtime.Path() + "/skyvelle-" + std::to_string(getuid()) + ".lock";
+  ASSERT_EQ(symlink((elsewhere.Path() + "/made-by-the-runtime-lock").c_str(), runtimeLock.c_str()), 0);
+  HeadlessInput().RequestClose();
+  EXPECT_EQ(WinMain(), 0);
+  EXPECT_FALSE(Exists(elsewhere.Path() + "/made-by-the-runtime-lock"));
+
+  const std::string text = "Skyvelle - Vortane!! cannot lock its save folder: " + SaveDir() +
+                           "/game.lock is a symbolic link, which the game does not follow. Remove the link and "
+                           "start again.";
+  for (const char* target : {"made-by-the-save-lock", "kept"}) {
+    SCOPED_TRACE(target);
+    InstallHeadlessBackends();
+    unlink((SaveDir() + "/game.lock").c_str());
+    ASSERT_EQ(symlink((elsewhere.Path() + "/" + target).c_str(), (SaveDir() + "/game.lock").c_str()), 0);
+    unlink(ConfigPath().c_str());
+    HeadlessInput().RequestClose();  // should it start after all, it ends at once
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(WinMain(), -1);  // the program exits with 1
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), text + "\n");
+    EXPECT_EQ(HeadlessInput().ErrorMessages(), std::vector<std::wstring>{Utf8ToWide(text)});
+    EXPECT_FALSE(Exists(elsewhere.Path() + "/made-by-the-save-lock"));
+    EXPECT_EQ(ReadFileBytes(elsewhere.Path() + "/kept"), std::vector<uint8_t>{7});
+    EXPECT_FALSE(Exists(ConfigPath())) << "no file of the save folder is touched";
+    const int other = open((elsewhere.Path() + "/kept").c_str(), O_RDWR);
+    EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0) << "what the link points to is not locked";
+    close(other);
+  }
+  unsetenv("XDG_RUNTIME_DIR");
 }
 
 // Whoever wins the save folder's lock keeps it while it runs: a later start

@@ -2,10 +2,12 @@
 #include <unistd.h>
 
 #include "records/record_ranges.h"
+#include "records/replay_list.h"
 #include "records/save_files.h"
 #include "records_fixture.h"
 #include "support/case_names.h"
 #include "support/full_disk.h"
+#include "support/special_files.h"
 
 namespace {
 
@@ -113,6 +115,53 @@ TEST_F(SaveFilesTest, UnreadableFilesAreNeverReplacedByDefaults) {
   EXPECT_TRUE(S_ISDIR(st.st_mode));
   ASSERT_EQ(stat(FilePath("game.slt").c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+// A FIFO, a device or a link to either under a stored file's name is a file
+// that cannot be read: no read waits on it, the game runs on defaults, and
+// nothing is written over it.
+TEST_F(SaveFilesTest, SpecialFilesUnderStoredNamesAreUnreadableNeverWaitedOnAndKept) {
+  ASSERT_TRUE(MakeFifo(FilePath("game.sys")));
+  ASSERT_TRUE(MakeFifo(FilePath("elsewhere.fifo")));
+  ASSERT_TRUE(MakeLink(FilePath("elsewhere.fifo"), FilePath("game.rkg")));
+  ASSERT_TRUE(MakeLink("/dev/null", FilePath("game.slt")));
+  ASSERT_TRUE(MakeFifo(FilePath("system.dat")));
+  ASSERT_TRUE(MakeFifo(FilePath("replay/zuli2_000.rpl")));
+  const std::vector<std::string> fifos = {FilePath("game.sys"), FilePath("elsewhere.fifo"), FilePath("system.dat"),
+                                          FilePath("replay/zuli2_000.rpl")};
+  int32_t earlierPoints = 0;
+  bool replayLoaded = true;
+  std::vector<ReplayHeader> listed;
+  std::vector<std::wstring> listedPaths;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(WritersNeededWhile(fifos,
+                               [&] {
+                                 LoadSaveFiles();
+                                 earlierPoints = ReadEarlierRPoints();
+                                 replayLoaded = LoadReplayFile(GamePath("replay/zuli2_000.rpl").c_str());
+                                 ListReplayFiles(&listed, &listedPaths);
+                               }),
+            0);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(gSystemData.ownedFormations[1], 1);  // defaults in memory
+  EXPECT_EQ(gRankings[0][0].score, 100000u);
+  EXPECT_EQ(gSettingSlots.size(), 10u);
+  EXPECT_EQ(earlierPoints, -1);
+  EXPECT_FALSE(replayLoaded);
+  EXPECT_TRUE(listed.empty());
+
+  testing::internal::CaptureStderr();
+  SaveSystemData();
+  SaveRankings();
+  SaveSettingSlots();
+  testing::internal::GetCapturedStderr();
+  struct stat st;
+  ASSERT_EQ(lstat(FilePath("game.sys").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  ASSERT_EQ(lstat(FilePath("game.rkg").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(lstat(FilePath("game.slt").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 TEST_F(SaveFilesTest, FailedWriteKeepsThePreviousFile) {

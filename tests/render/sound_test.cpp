@@ -3,13 +3,16 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <lame/lame.h>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +85,36 @@ std::vector<uint8_t> MakeMp3(int rate, double seconds) {
   n += lame_encode_flush(lame, out.data() + n, int(out.size()) - n);
   lame_close(lame);
   out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+// A mono MP3 of a tone at about `kbits` kbit/s with the Xing frame that
+// states its length, as encoders write it: over the first frame, last.
+std::vector<uint8_t> MakeMp3StatingItsLength(int rate, double seconds, int kbits = 32) {
+  lame_global_flags* lame = lame_init();
+  lame_set_in_samplerate(lame, rate);
+  lame_set_out_samplerate(lame, rate);
+  lame_set_num_channels(lame, 1);
+  lame_set_mode(lame, MONO);
+  lame_set_VBR(lame, vbr_abr);
+  lame_set_VBR_mean_bitrate_kbps(lame, kbits);
+  lame_set_quality(lame, 9);
+  lame_init_params(lame);
+  std::vector<uint8_t> out;
+  std::vector<short> pcm(1152 * 32);
+  std::vector<uint8_t> block(pcm.size() * 5 / 4 + 7200);
+  const size_t total = size_t(rate * seconds);
+  for (size_t at = 0; at < total; at += pcm.size()) {
+    const size_t count = std::min(pcm.size(), total - at);
+    for (size_t i = 0; i < count; ++i) pcm[i] = short(8000 * std::sin((at + i) * 2 * M_PI * 440 / rate));
+    const int n = lame_encode_buffer(lame, pcm.data(), pcm.data(), int(count), block.data(), int(block.size()));
+    out.insert(out.end(), block.begin(), block.begin() + std::max(n, 0));
+  }
+  const int n = lame_encode_flush(lame, block.data(), int(block.size()));
+  out.insert(out.end(), block.begin(), block.begin() + std::max(n, 0));
+  const size_t tag = lame_get_lametag_frame(lame, block.data(), block.size());
+  std::copy(block.begin(), block.begin() + long(tag), out.begin());
+  lame_close(lame);
   return out;
 }
 
@@ -200,17 +233,17 @@ TEST(SoundDecodeTest, WavFilesOfAnyLayoutBecomeStereoAtTheMixRate) {
   EXPECT_EQ(pcm.samples[20000], pcm.samples[20001]) << "mono goes to both sides";
 }
 
-// The samples of converting PCM (as a WAV file holds it) in one piece, cut
-// to the sound's length as the decoder cuts them.
-std::vector<int16_t> ConvertedInOnePiece(const std::vector<uint8_t>& wav, int rate, int channels, int bits) {
-  const SDL_AudioFormat format = bits == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-  const size_t frameBytes = size_t(channels * bits / 8), dataStart = 44;
-  const size_t frames = (wav.size() - dataStart) / frameBytes;
+// The samples of converting PCM in one piece, cut to the sound's length as
+// the decoder cuts them.
+std::vector<int16_t> OnePieceConversion(SDL_AudioFormat format, int rate, int channels, const uint8_t* data,
+                                        size_t bytes) {
+  const size_t frameBytes = size_t(channels) * SDL_AUDIO_BITSIZE(format) / 8;
+  const size_t frames = bytes / frameBytes;
   SDL_AudioStream* stream = SDL_NewAudioStream(format, Uint8(channels), rate, AUDIO_S16SYS, 2, SoundMixer::kMixRate);
   if (!stream) return {};
   // The sound, then silence to push the resampler's last block out.
-  const std::vector<uint8_t> silence(4096 * frameBytes, bits == 8 ? 0x80 : 0);
-  SDL_AudioStreamPut(stream, wav.data() + dataStart, int(frames * frameBytes));
+  const std::vector<uint8_t> silence(4096 * frameBytes, format == AUDIO_U8 ? 0x80 : 0);
+  SDL_AudioStreamPut(stream, data, int(frames * frameBytes));
   SDL_AudioStreamPut(stream, silence.data(), int(silence.size()));
   SDL_AudioStreamFlush(stream);
   std::vector<int16_t> whole(size_t(SDL_AudioStreamAvailable(stream)) / 2);
@@ -218,6 +251,80 @@ std::vector<int16_t> ConvertedInOnePiece(const std::vector<uint8_t>& wav, int ra
   SDL_FreeAudioStream(stream);
   whole.resize(frames * SoundMixer::kMixRate / size_t(rate) * 2);
   return whole;
+}
+
+// The same for PCM as a WAV file written by MakeWav holds it.
+std::vector<int16_t> ConvertedInOnePiece(const std::vector<uint8_t>& wav, int rate, int channels, int bits) {
+  const size_t dataStart = 44;
+  return OnePieceConversion(bits == 8 ? AUDIO_U8 : AUDIO_S16LSB, rate, channels, wav.data() + dataStart,
+                            wav.size() - dataStart);
+}
+
+// The same for what SDL's WAV reader makes of a file.
+std::vector<int16_t> ConvertedFromSdlsReader(const std::vector<uint8_t>& wav) {
+  SDL_AudioSpec spec;
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1, &spec, &data, &length)) return {};
+  std::vector<int16_t> converted = OnePieceConversion(spec.format, spec.freq, spec.channels, data, length);
+  SDL_FreeWAV(data);
+  return converted;
+}
+
+// Samples SDL's reader would only copy (8, 16 and 32-bit integers, 32-bit
+// floats, also in the extensible format) are converted from the file's own
+// bytes, and give exactly what converting the reader's copy gives.
+TEST(SoundDecodeTest, WavSamplesReadInPlaceGiveWhatSdlsReaderGives) {
+  struct Form {
+    const char* label;
+    unsigned tag;
+    int bits;
+  };
+  const Form forms[] = {{"8-bit", 1, 8}, {"16-bit", 1, 16}, {"32-bit", 1, 32}, {"float", 3, 32},
+                        {"extensible 16-bit", 0xFFFE, 16}};
+  for (const Form& form : forms) {
+    for (int rate : {22050, 44100}) {
+      for (int channels : {1, 2}) {
+        SCOPED_TRACE(::testing::Message() << form.label << ", " << rate << " Hz, " << channels << " channels");
+        std::vector<int> samples(size_t(30011) * size_t(channels));
+        for (size_t i = 0; i < samples.size(); ++i) samples[i] = int(12000 * std::sin(i * 0.013));
+        std::vector<uint8_t> wav = MakeWav(rate, channels, form.bits, {});
+        const size_t sizeAt = 40;
+        wav.resize(44);
+        for (int s : samples) {
+          if (form.tag == 3) {
+            const float value = float(s) / 32768;
+            uint32_t raw;
+            std::memcpy(&raw, &value, 4);
+            PutLe(wav, raw, 4);
+          } else {
+            const int64_t scaled = form.bits == 8 ? s / 256 + 128 : form.bits == 16 ? s : int64_t(s) * 65536;
+            PutLe(wav, uint32_t(scaled), form.bits / 8);
+          }
+        }
+        const uint32_t data = uint32_t(wav.size() - 44);
+        for (int i = 0; i < 4; ++i) wav[sizeAt + size_t(i)] = uint8_t(data >> (8 * i));
+        if (form.tag != 0xFFFE) {
+          wav[20] = uint8_t(form.tag);
+        } else {
+          // The extensible format chunk: 40 bytes, its samples' format first
+          // in the sub-format's identifier.
+          std::vector<uint8_t> extension = {22, 0, uint8_t(form.bits), 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0x10, 0,
+                                            0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
+          wav[16] = 40;
+          wav[20] = 0xFE;
+          wav[21] = 0xFF;
+          wav.insert(wav.begin() + 36, extension.begin(), extension.end());
+        }
+        for (int i = 0; i < 4; ++i) wav[4 + size_t(i)] = uint8_t((wav.size() - 8) >> (8 * i));
+        const std::vector<int16_t> reference = ConvertedFromSdlsReader(wav);
+        ASSERT_FALSE(reference.empty()) << SDL_GetError();
+        PcmSound pcm;
+        ASSERT_TRUE(DecodeWav(wav, &pcm));
+        EXPECT_EQ(pcm.samples, reference);
+      }
+    }
+  }
 }
 
 // A long sound at the mix rate or at a rate that divides it is converted a
@@ -371,41 +478,139 @@ long PeakResidentKb() {
   return peak;
 }
 
+// What a load does in a child process, whose peak resident size is reset
+// just before it: how far the peak rose (kB; -1 when it cannot be read or
+// reset here) and the load's own outcome.
+struct ChildLoad {
+  long riseKb = -1;
+  int outcome = -1;
+};
+
+ChildLoad LoadInChild(const std::function<int()>& prepare, const std::function<int(int)>& load) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return {};
+  const pid_t child = fork();
+  if (child < 0) return {};
+  if (child == 0) {
+    const int prepared = prepare();
+    // What the preparing freed goes back to the system, so that the load's
+    // own allocations are counted, not served from pages already resident.
+    malloc_trim(0);
+    FILE* clear = std::fopen("/proc/self/clear_refs", "we");
+    const bool reset = clear && std::fputs("5", clear) >= 0 && std::fclose(clear) == 0;
+    const long before = PeakResidentKb();
+    ChildLoad result;
+    result.outcome = load(prepared);
+    result.riseKb = reset && before > 0 ? PeakResidentKb() - before : -1;
+    _exit(write(pipeEnds[1], &result, sizeof(result)) == sizeof(result) ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  ChildLoad result;
+  if (read(pipeEnds[0], &result, sizeof(result)) != static_cast<ssize_t>(sizeof(result))) result = ChildLoad{};
+  close(pipeEnds[0]);
+  waitpid(child, nullptr, 0);
+  return result;
+}
+
 // What the budget is for: a folder of effects, every one the stretched file,
 // then every one the largest that still loads at either conversion, must not
 // lift the resident size past the budget, counting what a decode sets aside
 // (so that the game, 141 MB without its effects, stays under 400 MB). Run in
 // a child, whose peak starts at its size when the loads begin.
 TEST(SdlAudioTest, LoadingTheLargestEffectsLiftsTheResidentPeakNoFurtherThanTheBudget) {
-  int pipeEnds[2];
-  ASSERT_EQ(pipe(pipeEnds), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    FILE* clear = std::fopen("/proc/self/clear_refs", "we");
-    const bool reset = clear && std::fputs("5", clear) >= 0 && std::fclose(clear) == 0;
-    const long before = PeakResidentKb();
-    {
-      SdlAudio audio;
-      testing::internal::CaptureStderr();
-      for (int rate : {1000, 8000, 11025}) {
-        const std::vector<uint8_t> effect = MakeWav(rate, 1, 8, std::vector<int>(1200000, 0));
-        for (int slot = 0; slot < 20; ++slot) audio.CreateSound(effect, 1);
-      }
-      testing::internal::GetCapturedStderr();
-    }
-    const long rise = reset && before > 0 ? PeakResidentKb() - before : -1;
-    _exit(write(pipeEnds[1], &rise, sizeof(rise)) == sizeof(rise) ? 0 : 1);
-  }
-  close(pipeEnds[1]);
-  long riseKb = -1;
-  ASSERT_EQ(read(pipeEnds[0], &riseKb, sizeof(riseKb)), static_cast<ssize_t>(sizeof(riseKb)));
-  close(pipeEnds[0]);
-  waitpid(child, nullptr, 0);
-  ASSERT_GT(riseKb, 0) << "the peak resident size cannot be read or reset here";
+  const ChildLoad load = LoadInChild([] { return 0; },
+                                     [](int) {
+                                       SdlAudio audio;
+                                       testing::internal::CaptureStderr();
+                                       for (int rate : {1000, 8000, 11025}) {
+                                         const std::vector<uint8_t> effect =
+                                             MakeWav(rate, 1, 8, std::vector<int>(1200000, 0));
+                                         for (int slot = 0; slot < 20; ++slot) audio.CreateSound(effect, 1);
+                                       }
+                                       testing::internal::GetCapturedStderr();
+                                       return 0;
+                                     });
+  ASSERT_GT(load.riseKb, 0) << "the peak resident size cannot be read or reset here";
   // 200 MB of samples and set-aside work, and 15 MB for the file bytes, the
   // WAV reader's copy and the allocator's slack.
-  EXPECT_LT(riseKb * 1024, 215000000L);
+  EXPECT_LT(load.riseKb * 1024, 215000000L);
+}
+
+// A WAV file of `seconds` of a quiet tone.
+std::vector<uint8_t> ToneWav(int rate, int channels, int bits, double seconds) {
+  const size_t frames = size_t(rate * seconds);
+  std::vector<int> samples(frames * size_t(channels));
+  const int scale = bits == 8 ? 1 : bits == 16 ? 256 : 65536;
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = scale * int(20 * std::sin(i * 0.05));
+  return MakeWav(rate, channels, bits, samples);
+}
+
+// A decode is held to its limit before it decodes, from the sizes the file
+// gives, and as its samples grow, counting what it holds beside the result:
+// the peak of a load rises no further than the memory left it. A WAV whose
+// samples need no widening is converted from the file's own bytes; an MP3
+// that states its length past the limit is refused before it is decoded,
+// and one that states a short one is still stopped at the limit.
+TEST(SdlAudioTest, DecodesAreHeldToTheirLimitBeforeAndWhileTheyDecode) {
+  struct Case {
+    const char* label;
+    std::function<std::vector<uint8_t>()> file;
+    uint64_t memoryLeft;
+    bool decodes;
+    long mostRiseKb;  // the memory left it, or a little for the file's copy in the MP3 decoder
+  };
+  const std::vector<uint8_t> stated = MakeMp3StatingItsLength(44100, 120);
+  const Case cases[] = {
+      // 24 MB of samples that are already the mixer's: 24 MB of result.
+      {"a WAV at the mix rate", [] { return ToneWav(44100, 2, 16, 136); }, 30000000, true, 30000},
+      // SDL's reader widens 15 MB of 24-bit samples to 20 MB, and 10 MB of
+      // result: 30 MB, past 25.
+      {"a 24-bit WAV", [] { return ToneWav(44100, 2, 24, 56.7); }, 25000000, false, 3000},
+      // 10.6 MB of samples and 21 MB of result: past 16 MB, told by its
+      // Xing frame before a sample is decoded.
+      {"an MP3 stating its length", [&] { return stated; }, 16000000, false, 3000},
+      // The same samples behind the Xing frame of a one-second file.
+      {"an MP3 stating too short a length",
+       [&] {
+         std::vector<uint8_t> lying = MakeMp3StatingItsLength(44100, 1);
+         const size_t xingFrame = 417;  // 128 kbit/s at 44100 Hz
+         lying.resize(xingFrame);
+         lying.insert(lying.end(), stated.begin() + xingFrame, stated.end());
+         return lying;
+       },
+       16000000, false, 16000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<uint8_t> bytes;
+    const ChildLoad load = LoadInChild(
+        [&] {
+          bytes = c.file();
+          return 0;
+        },
+        [&](int) {
+          DecodeLimit limit;
+          limit.memoryLeft = c.memoryLeft;
+          PcmSound pcm;
+          const bool decoded = DecodeSoundFile(bytes, &pcm, &limit);
+          return int(decoded) | int(limit.exceeded) << 1;
+        });
+    ASSERT_GT(load.riseKb, 0) << "the peak resident size cannot be read or reset here";
+    EXPECT_EQ(load.outcome, c.decodes ? 1 : 2) << "1: decoded; 2: refused for the limit";
+    EXPECT_LE(load.riseKb, c.mostRiseKb);
+  }
+}
+
+// A track that states it lasts longer than any sound may is refused, and
+// said to be, without decoding it.
+TEST(SdlAudioTest, MusicStatingMoreThanTwentyMinutesIsRefusedAndTold) {
+  const std::vector<uint8_t> mp3 = MakeMp3StatingItsLength(8000, 21 * 60, 8);
+  SdlAudio audio;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(audio.CreateSound(mp3, 1), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "sound: a sound file of " + std::to_string(mp3.size()) +
+                " bytes lasts longer than the 20 minutes a sound may; it is not loaded\n");
 }
 
 // A sound of `ms` milliseconds at full scale.
@@ -495,6 +700,26 @@ TEST(Mp3StreamTest, DamagedFilesAreTakenOrRefusedAsByTheWholeDecode) {
       EXPECT_EQ(stream->Frames(), whole.Frames()) << "case " << i;
     }
   }
+}
+
+// A track whose Xing frame states more frames than twenty minutes hold is
+// refused by both decodes without being decoded through, though its frames
+// are few; the same track stating its true length plays.
+TEST(Mp3StreamTest, ATrackStatingMoreThanTwentyMinutesIsRefusedByBothDecodes) {
+  const std::vector<uint8_t> mp3 = MakeMp3StatingItsLength(44100, 2);
+  ASSERT_TRUE(Mp3Stream::Open(mp3));
+  PcmSound pcm;
+  ASSERT_TRUE(DecodeMp3(mp3, &pcm));
+  std::vector<uint8_t> stated = mp3;
+  const auto xing = std::search(stated.begin(), stated.end(), std::begin("Xing"), std::end("Xing") - 1);
+  ASSERT_NE(xing, stated.end());
+  ASSERT_TRUE(xing[7] & 1) << "the frame count is given";
+  const uint32_t frames = 21 * 60 * 44100 / 1152 + 1;  // big-endian after the flags
+  for (int i = 0; i < 4; ++i) xing[8 + i] = uint8_t(frames >> (24 - 8 * i));
+  EXPECT_FALSE(Mp3Stream::Open(stated));
+  DecodeLimit limit;
+  EXPECT_FALSE(DecodeMp3(stated, &pcm, &limit));
+  EXPECT_TRUE(limit.tooLong);
 }
 
 TEST(SdlAudioTest, WithNoDeviceAtAllSoundsStillEndOnTheClock) {

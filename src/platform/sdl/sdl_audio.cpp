@@ -104,6 +104,10 @@ int SdlAudio::CreateSound(const std::vector<uint8_t>& fileBytes, int bufferCount
                    fileBytes.size(), static_cast<unsigned long long>(limit.maxBytes / 1000000),
                    static_cast<unsigned long long>(limit.memoryLeft / 1000000),
                    static_cast<unsigned long long>(kDecodedSoundBudget / 1000000));
+    } else if (limit.tooLong) {
+      std::fprintf(stderr, "sound: a sound file of %zu bytes lasts longer than the %llu minutes a sound may; it is "
+                           "not loaded\n",
+                   fileBytes.size(), static_cast<unsigned long long>(kMaxSoundSeconds / 60));
     }
     return -1;
   }

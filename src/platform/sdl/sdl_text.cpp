@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
+#include "platform/plain_file.h"
 #include "platform/text_codec.h"
 
 namespace {
@@ -75,6 +78,22 @@ bool FindJapaneseFace(std::string* path, int* index) {
   if (MatchFamily(kJapaneseFace, true, path, index)) return true;
   bool japanese = false;
   return MatchFamily("", false, path, index, &japanese) && japanese;
+}
+
+// Opens a font file as the game opens every file it reads: a regular file
+// only, without waiting on the open.
+TTF_Font* OpenFontFile(const std::string& path, int size, int index) {
+  std::FILE* stream = OpenRegularFileStream(path);
+  if (!stream) {
+    SDL_SetError("cannot open %s: %s", path.c_str(), std::strerror(errno));
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromFP(stream, SDL_TRUE);
+  if (!rw) {
+    std::fclose(stream);
+    return nullptr;
+  }
+  return TTF_OpenFontIndexRW(rw, 1, size, index);
 }
 
 // Faces the game names after Windows fonts; all are Japanese gothic faces.
@@ -208,7 +227,7 @@ int FontLibrary::Create(const std::wstring& face, int size, int thickness, int f
   FontFile file = Locate(face);
   if (file.path.empty()) return -1;
   Font font;
-  font.body = TTF_OpenFontIndex(file.path.c_str(), size > 0 ? size : 16, file.index);
+  font.body = OpenFontFile(file.path, size > 0 ? size : 16, file.index);
   if (!font.body) {
     std::fprintf(stderr, "text: %s\n", TTF_GetError());
     unopened_ = file.path;
@@ -223,7 +242,7 @@ int FontLibrary::Create(const std::wstring& face, int size, int thickness, int f
   TTF_SetFontHinting(font.body, font.smooth ? TTF_HINTING_LIGHT : TTF_HINTING_MONO);
   if (edged) {
     font.edgeSize = edgeSize > 0 ? edgeSize : kDefaultEdgeSize;
-    font.edge = TTF_OpenFontIndex(file.path.c_str(), size > 0 ? size : 16, file.index);
+    font.edge = OpenFontFile(file.path, size > 0 ? size : 16, file.index);
     if (font.edge) {
       TTF_SetFontStyle(font.edge, style);
       TTF_SetFontHinting(font.edge, font.smooth ? TTF_HINTING_LIGHT : TTF_HINTING_MONO);

@@ -29,17 +29,22 @@ constexpr uint64_t kDecodedSoundBudget = 200000000;
 constexpr uint64_t kOnePieceConversionCost = 4;
 
 // What a sound decoded whole may take: at most `maxBytes` of samples, and
-// at most `memoryLeft` set aside while it decodes. The decoders stop short
-// of either and say the file asked for more.
+// at most `memoryLeft` set aside while it decodes. The decoders check both
+// before they decode, by the sizes the file gives, and as the samples grow,
+// and stop short of either, saying the file asked for more; or that it lasts
+// longer than any sound may.
 struct DecodeLimit {
   uint64_t maxBytes = kMaxPcmBytes;
   uint64_t memoryLeft = UINT64_MAX;
   bool exceeded = false;
+  bool tooLong = false;
 };
 
 // The block libmpg123 decodes into, and the piece SDL's converter is given
 // at a time: music decoded whole and as it plays meets it in the same pieces.
 constexpr size_t kDecodeBlockBytes = 65536;
+// The piece of an MP3 file libmpg123 is fed at a time.
+constexpr size_t kMp3FeedBytes = 16384;
 
 bool LooksLikeWav(const std::vector<uint8_t>& bytes);
 // An MP3 decoder open for feeding that takes any rate and channel count and

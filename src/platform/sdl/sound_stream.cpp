@@ -7,7 +7,6 @@
 #include "platform/sdl/sound_mixer.h"
 
 namespace {
-constexpr size_t kFeedBytes = 16384;
 constexpr size_t kNoLimit = SIZE_MAX;
 // How far ahead of playback the second decoder runs towards the loop point.
 constexpr size_t kJumpPrepareSpeed = 4;
@@ -83,7 +82,7 @@ bool Mp3Stream::Cursor::Restart() {
 }
 
 bool Mp3Stream::Cursor::Feed() {
-  const size_t size = std::min(kFeedBytes, bytes_.size() - fed_);
+  const size_t size = std::min(kMp3FeedBytes, bytes_.size() - fed_);
   if (mpg123_feed(handle_, bytes_.data() + fed_, size) != MPG123_OK) return false;
   fed_ += size;
   return true;
@@ -134,6 +133,10 @@ bool Mp3Stream::Cursor::StartConversion() {
   // SDL's resampler is not seamless between pieces: a file that needs
   // resampling is decoded whole, in one piece, instead.
   if (rate_ != SoundMixer::kMixRate) return false;
+  // A track that says it lasts longer than any sound may is not decoded
+  // through to find out.
+  const off_t stated = mpg123_length(handle_);
+  if (stated > 0 && static_cast<uint64_t>(stated) > kMaxSoundSeconds * static_cast<uint64_t>(rate_)) return false;
   if (convert_) SDL_FreeAudioStream(convert_);
   convert_ = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels_), static_cast<int>(rate_), AUDIO_S16SYS, 2,
                                 SoundMixer::kMixRate);

@@ -1,0 +1,118 @@
+#include "platform/model_textures.h"
+
+#include "platform/paths.h"
+
+namespace {
+
+std::vector<std::wstring> gTextureFolders;
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+bool StartsAtRoot(const std::wstring& path) { return !path.empty() && IsSeparator(path[0]); }
+
+bool StartsWithDrive(const std::wstring& path) {
+  if (path.size() < 2 || path[1] != L':') return false;
+  const wchar_t letter = path[0];
+  return (letter >= L'A' && letter <= L'Z') || (letter >= L'a' && letter <= L'z');
+}
+
+// The components of a path between its separators, empty ones included.
+std::vector<std::wstring> Split(const std::wstring& text) {
+  std::vector<std::wstring> parts(1);
+  for (wchar_t c : text) {
+    if (IsSeparator(c)) {
+      parts.emplace_back();
+    } else {
+      parts.back() += c;
+    }
+  }
+  return parts;
+}
+
+// Adds the components of `text` to `parts`, dropping "." and empty ones; a
+// ".." takes away the one before it. False when a ".." finds none.
+bool AddComponents(const std::wstring& text, std::vector<std::wstring>* parts) {
+  for (const std::wstring& part : Split(text)) {
+    if (part == L"..") {
+      if (parts->empty()) return false;
+      parts->pop_back();
+    } else if (!part.empty() && part != L".") {
+      parts->push_back(part);
+    }
+  }
+  return true;
+}
+
+// The components of a game path from the file system's root: a relative
+// path starts in the working folder.
+bool FullComponents(const std::wstring& path, const std::vector<std::wstring>& working,
+                    std::vector<std::wstring>* parts) {
+  *parts = StartsAtRoot(path) ? std::vector<std::wstring>() : working;
+  return AddComponents(path, parts);
+}
+
+wchar_t LowerAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
+
+// Names compare as the game's paths do on Windows and in the archives.
+bool SameName(const std::wstring& a, const std::wstring& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+// True when `path` names something inside `folder` (not the folder itself).
+bool Inside(const std::vector<std::wstring>& path, const std::vector<std::wstring>& folder) {
+  if (path.size() <= folder.size()) return false;
+  for (size_t i = 0; i < folder.size(); ++i) {
+    if (!SameName(path[i], folder[i])) return false;
+  }
+  return true;
+}
+
+bool InsideAnyFolder(const std::vector<std::wstring>& texture, const std::vector<std::wstring>& modelFolder,
+                     const std::vector<std::wstring>& working) {
+  if (gTextureFolders.empty()) return Inside(texture, modelFolder);
+  for (const std::wstring& folder : gTextureFolders) {
+    std::vector<std::wstring> parts;
+    if (FullComponents(folder, working, &parts) && Inside(texture, parts)) return true;
+  }
+  return false;
+}
+
+bool HasDotComponent(const std::wstring& name) {
+  for (const std::wstring& part : Split(name)) {
+    if (part == L"." || part == L"..") return true;
+  }
+  return false;
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+  const size_t cut = path.find_last_of(L"\\/");
+  return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut + 1);
+}
+
+}  // namespace
+
+void SetTextureFolders(const std::vector<std::wstring>& folders) { gTextureFolders = folders; }
+
+bool ResolveTexturePath(const std::wstring& modelPath, const std::wstring& name, std::wstring* path) {
+  if (name.empty() || StartsAtRoot(name) || StartsWithDrive(name)) return false;
+  std::vector<std::wstring> working;
+  AddComponents(GetWorkingFolder(), &working);
+  const std::wstring folder = FolderOf(modelPath);
+  std::vector<std::wstring> modelFolder;
+  if (!FullComponents(folder, working, &modelFolder)) return false;
+  std::vector<std::wstring> texture = modelFolder;
+  if (!AddComponents(name, &texture) || !InsideAnyFolder(texture, modelFolder, working)) return false;
+  if (!HasDotComponent(name)) {
+    *path = folder + name;
+    return true;
+  }
+  // The place checked is the place read: the file system would take a ".."
+  // after a linked folder to that link's target's parent.
+  path->clear();
+  for (const std::wstring& part : texture) *path += L"/" + part;
+  return true;
+}

@@ -1,0 +1,212 @@
+// Where a model's texture names may lead: resolved against the model's
+// folder, and read only inside the game's data folders, whether the model
+// and its pictures lie loose or in the data's archive. A name that leads
+// anywhere else is read as a missing picture and told.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archive/archive_manager.h"
+#include "archive/archive_routing_fixture.h"
+#include "assets/asset_manifest.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/kit.h"
+#include "platform/kit3d.h"
+#include "platform/load_log.h"
+#include "platform/model_textures.h"
+#include "platform/text_codec.h"
+#include "support/bmp_writer.h"
+#include "support/case_names.h"
+#include "support/special_files.h"
+#include "support/x_model.h"
+
+namespace {
+
+// The game's data folders, as start-up gives them.
+const std::vector<std::wstring> kDataFolders = {L".\\model", L".\\se", L".\\bgm", L".\\conv", L".\\add"};
+
+std::vector<uint8_t> Picture() { return MakeBmp(4, 4, 24, 0x00FF00, 0x00FF00); }
+
+std::string CardNaming(const std::string& texture) { return CardsModelText({{0, 0, 10, 1, 1, 1, 1, 1, 1, texture}}); }
+
+// The game's folder "game" inside the temporary folder is the working
+// folder: its data folders beside a picture of its own ("secret.bmp"), and
+// one more picture above it ("outside.bmp").
+class ModelTextureTest : public ArchiveRoutingTest {
+ protected:
+  void SetUp() override {
+    ArchiveRoutingTest::SetUp();
+    InstallHeadlessBackends();
+    folder_.WriteFile("outside.bmp", Picture());
+    folder_.WriteFile("game/secret.bmp", Picture());
+    folder_.WriteFile("game/add/face.bmp", Picture());
+    scope_.reset();
+    scope_ = std::make_unique<archive_test::WorkingFolderScope>(Game());
+    StartArchiveAccess();
+    SetTextureFolders(kDataFolders);
+  }
+  void TearDown() override {
+    StopArchiveAccess();
+    InstallHeadlessBackends();
+    ClearFailedKitLoads();
+    ArchiveRoutingTest::TearDown();
+  }
+
+  std::string Game() const { return folder_.path() + "/game"; }
+
+  // The model folder's pictures, written under `root` ("game/model" loose,
+  // or the folder packed into model.dat).
+  void WriteModelPictures(const std::string& root) {
+    folder_.WriteFile(root + "/stage1/tex.bmp", Picture());
+    folder_.WriteFile(root + "/stage1/sub/tex.bmp", Picture());
+    folder_.WriteFile(root + "/common/tex.bmp", Picture());
+  }
+
+  // How many textures the model loads; -1 when the model does not load.
+  static int TexturesLoaded(const std::wstring& modelPath) {
+    const int before = Headless().LiveTextures();
+    const int model = LoadModelFile(modelPath.c_str());
+    if (model == -1) return -1;
+    const int loaded = Headless().LiveTextures() - before;
+    DeleteHandle(model);
+    return loaded;
+  }
+};
+
+struct NameCase {
+  const char* label;
+  std::string name;  // "@" stands for the temporary folder's full path
+  bool read;
+};
+
+std::vector<NameCase> NameCases() {
+  return {
+      {"a name beside the model", "tex.bmp", true},
+      {"a folder below the model's", "sub\\tex.bmp", true},
+      {"forward slashes", "sub/tex.bmp", true},
+      {"a parent folder that stays in the data", "..\\common\\tex.bmp", true},
+      {"a way out and back into the model's folder", "..\\..\\model\\.\\stage1\\tex.bmp", true},
+      {"another data folder", "..\\..\\add\\face.bmp", true},
+      {"the game's folder beside the data", "..\\..\\secret.bmp", false},
+      {"the folder above the game", "..\\..\\..\\outside.bmp", false},
+      {"out and back into the game's folder", "..\\..\\..\\game\\secret.bmp", false},
+      {"past the file system's root", "..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\outside.bmp", false},
+      {"an absolute name", "@/outside.bmp", false},
+      {"a name from the root", "\\outside.bmp", false},
+      {"a drive", "C:\\outside.bmp", false},
+      {"a drive without a separator", "c:outside.bmp", false},
+  };
+}
+
+std::string Named(const NameCase& c, const std::string& folder) {
+  return c.name[0] == '@' ? folder + c.name.substr(1) : c.name;
+}
+
+TEST_F(ModelTextureTest, NamesReadOnlyPicturesInsideTheDataFoldersLooseOrArchived) {
+  const std::vector<NameCase> cases = NameCases();
+  for (bool archived : {false, true}) {
+    SCOPED_TRACE(archived ? "from model.dat" : "loose");
+    const std::string root = archived ? "packed" : "game/model";
+    WriteModelPictures(root);
+    for (size_t i = 0; i < cases.size(); ++i) {
+      folder_.WriteText(root + "/stage1/m" + std::to_string(i) + ".x", CardNaming(Named(cases[i], folder_.path())));
+    }
+    if (archived) Pack("packed", "game/model.dat");
+    for (size_t i = 0; i < cases.size(); ++i) {
+      SCOPED_TRACE(cases[i].label);
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(TexturesLoaded(L".\\model\\stage1\\m" + std::to_wstring(i) + L".x"), cases[i].read ? 1 : 0);
+      const std::string told = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(told.find("outside the game's data folders") != std::string::npos, !cases[i].read) << told;
+    }
+    if (!archived) std::filesystem::remove_all(Game() + "/model");
+    ForgetArchives();
+  }
+}
+
+// A refused name is told once per model, with how many there are, and is
+// recorded as a picture that did not load; the model loads untextured.
+TEST_F(ModelTextureTest, RefusedNamesAreToldOncePerModelAndRecordedAsFailedLoads) {
+  folder_.WriteText("game/model/stage1/two.x", CardsModelText({{0, 0, 10, 1, 1, 1, 1, 1, 1, "..\\..\\secret.bmp"},
+                                                                {3, 0, 10, 1, 1, 1, 1, 1, 1, "/etc/passwd"}}));
+  ClearFailedKitLoads();
+  testing::internal::CaptureStderr();
+  const int model = LoadModelFile(L".\\model\\stage1\\two.x");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "model: .\\model\\stage1\\two.x names 2 picture(s) outside the game's data folders (such as "
+            "\"..\\..\\secret.bmp\"); they are not read\n");
+  ASSERT_NE(model, -1);
+  EXPECT_EQ(FailedKitLoads(), (std::vector<std::wstring>{L"..\\..\\secret.bmp", L"/etc/passwd"}));
+  DrawModel(model);
+  DeleteHandle(model);
+}
+
+// Without folders set (a program other than the game) a model's textures
+// come from its own folder and those below it.
+TEST_F(ModelTextureTest, WithoutDataFoldersTexturesStayInTheModelsOwnFolder) {
+  SetTextureFolders({});
+  WriteModelPictures("game/model");
+  folder_.WriteText("game/model/stage1/below.x", CardNaming("sub\\tex.bmp"));
+  folder_.WriteText("game/model/stage1/beside.x", CardNaming("..\\common\\tex.bmp"));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(TexturesLoaded(L".\\model\\stage1\\below.x"), 1);
+  EXPECT_EQ(TexturesLoaded(L".\\model\\stage1\\beside.x"), 0);
+  testing::internal::GetCapturedStderr();
+}
+
+// A ".." is taken where the name leads by the folders it names, not through
+// a linked folder to the parent of the link's target: the place checked is
+// the place read.
+TEST_F(ModelTextureTest, AParentFolderIsTheOneTheNameLeadsTo) {
+  WriteModelPictures("game/model");
+  folder_.WriteText("elsewhere/deep/m.x", CardNaming("..\\common\\tex.bmp"));
+  ASSERT_TRUE(MakeLink(folder_.path() + "/elsewhere/deep", Game() + "/model/linked"));
+  EXPECT_EQ(TexturesLoaded(L".\\model\\linked\\m.x"), 1);
+}
+
+// The game's own models keep every texture under its folders.
+TEST_F(ModelTextureTest, EveryStandInModelKeepsItsTexturesUnderTheGamesFolders) {
+  scope_.reset();
+  scope_ = std::make_unique<archive_test::WorkingFolderScope>(GameDir());
+  std::vector<AssetEntry> files;
+  std::string error;
+  ASSERT_TRUE(LoadManifest(files, error)) << error;
+  int textures = 0;
+  for (const AssetEntry& file : files) {
+    if (file.kind != "model") continue;
+    SCOPED_TRACE(file.path);
+    SetTextureFolders({});
+    const int beside = TexturesLoaded(Utf8ToWide(file.path));
+    SetTextureFolders(kDataFolders);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(TexturesLoaded(Utf8ToWide(file.path)), beside);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    textures += beside;
+  }
+  EXPECT_GT(textures, 5);
+}
+
+// A model file, or a texture, that is a FIFO nothing writes to is a file
+// that cannot be read: the stage start does not wait on it.
+TEST_F(ModelTextureTest, AModelOrTextureThatIsAFifoIsNeverWaitedOn) {
+  folder_.MakeFolder("game/model/stage1");
+  const std::string model = Game() + "/model/stage1/pipe.x";
+  const std::string texture = Game() + "/model/stage1/pipe.bmp";
+  ASSERT_TRUE(MakeFifo(model));
+  ASSERT_TRUE(MakeFifo(texture));
+  folder_.WriteText("game/model/stage1/card.x", CardNaming("pipe.bmp"));
+  int fromFifo = 0, textures = 0;
+  EXPECT_EQ(WritersNeededWhile({model, texture},
+                               [&] {
+                                 fromFifo = LoadModelFile(L".\\model\\stage1\\pipe.x");
+                                 textures = TexturesLoaded(L".\\model\\stage1\\card.x");
+                               }),
+            0);
+  EXPECT_EQ(fromFifo, -1);
+  EXPECT_EQ(textures, 0);
+}
+
+}  // namespace
