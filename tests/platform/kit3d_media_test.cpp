@@ -116,6 +116,25 @@ std::vector<uint8_t> CompressedBlocks(const std::vector<std::vector<uint8_t>>& b
   return bytes;
 }
 
+// A binary triangle mesh, with a reference to material "M" when `material`.
+void BinaryTriangle(XBinaryWriter* w, bool material) {
+  w->Name("Mesh");
+  w->Open();
+  w->Ints({3});
+  w->Floats({0, 0, 0, 1, 0, 0, 0, 1, 0});
+  w->Ints({1, 3, 0, 1, 2});
+  if (material) {
+    w->Name("MeshMaterialList");
+    w->Open();
+    w->Ints({1, 1, 0});
+    w->Open();
+    w->Name("M");
+    w->Close();
+    w->Close();
+  }
+  w->Close();
+}
+
 TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
   const std::string good = CardsModelText(kTwoCards);
   const std::vector<uint8_t> binary = CardsModelBinary(kTwoCards);
@@ -285,6 +304,23 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
          const std::vector<uint8_t> block(bytes.begin() + static_cast<long>(third), bytes.end());
          for (int i = 0; i < 520; ++i) bytes.insert(bytes.end(), block.begin(), block.end());
          return bytes;
+       }()},
+      // The binary form past its end, or beyond the tokens it knows.
+      {"a binary model ending in a single integer where a count stands",
+       [] {
+         XBinaryWriter w;
+         w.Name("Mesh");
+         w.Open();
+         w.Word(3);
+         return w.bytes;
+       }()},
+      {"a binary token of no known kind between two meshes",
+       [] {
+         XBinaryWriter w;
+         BinaryTriangle(&w, false);
+         w.Word(0x99);
+         BinaryTriangle(&w, false);
+         return w.bytes;
        }()},
   };
   for (const Case& c : cases) {

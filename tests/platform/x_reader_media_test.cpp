@@ -240,6 +240,16 @@ TEST(XReaderTest, AMaterialTakesItsFirstTextureNamed) {
   EXPECT_EQ(model.geometry.materials[2].texture, 0) << "one texture, named twice";
 }
 
+// A count whose single-integer token is the body's last two bytes: the four
+// bytes after the body (here a 7) are not the file's, and are never read.
+TEST(XReaderTest, ABinaryCountIsNotReadPastTheEndOfTheBody) {
+  const uint8_t bytes[] = {3, 0, 7, 0, 0, 0};
+  XTokenReader in(bytes, 2, true, 4);
+  uint32_t count = 0;
+  EXPECT_FALSE(in.ReadCount(&count));
+  EXPECT_EQ(count, 0u);
+}
+
 // The binary form with 64-bit reals, single integers and a header line
 // carrying more text in the text form: the same triangle each time.
 TEST(XReaderTest, EachFormGivesTheSameTriangle) {
