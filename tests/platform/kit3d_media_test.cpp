@@ -292,6 +292,20 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
       {"a compressed block longer than the file", CompressedBlocks({{0, 0x80, 0xFF, 0xFF, 'C', 'K', 1, 2, 3}})},
       {"a compressed block without its mark", CompressedBlocks({{0, 0x80, 5, 0, 'X', 'K', 1, 2, 3}})},
       {"a compressed block that does not inflate", CompressedBlocks({{0, 0x80, 5, 0, 'C', 'K', 0xFF, 0xFF, 0xFF}})},
+      {"a compressed block that unpacks past the length it declares",
+       [&packed] {
+         std::vector<uint8_t> bytes = packed;
+         const unsigned length = (bytes[20] | bytes[21] << 8) - 1u;
+         bytes[20] = static_cast<uint8_t>(length);
+         bytes[21] = static_cast<uint8_t>(length >> 8);
+         return bytes;
+       }()},
+      {"a compressed block of more than 32 KiB",
+       [&good] {
+         std::string body = good;
+         body.resize(32768 + 17, ' ');
+         return CompressedModel(Bytes(body), 32769);
+       }()},
       {"a compressed body past 16 MB",
        [&good] {
          // The cards, then 522 blocks of 32 KiB of blanks: each block of

@@ -171,21 +171,22 @@ inline std::vector<uint8_t> CardsModelBinary(const std::vector<XCard>& cards) {
 }
 
 // A text or binary model in its compressed form: the total length, then
-// blocks of up to 32 KiB, each its unpacked length, its packed length
-// counting "CK", "CK" and raw deflate data with the block before it as the
-// dictionary.
-inline std::vector<uint8_t> CompressedModel(const std::vector<uint8_t>& plain) {
+// blocks of up to 32 KiB (or `blockSize`), each its unpacked length, its
+// packed length counting "CK", "CK" and raw deflate data with the block
+// before it as the dictionary.
+inline std::vector<uint8_t> CompressedModel(const std::vector<uint8_t>& plain, size_t blockSize = 32768) {
   std::vector<uint8_t> out(plain.begin(), plain.begin() + 16);
   std::memcpy(out.data() + 8, plain[8] == 't' ? "tzip" : "bzip", 4);
   auto put = [&out](uint32_t v, int n) {
     for (int i = 0; i < n; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
   };
   put(static_cast<uint32_t>(plain.size()), 4);
-  for (size_t at = 16; at < plain.size(); at += 32768) {
-    const size_t length = std::min<size_t>(32768, plain.size() - at);
+  const size_t window = std::min<size_t>(blockSize, 32768);
+  for (size_t at = 16; at < plain.size(); at += blockSize) {
+    const size_t length = std::min<size_t>(blockSize, plain.size() - at);
     z_stream stream = {};
     deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    if (at > 16) deflateSetDictionary(&stream, plain.data() + at - 32768, 32768);
+    if (at > 16) deflateSetDictionary(&stream, plain.data() + at - window, static_cast<uInt>(window));
     std::vector<uint8_t> packed(deflateBound(&stream, static_cast<uLong>(length)));
     stream.next_in = const_cast<Bytef*>(plain.data() + at);
     stream.avail_in = static_cast<uInt>(length);

@@ -13,6 +13,7 @@
 constexpr size_t X_MAX_UNPACKED_SIZE = 16u << 20;
 
 // The body the blocks unpack to (the text or binary form without its
-// header), in `body`. False when a block is cut short or does not inflate,
-// or the body would pass X_MAX_UNPACKED_SIZE.
+// header), in `body`. False when a block is cut short, does not inflate or
+// unpacks to more than it declares, or the body would pass
+// X_MAX_UNPACKED_SIZE.
 bool UnpackXBody(const std::vector<uint8_t>& file, std::vector<uint8_t>* body);
