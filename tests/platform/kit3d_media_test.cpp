@@ -116,6 +116,19 @@ std::vector<uint8_t> CompressedBlocks(const std::vector<std::vector<uint8_t>>& b
   return bytes;
 }
 
+// The cards and blanks after them, packed in `blocks` blocks of 32 KiB:
+// each block of blanks after a block of blanks packs to the same bytes.
+std::vector<uint8_t> PackedCardsAndBlanks(const std::string& cards, int blocks) {
+  std::string body = cards.substr(16);
+  body.resize(3 * 32768, ' ');
+  std::vector<uint8_t> bytes = CompressedModel(Bytes("xof 0303txt 0032" + body));
+  size_t third = 20;
+  for (int i = 0; i < 2; ++i) third += 4 + (bytes[third + 2] | bytes[third + 3] << 8);
+  const std::vector<uint8_t> block(bytes.begin() + static_cast<long>(third), bytes.end());
+  for (int i = 3; i < blocks; ++i) bytes.insert(bytes.end(), block.begin(), block.end());
+  return bytes;
+}
+
 // A binary triangle mesh, with a reference to material "M" when `material`.
 void BinaryTriangle(XBinaryWriter* w, bool material) {
   w->Name("Mesh");
@@ -306,19 +319,14 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
          body.resize(32768 + 17, ' ');
          return CompressedModel(Bytes(body), 32769);
        }()},
-      {"a compressed body past 16 MB",
-       [&good] {
-         // The cards, then 522 blocks of 32 KiB of blanks: each block of
-         // blanks after a block of blanks packs to the same bytes.
-         std::string body = good.substr(16);
-         body.resize(3 * 32768, ' ');
-         std::vector<uint8_t> bytes = CompressedModel(Bytes("xof 0303txt 0032" + body));
-         size_t third = 20;
-         for (int i = 0; i < 2; ++i) third += 4 + (bytes[third + 2] | bytes[third + 3] << 8);
-         const std::vector<uint8_t> block(bytes.begin() + static_cast<long>(third), bytes.end());
-         for (int i = 0; i < 520; ++i) bytes.insert(bytes.end(), block.begin(), block.end());
-         return bytes;
-       }()},
+      {"a compressed body past 16 MB", PackedCardsAndBlanks(good, 523)},
+      {"a compressed body past 4 MB", PackedCardsAndBlanks(good, 129)},
+      // Bytes that unpack to millions of small objects would build gigabytes
+      // of records: a file may only keep a few bytes of them for each of its own.
+      {"a mesh whose material list holds 100,000 one-word references", Bytes(ManyReferencesModelText(100000))},
+      {"the same packed", CompressedModel(Bytes(ManyReferencesModelText(100000)))},
+      {"a packed model of 100,000 empty meshes", CompressedModel(Bytes(ManyMeshesModelText(100000)))},
+      {"a model of 100,000 empty frames", Bytes(ManyFramesModelText(100000))},
       // The binary form past its end, or beyond the tokens it knows.
       {"a binary model ending in a single integer where a count stands",
        [] {
@@ -362,6 +370,19 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
       {"a material reference nested 64 deep, as deep as the reader takes", InFrames(good, 61)},
       {"a mesh nested 64 deep", InFrames(triangle, 63)},
       {"a material list giving one material for every face", Replaced(good, " 4;\n 0,\n 0,\n 1,\n 1;\n", " 1;\n 1;\n")},
+      {"a compressed body of 4 MB, as much as the reader takes", PackedCardsAndBlanks(good, 128)},
+      // The most records for its size a model as exporters write it keeps.
+      {"a binary model of 2,000 triangle meshes, each referring to a material",
+       [] {
+         XBinaryWriter w;
+         w.Name("Material");
+         w.Name("M");
+         w.Open();
+         w.Floats({1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0});
+         w.Close();
+         for (int i = 0; i < 2000; ++i) BinaryTriangle(&w, true);
+         return w.bytes;
+       }()},
   };
   for (const Case& c : harmless) {
     SCOPED_TRACE(c.name);

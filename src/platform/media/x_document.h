@@ -60,7 +60,8 @@ class XTokenReader;
 
 // False when the file is damaged or goes beyond what the reader takes
 // (nesting deeper than 64 objects, a token longer than X_MAX_TOKEN_LENGTH,
-// a count larger than the rest of the file could hold).
+// a count larger than the rest of the file could hold, more frames, meshes,
+// materials and material references than the size of the file allows).
 bool ParseXDocument(XTokenReader& in, XDocument* out);
 
 struct ImportedModel;

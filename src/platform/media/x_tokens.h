@@ -44,6 +44,7 @@ class XTokenReader {
   void SkipOptionalSeparator();
 
   bool Binary() const { return binary_; }
+  size_t Size() const { return size_; }
   // Whether `count` items of `numbersEach` numbers could still be in the
   // file: each number takes at least two bytes of text ("0;") or four of
   // binary, so no count can make the reader set aside more than the file holds.
