@@ -327,6 +327,7 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
       {"the same packed", CompressedModel(Bytes(ManyReferencesModelText(100000)))},
       {"a packed model of 100,000 empty meshes", CompressedModel(Bytes(ManyMeshesModelText(100000)))},
       {"a model of 100,000 empty frames", Bytes(ManyFramesModelText(100000))},
+      {"materials naming 257 different textures", Bytes(ManyTexturesModelText(257))},
       // The binary form past its end, or beyond the tokens it knows.
       {"a binary model ending in a single integer where a count stands",
        [] {
@@ -371,6 +372,7 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
       {"a mesh nested 64 deep", InFrames(triangle, 63)},
       {"a material list giving one material for every face", Replaced(good, " 4;\n 0,\n 0,\n 1,\n 1;\n", " 1;\n 1;\n")},
       {"a compressed body of 4 MB, as much as the reader takes", PackedCardsAndBlanks(good, 128)},
+      {"materials naming 256 different textures", Bytes(ManyTexturesModelText(256))},
       // The most records for its size a model as exporters write it keeps.
       {"a binary model of 2,000 triangle meshes, each referring to a material",
        [] {

@@ -207,7 +207,8 @@ inline std::vector<uint8_t> CompressedModel(const std::vector<uint8_t>& plain, s
 // Text models of one kind of item repeated `count` times, each loading as
 // a model: a mesh whose material list holds `count` one-word references to
 // one material; a triangle and `count` empty meshes, or `count` empty
-// frames. Packed, a few tens of kilobytes of them unpack to megabytes.
+// frames; `count` materials naming a texture each, all different, beside a
+// triangle. Packed, a few tens of kilobytes of them unpack to megabytes.
 inline std::string ManyReferencesModelText(size_t count) {
   std::string x = "xof 0303txt 0032\nMaterial a { 1.0;1.0;1.0;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; }\n";
   x += "Mesh { 3; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;; 1; 3;0,1,2;;\n MeshMaterialList { 1; 1; 0;; ";
@@ -228,4 +229,12 @@ inline std::string ManyFramesModelText(size_t count) {
   x.reserve(x.size() + 8 * count);
   for (size_t i = 0; i < count; ++i) x += "Frame{}\n";
   return x;
+}
+
+inline std::string ManyTexturesModelText(size_t count) {
+  std::string x = "xof 0303txt 0032\n";
+  for (size_t i = 0; i < count; ++i) {
+    x += "Material{1;1;1;1;;0;0;0;0;;0;0;0;;TextureFilename{\"" + std::to_string(i) + "\";}}\n";
+  }
+  return x + "Mesh{3;0;0;0;,1;0;0;,0;1;0;;1;3;0,1,2;;}\n";
 }

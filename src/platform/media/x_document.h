@@ -64,6 +64,12 @@ class XTokenReader;
 // materials and material references than the size of the file allows).
 bool ParseXDocument(XTokenReader& in, XDocument* out);
 
+// The most distinct textures a model may name. Each is a picture the game
+// opens when the model loads: a stage's models name a few, and a model naming
+// hundreds of thousands would keep the stage start dark for minutes.
+constexpr size_t X_MAX_TEXTURES = 256;
+
 struct ImportedModel;
-// False when a material reference names no material or no face is drawn.
+// False when a material reference names no material, no face is drawn, or
+// the materials name more than X_MAX_TEXTURES distinct textures.
 bool BuildXModel(const XDocument& document, ImportedModel* out);
