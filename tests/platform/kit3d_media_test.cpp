@@ -62,7 +62,11 @@ std::vector<float> WorldPoint(const RecordedDraw3D& draw, float x, float y, floa
 TEST_F(Kit3DTest, TextAndBinaryFilesReadAsTheFileGivesThem) {
   const std::string text = CardsModelText(kTwoCards);
   const std::vector<uint8_t> binary = CardsModelBinary(kTwoCards);
-  const std::vector<std::wstring> paths = {WriteText("text.x", text), Write("binary.x", binary),
+  // As tools on Windows write text, every line ending in CR LF.
+  std::string crLf;
+  for (char c : text) crLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const std::vector<std::wstring> paths = {WriteText("text.x", text), WriteText("text_cr_lf.x", crLf),
+                                           Write("binary.x", binary),
                                            Write("text_compressed.x", CompressedModel(Bytes(text))),
                                            Write("binary_compressed.x", CompressedModel(binary))};
   for (const std::wstring& path : paths) {

@@ -240,6 +240,16 @@ TEST(XReaderTest, AMaterialTakesItsFirstTextureNamed) {
   EXPECT_EQ(model.geometry.materials[2].texture, 0) << "one texture, named twice";
 }
 
+TEST(XReaderTest, AMeshWithTwoTextureCoordinateSetsIsDrawnWithItsFirst) {
+  const ImportedModel model = ReadText(Triangle("Layered", 0,
+                                                "MeshTextureCoords { 3; 0.25;0.5;, 1.0;0.5;, 0.25;0.0;; }\n"
+                                                " MeshTextureCoords { 3; 0.9;0.9;, 0.8;0.8;, 0.7;0.7;; }"));
+  ASSERT_EQ(model.geometry.meshes.size(), 1u);
+  std::vector<float> uvs;
+  for (const ModelVertex& v : model.geometry.meshes[0].vertices) uvs.insert(uvs.end(), {v.u, v.v});
+  ExpectFloats(uvs, {0.25f, 0.5f, 1, 0.5f, 0.25f, 0});
+}
+
 // A count whose single-integer token is the body's last two bytes: the four
 // bytes after the body (here a 7) are not the file's, and are never read.
 TEST(XReaderTest, ABinaryCountIsNotReadPastTheEndOfTheBody) {
