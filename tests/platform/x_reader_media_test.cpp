@@ -222,6 +222,30 @@ TEST(XReaderTest, MaterialsAreNumberedInTheOrderTheFileDefinesThem) {
             std::vector<float>({0.5f, 1, 0.5f, 1, 1}));
 }
 
+// A model draws material by material. Materials of the meshes' own are
+// numbered for the meshes in frames first, frame by frame, then for those
+// outside any frame, whatever the file's order; of one material, the meshes
+// outside any frame draw first.
+TEST(XReaderTest, AModelDrawsByMaterialWithTheFramesMaterialsNumberedFirst) {
+  auto own = [](const std::string& name, const std::string& red) {
+    return "MeshMaterialList { 1; 1; 0;; Material " + name + " { " + red +
+           ";0.0;0.0;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; } }";
+  };
+  const std::string top = "MeshMaterialList { 1; 1; 0;; { Top } }";
+  const ImportedModel model = ReadText("Material Top { 0.1;0.0;0.0;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; }\n" +
+                                       Triangle("Loose", 1, own("Loose", "0.3")) + "Frame F {\n" +
+                                       Triangle("Framed", 0, own("Framed", "0.2")) + "}\nFrame G {\n" +
+                                       Triangle("FramedOnTop", 3, top) + "}\n" + Triangle("LooseOnTop", 2, top));
+  std::vector<float> reds;
+  for (const ModelMaterial& material : model.geometry.materials) reds.push_back(material.diffuse.r);
+  ExpectFloats(reds, {0.1f, 0.2f, 0.3f});
+  std::vector<std::pair<int, float>> meshes;  // material, z
+  for (const ModelMesh& mesh : model.geometry.meshes) {
+    for (size_t v = 0; v < mesh.vertices.size(); v += 3) meshes.emplace_back(mesh.material, mesh.vertices[v].z);
+  }
+  EXPECT_EQ(meshes, (std::vector<std::pair<int, float>>{{0, 2}, {0, 3}, {1, 0}, {2, 1}}));
+}
+
 TEST(XReaderTest, AMaterialTakesItsFirstTextureNamed) {
   const ImportedModel model = ReadText(Triangle(
       "A", 0,

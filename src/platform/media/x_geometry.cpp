@@ -310,7 +310,8 @@ bool BuildXModel(const XDocument& document, ImportedModel* out) {
   if (!NumberMaterials(document, &materials, &entryMaterial)) return false;
   if (!AddMaterials(materials, out)) return false;
   const std::vector<Matrix4> worlds = FrameWorlds(document);
-  // Meshes outside any frame are drawn first, then the frames' in order.
+  // Of one material, meshes outside any frame are drawn first, then the
+  // frames' in order.
   std::vector<size_t> drawOrder;
   for (size_t m = 0; m < document.meshes.size(); ++m) {
     if (document.meshes[m].frame < 0) drawOrder.push_back(m);
