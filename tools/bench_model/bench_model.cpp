@@ -3,6 +3,8 @@
 // so the peak is that file's:
 //   tools/bench_model/bench_model --write DIR   the packed hostile shapes
 //   tools/bench_model/bench_model FILE          one read
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -17,18 +19,11 @@
 
 namespace {
 
-// A "VmHWM:" or "VmRSS:" line of /proc/self/status, in MB; 0 where there is none.
-double StatusMegabytes(const char* field) {
-  FILE* file = std::fopen("/proc/self/status", "r");
-  if (!file) return 0;
-  char line[256];
-  double kilobytes = 0;
-  const size_t length = std::strlen(field);
-  while (std::fgets(line, sizeof line, file)) {
-    if (std::strncmp(line, field, length) == 0) kilobytes = std::atof(line + length);
-  }
-  std::fclose(file);
-  return kilobytes / 1024;
+// The peak resident memory of the process so far, in MB.
+double PeakMegabytes() {
+  rusage usage = {};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
 // The shapes of the hostile models measured: millions of one-word material
@@ -68,12 +63,12 @@ int main(int argc, char** argv) {
   }
   std::ifstream in(argv[1], std::ios::binary);
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const double before = StatusMegabytes("VmHWM:");
+  const double before = PeakMegabytes();
   const auto start = std::chrono::steady_clock::now();
   ImportedModel model;
   const bool taken = ReadXModel(bytes, &model);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("%s: %s in %.3f s, %zu textures; peak resident memory %.1f MB before the read, %.1f MB after\n", argv[1],
-              taken ? "taken" : "refused", seconds, model.textureFiles.size(), before, StatusMegabytes("VmHWM:"));
+              taken ? "taken" : "refused", seconds, model.textureFiles.size(), before, PeakMegabytes());
   return 0;
 }
