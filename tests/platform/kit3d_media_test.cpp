@@ -65,10 +65,9 @@ TEST_F(Kit3DTest, TextAndBinaryFilesReadAsTheFileGivesThem) {
   // As tools on Windows write text, every line ending in CR LF.
   std::string crLf;
   for (char c : text) crLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  const std::vector<std::wstring> paths = {WriteText("text.x", text), WriteText("text_cr_lf.x", crLf),
-                                           Write("binary.x", binary),
-                                           Write("text_compressed.x", CompressedModel(Bytes(text))),
-                                           Write("binary_compressed.x", CompressedModel(binary))};
+  const std::vector<std::wstring> paths = {
+      WriteText("text.x", text), WriteText("text_cr_lf.x", crLf), Write("binary.x", binary),
+      Write("text_compressed.x", CompressedModel(Bytes(text))), Write("binary_compressed.x", CompressedModel(binary))};
   for (const std::wstring& path : paths) {
     SCOPED_TRACE(std::string(path.begin(), path.end()));
     ImportedModel model;
@@ -331,6 +330,7 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
       {"the same packed", CompressedModel(Bytes(ManyReferencesModelText(100000)))},
       {"a packed model of 100,000 empty meshes", CompressedModel(Bytes(ManyMeshesModelText(100000)))},
       {"a model of 100,000 empty frames", Bytes(ManyFramesModelText(100000))},
+      {"a face of 100,000 corners, two bytes of text each", Bytes(OneFaceModelText(100000))},
       {"materials naming 257 different textures", Bytes(ManyTexturesModelText(257))},
       // The binary form past its end, or beyond the tokens it knows.
       {"a binary model ending in a single integer where a count stands",
@@ -376,6 +376,24 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
       {"a mesh nested 64 deep", InFrames(triangle, 63)},
       {"a material list giving one material for every face", Replaced(good, " 4;\n 0,\n 0,\n 1,\n 1;\n", " 1;\n 1;\n")},
       {"a compressed body of 4 MB, as much as the reader takes", PackedCardsAndBlanks(good, 128)},
+      // The most vertices for its size a model as exporters write it builds:
+      // whole-number positions and two triangles a vertex.
+      {"a text grid of 100 x 100 vertices",
+       [] {
+         std::string x = "xof 0303txt 0032\nMesh{10000;";
+         for (int v = 0; v < 10000; ++v) x += std::to_string(v % 100) + ";" + std::to_string(v / 100) + ";0;,";
+         x.back() = ';';
+         x += "19602;";
+         for (int row = 0; row < 99; ++row) {
+           for (int column = 0; column < 99; ++column) {
+             const int v = row * 100 + column;
+             x += "3;" + std::to_string(v) + "," + std::to_string(v + 1) + "," + std::to_string(v + 100) + ";,";
+             x += "3;" + std::to_string(v + 1) + "," + std::to_string(v + 101) + "," + std::to_string(v + 100) + ";,";
+           }
+         }
+         x.back() = ';';
+         return Bytes(x + "}\n");
+       }()},
       {"materials naming 256 different textures", Bytes(ManyTexturesModelText(256))},
       // The most records for its size a model as exporters write it keeps.
       {"a binary model of 2,000 triangle meshes, each referring to a material",

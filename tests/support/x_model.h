@@ -208,7 +208,8 @@ inline std::vector<uint8_t> CompressedModel(const std::vector<uint8_t>& plain, s
 // a model: a mesh whose material list holds `count` one-word references to
 // one material; a triangle and `count` empty meshes, or `count` empty
 // frames; `count` materials naming a texture each, all different, beside a
-// triangle. Packed, a few tens of kilobytes of them unpack to megabytes.
+// triangle; one face of `count` corners, all on one vertex. Packed, a few
+// tens of kilobytes of them unpack to megabytes.
 inline std::string ManyReferencesModelText(size_t count) {
   std::string x = "xof 0303txt 0032\nMaterial a { 1.0;1.0;1.0;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; }\n";
   x += "Mesh { 3; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;; 1; 3;0,1,2;;\n MeshMaterialList { 1; 1; 0;; ";
@@ -237,4 +238,11 @@ inline std::string ManyTexturesModelText(size_t count) {
     x += "Material{1;1;1;1;;0;0;0;0;;0;0;0;;TextureFilename{\"" + std::to_string(i) + "\";}}\n";
   }
   return x + "Mesh{3;0;0;0;,1;0;0;,0;1;0;;1;3;0,1,2;;}\n";
+}
+
+inline std::string OneFaceModelText(size_t count) {
+  std::string x = "xof 0303txt 0032\nMesh{3;0;0;0;,1;0;0;,0;1;0;;1;" + std::to_string(count) + ";";
+  x.reserve(x.size() + 2 * count + 8);
+  for (size_t i = 1; i < count; ++i) x += "0,";
+  return x + "0;;}\n";
 }

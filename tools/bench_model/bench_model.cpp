@@ -29,19 +29,18 @@ double PeakMegabytes() {
 // The shapes of the hostile models measured: millions of one-word material
 // references in one mesh, over a million empty meshes, and hundreds of
 // thousands of materials naming a texture each, packed to tens or hundreds
-// of kilobytes that unpack to about 15 MB; and each again unpacking to just
-// under 4 MB.
+// of kilobytes that unpack to about 15 MB; each again unpacking to just
+// under 4 MB, and one face of two million corners.
 int WriteShapes(const std::string& folder) {
   struct Shape {
     const char* name;
     std::string text;
   };
-  const Shape shapes[] = {{"references.x", ManyReferencesModelText(5000000)},
-                          {"meshes.x", ManyMeshesModelText(1400000)},
-                          {"textures.x", ManyTexturesModelText(250000)},
-                          {"references_4mb.x", ManyReferencesModelText(1300000)},
-                          {"meshes_4mb.x", ManyMeshesModelText(350000)},
-                          {"textures_4mb.x", ManyTexturesModelText(65000)}};
+  const Shape shapes[] = {
+      {"references.x", ManyReferencesModelText(5000000)}, {"meshes.x", ManyMeshesModelText(1400000)},
+      {"textures.x", ManyTexturesModelText(250000)},      {"references_4mb.x", ManyReferencesModelText(1300000)},
+      {"meshes_4mb.x", ManyMeshesModelText(350000)},      {"textures_4mb.x", ManyTexturesModelText(65000)},
+      {"face_4mb.x", OneFaceModelText(1990000)}};
   for (const Shape& shape : shapes) {
     const std::vector<uint8_t> packed = CompressedModel(std::vector<uint8_t>(shape.text.begin(), shape.text.end()));
     const std::string path = folder + "/" + shape.name;

@@ -24,12 +24,37 @@ constexpr int kMaxDepth = 64;
 // a binary model of one small mesh per material under three; the allowance
 // is for small files of bare objects, such as a mesh in 63 empty frames.
 constexpr size_t kRecordBytesPerBodyByte = 4;
-constexpr size_t kRecordBytesAnyFile = 64 << 10;
+// The same for the vertices and indices the model is built with: a face of
+// n corners becomes n vertices of 32 bytes and 3(n - 2) indices, 44 bytes a
+// corner from as little as two bytes of text ("0,"), so a packed file of 7 KB
+// holding one face of two million corners would build 114 MB. Models as
+// exporters write them build under eight bytes for each byte of their body
+// (compact text triangles about six).
+constexpr size_t kVertexBytesPerBodyByte = 16;
+constexpr size_t kBytesAnyFile = 64 << 10;
+
+// What a file's body allows the reader to keep of one kind.
+class Allowance {
+ public:
+  Allowance(size_t bytesPerBodyByte, size_t bodySize) : room_(bytesPerBodyByte * bodySize + kBytesAnyFile) {}
+  // Takes `bytes`; false once what was taken passes the room.
+  bool Take(size_t bytes) {
+    taken_ += bytes;
+    return taken_ <= room_;
+  }
+
+ private:
+  const size_t room_;
+  size_t taken_ = 0;
+};
 
 class XParser {
  public:
   XParser(XTokenReader& in, XDocument* out)
-      : in_(in), out_(out), recordRoom_(kRecordBytesPerBodyByte * in.Size() + kRecordBytesAnyFile) {}
+      : in_(in),
+        out_(out),
+        records_(kRecordBytesPerBodyByte, in.Size()),
+        vertices_(kVertexBytesPerBodyByte, in.Size()) {}
 
   bool Document() {
     std::vector<int> open;  // the frames open, innermost last
@@ -74,12 +99,7 @@ class XParser {
     return SkipObject(XToken::Word);
   }
 
-  // Takes `bytes` for a record from what the body allows; false once the
-  // records would pass it.
-  bool Keep(size_t bytes) {
-    recordBytes_ += bytes;
-    return recordBytes_ <= recordRoom_;
-  }
+  bool Keep(size_t bytes) { return records_.Take(bytes); }
   // A material's record and the names it holds.
   bool Keep(size_t bytes, const XMaterial& material) {
     return Keep(bytes + material.name.size() + material.texture.size());
@@ -187,6 +207,7 @@ class XParser {
       uint32_t size = 0;
       if (!in_.ReadCount(&size) || size == 0 || !in_.CountFits(size, 1)) return false;
       if (sizes && size != (*sizes)[f]) return false;
+      if (!sizes && size >= 3 && !vertices_.Take(size * (sizeof(ModelVertex) + 3 * sizeof(uint32_t)))) return false;
       for (uint32_t k = 0; k < size; ++k) {
         uint32_t index = 0;
         if (!in_.ReadCount(&index) || index >= items) return false;
@@ -323,8 +344,8 @@ class XParser {
   XTokenReader& in_;
   XDocument* out_;
   int depth_ = 0;
-  size_t recordBytes_ = 0;
-  const size_t recordRoom_;
+  Allowance records_;
+  Allowance vertices_;
 };
 
 }  // namespace
