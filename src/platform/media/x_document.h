@@ -61,7 +61,8 @@ class XTokenReader;
 // False when the file is damaged or goes beyond what the reader takes
 // (nesting deeper than 64 objects, a token longer than X_MAX_TOKEN_LENGTH,
 // a count larger than the rest of the file could hold, more frames, meshes,
-// materials and material references than the size of the file allows).
+// materials, material references or face corners than the size of the file
+// allows).
 bool ParseXDocument(XTokenReader& in, XDocument* out);
 
 // The most distinct textures a model may name. Each is a picture the game
