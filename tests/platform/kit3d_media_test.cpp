@@ -62,9 +62,12 @@ std::vector<float> WorldPoint(const RecordedDraw3D& draw, float x, float y, floa
 TEST_F(Kit3DTest, TextAndBinaryFilesReadAsTheFileGivesThem) {
   const std::string text = CardsModelText(kTwoCards);
   const std::vector<uint8_t> binary = CardsModelBinary(kTwoCards);
-  const std::vector<std::wstring> paths = {WriteText("text.x", text), Write("binary.x", binary),
-                                           Write("text_compressed.x", CompressedModel(Bytes(text))),
-                                           Write("binary_compressed.x", CompressedModel(binary))};
+  // As tools on Windows write text, every line ending in CR LF.
+  std::string crLf;
+  for (char c : text) crLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const std::vector<std::wstring> paths = {
+      WriteText("text.x", text), WriteText("text_cr_lf.x", crLf), Write("binary.x", binary),
+      Write("text_compressed.x", CompressedModel(Bytes(text))), Write("binary_compressed.x", CompressedModel(binary))};
   for (const std::wstring& path : paths) {
     SCOPED_TRACE(std::string(path.begin(), path.end()));
     ImportedModel model;
@@ -114,6 +117,38 @@ std::vector<uint8_t> CompressedBlocks(const std::vector<std::vector<uint8_t>>& b
   bytes.insert(bytes.end(), {0, 1, 0, 0});
   for (const std::vector<uint8_t>& block : blocks) bytes.insert(bytes.end(), block.begin(), block.end());
   return bytes;
+}
+
+// The cards and blanks after them, packed in `blocks` blocks of 32 KiB:
+// each block of blanks after a block of blanks packs to the same bytes.
+std::vector<uint8_t> PackedCardsAndBlanks(const std::string& cards, int blocks) {
+  std::string body = cards.substr(16);
+  body.resize(3 * 32768, ' ');
+  std::vector<uint8_t> bytes = CompressedModel(Bytes("xof 0303txt 0032" + body));
+  size_t third = 20;
+  for (int i = 0; i < 2; ++i) third += 4 + (bytes[third + 2] | bytes[third + 3] << 8);
+  const std::vector<uint8_t> block(bytes.begin() + static_cast<long>(third), bytes.end());
+  for (int i = 3; i < blocks; ++i) bytes.insert(bytes.end(), block.begin(), block.end());
+  return bytes;
+}
+
+// A binary triangle mesh, with a reference to material "M" when `material`.
+void BinaryTriangle(XBinaryWriter* w, bool material) {
+  w->Name("Mesh");
+  w->Open();
+  w->Ints({3});
+  w->Floats({0, 0, 0, 1, 0, 0, 0, 1, 0});
+  w->Ints({1, 3, 0, 1, 2});
+  if (material) {
+    w->Name("MeshMaterialList");
+    w->Open();
+    w->Ints({1, 1, 0});
+    w->Open();
+    w->Name("M");
+    w->Close();
+    w->Close();
+  }
+  w->Close();
 }
 
 TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
@@ -273,18 +308,46 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
       {"a compressed block longer than the file", CompressedBlocks({{0, 0x80, 0xFF, 0xFF, 'C', 'K', 1, 2, 3}})},
       {"a compressed block without its mark", CompressedBlocks({{0, 0x80, 5, 0, 'X', 'K', 1, 2, 3}})},
       {"a compressed block that does not inflate", CompressedBlocks({{0, 0x80, 5, 0, 'C', 'K', 0xFF, 0xFF, 0xFF}})},
-      {"a compressed body past 16 MB",
-       [&good] {
-         // The cards, then 522 blocks of 32 KiB of blanks: each block of
-         // blanks after a block of blanks packs to the same bytes.
-         std::string body = good.substr(16);
-         body.resize(3 * 32768, ' ');
-         std::vector<uint8_t> bytes = CompressedModel(Bytes("xof 0303txt 0032" + body));
-         size_t third = 20;
-         for (int i = 0; i < 2; ++i) third += 4 + (bytes[third + 2] | bytes[third + 3] << 8);
-         const std::vector<uint8_t> block(bytes.begin() + static_cast<long>(third), bytes.end());
-         for (int i = 0; i < 520; ++i) bytes.insert(bytes.end(), block.begin(), block.end());
+      {"a compressed block that unpacks past the length it declares",
+       [&packed] {
+         std::vector<uint8_t> bytes = packed;
+         const unsigned length = (bytes[20] | bytes[21] << 8) - 1u;
+         bytes[20] = static_cast<uint8_t>(length);
+         bytes[21] = static_cast<uint8_t>(length >> 8);
          return bytes;
+       }()},
+      {"a compressed block of more than 32 KiB",
+       [&good] {
+         std::string body = good;
+         body.resize(32768 + 17, ' ');
+         return CompressedModel(Bytes(body), 32769);
+       }()},
+      {"a compressed body past 16 MB", PackedCardsAndBlanks(good, 523)},
+      {"a compressed body past 4 MB", PackedCardsAndBlanks(good, 129)},
+      // Bytes that unpack to millions of small objects would build gigabytes
+      // of records: a file may only keep a few bytes of them for each of its own.
+      {"a mesh whose material list holds 100,000 one-word references", Bytes(ManyReferencesModelText(100000))},
+      {"the same packed", CompressedModel(Bytes(ManyReferencesModelText(100000)))},
+      {"a packed model of 100,000 empty meshes", CompressedModel(Bytes(ManyMeshesModelText(100000)))},
+      {"a model of 100,000 empty frames", Bytes(ManyFramesModelText(100000))},
+      {"a face of 100,000 corners, two bytes of text each", Bytes(OneFaceModelText(100000))},
+      {"materials naming 257 different textures", Bytes(ManyTexturesModelText(257))},
+      // The binary form past its end, or beyond the tokens it knows.
+      {"a binary model ending in a single integer where a count stands",
+       [] {
+         XBinaryWriter w;
+         w.Name("Mesh");
+         w.Open();
+         w.Word(3);
+         return w.bytes;
+       }()},
+      {"a binary token of no known kind between two meshes",
+       [] {
+         XBinaryWriter w;
+         BinaryTriangle(&w, false);
+         w.Word(0x99);
+         BinaryTriangle(&w, false);
+         return w.bytes;
        }()},
   };
   for (const Case& c : cases) {
@@ -312,6 +375,38 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
       {"a material reference nested 64 deep, as deep as the reader takes", InFrames(good, 61)},
       {"a mesh nested 64 deep", InFrames(triangle, 63)},
       {"a material list giving one material for every face", Replaced(good, " 4;\n 0,\n 0,\n 1,\n 1;\n", " 1;\n 1;\n")},
+      {"a compressed body of 4 MB, as much as the reader takes", PackedCardsAndBlanks(good, 128)},
+      // The most vertices for its size a model as exporters write it builds:
+      // whole-number positions and two triangles a vertex.
+      {"a text grid of 100 x 100 vertices",
+       [] {
+         std::string x = "xof 0303txt 0032\nMesh{10000;";
+         for (int v = 0; v < 10000; ++v) x += std::to_string(v % 100) + ";" + std::to_string(v / 100) + ";0;,";
+         x.back() = ';';
+         x += "19602;";
+         for (int row = 0; row < 99; ++row) {
+           for (int column = 0; column < 99; ++column) {
+             const int v = row * 100 + column;
+             x += "3;" + std::to_string(v) + "," + std::to_string(v + 1) + "," + std::to_string(v + 100) + ";,";
+             x += "3;" + std::to_string(v + 1) + "," + std::to_string(v + 101) + "," + std::to_string(v + 100) + ";,";
+           }
+         }
+         x.back() = ';';
+         return Bytes(x + "}\n");
+       }()},
+      {"materials naming 256 different textures", Bytes(ManyTexturesModelText(256))},
+      // The most records for its size a model as exporters write it keeps.
+      {"a binary model of 2,000 triangle meshes, each referring to a material",
+       [] {
+         XBinaryWriter w;
+         w.Name("Material");
+         w.Name("M");
+         w.Open();
+         w.Floats({1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0});
+         w.Close();
+         for (int i = 0; i < 2000; ++i) BinaryTriangle(&w, true);
+         return w.bytes;
+       }()},
   };
   for (const Case& c : harmless) {
     SCOPED_TRACE(c.name);

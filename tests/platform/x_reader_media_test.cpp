@@ -222,6 +222,30 @@ TEST(XReaderTest, MaterialsAreNumberedInTheOrderTheFileDefinesThem) {
             std::vector<float>({0.5f, 1, 0.5f, 1, 1}));
 }
 
+// A model draws material by material. Materials of the meshes' own are
+// numbered for the meshes in frames first, frame by frame, then for those
+// outside any frame, whatever the file's order; of one material, the meshes
+// outside any frame draw first.
+TEST(XReaderTest, AModelDrawsByMaterialWithTheFramesMaterialsNumberedFirst) {
+  auto own = [](const std::string& name, const std::string& red) {
+    return "MeshMaterialList { 1; 1; 0;; Material " + name + " { " + red +
+           ";0.0;0.0;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; } }";
+  };
+  const std::string top = "MeshMaterialList { 1; 1; 0;; { Top } }";
+  const ImportedModel model = ReadText("Material Top { 0.1;0.0;0.0;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; }\n" +
+                                       Triangle("Loose", 1, own("Loose", "0.3")) + "Frame F {\n" +
+                                       Triangle("Framed", 0, own("Framed", "0.2")) + "}\nFrame G {\n" +
+                                       Triangle("FramedOnTop", 3, top) + "}\n" + Triangle("LooseOnTop", 2, top));
+  std::vector<float> reds;
+  for (const ModelMaterial& material : model.geometry.materials) reds.push_back(material.diffuse.r);
+  ExpectFloats(reds, {0.1f, 0.2f, 0.3f});
+  std::vector<std::pair<int, float>> meshes;  // material, z
+  for (const ModelMesh& mesh : model.geometry.meshes) {
+    for (size_t v = 0; v < mesh.vertices.size(); v += 3) meshes.emplace_back(mesh.material, mesh.vertices[v].z);
+  }
+  EXPECT_EQ(meshes, (std::vector<std::pair<int, float>>{{0, 2}, {0, 3}, {1, 0}, {2, 1}}));
+}
+
 TEST(XReaderTest, AMaterialTakesItsFirstTextureNamed) {
   const ImportedModel model = ReadText(Triangle(
       "A", 0,
@@ -238,6 +262,26 @@ TEST(XReaderTest, AMaterialTakesItsFirstTextureNamed) {
   EXPECT_EQ(model.geometry.materials[0].texture, 0);
   EXPECT_EQ(model.geometry.materials[1].texture, 1);
   EXPECT_EQ(model.geometry.materials[2].texture, 0) << "one texture, named twice";
+}
+
+TEST(XReaderTest, AMeshWithTwoTextureCoordinateSetsIsDrawnWithItsFirst) {
+  const ImportedModel model = ReadText(Triangle("Layered", 0,
+                                                "MeshTextureCoords { 3; 0.25;0.5;, 1.0;0.5;, 0.25;0.0;; }\n"
+                                                " MeshTextureCoords { 3; 0.9;0.9;, 0.8;0.8;, 0.7;0.7;; }"));
+  ASSERT_EQ(model.geometry.meshes.size(), 1u);
+  std::vector<float> uvs;
+  for (const ModelVertex& v : model.geometry.meshes[0].vertices) uvs.insert(uvs.end(), {v.u, v.v});
+  ExpectFloats(uvs, {0.25f, 0.5f, 1, 0.5f, 0.25f, 0});
+}
+
+// A count whose single-integer token is the body's last two bytes: the four
+// bytes after the body (here a 7) are not the file's, and are never read.
+TEST(XReaderTest, ABinaryCountIsNotReadPastTheEndOfTheBody) {
+  const uint8_t bytes[] = {3, 0, 7, 0, 0, 0};
+  XTokenReader in(bytes, 2, true, 4);
+  uint32_t count = 0;
+  EXPECT_FALSE(in.ReadCount(&count));
+  EXPECT_EQ(count, 0u);
 }
 
 // The binary form with 64-bit reals, single integers and a header line

@@ -171,21 +171,22 @@ inline std::vector<uint8_t> CardsModelBinary(const std::vector<XCard>& cards) {
 }
 
 // A text or binary model in its compressed form: the total length, then
-// blocks of up to 32 KiB, each its unpacked length, its packed length
-// counting "CK", "CK" and raw deflate data with the block before it as the
-// dictionary.
-inline std::vector<uint8_t> CompressedModel(const std::vector<uint8_t>& plain) {
+// blocks of up to 32 KiB (or `blockSize`), each its unpacked length, its
+// packed length counting "CK", "CK" and raw deflate data with the block
+// before it as the dictionary.
+inline std::vector<uint8_t> CompressedModel(const std::vector<uint8_t>& plain, size_t blockSize = 32768) {
   std::vector<uint8_t> out(plain.begin(), plain.begin() + 16);
   std::memcpy(out.data() + 8, plain[8] == 't' ? "tzip" : "bzip", 4);
   auto put = [&out](uint32_t v, int n) {
     for (int i = 0; i < n; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
   };
   put(static_cast<uint32_t>(plain.size()), 4);
-  for (size_t at = 16; at < plain.size(); at += 32768) {
-    const size_t length = std::min<size_t>(32768, plain.size() - at);
+  const size_t window = std::min<size_t>(blockSize, 32768);
+  for (size_t at = 16; at < plain.size(); at += blockSize) {
+    const size_t length = std::min<size_t>(blockSize, plain.size() - at);
     z_stream stream = {};
     deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    if (at > 16) deflateSetDictionary(&stream, plain.data() + at - 32768, 32768);
+    if (at > 16) deflateSetDictionary(&stream, plain.data() + at - window, static_cast<uInt>(window));
     std::vector<uint8_t> packed(deflateBound(&stream, static_cast<uLong>(length)));
     stream.next_in = const_cast<Bytef*>(plain.data() + at);
     stream.avail_in = static_cast<uInt>(length);
@@ -201,4 +202,47 @@ inline std::vector<uint8_t> CompressedModel(const std::vector<uint8_t>& plain) {
     out.insert(out.end(), packed.begin(), packed.end());
   }
   return out;
+}
+
+// Text models of one kind of item repeated `count` times, each loading as
+// a model: a mesh whose material list holds `count` one-word references to
+// one material; a triangle and `count` empty meshes, or `count` empty
+// frames; `count` materials naming a texture each, all different, beside a
+// triangle; one face of `count` corners, all on one vertex. Packed, a few
+// tens of kilobytes of them unpack to megabytes.
+inline std::string ManyReferencesModelText(size_t count) {
+  std::string x = "xof 0303txt 0032\nMaterial a { 1.0;1.0;1.0;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; }\n";
+  x += "Mesh { 3; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;; 1; 3;0,1,2;;\n MeshMaterialList { 1; 1; 0;; ";
+  x.reserve(x.size() + 3 * count + 8);
+  for (size_t i = 0; i < count; ++i) x += "{a}";
+  return x + " } }\n";
+}
+
+inline std::string ManyMeshesModelText(size_t count) {
+  std::string x = "xof 0303txt 0032\nMesh{3;0;0;0;,1;0;0;,0;1;0;;1;3;0,1,2;;}\n";
+  x.reserve(x.size() + 11 * count);
+  for (size_t i = 0; i < count; ++i) x += "Mesh{0;0;}\n";
+  return x;
+}
+
+inline std::string ManyFramesModelText(size_t count) {
+  std::string x = "xof 0303txt 0032\nMesh{3;0;0;0;,1;0;0;,0;1;0;;1;3;0,1,2;;}\n";
+  x.reserve(x.size() + 8 * count);
+  for (size_t i = 0; i < count; ++i) x += "Frame{}\n";
+  return x;
+}
+
+inline std::string ManyTexturesModelText(size_t count) {
+  std::string x = "xof 0303txt 0032\n";
+  for (size_t i = 0; i < count; ++i) {
+    x += "Material{1;1;1;1;;0;0;0;0;;0;0;0;;TextureFilename{\"" + std::to_string(i) + "\";}}\n";
+  }
+  return x + "Mesh{3;0;0;0;,1;0;0;,0;1;0;;1;3;0,1,2;;}\n";
+}
+
+inline std::string OneFaceModelText(size_t count) {
+  std::string x = "xof 0303txt 0032\nMesh{3;0;0;0;,1;0;0;,0;1;0;;1;" + std::to_string(count) + ";";
+  x.reserve(x.size() + 2 * count + 8);
+  for (size_t i = 1; i < count; ++i) x += "0,";
+  return x + "0;;}\n";
 }

@@ -1,8 +1,9 @@
 // Model files (.x: text, binary, and either compressed) read by the
 // project's own reader through the kit's file access, so models come out of
 // the archives like any other asset. Every count, length and nesting depth
-// a file gives is bounded, so a damaged or hostile file is refused as a
-// missing one is, never a crash.
+// a file gives is bounded, and what its objects make the reader keep is
+// bounded by the size of its body, so a damaged or hostile file is refused
+// as a missing one is, never a crash nor gigabytes.
 #include "platform/model_import.h"
 
 #include <algorithm>

@@ -60,9 +60,17 @@ class XTokenReader;
 
 // False when the file is damaged or goes beyond what the reader takes
 // (nesting deeper than 64 objects, a token longer than X_MAX_TOKEN_LENGTH,
-// a count larger than the rest of the file could hold).
+// a count larger than the rest of the file could hold, more frames, meshes,
+// materials, material references or face corners than the size of the file
+// allows).
 bool ParseXDocument(XTokenReader& in, XDocument* out);
 
+// The most distinct textures a model may name. Each is a picture the game
+// opens when the model loads: a stage's models name a few, and a model naming
+// hundreds of thousands would keep the stage start dark for minutes.
+constexpr size_t X_MAX_TEXTURES = 256;
+
 struct ImportedModel;
-// False when a material reference names no material or no face is drawn.
+// False when a material reference names no material, no face is drawn, or
+// the materials name more than X_MAX_TEXTURES distinct textures.
 bool BuildXModel(const XDocument& document, ImportedModel* out);

@@ -284,14 +284,34 @@ void AddMesh(const XMesh& mesh, const std::vector<int>& entryMaterial, const Pla
   }
 }
 
+// The model's materials, each texture file named once however many name it;
+// false past X_MAX_TEXTURES of them.
+bool AddMaterials(const std::vector<const XMaterial*>& materials, ImportedModel* out) {
+  std::unordered_map<std::wstring, int> textureIndex;
+  for (const XMaterial* material : materials) {
+    ModelMaterial converted = ModelMaterialOf(*material);
+    if (!material->texture.empty()) {
+      const std::wstring name = TextureName(material->texture);
+      const auto [named, added] = textureIndex.emplace(name, static_cast<int>(out->textureFiles.size()));
+      if (added && out->textureFiles.size() == X_MAX_TEXTURES) return false;
+      if (added) out->textureFiles.push_back(name);
+      converted.texture = named->second;
+    }
+    out->geometry.materials.push_back(converted);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool BuildXModel(const XDocument& document, ImportedModel* out) {
   std::vector<const XMaterial*> materials;
   std::vector<std::vector<int>> entryMaterial;
   if (!NumberMaterials(document, &materials, &entryMaterial)) return false;
+  if (!AddMaterials(materials, out)) return false;
   const std::vector<Matrix4> worlds = FrameWorlds(document);
-  // Meshes outside any frame are drawn first, then the frames' in order.
+  // Of one material, meshes outside any frame are drawn first, then the
+  // frames' in order.
   std::vector<size_t> drawOrder;
   for (size_t m = 0; m < document.meshes.size(); ++m) {
     if (document.meshes[m].frame < 0) drawOrder.push_back(m);
@@ -310,16 +330,6 @@ bool BuildXModel(const XDocument& document, ImportedModel* out) {
     const XMesh& mesh = document.meshes[m];
     const Placement placement(mesh.frame < 0 ? nullptr : &worlds[static_cast<size_t>(mesh.frame)]);
     AddMesh(mesh, entryMaterial[m], placement, &groups);
-  }
-  for (const XMaterial* material : materials) {
-    ModelMaterial converted = ModelMaterialOf(*material);
-    if (!material->texture.empty()) {
-      const std::wstring name = TextureName(material->texture);
-      auto it = std::find(out->textureFiles.begin(), out->textureFiles.end(), name);
-      converted.texture = static_cast<int>(it - out->textureFiles.begin());
-      if (it == out->textureFiles.end()) out->textureFiles.push_back(name);
-    }
-    out->geometry.materials.push_back(converted);
   }
   if (out->geometry.materials.empty()) out->geometry.materials.push_back(DefaultMaterial());
   for (auto& [key, mesh] : groups) {

@@ -3,6 +3,7 @@
 // other objects have a fixed shape, and objects the game has no use for
 // (templates, animations, skin weights, vertex colours ...) are passed over
 // by counting braces. Nesting is capped at kMaxDepth objects.
+#include <string>
 #include <string_view>
 
 #include "platform/media/x_document.h"
@@ -12,9 +13,48 @@ namespace {
 
 constexpr int kMaxDepth = 64;
 
+// The records kept of a file's frames, meshes, materials and material-list
+// entries take at most this many bytes for each byte of its body, beyond a
+// small allowance any file has (building the model from them sets aside
+// about as much again). A record is far larger than the few bytes its object
+// may take in the file (a mesh's 224 from "Mesh{0;0;}", a reference's 152
+// from "{a}"), so without a bound a packed file of tens of kilobytes that
+// unpacks to millions of them takes gigabytes. Models as exporters write
+// them keep well under one byte of records for each byte of their body, and
+// a binary model of one small mesh per material under three; the allowance
+// is for small files of bare objects, such as a mesh in 63 empty frames.
+constexpr size_t kRecordBytesPerBodyByte = 4;
+// The same for the vertices and indices the model is built with: a face of
+// n corners becomes n vertices of 32 bytes and 3(n - 2) indices, 44 bytes a
+// corner from as little as two bytes of text ("0,"), so a packed file of 7 KB
+// holding one face of two million corners would build 114 MB. Models as
+// exporters write them build under eight bytes for each byte of their body
+// (compact text triangles about six).
+constexpr size_t kVertexBytesPerBodyByte = 16;
+constexpr size_t kBytesAnyFile = 64 << 10;
+
+// What a file's body allows the reader to keep of one kind.
+class Allowance {
+ public:
+  Allowance(size_t bytesPerBodyByte, size_t bodySize) : room_(bytesPerBodyByte * bodySize + kBytesAnyFile) {}
+  // Takes `bytes`; false once what was taken passes the room.
+  bool Take(size_t bytes) {
+    taken_ += bytes;
+    return taken_ <= room_;
+  }
+
+ private:
+  const size_t room_;
+  size_t taken_ = 0;
+};
+
 class XParser {
  public:
-  XParser(XTokenReader& in, XDocument* out) : in_(in), out_(out) {}
+  XParser(XTokenReader& in, XDocument* out)
+      : in_(in),
+        out_(out),
+        records_(kRecordBytesPerBodyByte, in.Size()),
+        vertices_(kVertexBytesPerBodyByte, in.Size()) {}
 
   bool Document() {
     std::vector<int> open;  // the frames open, innermost last
@@ -40,21 +80,29 @@ class XParser {
     const int frame = open->empty() ? -1 : open->back();
     if (type == "template") return SkipTemplate();
     if (type == "Frame") {
+      if (!Keep(sizeof(XFrame))) return false;
       out_->frames.push_back(XFrame{frame, IdentityMatrix()});
       open->push_back(static_cast<int>(out_->frames.size()) - 1);
       return Open();
     }
     if (type == "FrameTransformMatrix" && frame >= 0) return Matrix(&out_->frames[static_cast<size_t>(frame)].local);
     if (type == "Mesh") {
+      if (!Keep(sizeof(XMesh))) return false;
       out_->meshes.emplace_back();
       out_->meshes.back().frame = frame;
       return Mesh(&out_->meshes.back());
     }
     if (type == "Material" && frame < 0) {
       out_->materials.emplace_back();
-      return Material(&out_->materials.back());
+      return Material(&out_->materials.back()) && Keep(sizeof(XMaterial), out_->materials.back());
     }
     return SkipObject(XToken::Word);
+  }
+
+  bool Keep(size_t bytes) { return records_.Take(bytes); }
+  // A material's record and the names it holds.
+  bool Keep(size_t bytes, const XMaterial& material) {
+    return Keep(bytes + material.name.size() + material.texture.size());
   }
 
   // An object's optional name and its opening brace.
@@ -159,6 +207,7 @@ class XParser {
       uint32_t size = 0;
       if (!in_.ReadCount(&size) || size == 0 || !in_.CountFits(size, 1)) return false;
       if (sizes && size != (*sizes)[f]) return false;
+      if (!sizes && size >= 3 && !vertices_.Take(size * (sizeof(ModelVertex) + 3 * sizeof(uint32_t)))) return false;
       for (uint32_t k = 0; k < size; ++k) {
         uint32_t index = 0;
         if (!in_.ReadCount(&index) || index >= items) return false;
@@ -237,7 +286,8 @@ class XParser {
         [this, mesh](std::string_view type, bool* entryRead) {
           if (type != "Material") return false;
           mesh->materials.emplace_back();
-          *entryRead = Material(&mesh->materials.back().material);
+          XMaterial& material = mesh->materials.back().material;
+          *entryRead = Material(&material) && Keep(sizeof(XMaterialSlot), material);
           return true;
         },
         [this, mesh]() { return Reference(mesh); });
@@ -251,7 +301,10 @@ class XParser {
   // "{ name }" in a material list, its brace read.
   bool Reference(XMesh* mesh) {
     std::string_view name;
-    if (depth_ + 1 > kMaxDepth || in_.Next(&name) != XToken::Word || in_.Next() != XToken::Close) return false;
+    if (depth_ + 1 > kMaxDepth || in_.Next(&name) != XToken::Word || in_.Next() != XToken::Close ||
+        !Keep(sizeof(XMaterialSlot) + name.size())) {
+      return false;
+    }
     mesh->materials.emplace_back();
     mesh->materials.back().reference = true;
     mesh->materials.back().name = std::string(name);
@@ -291,6 +344,8 @@ class XParser {
   XTokenReader& in_;
   XDocument* out_;
   int depth_ = 0;
+  Allowance records_;
+  Allowance vertices_;
 };
 
 }  // namespace

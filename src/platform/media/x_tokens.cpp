@@ -180,7 +180,9 @@ XToken XTokenReader::NextBinary(std::string_view* text) {
     default:
       // Brackets, dots and the member types of a template.
       if ((kind >= 0x0c && kind <= 0x12) || (kind >= 0x28 && kind <= 0x34)) return XToken::Other;
-      return XToken::End;  // no token kind of the format: the body ends here
+      // No token kind of the format: what follows cannot be read, and a
+      // model cut here would lose the meshes after it.
+      return XToken::Error;
   }
 }
 
@@ -189,6 +191,7 @@ bool XTokenReader::NextListItem(unsigned kind) {
     if (!Has(2)) return false;
     const unsigned token = Word16();
     if (token == kInteger && kind == kIntegerList) {
+      if (!Has(4)) return false;
       listLeft_ = 1;
     } else if (token == kind) {
       if (!Has(4)) return false;

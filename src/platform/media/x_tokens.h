@@ -15,8 +15,8 @@
 constexpr size_t X_MAX_TOKEN_LENGTH = 1024;
 
 enum class XToken {
-  End,        // the end of the file (or, in the binary form, a token of no known kind)
-  Error,      // a token cut short, or too long
+  End,        // the end of the file
+  Error,      // a token cut short, too long or, in the binary form, of no known kind
   Word,       // a name, a keyword or, in the text form, a number
   String,     // a quoted string, without its quotes
   Open,       // {
@@ -44,6 +44,7 @@ class XTokenReader {
   void SkipOptionalSeparator();
 
   bool Binary() const { return binary_; }
+  size_t Size() const { return size_; }
   // Whether `count` items of `numbersEach` numbers could still be in the
   // file: each number takes at least two bytes of text ("0;") or four of
   // binary, so no count can make the reader set aside more than the file holds.

@@ -9,10 +9,13 @@
 #include <vector>
 
 // More than any model the game draws unpacks to (those unpack to well under
-// a megabyte): a file of tiny blocks cannot make the reader hold gigabytes.
-constexpr size_t X_MAX_UNPACKED_SIZE = 16u << 20;
+// a megabyte). A packed file of tens of kilobytes can unpack to this, and
+// the reader's records may take a few times the body (x_parse.cpp), so this
+// bounds what such a file makes the reader hold to tens of megabytes.
+constexpr size_t X_MAX_UNPACKED_SIZE = 4u << 20;
 
 // The body the blocks unpack to (the text or binary form without its
-// header), in `body`. False when a block is cut short or does not inflate,
-// or the body would pass X_MAX_UNPACKED_SIZE.
+// header), in `body`. False when a block is cut short, does not inflate or
+// unpacks to more than it declares, or the body would pass
+// X_MAX_UNPACKED_SIZE.
 bool UnpackXBody(const std::vector<uint8_t>& file, std::vector<uint8_t>* body);
