@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,10 @@ struct GameRun {
   std::string stderrText;
 };
 
-// Runs the game with HOME and XDG_RUNTIME_DIR in the given folders and no
-// display of any kind; a game still running after a minute is killed.
-GameRun RunGameWithoutDisplay(const std::string& home, const std::string& runtime) {
+// Runs the game with HOME in the given folder, XDG_RUNTIME_DIR as given
+// (unset for none) and no display of any kind; a game still running after a
+// minute is killed.
+GameRun RunGameWithoutDisplay(const std::string& home, const std::optional<std::string>& runtime) {
   int errors[2];
   GameRun run;
   if (pipe(errors) != 0) return run;
@@ -46,7 +48,11 @@ GameRun RunGameWithoutDisplay(const std::string& home, const std::string& runtim
     close(errors[1]);
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_CONFIG_HOME"}) unsetenv(name);
     setenv("HOME", home.c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    if (runtime) {
+      setenv("XDG_RUNTIME_DIR", runtime->c_str(), 1);
+    } else {
+      unsetenv("XDG_RUNTIME_DIR");
+    }
     execl(SKYVELLE_GAME_PROGRAM, SKYVELLE_GAME_PROGRAM, static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -87,6 +93,31 @@ TEST(GameDisplayTest, WithoutADisplayItSaysHowToGiveOneExitsNonZeroAndTouchesNoF
   EXPECT_NE(run.stderrText.find("set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland)"), std::string::npos);
   EXPECT_EQ(NamesIn(runtime.Path()), std::vector<std::string>{});  // no instance lock
   EXPECT_EQ(NamesIn(home.Path()), std::vector<std::string>{});     // no documents, saves or settings
+}
+
+// However the runtime folder is given, or not, the game's message stands
+// alone on stderr: no library's line comes before it.
+TEST(GameDisplayTest, WithoutADisplayTheGamesMessageIsAllThatStderrHolds) {
+  const struct {
+    const char* name;
+    std::optional<std::string> runtime;
+  } cases[] = {
+      {"no XDG_RUNTIME_DIR", std::nullopt},
+      {"an empty XDG_RUNTIME_DIR", ""},
+      {"a relative XDG_RUNTIME_DIR", "run"},
+      {"an XDG_RUNTIME_DIR that does not exist", "/nonexistent/run"},
+  };
+  const std::string message = "Skyvelle - Vortane!! cannot start: no display was found";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder home;
+    const GameRun run = RunGameWithoutDisplay(home.Path(), c.runtime);
+    ASSERT_TRUE(run.ended) << "the game went on running unseen";
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << run.status;
+    EXPECT_EQ(run.stderrText.rfind(message, 0), 0u) << run.stderrText;
+    EXPECT_EQ(run.stderrText.find('\n'), run.stderrText.size() - 1) << run.stderrText;  // one line
+    EXPECT_EQ(NamesIn(home.Path()), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

@@ -2,15 +2,48 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "platform/sdl/key_codes.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/text_codec.h"
 
+namespace {
+
+bool IsAbsolutePath(const char* path) { return path && path[0] == '/'; }
+
+void LeaveOutUnreachableWayland() {
+  std::vector<std::string> compiled;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* name = SDL_GetVideoDriver(i);
+    if (name) compiled.push_back(name);
+  }
+  const std::string drivers = VideoDriversToTry(SDL_GetHint(SDL_HINT_VIDEODRIVER), std::getenv("WAYLAND_DISPLAY"),
+                                                std::getenv("XDG_RUNTIME_DIR"), compiled);
+  if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+}  // namespace
+
+std::string VideoDriversToTry(const char* chosen, const char* waylandDisplay, const char* runtimeFolder,
+                              const std::vector<std::string>& compiled) {
+  if (chosen && *chosen) return std::string();
+  if (IsAbsolutePath(waylandDisplay) || IsAbsolutePath(runtimeFolder)) return std::string();
+  std::string drivers;
+  for (const std::string& name : compiled) {
+    if (SDL_strcasecmp(name.c_str(), "wayland") == 0) continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += name;
+  }
+  return drivers;
+}
+
 SdlSystem::~SdlSystem() { Stop(); }
 
 bool SdlSystem::EnsureVideo() {
   if (videoUp_) return true;
+  LeaveOutUnreachableWayland();
   // The game keeps running when another window has the focus, full screen
   // included.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
