@@ -7,6 +7,7 @@
 
 #include "platform/sdl/key_codes.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/signal_closed_box.h"
 #include "platform/text_codec.h"
 
 namespace {
@@ -144,10 +145,15 @@ int SdlSystem::ChangeWindowMode(int windowFlag) {
 }
 
 void SdlSystem::ShowErrorMessage(const std::wstring& title, const std::wstring& text) {
+  const std::string titleText = WideToUtf8(title), boxText = WideToUtf8(text);
+  SDL_Window* parent = SdlWindow().window;
   // Works before the video is up; without a display it fails, and the line
-  // the caller wrote on stderr is all the player gets.
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, WideToUtf8(title).c_str(), WideToUtf8(text).c_str(),
-                           SdlWindow().window);
+  // the caller wrote on stderr is all the player gets. A signal closes the
+  // box as OK does, then ends the program as closing the window would: its
+  // sender wants the game gone, not a box answered.
+  const bool signalled = ShowBoxClosedBySignals(
+      [&]() { SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, titleText.c_str(), boxText.c_str(), parent); });
+  if (signalled) closed_ = true;
 }
 
 void SdlSystem::SetTitle(const std::wstring& title) {
