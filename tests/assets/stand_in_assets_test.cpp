@@ -135,6 +135,20 @@ TEST_F(StandInAssets, ManifestListsPathsAsTheGameFormsThem) {
   EXPECT_FALSE(ManifestListsPath(L".\\model\\ENEMY05\\meteo08.bmp"));  // one-digit family
 }
 
+// A lone '-' leaves a label empty, as it leaves any optional field; a label
+// that is a dash itself is written "\-", in a field or in a grid's list.
+TEST(ManifestLabelTest, ALoneDashIsNoLabelAndAnEscapedDashIsADash) {
+  const struct {
+    const char* written;
+    const char* label;
+  } cases[] = {{"-", ""}, {"\\-", "-"}, {"A", "A"}, {"DEL", "DEL"}, {"--", "--"}, {"\\", "\\"}};
+  for (const auto& c : cases) EXPECT_EQ(LabelText(c.written), c.label) << c.written;
+  const std::vector<std::string> fields = {"32", "32", "glyph", "202038", "\\-"};
+  EXPECT_EQ(LabelField(fields, 4, "none"), "-");
+  EXPECT_EQ(LabelField({"32", "32", "glyph", "202038", "-"}, 4, "none"), "none");
+  EXPECT_EQ(LabelField(fields, 5, "none"), "none");
+}
+
 // ---- pictures ---------------------------------------------------------------
 
 struct Rect {
@@ -222,7 +236,28 @@ struct Bmp {
     size_t at = 54 + static_cast<size_t>(height - 1 - y) * stride + static_cast<size_t>(x) * 3;
     return bytes[at] == 144 && bytes[at + 1] == 144 && bytes[at + 2] == 32;  // stored B, G, R
   }
+  // The rows from `top` to `bottom` (inclusive) that hold a pixel other than the key.
+  bool InkBetween(int top, int bottom) const {
+    for (int y = std::max(top, 0); y <= std::min(bottom, height - 1); ++y) {
+      for (int x = 0; x < width; ++x) {
+        if (!IsKey(x, y)) return true;
+      }
+    }
+    return false;
+  }
 };
+
+// A generated picture; empty (0 x 0) when it is not a 24-bit BMP.
+Bmp StagedBmp(const std::string& path) {
+  Bmp bmp;
+  bmp.bytes = ReadWholeFile(StagedFile(path));
+  if (bmp.bytes.size() < 54 || Le16(bmp.bytes, 28) != 24) return Bmp{};
+  bmp.width = static_cast<int>(Le32(bmp.bytes, 18));
+  bmp.height = static_cast<int>(Le32(bmp.bytes, 22));
+  const size_t stride = (static_cast<size_t>(bmp.width) * 3 + 3) & ~size_t{3};
+  if (bmp.bytes.size() < 54 + stride * static_cast<size_t>(bmp.height)) return Bmp{};
+  return bmp;
+}
 
 TEST_F(StandInAssets, PicturesAreBmpOfTheStatedSizeOnTheColourKey) {
   ASSERT_TRUE(loaded_) << error_;
@@ -258,6 +293,28 @@ TEST_F(StandInAssets, PicturesAreBmpOfTheStatedSizeOnTheColourKey) {
       EXPECT_FALSE(anyKey) << f.path << ": drawn without the key, so it must not hold the key colour";
     }
   }
+}
+
+// Every cell of the name-entry grid shows its character, the signs "-",
+// "." and "," included, so no name holds a letter nobody can see; only the
+// blank cell is blank. The dash is a bar across the middle of its picture.
+TEST_F(StandInAssets, EveryNameEntryCellButTheBlankShowsItsCharacter) {
+  ASSERT_TRUE(loaded_) << error_;
+  int letters = 0;
+  for (const AssetEntry& f : Of("pic")) {
+    if (!StartsWith(f.path, ".\\model\\MENU\\letter\\")) continue;
+    ++letters;
+    const Bmp bmp = StagedBmp(f.path);
+    ASSERT_GT(bmp.height, 0) << f.path;
+    const bool blank = EndsWith(f.path, "sys_00.bmp");
+    EXPECT_EQ(bmp.InkBetween(0, bmp.height - 1), !blank) << f.path;
+  }
+  EXPECT_EQ(letters, 53);
+  const Bmp dash = StagedBmp(".\\model\\MENU\\letter\\sin_04.bmp");
+  ASSERT_EQ(dash.height, 32);
+  EXPECT_TRUE(dash.InkBetween(14, 17));
+  EXPECT_FALSE(dash.InkBetween(0, 9));
+  EXPECT_FALSE(dash.InkBetween(22, 31));
 }
 
 // ---- sounds -----------------------------------------------------------------
