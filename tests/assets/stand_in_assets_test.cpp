@@ -9,6 +9,7 @@
 #include <set>
 
 #include "assets/asset_manifest.h"
+#include "assets/staged_picture.h"
 
 namespace {
 
@@ -228,44 +229,13 @@ TEST_F(StandInAssets, CutPicturesHoldEveryRectangleTheGameCuts) {
   }
 }
 
-struct Bmp {
-  int width = 0, height = 0;
-  std::vector<unsigned char> bytes;
-  bool IsKey(int x, int y) const {
-    size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
-    size_t at = 54 + static_cast<size_t>(height - 1 - y) * stride + static_cast<size_t>(x) * 3;
-    return bytes[at] == 144 && bytes[at + 1] == 144 && bytes[at + 2] == 32;  // stored B, G, R
-  }
-  // The rows from `top` to `bottom` (inclusive) that hold a pixel other than the key.
-  bool InkBetween(int top, int bottom) const {
-    for (int y = std::max(top, 0); y <= std::min(bottom, height - 1); ++y) {
-      for (int x = 0; x < width; ++x) {
-        if (!IsKey(x, y)) return true;
-      }
-    }
-    return false;
-  }
-};
-
-// A generated picture; empty (0 x 0) when it is not a 24-bit BMP.
-Bmp StagedBmp(const std::string& path) {
-  Bmp bmp;
-  bmp.bytes = ReadWholeFile(StagedFile(path));
-  if (bmp.bytes.size() < 54 || Le16(bmp.bytes, 28) != 24) return Bmp{};
-  bmp.width = static_cast<int>(Le32(bmp.bytes, 18));
-  bmp.height = static_cast<int>(Le32(bmp.bytes, 22));
-  const size_t stride = (static_cast<size_t>(bmp.width) * 3 + 3) & ~size_t{3};
-  if (bmp.bytes.size() < 54 + stride * static_cast<size_t>(bmp.height)) return Bmp{};
-  return bmp;
-}
-
 TEST_F(StandInAssets, PicturesAreBmpOfTheStatedSizeOnTheColourKey) {
   ASSERT_TRUE(loaded_) << error_;
   const std::set<std::string> opaque = {"panel", "tile", "dots", "windows"};
   const std::set<std::string> cornersKeyed = {"disc", "ring",   "diamond", "star",          "bolt",         "heroine",
                                               "glow", "figure", "balloon", "balloon_shout", "balloon_think"};
   for (const AssetEntry& f : Of("pic")) {
-    Bmp bmp;
+    StagedPicture bmp;
     bmp.bytes = ReadWholeFile(StagedFile(f.path));
     ASSERT_GE(bmp.bytes.size(), 54u) << f.path;
     ASSERT_EQ(bmp.bytes[0], 'B');
@@ -304,13 +274,13 @@ TEST_F(StandInAssets, EveryNameEntryCellButTheBlankShowsItsCharacter) {
   for (const AssetEntry& f : Of("pic")) {
     if (!StartsWith(f.path, ".\\model\\MENU\\letter\\")) continue;
     ++letters;
-    const Bmp bmp = StagedBmp(f.path);
+    const StagedPicture bmp = ReadStagedPicture(f.path);
     ASSERT_GT(bmp.height, 0) << f.path;
     const bool blank = EndsWith(f.path, "sys_00.bmp");
     EXPECT_EQ(bmp.InkBetween(0, bmp.height - 1), !blank) << f.path;
   }
   EXPECT_EQ(letters, 53);
-  const Bmp dash = StagedBmp(".\\model\\MENU\\letter\\sin_04.bmp");
+  const StagedPicture dash = ReadStagedPicture(".\\model\\MENU\\letter\\sin_04.bmp");
   ASSERT_EQ(dash.height, 32);
   EXPECT_TRUE(dash.InkBetween(14, 17));
   EXPECT_FALSE(dash.InkBetween(0, 9));
