@@ -28,6 +28,15 @@ struct WaitingNotice {
 };
 std::deque<WaitingNotice> gWaitingNotices;
 
+constexpr wchar_t kIconSheetPath[] = L".\\model\\MENU\\pad_button.bmp";
+
+// The colour key the icon sheet was first loaded under: start-up loads it
+// before the game sets its own key, and its icons lie on that first colour.
+struct ColourKey {
+  int r = 0, g = 0, b = 0;
+};
+ColourKey gIconSheetKey;
+
 bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 // A cursor over one line of resource text that reads it the way the scan
@@ -169,6 +178,7 @@ void ResetAnnounce() {
   gAnnounce = AnnounceState{};
   gNotice = AnnounceState{};
   gWaitingNotices.clear();
+  gIconSheetKey = ColourKey{};
 }
 
 void InitAnnounce() {
@@ -179,11 +189,20 @@ void InitAnnounce() {
   gAnnounce.text.clear();
   gAnnounce.shown.clear();
   gAnnounce.position = 0;
-  gAnnounce.iconImage = LoadImageFile(L".\\model\\MENU\\pad_button.bmp", 0);
+  GetTransparentColor(&gIconSheetKey.r, &gIconSheetKey.g, &gIconSheetKey.b);
+  gAnnounce.iconImage = LoadImageFile(kIconSheetPath, 0);
   SetDefaultFontType(2);
   gAnnounce.font = CreateFontToHandle(L"MS Gothic", 16, 4, 3, -1, -1, 0, -1);
   LoadAnnounceTexts();
   UpdateNotice();  // the first notice that waited for the texts
+}
+
+void ReloadAnnounceIconSheet() {
+  ColourKey now;
+  GetTransparentColor(&now.r, &now.g, &now.b);
+  SetTransparentColor(gIconSheetKey.r, gIconSheetKey.g, gIconSheetKey.b);
+  gAnnounce.iconImage = LoadImageFile(kIconSheetPath, 0);
+  SetTransparentColor(now.r, now.g, now.b);
 }
 
 void FillAnnouncePlaceholders(std::wstring* text, const AnnounceParams* params) {

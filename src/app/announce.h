@@ -64,6 +64,9 @@ extern AnnounceState gNotice;
 
 // Loads the icon sheet, the font and the texts; once at start-up.
 void InitAnnounce();
+// Loads the icon sheet again once a display change has deleted every
+// picture, under the colour key of its first load whatever key is set now.
+void ReloadAnnounceIconSheet();
 void LoadAnnounceTexts();
 // Both bars as before start-up: hidden, no texts, no pictures, no notice waiting.
 void ResetAnnounce();

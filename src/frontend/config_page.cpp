@@ -207,7 +207,7 @@ void ApplyConfigDisplayChange() {
   gDisplay.fullScreen = gConfig.fullScreen;
   LoadMenuImages();
   gMenu.font = RecreateFont(gMenu.font, 15, 2);
-  gAnnounce.iconImage = LoadImageFile(L".\\model\\MENU\\pad_button.bmp", 0);
+  ReloadAnnounceIconSheet();
   gAnnounce.font = RecreateFont(gAnnounce.font, 16, 3);
 }
 

@@ -106,7 +106,9 @@ int PresentFrame();
 int CopyScreenToImage(int x1, int y1, int x2, int y2, int image);
 // Saves (x1, y1)-(x2, y2) of the current draw target as a picture file.
 int SaveDrawScreen(int x1, int y1, int x2, int y2, const wchar_t* path, int saveType, int quality, int flag, int extra);
+// The colour key of every picture loaded from here on (black until set).
 int SetTransparentColor(int r, int g, int b);
+int GetTransparentColor(int* r, int* g, int* b);
 int SetFilterMode(int mode);
 
 // ---- 2D drawing ---------------------------------------------------------------

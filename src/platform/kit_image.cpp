@@ -192,6 +192,13 @@ int SetTransparentColor(int r, int g, int b) {
   return 0;
 }
 
+int GetTransparentColor(int* r, int* g, int* b) {
+  *r = gKeyR;
+  *g = gKeyG;
+  *b = gKeyB;
+  return 0;
+}
+
 int SetFilterMode(int mode) {
   gDrawState.filterMode = mode == FILTER_BILINEAR ? FILTER_BILINEAR : FILTER_NEAREST;
   return 0;

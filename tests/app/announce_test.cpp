@@ -6,6 +6,7 @@
 #include "app_fixture.h"
 #include "archive/archive_manager.h"
 #include "platform/kit.h"
+#include "platform/kit_handles.h"
 #include "support/bmp_writer.h"
 #include "support/play_lifetimes.h"
 
@@ -101,6 +102,16 @@ class AnnounceBarTest : public AppFixture {
   static void Frames(int count) {
     for (int i = 0; i < count; ++i) UpdateAnnounce();
   }
+  // Makes a game folder holding only the icon sheet the working folder;
+  // returns the folder it replaced.
+  std::wstring UseGameFolderWithIconSheet(const std::vector<uint8_t>& sheet) {
+    const std::string root = Home() + "/game";
+    for (const char* folder : {"", "/model", "/model/MENU"}) mkdir((root + folder).c_str(), 0755);
+    WriteFileBytes(root + "/model/MENU/pad_button.bmp", sheet);
+    const std::wstring previous = GetWorkingFolder();
+    EXPECT_TRUE(SetWorkingFolder(std::wstring(root.begin(), root.end())));
+    return previous;
+  }
 };
 
 TEST_F(AnnounceBarTest, FadesInThenTypesOneCharacterPerFrame) {
@@ -171,13 +182,7 @@ TEST_F(AnnounceBarTest, DigitPlaceholdersBecomeFullwidthDigits) {
 }
 
 TEST_F(AnnounceBarTest, DrawPlacesTheTextAndIcons) {
-  const std::string root = Home() + "/game";
-  mkdir(root.c_str(), 0755);
-  mkdir((root + "/model").c_str(), 0755);
-  mkdir((root + "/model/MENU").c_str(), 0755);
-  WriteFileBytes(root + "/model/MENU/pad_button.bmp", MakeBmp(256, 384, 24, 0x808080, 0x808080));
-  const std::wstring previous = GetWorkingFolder();
-  ASSERT_TRUE(SetWorkingFolder(std::wstring(root.begin(), root.end())));
+  const std::wstring previous = UseGameFolderWithIconSheet(MakeBmp(256, 384, 24, 0x808080, 0x808080));
   InstallArchiveAccessHooks();
   ASSERT_EQ(InitializeKit(), 0);
   const auto texts = gAnnounce.texts;
@@ -231,6 +236,28 @@ TEST_F(AnnounceBarTest, DrawPlacesTheTextAndIcons) {
   EXPECT_EQ(gAnnounce.iconImage, -1);
   EXPECT_TRUE(gAnnounce.texts.empty());
   ShutdownKit();
+  SetWorkingFolder(previous);
+}
+
+// The sheet's see-through colour is that of its first load, whatever key
+// is set when a display change loads it again; the key is left as it was.
+TEST_F(AnnounceBarTest, TheIconSheetReloadsUnderTheKeyOfItsFirstLoad) {
+  const std::wstring previous = UseGameFolderWithIconSheet(MakeBmp(8, 8, 24, 0x102030, 0x405060));
+  auto seeThrough = []() {
+    const HandleEntry* sheet = FindHandle(gAnnounce.iconImage, HandleKind::Image);
+    return sheet ? Headless().TextureKeyColour(sheet->backendId) : -2;
+  };
+  SetTransparentColor(0x10, 0x20, 0x30);
+  InitAnnounce();
+  EXPECT_EQ(seeThrough(), 0x102030);
+  SetTransparentColor(0x40, 0x50, 0x60);
+  DeleteAllImages();
+  ReloadAnnounceIconSheet();
+  EXPECT_EQ(seeThrough(), 0x102030);
+  int r = 0, g = 0, b = 0;
+  GetTransparentColor(&r, &g, &b);
+  EXPECT_EQ((r << 16) | (g << 8) | b, 0x405060);
+  FreeAnnounce();
   SetWorkingFolder(previous);
 }
 

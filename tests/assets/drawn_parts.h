@@ -138,7 +138,7 @@ inline std::vector<NamedCell> CellsOfPicture(const AssetEntry& pic) {
       FieldInt(row.fields, 2, cell.rect.y);
       FieldInt(row.fields, 3, cell.rect.w);
       FieldInt(row.fields, 4, cell.rect.h);
-      cell.label = FieldOr(row.fields, 5, "line " + std::to_string(row.line));
+      cell.label = LabelField(row.fields, 5, "line " + std::to_string(row.line));
       cells.push_back(cell);
     } else if (row.fields[0] == "grid") {
       int x = 0, y = 0, pitchX = 0, pitchY = 0, columns = 0, rows = 0;
@@ -155,7 +155,7 @@ inline std::vector<NamedCell> CellsOfPicture(const AssetEntry& pic) {
       for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
           const int index = r * columns + c;
-          std::string label = index < static_cast<int>(labels.size()) ? labels[index] : std::string();
+          std::string label = index < static_cast<int>(labels.size()) ? LabelText(labels[index]) : std::string();
           if (labels.size() == 1 && labels[0].find('#') != std::string::npos) {
             label = labels[0];
             label.replace(label.find('#'), 1, std::to_string(index));
@@ -238,10 +238,10 @@ inline std::vector<std::string> TurnedPartsWithText(const std::vector<AssetEntry
         }
       }
     } else if (look != "charset" && look != "glyph") {
-      labels.push_back(FieldOr(pic->args, 4, ""));  // letter pictures are read as they fly in turning
+      labels.push_back(LabelField(pic->args, 4, ""));  // letter pictures are read as they fly in turning
     }
     for (const std::string& label : labels) {
-      if (label.empty() || label == "-" || label.rfind("line ", 0) == 0 || ReadsTheSameMirrored(label)) continue;
+      if (label.empty() || label.rfind("line ", 0) == 0 || ReadsTheSameMirrored(label)) continue;
       problems.push_back(picture + " is drawn turned or mirrored (" + parts.begin()->second + ") but reads \"" + label +
                          "\"");
     }

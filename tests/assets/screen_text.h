@@ -199,12 +199,12 @@ inline void FindLabel(const AssetEntry& pic, const PartRect& rect, PartLook& loo
       if (rect.Inside(cell.rect)) look.label = cell.label;
     }
   } else if (kind == "glyph" || kind == "panel" || kind == "figure") {
-    look.label = FieldOr(pic.args, 4, "");
+    look.label = LabelField(pic.args, 4, "");
     if (kind == "glyph") look.label = look.label.substr(0, look.label.rfind('@') == 0 ? 1 : look.label.rfind('@'));
     look.ink = kind == "glyph" ? Ink::Ringed : Ink::OnCard;
   }
   if (look.label.rfind("line ", 0) == 0) look.label.clear();  // a cell the manifest leaves unnamed
-  if (look.label.empty() || look.label == "-" || look.label == " ") look.ink = Ink::None;
+  if (look.label.empty() || look.label == " ") look.ink = Ink::None;
 }
 
 // The colour a glyph or font picture writes in, as the generator keeps it off the key.

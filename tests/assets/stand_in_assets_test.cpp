@@ -9,6 +9,7 @@
 #include <set>
 
 #include "assets/asset_manifest.h"
+#include "assets/staged_picture.h"
 
 namespace {
 
@@ -135,6 +136,20 @@ TEST_F(StandInAssets, ManifestListsPathsAsTheGameFormsThem) {
   EXPECT_FALSE(ManifestListsPath(L".\\model\\ENEMY05\\meteo08.bmp"));  // one-digit family
 }
 
+// A lone '-' leaves a label empty, as it leaves any optional field; a label
+// that is a dash itself is written "\-", in a field or in a grid's list.
+TEST(ManifestLabelTest, ALoneDashIsNoLabelAndAnEscapedDashIsADash) {
+  const struct {
+    const char* written;
+    const char* label;
+  } cases[] = {{"-", ""}, {"\\-", "-"}, {"A", "A"}, {"DEL", "DEL"}, {"--", "--"}, {"\\", "\\"}};
+  for (const auto& c : cases) EXPECT_EQ(LabelText(c.written), c.label) << c.written;
+  const std::vector<std::string> fields = {"32", "32", "glyph", "202038", "\\-"};
+  EXPECT_EQ(LabelField(fields, 4, "none"), "-");
+  EXPECT_EQ(LabelField({"32", "32", "glyph", "202038", "-"}, 4, "none"), "none");
+  EXPECT_EQ(LabelField(fields, 5, "none"), "none");
+}
+
 // ---- pictures ---------------------------------------------------------------
 
 struct Rect {
@@ -214,23 +229,13 @@ TEST_F(StandInAssets, CutPicturesHoldEveryRectangleTheGameCuts) {
   }
 }
 
-struct Bmp {
-  int width = 0, height = 0;
-  std::vector<unsigned char> bytes;
-  bool IsKey(int x, int y) const {
-    size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
-    size_t at = 54 + static_cast<size_t>(height - 1 - y) * stride + static_cast<size_t>(x) * 3;
-    return bytes[at] == 144 && bytes[at + 1] == 144 && bytes[at + 2] == 32;  // stored B, G, R
-  }
-};
-
 TEST_F(StandInAssets, PicturesAreBmpOfTheStatedSizeOnTheColourKey) {
   ASSERT_TRUE(loaded_) << error_;
   const std::set<std::string> opaque = {"panel", "tile", "dots", "windows"};
   const std::set<std::string> cornersKeyed = {"disc", "ring",   "diamond", "star",          "bolt",         "heroine",
                                               "glow", "figure", "balloon", "balloon_shout", "balloon_think"};
   for (const AssetEntry& f : Of("pic")) {
-    Bmp bmp;
+    StagedPicture bmp;
     bmp.bytes = ReadWholeFile(StagedFile(f.path));
     ASSERT_GE(bmp.bytes.size(), 54u) << f.path;
     ASSERT_EQ(bmp.bytes[0], 'B');
@@ -258,6 +263,28 @@ TEST_F(StandInAssets, PicturesAreBmpOfTheStatedSizeOnTheColourKey) {
       EXPECT_FALSE(anyKey) << f.path << ": drawn without the key, so it must not hold the key colour";
     }
   }
+}
+
+// Every cell of the name-entry grid shows its character, the signs "-",
+// "." and "," included, so no name holds a letter nobody can see; only the
+// blank cell is blank. The dash is a bar across the middle of its picture.
+TEST_F(StandInAssets, EveryNameEntryCellButTheBlankShowsItsCharacter) {
+  ASSERT_TRUE(loaded_) << error_;
+  int letters = 0;
+  for (const AssetEntry& f : Of("pic")) {
+    if (!StartsWith(f.path, ".\\model\\MENU\\letter\\")) continue;
+    ++letters;
+    const StagedPicture bmp = ReadStagedPicture(f.path);
+    ASSERT_GT(bmp.height, 0) << f.path;
+    const bool blank = EndsWith(f.path, "sys_00.bmp");
+    EXPECT_EQ(bmp.InkBetween(0, bmp.height - 1), !blank) << f.path;
+  }
+  EXPECT_EQ(letters, 53);
+  const StagedPicture dash = ReadStagedPicture(".\\model\\MENU\\letter\\sin_04.bmp");
+  ASSERT_EQ(dash.height, 32);
+  EXPECT_TRUE(dash.InkBetween(14, 17));
+  EXPECT_FALSE(dash.InkBetween(0, 9));
+  EXPECT_FALSE(dash.InkBetween(22, 31));
 }
 
 // ---- sounds -----------------------------------------------------------------

@@ -10,6 +10,8 @@
 #include "app/display.h"
 #include "menu_fixture.h"
 #include "platform/kit_handles.h"
+#include "program/startup.h"
+#include "support/bmp_writer.h"
 #include "support/recorded_draws.h"
 #include "support/stored_fields.h"
 
@@ -215,6 +217,37 @@ TEST_F(ConfigPagesTest, ADisplayChangeRebuildsTheTargetPicturesAndFontsWithoutPi
     if (font != gMenu.font && font != gAnnounce.font && FindHandle(font, HandleKind::Font)) ++liveOld;
   }
   EXPECT_EQ(liveOld, 0);
+}
+
+// The colour the key made see-through in a picture's texture (-1: none).
+int SeeThroughColour(int image) {
+  const HandleEntry* entry = FindHandle(image, HandleKind::Image);
+  return entry ? Headless().TextureKeyColour(entry->backendId) : -2;
+}
+
+// Start-up loads the announce bar's icon sheet before it sets the game's
+// colour key, so the icons stand on see-through black. A display change
+// reloads the sheet: the icons must not stand on black boxes afterwards,
+// and every other picture keeps the game's key.
+TEST_F(ConfigPagesTest, ADisplayChangeReloadsTheIconSheetUnderTheKeyOfItsFirstLoad) {
+  constexpr int kGameKey = 0x209090;
+  WritePicture("model/MENU/pad_button.bmp", MakeBmp(8, 8, 24, 0x000000, kGameKey));
+  BuildStartupTables();
+  const int startIcons = SeeThroughColour(gAnnounce.iconImage);
+  ASSERT_EQ(startIcons, 0x000000);
+  ToConfigPage();
+  EXPECT_EQ(SeeThroughColour(gMenu.images.padButton), kGameKey);
+  gMenu.configCursor = CONFIG_WINDOW;
+  Press(KEY_RIGHT);
+  gMenu.configCursor = CONFIG_MENU;
+  Press(KEY_ACCEPT);
+  ASSERT_EQ(gMenu.state, MENU_MAIN);
+  ASSERT_EQ(gConfig.windowWidth, 1024);
+  EXPECT_EQ(SeeThroughColour(gAnnounce.iconImage), startIcons);
+  EXPECT_EQ(SeeThroughColour(gMenu.images.padButton), kGameKey);
+  int r = 0, g = 0, b = 0;
+  GetTransparentColor(&r, &g, &b);
+  EXPECT_EQ((r << 16) | (g << 8) | b, kGameKey);  // for every picture loaded from now on
 }
 
 TEST_F(ConfigPagesTest, FullScreenAndDepthFollowThePlatformsAnswer) {

@@ -107,9 +107,12 @@ class MenuFixture : public ::testing::Test {
 
   // A picture at a path relative to the working folder ("model/MENU/x.bmp").
   void WritePicture(const std::string& relativePath, int width, int height) {
+    WritePicture(relativePath, GreyBmp(width, height));
+  }
+  void WritePicture(const std::string& relativePath, const std::vector<uint8_t>& bmp) {
     const std::string full = assets_.Path() + "/" + relativePath;
     ASSERT_EQ(std::system(("mkdir -p '" + full.substr(0, full.rfind('/')) + "'").c_str()), 0);
-    WriteFileBytes(full, GreyBmp(width, height));
+    WriteFileBytes(full, bmp);
   }
 
   // A conversation script "conv/<name>", UTF-16LE with a byte order mark.

@@ -4,6 +4,7 @@
 // them; then stage 1 played through the in-game scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -13,7 +14,9 @@
 #include "platform/backend3d.h"
 #include "platform/headless/headless_3d.h"
 #include "platform/kit_handles.h"
+#include "platform/model_import.h"
 #include "platform/paths.h"
+#include "play/field.h"
 #include "play/stage_definition.h"
 #include "presentation/background_common.h"
 #include "stages/stage1/stage1_background.h"
@@ -179,6 +182,80 @@ TEST_F(BackgroundTest, Stage1RoadTilesRepeatEveryFiftyFrames) {
       EXPECT_EQ(Y(d), 0);
     }
     EXPECT_EQ(z, c.z);
+  }
+}
+
+// A model's triangles as a draw put them on the target: x right, y down.
+struct ScreenTriangle {
+  float x[3], y[3];
+  bool Holds(float px, float py) const {
+    float sides[3];
+    for (int i = 0; i < 3; ++i) {
+      const int j = (i + 1) % 3;
+      sides[i] = (x[j] - x[i]) * (py - y[i]) - (y[j] - y[i]) * (px - x[i]);
+    }
+    const bool anyBelow = sides[0] < 0 || sides[1] < 0 || sides[2] < 0;
+    const bool anyAbove = sides[0] > 0 || sides[1] > 0 || sides[2] > 0;
+    return !(anyBelow && anyAbove);
+  }
+};
+
+std::vector<ScreenTriangle> OnScreen(const ModelGeometry& geometry, const RecordedDraw3D& draw) {
+  const Matrix4 toClip =
+      MultiplyMatrix(MultiplyMatrix(draw.model.world, draw.view.view), draw.view.projection);
+  std::vector<ScreenTriangle> triangles;
+  for (const ModelMesh& mesh : geometry.meshes) {
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+      ScreenTriangle t;
+      for (int c = 0; c < 3; ++c) {
+        const ModelVertex& v = mesh.vertices.at(mesh.indices[i + static_cast<size_t>(c)]);
+        const float in[3] = {v.x, v.y, v.z};
+        float clip[4];
+        TransformPoint(toClip, in, clip);
+        EXPECT_GT(clip[3], 0) << "a corner behind the camera";
+        t.x[c] = (clip[0] / clip[3] + 1) * draw.view.targetWidth / 2;
+        t.y[c] = (1 - clip[1] / clip[3]) * draw.view.targetHeight / 2;
+      }
+      triangles.push_back(t);
+    }
+  }
+  return triangles;
+}
+
+// Wherever the road has moved to and the camera has swayed, the ground
+// covers the field to its edges: no clear colour shows at the field's
+// bottom, where the view reaches nearest, nor along its other edges.
+TEST_F(BackgroundTest, Stage1GroundCoversTheFieldAtEveryRoadStepAndSway) {
+  Stage1LoadBackground();
+  ImportedModel road;
+  ASSERT_TRUE(ImportModelFile(L".\\model\\3D\\load.x", &road));
+  std::vector<std::pair<float, float>> edge;
+  for (float x = FIELD_CLIP_LEFT + 0.5f; x < FIELD_CLIP_RIGHT; x += 2) {
+    edge.push_back({x, FIELD_CLIP_TOP + 0.5f});
+    edge.push_back({x, FIELD_CLIP_BOTTOM - 0.5f});
+  }
+  for (float y = FIELD_CLIP_TOP + 0.5f; y < FIELD_CLIP_BOTTOM; y += 2) {
+    edge.push_back({FIELD_CLIP_LEFT + 0.5f, y});
+    edge.push_back({FIELD_CLIP_RIGHT - 0.5f, y});
+  }
+  // One sway lasts 1000 frames and the road repeats every 50, so these
+  // frames take every step of the road at every sway.
+  for (int32_t t = 0; t < 1000; ++t) {
+    DrawAt(1, t);
+    std::vector<ScreenTriangle> ground;
+    for (const RecordedDraw3D* draw : ModelDraws(gStage1Background.models.road)) {
+      const std::vector<ScreenTriangle> tile = OnScreen(road.geometry, *draw);
+      ground.insert(ground.end(), tile.begin(), tile.end());
+    }
+    for (const auto& [x, y] : edge) {
+      const bool covered =
+          std::any_of(ground.begin(), ground.end(), [&](const ScreenTriangle& g) { return g.Holds(x, y); });
+      if (!covered) {
+        ADD_FAILURE() << "frame " << t << " (roll " << BackgroundRollSway(t) << "): the clear colour shows at ("
+                      << x << ", " << y << ")";
+        return;
+      }
+    }
   }
 }
 

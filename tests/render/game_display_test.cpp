@@ -2,16 +2,12 @@
 // run unseen (holding the instance lock for ever), but say so and end.
 #include <dirent.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "render/game_process.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -33,46 +29,20 @@ struct GameRun {
   std::string stderrText;
 };
 
-// Runs the game with HOME and XDG_RUNTIME_DIR in the given folders and no
-// display of any kind; a game still running after a minute is killed.
-GameRun RunGameWithoutDisplay(const std::string& home, const std::string& runtime) {
-  int errors[2];
+// Runs the game with HOME in the given folder, XDG_RUNTIME_DIR as given
+// (unset for none) and no display of any kind; a game still running after a
+// minute is killed.
+GameRun RunGameWithoutDisplay(const std::string& home, const std::optional<std::string>& runtime) {
+  GameProcess game({{"DISPLAY", std::nullopt},
+                    {"WAYLAND_DISPLAY", std::nullopt},
+                    {"SDL_VIDEODRIVER", std::nullopt},
+                    {"XDG_CONFIG_HOME", std::nullopt},
+                    {"HOME", home},
+                    {"XDG_RUNTIME_DIR", runtime}});
   GameRun run;
-  if (pipe(errors) != 0) return run;
-  const pid_t game = fork();
-  if (game == 0) {
-    dup2(errors[1], STDERR_FILENO);
-    close(errors[0]);
-    close(errors[1]);
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_CONFIG_HOME"}) unsetenv(name);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    execl(SKYVELLE_GAME_PROGRAM, SKYVELLE_GAME_PROGRAM, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(errors[1]);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  char buffer[4096];
-  for (;;) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    pollfd wait = {errors[0], POLLIN, 0};
-    if (left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) <= 0) break;
-    const ssize_t got = read(errors[0], buffer, sizeof(buffer));
-    if (got <= 0) break;  // the game closed its stderr: it has ended
-    run.stderrText.append(buffer, static_cast<size_t>(got));
-  }
-  close(errors[0]);
-  run.ended = waitpid(game, &run.status, WNOHANG) == game;
-  if (!run.ended) {
-    // Give it the moment a process needs to end after closing stderr.
-    usleep(500000);
-    run.ended = waitpid(game, &run.status, WNOHANG) == game;
-  }
-  if (!run.ended) {
-    kill(game, SIGKILL);
-    waitpid(game, nullptr, 0);
-  }
+  run.stderrText = game.ReadStderr(60);
+  // Give it the moment a process needs to end after closing stderr.
+  run.ended = game.WaitForEnd(0.5, &run.status);
   return run;
 }
 
@@ -87,6 +57,31 @@ TEST(GameDisplayTest, WithoutADisplayItSaysHowToGiveOneExitsNonZeroAndTouchesNoF
   EXPECT_NE(run.stderrText.find("set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland)"), std::string::npos);
   EXPECT_EQ(NamesIn(runtime.Path()), std::vector<std::string>{});  // no instance lock
   EXPECT_EQ(NamesIn(home.Path()), std::vector<std::string>{});     // no documents, saves or settings
+}
+
+// However the runtime folder is given, or not, the game's message stands
+// alone on stderr: no library's line comes before it.
+TEST(GameDisplayTest, WithoutADisplayTheGamesMessageIsAllThatStderrHolds) {
+  const struct {
+    const char* name;
+    std::optional<std::string> runtime;
+  } cases[] = {
+      {"no XDG_RUNTIME_DIR", std::nullopt},
+      {"an empty XDG_RUNTIME_DIR", ""},
+      {"a relative XDG_RUNTIME_DIR", "run"},
+      {"an XDG_RUNTIME_DIR that does not exist", "/nonexistent/run"},
+  };
+  const std::string message = "Skyvelle - Vortane!! cannot start: no display was found";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder home;
+    const GameRun run = RunGameWithoutDisplay(home.Path(), c.runtime);
+    ASSERT_TRUE(run.ended) << "the game went on running unseen";
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << run.status;
+    EXPECT_EQ(run.stderrText.rfind(message, 0), 0u) << run.stderrText;
+    EXPECT_EQ(run.stderrText.find('\n'), run.stderrText.size() - 1) << run.stderrText;  // one line
+    EXPECT_EQ(NamesIn(home.Path()), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

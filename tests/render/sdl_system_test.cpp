@@ -4,6 +4,7 @@
 
 #include "platform/sdl/gl_api.h"
 #include "platform/sdl/key_codes.h"
+#include "platform/sdl/sdl_system.h"
 #include "render/render_fixture.h"
 
 namespace {
@@ -66,6 +67,31 @@ TEST(KeyCodeTest, ScancodesMapToTheDirectInputCodesTheBindingsStore) {
     EXPECT_EQ(owner[code], 0) << SDL_GetScancodeName(static_cast<SDL_Scancode>(s)) << " and "
                               << SDL_GetScancodeName(static_cast<SDL_Scancode>(owner[code]));
     owner[code] = s;
+  }
+}
+
+// Wayland is left out only where it cannot connect: no socket named whole
+// and no absolute runtime folder to find one in, and no drivers chosen.
+TEST(VideoDriverChoiceTest, WaylandIsLeftOutOnlyWhereItCannotConnect) {
+  const std::vector<std::string> compiled = {"x11", "wayland", "KMSDRM", "offscreen"};
+  const struct {
+    const char* name;
+    const char* chosen;
+    const char* waylandDisplay;
+    const char* runtime;
+    std::string drivers;
+  } cases[] = {
+      {"a desktop session", nullptr, "wayland-0", "/run/user/1000", ""},
+      {"an X session with a runtime folder", nullptr, nullptr, "/run/user/1000", ""},
+      {"no runtime folder", nullptr, nullptr, nullptr, "x11,KMSDRM,offscreen"},
+      {"an empty runtime folder", nullptr, "wayland-0", "", "x11,KMSDRM,offscreen"},
+      {"a relative runtime folder", nullptr, "wayland-0", "run", "x11,KMSDRM,offscreen"},
+      {"a socket named whole", nullptr, "/run/user/1000/wayland-0", nullptr, ""},
+      {"drivers the player chose", "wayland", nullptr, nullptr, ""},
+      {"an empty choice", "", nullptr, nullptr, "x11,KMSDRM,offscreen"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(VideoDriversToTry(c.chosen, c.waylandDisplay, c.runtime, compiled), c.drivers) << c.name;
   }
 }
 

@@ -30,6 +30,7 @@ struct AssetEntry {
 // with no entry before it, an unknown kind, or a path given twice.
 // StagingPath: ".\model\MENU\logo.bmp" -> "model/MENU/logo.bmp"; "conv\a.txt" -> "conv/a.txt".
 // FieldInt, FieldFloat: false when the field is missing or not a number.
+// FieldOr: the field, or the fallback when it is missing or '-'.
 
 namespace manifest_detail {
 
@@ -138,4 +139,16 @@ inline bool FieldFloat(const std::vector<std::string>& fields, size_t index, flo
 
 inline std::string FieldOr(const std::vector<std::string>& fields, size_t index, const std::string& fallback) {
   return index < fields.size() && fields[index] != "-" ? fields[index] : fallback;
+}
+
+// A label as the manifest writes it: a lone '-' is no label, as '-' leaves
+// any optional field empty, so a label that is a dash itself is written "\-".
+inline std::string LabelText(const std::string& written) {
+  if (written == "-") return std::string();
+  return written == "\\-" ? std::string("-") : written;
+}
+
+// A label field, or the fallback when it is missing or '-'.
+inline std::string LabelField(const std::vector<std::string>& fields, size_t index, const std::string& fallback) {
+  return index < fields.size() && fields[index] != "-" ? LabelText(fields[index]) : fallback;
 }

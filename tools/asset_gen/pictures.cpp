@@ -79,7 +79,7 @@ TextFit FitText(const std::vector<std::string>& lines, int w, int h, int maxGlyp
 
 void DrawTextLines(Raster& raster, int x, int y, int w, int h, const std::string& label, Rgb colour, int maxGlyphHeight,
                    Align align) {
-  if (label.empty() || label == "-") return;
+  if (label.empty()) return;
   std::vector<std::string> lines = SplitBars(label);
   const TextFit fit = FitText(lines, w, h, maxGlyphHeight);
   const int lineStep = fit.glyphH + std::max(1, fit.glyphH / 4);
@@ -520,7 +520,7 @@ std::string GridLabel(const std::vector<std::string>& labels, int index) {
     label.replace(label.find('#'), 1, std::to_string(index));
     return label;
   }
-  return index < static_cast<int>(labels.size()) ? labels[index] : std::string();
+  return index < static_cast<int>(labels.size()) ? LabelText(labels[index]) : std::string();
 }
 
 // A grid's cell is its whole pitch: parts cut at the full pitch stay inside one cell.
@@ -569,7 +569,7 @@ bool LookSheet(Raster& raster, const PictureSpec& pic, std::string& error) {
       error = "line " + std::to_string(row.line) + ": a sheet takes 'cell x y w h [label] [textX textW]' rows";
       return false;
     }
-    cell.label = FieldOr(row.fields, 5, "");
+    cell.label = LabelField(row.fields, 5, "");
     if (!ReadTextSpan(row, 6, cell, error)) return false;
     if (!DrawCell(raster, cell, hue++, ground, row.line, error)) return false;
   }
@@ -631,7 +631,7 @@ bool GeneratePicture(const AssetEntry& entry, Bytes& out, std::string& error) {
     return false;
   }
   pic.colour = AvoidKey(pic.colour);
-  pic.label = FieldOr(entry.args, 4, "");
+  pic.label = LabelField(entry.args, 4, "");
   pic.frame = TrailingNumber(entry.path);
   Raster raster = MakeRaster(pic.width, pic.height, kColourKey);
   if (!look(raster, pic, error)) return false;

@@ -2,15 +2,49 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "platform/sdl/key_codes.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/signal_closed_box.h"
 #include "platform/text_codec.h"
+
+namespace {
+
+bool IsAbsolutePath(const char* path) { return path && path[0] == '/'; }
+
+void LeaveOutUnreachableWayland() {
+  std::vector<std::string> compiled;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* name = SDL_GetVideoDriver(i);
+    if (name) compiled.push_back(name);
+  }
+  const std::string drivers = VideoDriversToTry(SDL_GetHint(SDL_HINT_VIDEODRIVER), std::getenv("WAYLAND_DISPLAY"),
+                                                std::getenv("XDG_RUNTIME_DIR"), compiled);
+  if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+}  // namespace
+
+std::string VideoDriversToTry(const char* chosen, const char* waylandDisplay, const char* runtimeFolder,
+                              const std::vector<std::string>& compiled) {
+  if (chosen && *chosen) return std::string();
+  if (IsAbsolutePath(waylandDisplay) || IsAbsolutePath(runtimeFolder)) return std::string();
+  std::string drivers;
+  for (const std::string& name : compiled) {
+    if (SDL_strcasecmp(name.c_str(), "wayland") == 0) continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += name;
+  }
+  return drivers;
+}
 
 SdlSystem::~SdlSystem() { Stop(); }
 
 bool SdlSystem::EnsureVideo() {
   if (videoUp_) return true;
+  LeaveOutUnreachableWayland();
   // The game keeps running when another window has the focus, full screen
   // included.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -111,10 +145,15 @@ int SdlSystem::ChangeWindowMode(int windowFlag) {
 }
 
 void SdlSystem::ShowErrorMessage(const std::wstring& title, const std::wstring& text) {
+  const std::string titleText = WideToUtf8(title), boxText = WideToUtf8(text);
+  SDL_Window* parent = SdlWindow().window;
   // Works before the video is up; without a display it fails, and the line
-  // the caller wrote on stderr is all the player gets.
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, WideToUtf8(title).c_str(), WideToUtf8(text).c_str(),
-                           SdlWindow().window);
+  // the caller wrote on stderr is all the player gets. A signal closes the
+  // box as OK does, then ends the program as closing the window would: its
+  // sender wants the game gone, not a box answered.
+  const bool signalled = ShowBoxClosedBySignals(
+      [&]() { SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, titleText.c_str(), boxText.c_str(), parent); });
+  if (signalled) closed_ = true;
 }
 
 void SdlSystem::SetTitle(const std::wstring& title) {

@@ -8,6 +8,15 @@
 #include "platform/backend.h"
 #include "platform/sdl/sdl_pads.h"
 
+// The video drivers SDL is to try, as a list for SDL_VIDEODRIVER; empty to
+// leave SDL its own choice. The Wayland library finds its socket in
+// XDG_RUNTIME_DIR unless WAYLAND_DISPLAY names it whole; with neither it
+// cannot connect, and says so on stderr before SDL moves on, a stray line
+// before the game's own message. So Wayland is left out then, unless the
+// player chose the drivers (`chosen`, SDL_VIDEODRIVER).
+std::string VideoDriversToTry(const char* chosen, const char* waylandDisplay, const char* runtimeFolder,
+                              const std::vector<std::string>& compiled);
+
 class SdlSystem : public SystemBackend {
  public:
   ~SdlSystem() override;
