@@ -24,6 +24,63 @@ TEST_PACKAGES=(
   clang libclang-rt-14-dev libfuzzer-14-dev
 )
 
+# The locks apt and dpkg hold while they work. An install running elsewhere
+# (a desktop's automatic updates after its first start) holds them for
+# minutes, and apt-get gives up at once, so the scripts wait this many seconds
+# first.
+PACKAGE_LOCKS=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock
+               /var/cache/apt/archives/lock)
+PACKAGE_LOCK_WAIT=300
+
+# Prints "<pid> <lock>" for each process holding one of PACKAGE_LOCKS. Read
+# from /proc/locks, which any user may read; the lock files are root's alone.
+package_lock_holders() {
+  local -A lock_at=()
+  local lock major minor inode
+  for lock in "${PACKAGE_LOCKS[@]}"; do
+    read -r major minor inode < <(stat -L -c '%Hd %Ld %i' "$lock" 2>/dev/null) || continue
+    lock_at["$(printf '%02x:%02x:%s' "$major" "$minor" "$inode")"]="$lock"
+  done
+  local _number kind _mode _access pid file _range
+  while read -r _number kind _mode _access pid file _range; do
+    # "->" marks a process that waits for a lock, not one that holds it.
+    if [ "$kind" != "->" ] && [ -n "${lock_at[$file]:-}" ]; then
+      echo "$pid ${lock_at[$file]}"
+    fi
+  done </proc/locks
+}
+
+# One line per holder: its process id, name and command line, and the lock.
+describe_package_lock_holders() {
+  local pid lock name command
+  while read -r pid lock; do
+    name="$(cat "/proc/$pid/comm" 2>/dev/null)" || name="ended"
+    command="$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)" || command=""
+    echo "  process $pid ($name: ${command% }) holds $lock"
+  done <<<"$1"
+}
+
+# Waits while another install holds the package manager; after
+# PACKAGE_LOCK_WAIT seconds, names what holds it and fails.
+wait_for_package_locks() {
+  local holders deadline=$((SECONDS + PACKAGE_LOCK_WAIT)) told=0
+  while holders="$(package_lock_holders)" && [ -n "$holders" ]; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "Another package install still holds the package manager after ${PACKAGE_LOCK_WAIT} s:" >&2
+      describe_package_lock_holders "$holders" >&2
+      echo "Nothing was installed. Let it finish (on a new desktop, the automatic updates), then run this" >&2
+      echo "script again." >&2
+      return 1
+    fi
+    if [ "$told" -eq 0 ]; then
+      echo "Waiting up to ${PACKAGE_LOCK_WAIT} s for another package install to finish:" >&2
+      describe_package_lock_holders "$holders" >&2
+      told=1
+    fi
+    sleep 2
+  done
+}
+
 # install_packages <package>...: installs those of them that are missing.
 install_packages() {
   local missing=() p
@@ -45,8 +102,13 @@ install_packages() {
     fi
     sudo="sudo"
   fi
+  wait_for_package_locks || exit 1
   $sudo apt-get update -qq
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # apt-get waits for the lock itself only when installing, should another
+  # install start between the check and this.
+  wait_for_package_locks || exit 1
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout="$PACKAGE_LOCK_WAIT" \
+        install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 build_jobs() {
