@@ -83,9 +83,18 @@ wait_for_package_locks() {
 
 # install_packages <package>...: installs those of them that are missing.
 install_packages() {
+  # One query for them all: each costs a good part of a second on a loaded
+  # machine, and a second ./play.sh has nothing else to do here.
+  local -A installed=()
+  local status package
+  while IFS=$'\t' read -r status package; do
+    if [ "$status" = "install ok installed" ]; then
+      installed["$package"]=1
+    fi
+  done < <(dpkg-query -W -f='${Status}\t${Package}\n' "$@" 2>/dev/null)
   local missing=() p
   for p in "$@"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    if [ -z "${installed[$p]:-}" ]; then
       missing+=("$p")
     fi
   done
