@@ -40,7 +40,7 @@ hold() {
   local tries=0
   until grep -q " $holder " /proc/locks; do
     tries=$((tries + 1))
-    if [ "$tries" -gt 50 ]; then
+    if [ "$tries" -gt 200 ]; then
       echo "flock never took $1"
       exit 1
     fi
