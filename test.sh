@@ -11,8 +11,8 @@ if [ "${1:-}" = "--sanitize" ]; then
   shift
 fi
 source "$(dirname "$0")/scripts/common.sh"
-install_packages
-jobs="$(nproc 2>/dev/null || echo 2)"
+install_packages "${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+jobs="$(build_jobs)"
 if [ "$sanitize" -eq 1 ]; then
   build_sanitized_project
   # A fault fails the test at once, with the place it happened.

@@ -2,6 +2,13 @@
 # AddressSanitizer: sets SKYVELLE_CLANGXX and, in the caller's scope,
 # the variable named by `out_var` to ON or OFF.
 function(skyvelle_probe_libfuzzer out_var)
+  # Each fuzz folder asks; the probe's link costs seconds, so it runs once
+  # per configure.
+  get_property(result GLOBAL PROPERTY SKYVELLE_LIBFUZZER_PROBE_RESULT)
+  if(NOT "${result}" STREQUAL "")
+    set(${out_var} ${result} PARENT_SCOPE)
+    return()
+  endif()
   find_program(SKYVELLE_CLANGXX NAMES clang++ clang++-14)
   set(result OFF)
   if(SKYVELLE_CLANGXX)
@@ -14,5 +21,6 @@ function(skyvelle_probe_libfuzzer out_var)
       set(result ON)
     endif()
   endif()
+  set_property(GLOBAL PROPERTY SKYVELLE_LIBFUZZER_PROBE_RESULT ${result})
   set(${out_var} ${result} PARENT_SCOPE)
 endfunction()

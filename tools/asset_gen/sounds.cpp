@@ -34,7 +34,11 @@ void Put16(Bytes& out, uint32_t v) {
 void Put32(Bytes& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back((v >> (8 * i)) & 0xFF);
 }
-void PutTag(Bytes& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+// One byte at a time, as Put16 and Put32 do: gcc 12 takes a range insert into
+// the freshly reserved buffer for a write past its end.
+void PutTag(Bytes& out, const char* tag) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
+}
 
 std::vector<int16_t> ToPcm(const std::vector<float>& signal) {
   std::vector<int16_t> pcm(signal.size());
