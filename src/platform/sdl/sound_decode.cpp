@@ -77,7 +77,7 @@ uint64_t MixBytes(uint64_t frames, int rate) { return MixFrames(frames, rate) * 
 // while `held` bytes of decoded samples stay held beside the conversion:
 // checked before the samples are decoded, and again once they are.
 bool ConversionFits(uint64_t frames, int rate, uint64_t held, DecodeLimit* limit) {
-  if (MixFrames(frames, rate) > kMaxSoundSeconds * SoundMixer::kMixRate) {
+  if (LastsLongerThanAnySound(frames, rate)) {
     if (limit) limit->tooLong = true;
     return false;
   }
@@ -257,6 +257,10 @@ bool AppendWithinRoom(const uint8_t* samples, size_t bytes, uint64_t room, int r
 
 }  // namespace
 
+bool LastsLongerThanAnySound(uint64_t frames, int rate) {
+  return MixFrames(frames, rate) > kMaxSoundSeconds * SoundMixer::kMixRate;
+}
+
 bool LooksLikeWav(const std::vector<uint8_t>& bytes) {
   return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
          std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
@@ -281,6 +285,13 @@ mpg123_handle* NewMp3Decoder() {
     return nullptr;
   }
   return handle;
+}
+
+bool FeedMp3Piece(mpg123_handle* handle, const std::vector<uint8_t>& bytes, size_t* fed) {
+  const size_t size = std::min(kMp3FeedBytes, bytes.size() - *fed);
+  if (mpg123_feed(handle, bytes.data() + *fed, size) != MPG123_OK) return false;
+  *fed += size;
+  return true;
 }
 
 bool DecodeWav(const std::vector<uint8_t>& bytes, PcmSound* out, DecodeLimit* limit) {
@@ -308,12 +319,7 @@ bool DecodeMp3(const std::vector<uint8_t>& bytes, PcmSound* out, DecodeLimit* li
   uint64_t room = 0;  // the most bytes of samples the decode may hold
   // Fed a piece at a time, as it asks, so that it holds no copy of the file.
   size_t fed = 0;
-  auto feed = [&] {
-    const size_t size = std::min(kMp3FeedBytes, bytes.size() - fed);
-    fed += size;
-    return mpg123_feed(handle, bytes.data() + fed - size, size) == MPG123_OK;
-  };
-  bool ok = feed();
+  bool ok = FeedMp3Piece(handle, bytes, &fed);
   std::vector<unsigned char> block(kDecodeBlockBytes);
   while (ok) {
     size_t done = 0;
@@ -326,7 +332,7 @@ bool DecodeMp3(const std::vector<uint8_t>& bytes, PcmSound* out, DecodeLimit* li
     }
     if (result == MPG123_OK) continue;
     if (result == MPG123_NEED_MORE && fed < bytes.size()) {
-      ok = ok && feed();
+      ok = ok && FeedMp3Piece(handle, bytes, &fed);
       continue;
     }
     // The whole file was fed: needing more means it has ended.

@@ -12,6 +12,8 @@
 // bound on the memory a damaged or hostile file can make the decoders take.
 constexpr uint64_t kMaxSoundSeconds = 20 * 60;
 constexpr uint64_t kMaxPcmBytes = kMaxSoundSeconds * 48000 * 2 * sizeof(int16_t);
+// Whether `frames` frames at `rate` last longer than any sound may.
+bool LastsLongerThanAnySound(uint64_t frames, int rate);
 
 // Bounds on the sounds decoded whole (effects, and music in WAV), so that a
 // damaged or hostile file cannot make them take hundreds of megabytes. A
@@ -50,6 +52,9 @@ bool LooksLikeWav(const std::vector<uint8_t>& bytes);
 // An MP3 decoder open for feeding that takes any rate and channel count and
 // always gives 16-bit samples; null when libmpg123 cannot make one.
 mpg123_handle* NewMp3Decoder();
+// Feeds the decoder the next piece of `bytes` from `*fed` (at most
+// kMp3FeedBytes) and moves `*fed` past it; false when the decoder refuses it.
+bool FeedMp3Piece(mpg123_handle* handle, const std::vector<uint8_t>& bytes, size_t* fed);
 
 // False when the bytes are neither a WAV nor an MP3 file that decodes, or
 // would take more than the limit (when given; then it says so).

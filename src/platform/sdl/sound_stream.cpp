@@ -81,12 +81,7 @@ bool Mp3Stream::Cursor::Restart() {
   return !failed_;
 }
 
-bool Mp3Stream::Cursor::Feed() {
-  const size_t size = std::min(kMp3FeedBytes, bytes_.size() - fed_);
-  if (mpg123_feed(handle_, bytes_.data() + fed_, size) != MPG123_OK) return false;
-  fed_ += size;
-  return true;
-}
+bool Mp3Stream::Cursor::Feed() { return FeedMp3Piece(handle_, bytes_, &fed_); }
 
 bool Mp3Stream::Cursor::Fill() {
   while (Available() == 0 && !ended_) {
@@ -136,7 +131,7 @@ bool Mp3Stream::Cursor::StartConversion() {
   // A track that says it lasts longer than any sound may is not decoded
   // through to find out.
   const off_t stated = mpg123_length(handle_);
-  if (stated > 0 && static_cast<uint64_t>(stated) > kMaxSoundSeconds * static_cast<uint64_t>(rate_)) return false;
+  if (stated > 0 && LastsLongerThanAnySound(static_cast<uint64_t>(stated), static_cast<int>(rate_))) return false;
   if (convert_) SDL_FreeAudioStream(convert_);
   convert_ = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels_), static_cast<int>(rate_), AUDIO_S16SYS, 2,
                                 SoundMixer::kMixRate);
