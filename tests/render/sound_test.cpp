@@ -21,6 +21,7 @@
 #include "platform/sdl/sound_decode.h"
 #include "platform/sdl/sound_mixer.h"
 #include "platform/sdl/sound_stream.h"
+#include "support/tone_mp3.h"
 
 namespace {
 
@@ -91,31 +92,7 @@ std::vector<uint8_t> MakeMp3(int rate, double seconds) {
 // A mono MP3 of a tone at about `kbits` kbit/s with the Xing frame that
 // states its length, as encoders write it: over the first frame, last.
 std::vector<uint8_t> MakeMp3StatingItsLength(int rate, double seconds, int kbits = 32) {
-  lame_global_flags* lame = lame_init();
-  lame_set_in_samplerate(lame, rate);
-  lame_set_out_samplerate(lame, rate);
-  lame_set_num_channels(lame, 1);
-  lame_set_mode(lame, MONO);
-  lame_set_VBR(lame, vbr_abr);
-  lame_set_VBR_mean_bitrate_kbps(lame, kbits);
-  lame_set_quality(lame, 9);
-  lame_init_params(lame);
-  std::vector<uint8_t> out;
-  std::vector<short> pcm(1152 * 32);
-  std::vector<uint8_t> block(pcm.size() * 5 / 4 + 7200);
-  const size_t total = size_t(rate * seconds);
-  for (size_t at = 0; at < total; at += pcm.size()) {
-    const size_t count = std::min(pcm.size(), total - at);
-    for (size_t i = 0; i < count; ++i) pcm[i] = short(8000 * std::sin((at + i) * 2 * M_PI * 440 / rate));
-    const int n = lame_encode_buffer(lame, pcm.data(), pcm.data(), int(count), block.data(), int(block.size()));
-    out.insert(out.end(), block.begin(), block.begin() + std::max(n, 0));
-  }
-  const int n = lame_encode_flush(lame, block.data(), int(block.size()));
-  out.insert(out.end(), block.begin(), block.begin() + std::max(n, 0));
-  const size_t tag = lame_get_lametag_frame(lame, block.data(), block.size());
-  std::copy(block.begin(), block.begin() + long(tag), out.begin());
-  lame_close(lame);
-  return out;
+  return ToneMp3(rate, seconds, kbits, true, 8000);
 }
 
 TEST(SoundMixerTest, APlayOnceSoundEndsAtItsLastFrame) {
@@ -262,11 +239,12 @@ std::vector<int16_t> ConvertedInOnePiece(const std::vector<uint8_t>& wav, int ra
 
 // The same for what SDL's WAV reader makes of a file.
 std::vector<int16_t> ConvertedFromSdlsReader(const std::vector<uint8_t>& wav) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wavFormat;
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1, &spec, &data, &length)) return {};
-  std::vector<int16_t> converted = OnePieceConversion(spec.format, spec.freq, spec.channels, data, length);
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1, &wavFormat, &data, &length)) return {};
+  std::vector<int16_t> converted = OnePieceConversion(wavFormat.format, wavFormat.freq, wavFormat.channels, data,
+                                                      length);
   SDL_FreeWAV(data);
   return converted;
 }

@@ -14,11 +14,9 @@
 // size before the load, the peak's rise over it during the load, what the
 // load left held, and the load's wall time. The peak is reset first
 // (/proc/self/clear_refs), so it counts this load alone.
-#include <lame/lame.h>
 #include <malloc.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +27,7 @@
 #include "platform/kit.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/text_codec.h"
+#include "support/tone_mp3.h"
 
 namespace {
 
@@ -84,39 +83,14 @@ int WriteWav(const char* path, double seconds, int rate, int channels) {
 }
 
 int WriteMp3(const char* path, double seconds, int rate, int kbits, bool variable) {
+  const std::vector<uint8_t> mp3 = ToneMp3(rate, seconds, kbits, variable, 800);
   FILE* out = std::fopen(path, "wb");
-  lame_global_flags* lame = lame_init();
-  if (!out || !lame) return 1;
-  lame_set_in_samplerate(lame, rate);
-  lame_set_out_samplerate(lame, rate);
-  lame_set_num_channels(lame, 1);
-  lame_set_mode(lame, MONO);
-  if (variable) {
-    lame_set_VBR(lame, vbr_abr);
-    lame_set_VBR_mean_bitrate_kbps(lame, kbits);
-  } else {
-    lame_set_brate(lame, kbits);
+  if (mp3.empty() || !out) {
+    if (out) std::fclose(out);
+    return 1;
   }
-  lame_set_quality(lame, 9);
-  if (lame_init_params(lame) < 0) return 1;
-  constexpr int kBlock = 1152 * 32;
-  std::vector<short> pcm(kBlock);
-  std::vector<unsigned char> mp3(kBlock * 5 / 4 + 7200);
-  const uint64_t total = static_cast<uint64_t>(seconds * rate);
-  for (uint64_t at = 0; at < total; at += kBlock) {
-    const int count = static_cast<int>(total - at < kBlock ? total - at : kBlock);
-    for (int i = 0; i < count; ++i) pcm[i] = static_cast<short>(800 * std::sin((at + i) * 2 * M_PI * 440 / rate));
-    const int n = lame_encode_buffer(lame, pcm.data(), pcm.data(), count, mp3.data(), static_cast<int>(mp3.size()));
-    if (n < 0) return 1;
-    std::fwrite(mp3.data(), 1, static_cast<size_t>(n), out);
-  }
-  const int n = lame_encode_flush(lame, mp3.data(), static_cast<int>(mp3.size()));
-  if (n > 0) std::fwrite(mp3.data(), 1, static_cast<size_t>(n), out);
-  // The Info frame, written last over the first frame, as encoders do.
-  const size_t tag = lame_get_lametag_frame(lame, mp3.data(), mp3.size());
-  if (tag > 0 && (std::fseek(out, 0, SEEK_SET) != 0 || std::fwrite(mp3.data(), 1, tag, out) != tag)) return 1;
-  lame_close(lame);
-  return std::fclose(out) == 0 ? 0 : 1;
+  const bool written = std::fwrite(mp3.data(), 1, mp3.size(), out) == mp3.size();
+  return std::fclose(out) == 0 && written ? 0 : 1;
 }
 
 int Load(const char* path) {
