@@ -192,8 +192,7 @@ namespace {
 void CheckConfigFile(uint64_t size, int32_t version) {
   const bool usable = version >= CONFIG_VERSION;
   if (usable && size == CONFIG_FILE_SIZE) return;
-  const std::string fault = size != CONFIG_FILE_SIZE ? std::to_string(size) + " bytes where the game writes " +
-                                                           std::to_string(CONFIG_FILE_SIZE)
+  const std::string fault = size != CONFIG_FILE_SIZE ? WrongSizeFault(size, CONFIG_FILE_SIZE)
                                                      : "version " + std::to_string(version) + ", older than " +
                                                            std::to_string(CONFIG_VERSION);
   if (usable) {

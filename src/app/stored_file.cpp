@@ -96,6 +96,10 @@ void TellStoredFileDamaged(StoredFile* file, const std::string& fault, const cha
   ShowNotice(noticeKey, nullptr);
 }
 
+std::string WrongSizeFault(uint64_t size, uint64_t written) {
+  return std::to_string(size) + " bytes where the game writes " + std::to_string(written);
+}
+
 bool SaveStoredFile(StoredFile* file, const void* data, size_t size) {
   const std::wstring path = SaveFilePath(file->name);
   if (file->state == STORED_FILE_UNREADABLE) {

@@ -43,6 +43,9 @@ StoredRead LoadStoredFile(StoredFile* file, size_t maxBytes, std::vector<uint8_t
 // (<fault>); ..." on stderr and the notice of `noticeKey`. Its bytes are kept
 // beside it before it is next written.
 void TellStoredFileDamaged(StoredFile* file, const std::string& fault, const char* noticeKey);
+// The fault of a file not the size the game writes it: "<size> bytes where
+// the game writes <written>".
+std::string WrongSizeFault(uint64_t size, uint64_t written);
 // Writes the file whole through a temporary file (WriteFileReplacing), first
 // keeping the bytes of a damaged one. A file that could not be read at
 // start-up is not written; neither is one whose damaged bytes could not be

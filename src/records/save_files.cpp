@@ -38,10 +38,7 @@ void ForgetStoredOver(const std::vector<Entry>& list, KeptEntryImages* kept) {
 // A file of one fixed-size record that is not that size.
 void CheckRecordFileSize(StoredFile* file, uint64_t size, size_t written, const char* noticeKey) {
   if (size == written) return;
-  TellStoredFileDamaged(file,
-                        std::to_string(size) + " bytes where the game writes " + std::to_string(written) +
-                            "; what it holds is read over the defaults",
-                        noticeKey);
+  TellStoredFileDamaged(file, WrongSizeFault(size, written) + "; what it holds is read over the defaults", noticeKey);
 }
 
 // A list file that the game cannot have written: a part of an entry at its
