@@ -16,7 +16,7 @@ GAME_PACKAGES=(
   fonts-ipafont-gothic
 )
 # What the tests, the benchmarks, the scene shots and the fuzz targets need
-# besides.
+# besides; the message-box tests show the game's boxes on their own Xvfb.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libpng-dev

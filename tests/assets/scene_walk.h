@@ -304,8 +304,9 @@ class Walk {
     PressWhen("difficulty", Menu(MENU_DIFFICULTY), ACTION_BIT_ACCEPT);
     Screen("slots", Menu(MENU_SLOT_LIST));
     PressWhen("new slot", Menu(MENU_SLOT_LIST), ACTION_BIT_ACCEPT);
-    Screen("name_entry", Menu(MENU_NAME_ENTRY));
+    // The first letter typed, so the screen shows a name box holding one.
     PressWhen("letter A", Menu(MENU_NAME_ENTRY), ACTION_BIT_ACCEPT);
+    Screen("name_entry", Menu(MENU_NAME_ENTRY));
     PressWhen("grid up", Menu(MENU_NAME_ENTRY), ACTION_BIT_UP);
     PressWhen("end cell", Menu(MENU_NAME_ENTRY), ACTION_BIT_LEFT);
     PressWhen("end", Menu(MENU_NAME_ENTRY), ACTION_BIT_ACCEPT);

@@ -30,14 +30,16 @@ struct StagedPicture {
     return false;
   }
   // The smallest box (left, top, right, bottom, inclusive) round every pixel
-  // other than the key; right < left when there is none.
+  // other than the key, in the whole picture or in the part w x h at (x0, y0);
+  // right < left when there is none.
   struct Box {
     int left, top, right, bottom;
   };
-  Box InkBox() const {
+  Box InkBox() const { return InkBox(0, 0, width, height); }
+  Box InkBox(int x0, int y0, int w, int h) const {
     Box box = {width, height, -1, -1};
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
+    for (int y = std::max(y0, 0); y < std::min(y0 + h, height); ++y) {
+      for (int x = std::max(x0, 0); x < std::min(x0 + w, width); ++x) {
         if (IsKey(x, y)) continue;
         box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
       }

@@ -267,7 +267,8 @@ TEST_F(StandInAssets, PicturesAreBmpOfTheStatedSizeOnTheColourKey) {
 
 // Every cell of the name-entry grid shows its character, the signs "-",
 // "." and "," included, so no name holds a letter nobody can see; only the
-// blank cell is blank. The dash is a bar across the middle of its picture.
+// blank cell is blank. The dash is a bar across the middle of its glyph,
+// which keeps to the lower half of the picture (rows 16 to 31).
 TEST_F(StandInAssets, EveryNameEntryCellButTheBlankShowsItsCharacter) {
   ASSERT_TRUE(loaded_) << error_;
   int letters = 0;
@@ -282,9 +283,9 @@ TEST_F(StandInAssets, EveryNameEntryCellButTheBlankShowsItsCharacter) {
   EXPECT_EQ(letters, 53);
   const StagedPicture dash = ReadStagedPicture(".\\model\\MENU\\letter\\sin_04.bmp");
   ASSERT_EQ(dash.height, 32);
-  EXPECT_TRUE(dash.InkBetween(14, 17));
-  EXPECT_FALSE(dash.InkBetween(0, 9));
-  EXPECT_FALSE(dash.InkBetween(22, 31));
+  EXPECT_TRUE(dash.InkBetween(22, 25));
+  EXPECT_FALSE(dash.InkBetween(0, 20));
+  EXPECT_FALSE(dash.InkBetween(27, 31));
 }
 
 // ---- sounds -----------------------------------------------------------------
