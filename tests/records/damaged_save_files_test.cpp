@@ -302,8 +302,9 @@ TEST_F(DamagedSaveFilesTest, ADamagedFileThatCannotBeWrittenKeepsNoCopyAtAnyStar
   for (const BlockedCase& c : cases) {
     SCOPED_TRACE(c.label);
     const std::string target = FilePath("synced/game.sys");
-    std::remove(target.c_str());
-    std::remove(FilePath("game.sys").c_str());
+    for (const char* name : {"synced/game.sys", "game.sys", "game.sys.damaged", "game.sys.damaged.1"}) {
+      std::remove(FilePath(name).c_str());
+    }
     WriteBytes(target, damaged);
     ASSERT_TRUE(MakeLink(target, FilePath("game.sys")));
     for (int start = 0; start < 4; ++start) {
