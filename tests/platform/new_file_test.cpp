@@ -238,7 +238,7 @@ TEST_F(NewFileTest, ALinkIntoAMissingFolderOrACircleOfLinksWritesNothing) {
 // read-only is never replaced. The cases with another owner or group need
 // root to set them up.
 TEST_F(NewFileTest, AFileWhoseModeDeniesThisUserWritingIsLeftAsItIs) {
-  constexpr uid_t kOtherUser = 65534;
+  const uid_t otherUser = geteuid() == 65534 ? 65533 : 65534;
   const gid_t otherGroup = getegid() == 65534 ? 65533 : 65534;
   struct ModeCase {
     const char* label;
@@ -264,7 +264,7 @@ TEST_F(NewFileTest, AFileWhoseModeDeniesThisUserWritingIsLeftAsItIs) {
     const std::string name = "case" + std::to_string(index++) + ".sys";
     WriteFileBytes(PathOf(name), old);
     if (c.ownedByAnother &&
-        chown(PathOf(name).c_str(), kOtherUser, c.ourGroup ? getegid() : otherGroup) != 0) {
+        chown(PathOf(name).c_str(), otherUser, c.ourGroup ? getegid() : otherGroup) != 0) {
       continue;  // only root can give a file away
     }
     ASSERT_EQ(chmod(PathOf(name).c_str(), c.mode), 0);
