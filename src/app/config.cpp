@@ -187,11 +187,20 @@ void SanitizeConfig(GameConfig* c) {
 namespace {
 
 // A file the game did not write as it is: one it cannot take (no whole
-// version, or an older one) resets every setting; one of another size keeps
-// the fields it holds whole. Either is told, and kept before it is rewritten.
+// version, or an older one) resets every setting; one cut short keeps the
+// fields it holds whole; a longer one has every field whole in its first
+// bytes, and only its length is told. Each is kept before it is rewritten.
 void CheckConfigFile(uint64_t size, int32_t version) {
   const bool usable = version >= CONFIG_VERSION;
   if (usable && size == CONFIG_FILE_SIZE) return;
+  if (usable && size > CONFIG_FILE_SIZE) {
+    TellStoredFileKeptBeforeWriting(&gConfigFile,
+                                    "holds more than the game writes (" + WrongSizeFault(size, CONFIG_FILE_SIZE) +
+                                        "); every setting is read from its first " +
+                                        std::to_string(CONFIG_FILE_SIZE) + " bytes",
+                                    "ANNOUNCE_LONG_CONFIG_FILE");
+    return;
+  }
   const std::string fault = size != CONFIG_FILE_SIZE ? WrongSizeFault(size, CONFIG_FILE_SIZE)
                                                      : "version " + std::to_string(version) + ", older than " +
                                                            std::to_string(CONFIG_VERSION);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/announce.h"
+#include "app/stored_file.h"
 #include "platform/kit.h"
 #include "platform/new_file.h"
 #include "platform/paths.h"
@@ -101,12 +102,13 @@ std::wstring SaveFolderLockProblem() {
          L" is a symbolic link, which the game does not follow. Remove the link and start again.";
 }
 
-bool WriteFileReplacing(const std::wstring& gamePath, const void* data, size_t size) {
+bool WriteFileReplacing(const std::wstring& gamePath, const void* data, size_t size, WriteFailure* failure) {
   if (gamePath.empty()) {
     errno = ENOENT;  // no save folder
+    if (failure) *failure = WriteFailure{WRITE_FAILED_AT_FILE, ENOENT, std::string(), 0};
     return false;
   }
-  return WriteFileReplacingOld(gamePath, data, size);
+  return WriteFileReplacingOld(gamePath, data, size, failure);
 }
 
 void RemoveStaleSaveTemporaries() {
@@ -115,6 +117,8 @@ void RemoveStaleSaveTemporaries() {
   RemoveStaleTemporaryFiles(gSaveDir);
   RemoveStaleTemporaryFiles(SaveFilePath(REPLAY_FOLDER));
   RemoveStaleTemporaryFiles(SaveFilePath(SCREENSHOT_FOLDER));
+  // A save through a link is written beside the file it leads to.
+  for (const wchar_t* name : STORED_FILE_NAMES) RemoveStaleTemporaryFilesOf(SaveFilePath(name));
 }
 
 std::string WriteFailureReason(int error) {

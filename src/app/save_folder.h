@@ -32,14 +32,19 @@ std::wstring SaveFolderLockProblem();
 constexpr const wchar_t* SCREENSHOT_FOLDER = L"Screenshots";
 constexpr const wchar_t* REPLAY_FOLDER = L"replay";
 
+struct WriteFailure;
+
 // Writes a whole file by game path through a temporary file beside it that is
 // renamed over the old one, so an interrupted write never leaves a cut file.
-// False when nothing was written, with errno saying why.
-bool WriteFileReplacing(const std::wstring& gamePath, const void* data, size_t size);
+// False when nothing was written, with errno (and `failure`, when given)
+// saying why.
+bool WriteFileReplacing(const std::wstring& gamePath, const void* data, size_t size,
+                        WriteFailure* failure = nullptr);
 
 // Clears what a save killed half-way left behind (the writer's temporary
-// files) in the save folder and its "replay" and "Screenshots" folders; only
-// while this instance holds the save folder's lock.
+// files) in the save folder and its "replay" and "Screenshots" folders, and
+// beside the file each stored file's links lead to; only while this instance
+// holds the save folder's lock.
 void RemoveStaleSaveTemporaries();
 
 // The reason told for a write that failed with `error`: when the save

@@ -1,5 +1,7 @@
 #include "app/stored_file.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,30 +24,107 @@ constexpr int kDamagedCopyNames = 1000;  // ".damaged", then ".damaged.1" to ".d
 const char kUnreadableNotice[] = "ANNOUNCE_UNREADABLE_FILE";
 const char kKeptUnreadableReason[] = "it could not be read at start-up and is kept as it is";
 const char kKeptUnreadableBrief[] = "it could not be read at start-up";
+const char kOverCapReason[] = "it holds more than the 16 MiB the game keeps of a damaged file; it is left as it is";
+const char kAllCopyNamesTaken[] = "all 1000 names from .damaged to .damaged.999 beside it are taken";
 
 std::string FileName(const StoredFile& file) { return WideToUtf8(file.name); }
 
-// Copies the damaged file's bytes to the first free ".damaged" name beside
-// it. False, with errno saying why, when they could not be kept.
-bool KeepDamagedBytes(const std::wstring& path) {
+// Whether the file under `gamePath` holds exactly `bytes`; it is read only
+// when its size matches.
+bool HoldsBytes(const std::wstring& gamePath, const std::vector<uint8_t>& bytes) {
+  PlainFile* file = OpenPlainFile(gamePath, 0, 0, 0);
+  if (!file) return false;
+  bool same = GetPlainFileSize(file) == static_cast<int64_t>(bytes.size());
+  std::vector<uint8_t> held(same ? bytes.size() : 0);
+  same = same && ReadPlainFile(file, held.data(), held.size()) == held.size() && held == bytes;
+  ClosePlainFile(file);
+  return same;
+}
+
+// A copy beside the file that holds `bytes` already (kept by an earlier run
+// whose write then failed); the first free copy name in `firstFree` (-1 when
+// every one is taken). Empty when none holds them.
+std::wstring FindKeptCopy(const std::wstring& path, const std::vector<uint8_t>& bytes, int* firstFree) {
+  *firstFree = -1;
+  for (int number = 0; number < kDamagedCopyNames; ++number) {
+    const std::wstring copy = DamagedCopyPath(path, number);
+    if (!NameExists(copy)) {
+      if (*firstFree < 0) *firstFree = number;
+    } else if (HoldsBytes(copy, bytes)) {
+      return copy;
+    }
+  }
+  return std::wstring();
+}
+
+// Keeps the damaged file's bytes beside it, in the first free ".damaged" name
+// unless a copy there holds them already, and says where. False, with
+// `why`, when they could not be kept.
+bool KeepDamagedBytes(const std::wstring& path, std::string* why) {
   std::vector<uint8_t> bytes;
   uint64_t size = 0;
   const StoredRead read = ReadStoredFile(path, kMaxKeptBytes, &bytes, &size);
   if (read == StoredRead::kMissing) return true;  // gone since it was read: nothing left to keep
   if (read == StoredRead::kUnreadable || size > bytes.size()) {
-    errno = read == StoredRead::kUnreadable ? EIO : EFBIG;
+    *why = read == StoredRead::kUnreadable ? std::strerror(EIO) : kOverCapReason;
     return false;
   }
-  for (int number = 0; number < kDamagedCopyNames; ++number) {
+  int number = 0;
+  const std::wstring kept = FindKeptCopy(path, bytes, &number);
+  if (!kept.empty()) {
+    std::fprintf(stderr, "save: the bytes of %s are kept already as %s\n", MapGamePath(path).c_str(),
+                 MapGamePath(kept).c_str());
+    return true;
+  }
+  for (; number >= 0 && number < kDamagedCopyNames; ++number) {
     const std::wstring copy = DamagedCopyPath(path, number);
     if (WriteNewFile(copy, bytes.data(), bytes.size())) {
-      std::fprintf(stderr, "save: the damaged %s is kept as %s\n", MapGamePath(path).c_str(),
+      std::fprintf(stderr, "save: the bytes of %s are kept as %s\n", MapGamePath(path).c_str(),
                    MapGamePath(copy).c_str());
       return true;
     }
-    if (errno != EEXIST) return false;
+    if (errno != EEXIST) {
+      *why = std::strerror(errno);
+      return false;
+    }
   }
-  return false;  // every name taken: errno is EEXIST
+  *why = kAllCopyNamesTaken;
+  return false;
+}
+
+// What stands where a regular file was to be written, as told.
+const char* KindOfFile(mode_t type) {
+  switch (type) {
+    case S_IFDIR: return "a folder";
+    case S_IFIFO: return "a FIFO";
+    case S_IFSOCK: return "a socket";
+    case S_IFCHR:
+    case S_IFBLK: return "a device";
+    default: return "a special file";
+  }
+}
+
+// Tells a save that failed, naming the place that refused it: the folder the
+// new file is made in, or what stands in the place of a regular file (at the
+// end of the file's links, when it is a link); else the file, with the reason.
+void TellFailedSave(const StoredFile& file, const std::wstring& path, const WriteFailure& failure) {
+  const std::string named = MapGamePath(path);
+  const bool linked = !failure.target.empty() && failure.target != named;
+  if (failure.place == WRITE_FAILED_AT_FOLDER) {
+    const std::string folder = failure.target.substr(0, failure.target.rfind('/'));
+    const std::string where = linked ? ", where the file " + FileName(file) + " leads," : "";
+    TellWriteFailure(file.saveFailNotice, path,
+                     std::string(std::strerror(failure.error)) + " (the folder " + folder + where + " cannot be written)",
+                     std::string(std::strerror(failure.error)) + " (its folder)");
+  } else if (failure.place == WRITE_FAILED_NOT_REGULAR) {
+    const std::string kind = KindOfFile(failure.targetType);
+    TellWriteFailure(file.saveFailNotice, path,
+                     (linked ? "it leads to " + kind + " (" + failure.target + ")" : "it is " + kind) +
+                         ", not a regular file, and is left as it is",
+                     "it is not a regular file");
+  } else {
+    TellWriteFailure(file.saveFailNotice, path, failure.error);
+  }
 }
 
 }  // namespace
@@ -90,9 +169,14 @@ StoredRead LoadStoredFile(StoredFile* file, size_t maxBytes, std::vector<uint8_t
 }
 
 void TellStoredFileDamaged(StoredFile* file, const std::string& fault, const char* noticeKey) {
+  TellStoredFileKeptBeforeWriting(file, "is damaged (" + fault + ")", noticeKey);
+}
+
+void TellStoredFileKeptBeforeWriting(StoredFile* file, const std::string& finding, const char* noticeKey) {
   file->state = STORED_FILE_DAMAGED;
-  std::fprintf(stderr, "save: %s is damaged (%s); its bytes are kept as %s.damaged before it is written over\n",
-               MapGamePath(SaveFilePath(file->name)).c_str(), fault.c_str(), FileName(*file).c_str());
+  // The copy's name is told when it is made: ".damaged" may be taken by then.
+  std::fprintf(stderr, "save: %s %s; its bytes are kept beside it before it is written over\n",
+               MapGamePath(SaveFilePath(file->name)).c_str(), finding.c_str());
   ShowNotice(noticeKey, nullptr);
 }
 
@@ -106,17 +190,24 @@ bool SaveStoredFile(StoredFile* file, const void* data, size_t size) {
     TellWriteFailure(file->saveFailNotice, path, kKeptUnreadableReason, kKeptUnreadableBrief);
     return false;
   }
+  WriteFailure failure;
   if (file->state == STORED_FILE_DAMAGED && !path.empty()) {
-    if (!KeepDamagedBytes(path)) {
-      const std::string why = std::strerror(errno);
+    // A copy is kept only for a write that will then be tried: else each
+    // start whose save fails would keep one more.
+    if (!CanReplaceFile(path, &failure)) {
+      TellFailedSave(*file, path, failure);
+      return false;
+    }
+    std::string why;
+    if (!KeepDamagedBytes(path, &why)) {
       TellWriteFailure(file->saveFailNotice, path, "its damaged bytes could not be kept beside it (" + why + ")",
                        "its damaged bytes could not be kept");
       return false;
     }
     file->state = STORED_FILE_SOUND;
   }
-  if (WriteFileReplacing(path, data, size)) return true;
-  TellWriteFailure(file->saveFailNotice, path, errno);
+  if (WriteFileReplacing(path, data, size, &failure)) return true;
+  TellFailedSave(*file, path, failure);
   return false;
 }
 

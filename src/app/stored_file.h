@@ -2,15 +2,20 @@
 // "game.rkg", "game.slt", "game.cnq"): reading them, and writing them so that
 // nothing the player had is lost. A file that exists but cannot be read is
 // never written over; one found damaged (not as the game writes it) keeps its
-// bytes beside it, as "<name>.damaged" (".damaged.1", ... when taken), before
-// the game first writes over it. Each is told once as it is read, on stderr
-// and the notice bar; every save that fails is told as well.
+// bytes beside it, as "<name>.damaged" (".damaged.1", ... when taken; never a
+// second copy of the same bytes), before the game first writes over it, and
+// only when that write can happen. Each is told once as it is read, on stderr
+// and the notice bar; every save that fails is told as well, naming the place
+// that refused it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// The stored files' names in the save folder.
+constexpr const wchar_t* STORED_FILE_NAMES[] = {L"game.cfg", L"game.sys", L"game.rkg", L"game.slt", L"game.cnq"};
 
 enum class StoredRead {
   kLoaded,      // the bytes were read (possibly fewer than a record holds)
@@ -43,13 +48,17 @@ StoredRead LoadStoredFile(StoredFile* file, size_t maxBytes, std::vector<uint8_t
 // (<fault>); ..." on stderr and the notice of `noticeKey`. Its bytes are kept
 // beside it before it is next written.
 void TellStoredFileDamaged(StoredFile* file, const std::string& fault, const char* noticeKey);
+// The same for a file that is not as the game writes it though every value
+// was read from it: "save: <file> <finding>; ...".
+void TellStoredFileKeptBeforeWriting(StoredFile* file, const std::string& finding, const char* noticeKey);
 // The fault of a file not the size the game writes it: "<size> bytes where
 // the game writes <written>".
 std::string WrongSizeFault(uint64_t size, uint64_t written);
 // Writes the file whole through a temporary file (WriteFileReplacing), first
-// keeping the bytes of a damaged one. A file that could not be read at
-// start-up is not written; neither is one whose damaged bytes could not be
-// kept. Every file not written is told; false then.
+// keeping the bytes of a damaged one, once the write is known to be able to
+// happen. A file that could not be read at start-up is not written; neither
+// is one whose damaged bytes could not be kept. Every file not written is
+// told; false then.
 bool SaveStoredFile(StoredFile* file, const void* data, size_t size);
 
 // "<path>.damaged", then "<path>.damaged.1", ...: the names that keep a

@@ -3,12 +3,15 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -35,6 +38,17 @@ int SystemLink(const char* from, const char* to) { return link(from, to); }
 
 int SystemRenameNoReplace(const char* from, const char* to) {
   return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
+int SystemMakeTemporary(char* pathPattern) { return mkstemp(pathPattern); }
+
+// Notes where and why a step failed (errno), for a caller that asks; false.
+bool Fail(WriteFailure* failure, int place) {
+  if (failure) {
+    failure->place = place;
+    failure->error = errno;
+  }
+  return false;
 }
 
 // Runs the clean-up of a failed step without letting it change errno, so
@@ -70,27 +84,77 @@ mode_t CreationMask() {
   return static_cast<mode_t>(mask & 0777);
 }
 
-// The permissions the file under `finalPath` is to have: those of the file
-// it replaces, else what any new file gets (0666 under the umask).
-mode_t ModeFor(const std::string& finalPath) {
-  struct stat st;
-  if (stat(finalPath.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
-  return 0666 & ~CreationMask();
+// The kernel's bounds on a file's list of extended attribute names and on
+// one value; a file past them keeps its attributes out of the copy.
+constexpr size_t kMaxAttributeBytes = 64 * 1024;
+
+// Gives the new file the extended attributes of the one it replaces (its
+// ACLs are among them). One this file system or user cannot set is left out:
+// the save matters more than an attribute.
+void CopyExtendedAttributes(const std::string& fromPath, int toFd) {
+  const ssize_t listSize = llistxattr(fromPath.c_str(), nullptr, 0);
+  if (listSize <= 0 || static_cast<size_t>(listSize) > kMaxAttributeBytes) return;
+  std::vector<char> names(static_cast<size_t>(listSize));
+  const ssize_t listed = llistxattr(fromPath.c_str(), names.data(), names.size());
+  std::vector<char> value(kMaxAttributeBytes);
+  for (size_t at = 0; listed > 0 && at < static_cast<size_t>(listed);) {
+    const char* name = names.data() + at;
+    at += strnlen(name, static_cast<size_t>(listed) - at) + 1;
+    if (at > static_cast<size_t>(listed)) break;  // a name without its end: the list changed meanwhile
+    const ssize_t got = lgetxattr(fromPath.c_str(), name, value.data(), value.size());
+    if (got >= 0) fsetxattr(toFd, name, value.data(), static_cast<size_t>(got), 0);
+  }
+}
+
+// Gives the new file the owner and group of the one it replaces, else at
+// least its group; false when this user may give neither, and the file stays
+// this user's, as any file it makes.
+bool GiveOwnerOf(const struct stat& old, int fd) {
+  return fchown(fd, old.st_uid, old.st_gid) == 0 || fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+}
+
+// Gives the new file what the replaced one had beyond its bytes, as far as
+// this user may: its owner and group (root saving a player's file leaves it
+// the player's), its permissions and its extended attributes. A new name gets
+// what any program's new file gets: 0666 under the umask.
+void TakeOverFileAttributes(const std::string& finalPath, bool replacing, int fd) {
+  struct stat old;
+  if (!replacing || stat(finalPath.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) {
+    fchmod(fd, 0666 & ~CreationMask());
+    return;
+  }
+  GiveOwnerOf(old, fd);  // before the mode: a change of owner clears the set-user and set-group bits
+  fchmod(fd, old.st_mode & 07777);  // a file system without modes (FAT) keeps its own
+  CopyExtendedAttributes(finalPath, fd);
+}
+
+// A refusal to make a file in a folder: the folder's permissions or mount,
+// not the file's, are the cause.
+bool FolderRefuses(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+// Makes a fresh temporary file beside `finalPath` (its name in `tempPath`):
+// its descriptor, or -1.
+int MakeTemporaryBeside(const std::string& finalPath, std::string* tempPath, WriteFailure* failure) {
+  *tempPath = finalPath + kTemporaryMark + std::string(kTemporarySuffixLength, 'X');
+  const int fd = gFileNamingOps.makeTemporary(&(*tempPath)[0]);
+  if (fd < 0) Fail(failure, FolderRefuses(errno) ? WRITE_FAILED_AT_FOLDER : WRITE_FAILED_AT_FILE);
+  return fd;
 }
 
 // Writes the bytes to a fresh temporary file beside `finalPath` and flushes
-// them to disk; the temporary name is returned in `tempPath`.
-bool WriteTemporary(const std::string& finalPath, const void* data, size_t size, std::string* tempPath) {
-  *tempPath = finalPath + kTemporaryMark + std::string(kTemporarySuffixLength, 'X');
-  const mode_t mode = ModeFor(finalPath);
-  int fd = mkstemp(&(*tempPath)[0]);
+// them to disk; the temporary name is returned in `tempPath`. One that is to
+// replace the file there takes over its permissions, owner and attributes.
+bool WriteTemporary(const std::string& finalPath, bool replacing, const void* data, size_t size,
+                    std::string* tempPath, WriteFailure* failure) {
+  const int fd = MakeTemporaryBeside(finalPath, tempPath, failure);
   if (fd < 0) return false;
-  fchmod(fd, mode);  // mkstemp makes it 0600; a file system without modes (FAT) keeps its own
+  TakeOverFileAttributes(finalPath, replacing, fd);
   const bool written = WriteAll(fd, data, size) && fsync(fd) == 0;
   const int writeError = errno;
   const bool closed = close(fd) == 0;
   if (written && closed) return true;
   if (!written) errno = writeError;  // the first failure is the reason told
+  Fail(failure, WRITE_FAILED_AT_FILE);
   UnlinkKeepingErrno(*tempPath);
   return false;
 }
@@ -213,28 +277,52 @@ bool FollowLinks(const std::string& path, std::string* target) {
   return false;
 }
 
-bool InProcessGroups(gid_t group) {
-  if (group == getegid()) return true;
-  const int count = getgroups(0, nullptr);
-  if (count <= 0) return false;
-  std::vector<gid_t> groups(static_cast<size_t>(count));
-  const int got = getgroups(count, groups.data());
-  for (int i = 0; i < got; ++i) {
-    if (groups[static_cast<size_t>(i)] == group) return true;
-  }
-  return false;
+// `path` as it is told: its folder without links or "..", where that folder
+// can be found.
+std::string TidyPath(const std::string& path) {
+  char folder[PATH_MAX];
+  if (!realpath(FolderOf(path).c_str(), folder)) return path;
+  const std::string name = path.substr(path.rfind('/') + 1);
+  return std::string(folder) == "/" ? "/" + name : std::string(folder) + "/" + name;
 }
 
-// Whether the file's permission bits let this user write it: the owner's
-// bits for its owner, else the group's for a member, else the others'. Root
-// is judged by the bits too, so a file the player made read-only stays
-// unwritten whoever runs the game. A file not there yet is free to make.
-bool ModeAllowsWriting(const std::string& path) {
+WriterIdentity ThisProcess() {
+  WriterIdentity writer{geteuid(), getegid(), {}};
+  const int count = getgroups(0, nullptr);
+  if (count <= 0) return writer;
+  writer.groups.resize(static_cast<size_t>(count));
+  const int got = getgroups(count, writer.groups.data());
+  writer.groups.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  return writer;
+}
+
+// What a replacing write of `namedPath` replaces (`finalPath`, at the end of
+// its links), checked before anything is written: a regular file whose
+// permission bits let this user write it, or nothing yet. Root is judged by
+// the bits too, so a file the player made read-only stays unwritten whoever
+// runs the game; and no rename ever puts a file where a folder, FIFO, device
+// or socket stood.
+bool CheckReplaceTarget(const std::wstring& gamePath, std::string* finalPath, WriteFailure* failure) {
+  const std::string namedPath = MapGamePath(gamePath);
+  if (failure) failure->target = namedPath;
+  if (namedPath.empty()) {
+    errno = ENOENT;
+    return Fail(failure, WRITE_FAILED_AT_FILE);
+  }
+  if (!FollowLinks(namedPath, finalPath)) return Fail(failure, WRITE_FAILED_AT_FILE);
+  if (failure) failure->target = *finalPath == namedPath ? namedPath : TidyPath(*finalPath);
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) return true;
-  if (st.st_uid == geteuid()) return (st.st_mode & S_IWUSR) != 0;
-  if (InProcessGroups(st.st_gid)) return (st.st_mode & S_IWGRP) != 0;
-  return (st.st_mode & S_IWOTH) != 0;
+  if (lstat(finalPath->c_str(), &st) != 0) return true;  // none yet, or the temporary file's step says why
+  if (!S_ISREG(st.st_mode)) {
+    if (failure) failure->targetType = st.st_mode & S_IFMT;
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;  // as the reads refuse it
+    return Fail(failure, WRITE_FAILED_NOT_REGULAR);
+  }
+  if (!ModeBitsLetWrite(st.st_uid, st.st_gid, st.st_mode, ThisProcess())) {
+    errno = EACCES;
+    return Fail(failure, WRITE_FAILED_AT_FILE);
+  }
+  return true;
 }
 
 std::vector<std::string> FolderNames(const std::string& folder) {
@@ -246,11 +334,44 @@ std::vector<std::string> FolderNames(const std::string& folder) {
   return names;
 }
 
+// Clears one name a killed save may have left; true when the folder changed.
+bool ClearStaleName(const std::string& folder, const std::string& name) {
+  off_t size = 0;
+  if (HasWriterMark(name, kTemporaryMark)) {
+    return IsPlainFile(folder + "/" + name, &size) && unlink((folder + "/" + name).c_str()) == 0;
+  }
+  return HasWriterMark(name, kFinishedMark) && SettleFinishedFile(folder, name);
+}
+
+// Clears the names of the writer's patterns in `folder`: every one, or only
+// those of the file named `onlyOf` when that is given.
+int ClearStaleNames(const std::string& folder, const std::string& onlyOf) {
+  int cleared = 0;
+  // Listed first: the folder changes as the names are handled.
+  for (const std::string& name : FolderNames(folder)) {
+    const bool ofTheFile = name.size() == onlyOf.size() + kMarkLength + kTemporarySuffixLength &&
+                           name.compare(0, onlyOf.size(), onlyOf) == 0;
+    if ((onlyOf.empty() || ofTheFile) && ClearStaleName(folder, name)) ++cleared;
+  }
+  if (cleared > 0) FlushFolderOf(folder + "/.");
+  return cleared;
+}
+
+const FileNamingOps kSystemNamingOps = {SystemLink, SystemRenameNoReplace, SystemFlushFolder, SystemMakeTemporary};
+
 }  // namespace
 
-FileNamingOps gFileNamingOps = {SystemLink, SystemRenameNoReplace, SystemFlushFolder};
+FileNamingOps gFileNamingOps = kSystemNamingOps;
 
-void ResetFileNamingOps() { gFileNamingOps = FileNamingOps{SystemLink, SystemRenameNoReplace, SystemFlushFolder}; }
+void ResetFileNamingOps() { gFileNamingOps = kSystemNamingOps; }
+
+bool ModeBitsLetWrite(uid_t owner, gid_t group, mode_t mode, const WriterIdentity& writer) {
+  if (owner == writer.user) return (mode & S_IWUSR) != 0;
+  const bool member =
+      group == writer.group || std::find(writer.groups.begin(), writer.groups.end(), group) != writer.groups.end();
+  if (member) return (mode & S_IWGRP) != 0;
+  return (mode & S_IWOTH) != 0;
+}
 
 bool WriteNewFile(const std::wstring& gamePath, const void* data, size_t size) {
   std::string finalPath = MapGamePath(gamePath);
@@ -259,28 +380,20 @@ bool WriteNewFile(const std::wstring& gamePath, const void* data, size_t size) {
     return false;
   }
   std::string tempPath;
-  if (!WriteTemporary(finalPath, data, size, &tempPath)) return false;
+  if (!WriteTemporary(finalPath, false, data, size, &tempPath, nullptr)) return false;
   const bool ok = NameExclusively(tempPath, finalPath);
   UnlinkKeepingErrno(tempPath);  // gone already after a rename; a link leaves it
   if (ok) FlushFolderOf(finalPath);
   return ok;
 }
 
-bool WriteFileReplacingOld(const std::wstring& gamePath, const void* data, size_t size) {
-  const std::string namedPath = MapGamePath(gamePath);
-  if (namedPath.empty()) {
-    errno = ENOENT;
-    return false;
-  }
+bool WriteFileReplacingOld(const std::wstring& gamePath, const void* data, size_t size, WriteFailure* failure) {
   std::string finalPath;
-  if (!FollowLinks(namedPath, &finalPath)) return false;
-  if (!ModeAllowsWriting(finalPath)) {
-    errno = EACCES;
-    return false;
-  }
+  if (!CheckReplaceTarget(gamePath, &finalPath, failure)) return false;
   std::string tempPath;
-  if (!WriteTemporary(finalPath, data, size, &tempPath)) return false;
+  if (!WriteTemporary(finalPath, true, data, size, &tempPath, failure)) return false;
   if (rename(tempPath.c_str(), finalPath.c_str()) != 0) {
+    Fail(failure, WRITE_FAILED_AT_FILE);
     UnlinkKeepingErrno(tempPath);
     return false;
   }
@@ -288,18 +401,26 @@ bool WriteFileReplacingOld(const std::wstring& gamePath, const void* data, size_
   return true;
 }
 
+bool CanReplaceFile(const std::wstring& gamePath, WriteFailure* failure) {
+  std::string finalPath;
+  if (!CheckReplaceTarget(gamePath, &finalPath, failure)) return false;
+  std::string tempPath;
+  const int fd = MakeTemporaryBeside(finalPath, &tempPath, failure);
+  if (fd < 0) return false;
+  close(fd);
+  unlink(tempPath.c_str());
+  return true;
+}
+
 int RemoveStaleTemporaryFiles(const std::wstring& gameFolder) {
-  const std::string folder = MapGamePath(gameFolder);
-  int cleared = 0;
-  // Listed first: the folder changes as the names are handled.
-  for (const std::string& name : FolderNames(folder)) {
-    off_t size = 0;
-    if (HasWriterMark(name, kTemporaryMark)) {
-      if (IsPlainFile(folder + "/" + name, &size) && unlink((folder + "/" + name).c_str()) == 0) ++cleared;
-    } else if (HasWriterMark(name, kFinishedMark)) {
-      if (SettleFinishedFile(folder, name)) ++cleared;
-    }
-  }
-  if (cleared > 0) FlushFolderOf(folder + "/.");
-  return cleared;
+  return ClearStaleNames(MapGamePath(gameFolder), std::string());
+}
+
+int RemoveStaleTemporaryFilesOf(const std::wstring& gamePath) {
+  const std::string namedPath = MapGamePath(gamePath);
+  std::string target;
+  if (namedPath.empty() || !FollowLinks(namedPath, &target) || target == namedPath) return 0;
+  const std::string name = target.substr(target.rfind('/') + 1);
+  if (name.empty() || name == "." || name == "..") return 0;  // a link to a folder names no file
+  return ClearStaleNames(FolderOf(target), name);
 }

@@ -238,13 +238,15 @@ TEST_F(ConfigFileTest, AFileThatExistsButCannotBeReadIsNeverReplaced) {
   EXPECT_TRUE(S_ISDIR(st.st_mode));
 }
 
-// A FIFO, or a link to a device, in place of the file is one that cannot be
+// A FIFO, or a link to a socket, in place of the file is one that cannot be
 // read: start-up does not wait on it, runs on defaults and leaves it there.
 TEST_F(ConfigFileTest, AFileThatIsNoRegularFileIsNeverWaitedOnNorReplaced) {
+  const std::string socket = ConfigPath() + ".socket";
+  ASSERT_TRUE(MakeSocket(socket));
   for (bool fifo : {true, false}) {
-    SCOPED_TRACE(fifo ? "a FIFO" : "a link to /dev/null");
+    SCOPED_TRACE(fifo ? "a FIFO" : "a link to a socket");
     unlink(ConfigPath().c_str());
-    ASSERT_TRUE(fifo ? MakeFifo(ConfigPath()) : MakeLink("/dev/null", ConfigPath()));
+    ASSERT_TRUE(fifo ? MakeFifo(ConfigPath()) : MakeLink(socket, ConfigPath()));
     ResetConfig();
     bool missing = false;
     EXPECT_EQ(WritersNeededWhile({ConfigPath()}, [&] { missing = LoadOrCreateConfig(); }), 0);

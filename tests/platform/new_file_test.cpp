@@ -3,11 +3,13 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <ctime>
 #include <random>
 #include <set>
@@ -17,6 +19,7 @@
 #include "platform/new_file.h"
 #include "support/file_bytes.h"
 #include "support/full_disk.h"
+#include "support/special_files.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -28,6 +31,28 @@ int RefuseWith(int error) {
 int NoHardLinks(const char*, const char*) { return RefuseWith(EPERM); }
 int NoExclusiveRename(const char*, const char*) { return RefuseWith(EINVAL); }
 
+std::string RealPath(const std::string& path) {
+  char resolved[PATH_MAX];
+  return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+// Where each temporary file was made and each folder flushed, as real paths.
+std::vector<std::string> gTemporaryFolders;
+std::vector<std::string> gFlushedFolders;
+int RecordTemporary(char* pathPattern) {
+  const std::string path = pathPattern;
+  gTemporaryFolders.push_back(RealPath(path.substr(0, path.rfind('/'))));
+  return mkstemp(pathPattern);
+}
+int RecordFlush(const char* folder) {
+  gFlushedFolders.push_back(RealPath(folder));
+  return 0;
+}
+
+// A folder that takes no new file, for whoever runs the test (root too).
+int gTemporaryRefusal = EACCES;
+int RefuseTemporary(char*) { return RefuseWith(gTemporaryRefusal); }
+
 class NewFileTest : public ::testing::Test {
  protected:
   void TearDown() override { ResetFileNamingOps(); }
@@ -35,6 +60,10 @@ class NewFileTest : public ::testing::Test {
   std::string PathOf(const std::string& name) const { return folder_.Path() + "/" + name; }
   std::wstring GamePathOf(const std::string& name) const {
     return folder_.WidePath() + L"\\" + std::wstring(name.begin(), name.end());
+  }
+  static bool Exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
   }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
@@ -147,6 +176,8 @@ TEST_F(NewFileTest, ALinkedFileIsWrittenThroughItsLinksWhichStayAsTheyWere) {
        false},
   };
   const std::vector<uint8_t> bytes = {4, 5, 6, 7};
+  gFileNamingOps.makeTemporary = RecordTemporary;
+  gFileNamingOps.flushFolder = RecordFlush;
   for (const LinkCase& c : cases) {
     SCOPED_TRACE(c.label);
     if (c.targetThere) {
@@ -154,7 +185,14 @@ TEST_F(NewFileTest, ALinkedFileIsWrittenThroughItsLinksWhichStayAsTheyWere) {
       ASSERT_EQ(chmod(PathOf(c.target).c_str(), 0640), 0);
     }
     for (const auto& link : c.links) ASSERT_EQ(symlink(link.second.c_str(), PathOf(link.first).c_str()), 0);
+    gTemporaryFolders.clear();
+    gFlushedFolders.clear();
     ASSERT_TRUE(WriteFileReplacingOld(GamePathOf(std::string("saves\\") + c.name), bytes.data(), bytes.size()));
+    // Made and named beside the file it replaces, whose folder then holds the
+    // new name: a rename from the link's folder would cross folders.
+    const std::vector<std::string> targetFolder = {RealPath(PathOf("synced"))};
+    EXPECT_EQ(gTemporaryFolders, targetFolder);
+    EXPECT_EQ(gFlushedFolders, targetFolder);
     for (const auto& link : c.links) {
       char read[PATH_MAX] = {};
       ASSERT_GT(readlink(PathOf(link.first).c_str(), read, sizeof(read) - 1), 0) << link.first << " is no link";
@@ -200,7 +238,7 @@ TEST_F(NewFileTest, ALinkIntoAMissingFolderOrACircleOfLinksWritesNothing) {
 // read-only is never replaced. The cases with another owner or group need
 // root to set them up.
 TEST_F(NewFileTest, AFileWhoseModeDeniesThisUserWritingIsLeftAsItIs) {
-  constexpr uid_t kOtherUser = 65534;
+  const uid_t otherUser = geteuid() == 65534 ? 65533 : 65534;
   const gid_t otherGroup = getegid() == 65534 ? 65533 : 65534;
   struct ModeCase {
     const char* label;
@@ -226,10 +264,12 @@ TEST_F(NewFileTest, AFileWhoseModeDeniesThisUserWritingIsLeftAsItIs) {
     const std::string name = "case" + std::to_string(index++) + ".sys";
     WriteFileBytes(PathOf(name), old);
     if (c.ownedByAnother &&
-        chown(PathOf(name).c_str(), kOtherUser, c.ourGroup ? getegid() : otherGroup) != 0) {
+        chown(PathOf(name).c_str(), otherUser, c.ourGroup ? getegid() : otherGroup) != 0) {
       continue;  // only root can give a file away
     }
     ASSERT_EQ(chmod(PathOf(name).c_str(), c.mode), 0);
+    WriteFailure failure;
+    EXPECT_EQ(CanReplaceFile(GamePathOf(name), &failure), c.written) << "the check before a write says as it";
     errno = 0;
     EXPECT_EQ(WriteFileReplacingOld(GamePathOf(name), bytes.data(), bytes.size()), c.written);
     EXPECT_EQ(ReadFileBytes(PathOf(name)), c.written ? bytes : old);
@@ -247,6 +287,184 @@ TEST_F(NewFileTest, AFileWhoseModeDeniesThisUserWritingIsLeftAsItIs) {
   EXPECT_FALSE(WriteFileReplacingOld(GamePathOf("game.cfg"), bytes.data(), bytes.size()));
   EXPECT_EQ(ReadFileBytes(PathOf("synced.cfg")), old);
   for (const std::string& name : Names()) EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+}
+
+// The bits are judged as the kernel judges them for everyone but root: the
+// owner's alone for the owner, the group's alone for a member of the file's
+// group (the effective group or any supplementary one), else the others'.
+TEST_F(NewFileTest, ModeBitsLetTheOwnerAMemberOfTheGroupOrOthersWriteAsTheyApply) {
+  const WriterIdentity writer = {1000, 100, {20, 30, 40}};
+  struct BitsCase {
+    const char* label;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    bool writes;
+  };
+  const BitsCase cases[] = {
+      {"owner, owner may write", 1000, 5, 0200, true},
+      {"owner, only group and others may", 1000, 100, 0466, false},
+      {"effective group may write", 2000, 100, 0020, true},
+      {"effective group, only others may", 2000, 100, 0442, false},
+      {"first supplementary group may write", 2000, 20, 0020, true},
+      {"middle supplementary group may write", 2000, 30, 0020, true},
+      {"last supplementary group may write", 2000, 40, 0020, true},
+      {"last supplementary group, only others may", 2000, 40, 0402, false},
+      {"no group of ours, others may write", 2000, 50, 0002, true},
+      {"no group of ours, only owner and group may", 2000, 50, 0660, false},
+  };
+  for (const BitsCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(ModeBitsLetWrite(c.owner, c.group, c.mode, writer), c.writes);
+  }
+  const WriterIdentity noSupplementary = {1000, 100, {}};
+  EXPECT_FALSE(ModeBitsLetWrite(2000, 40, 0020, noSupplementary));
+  EXPECT_TRUE(ModeBitsLetWrite(2000, 40, 0002, noSupplementary));
+}
+
+// What stands at the end of the links must be a regular file (or nothing
+// yet): a rename would put a plain file where a FIFO, socket or folder was.
+// The check before a write and the write refuse it alike, however it read.
+TEST_F(NewFileTest, OnlyARegularFileOrNoneIsReplacedWhateverStandsAtTheEndOfTheLinks) {
+  ASSERT_TRUE(MakeFifo(PathOf("pipe")));
+  ASSERT_TRUE(MakeSocket(PathOf("socket")));
+  ASSERT_EQ(mkdir(PathOf("folder").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(PathOf("sub").c_str(), 0755), 0);
+  ASSERT_TRUE(MakeLink("../pipe", PathOf("sub/up-to-pipe.cfg")));
+  struct SpecialCase {
+    const char* name;       // what the write names
+    const char* target;     // what stands at the end of its links (told in its plain path)
+    mode_t type;
+    int error;
+  };
+  const SpecialCase cases[] = {
+      {"pipe", "pipe", S_IFIFO, EINVAL},       {"to-pipe.cfg", "pipe", S_IFIFO, EINVAL},
+      {"socket", "socket", S_IFSOCK, EINVAL},  {"to-socket.cfg", "socket", S_IFSOCK, EINVAL},
+      {"folder", "folder", S_IFDIR, EISDIR},   {"to-folder.cfg", "folder", S_IFDIR, EISDIR},
+      {"sub/up-to-pipe.cfg", "pipe", S_IFIFO, EINVAL},
+  };
+  const std::vector<uint8_t> bytes = {1, 2};
+  for (const SpecialCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.name) != c.target && !Exists(PathOf(c.name))) {
+      ASSERT_TRUE(MakeLink(c.target, PathOf(c.name)));
+    }
+    WriteFailure checked;
+    EXPECT_FALSE(CanReplaceFile(GamePathOf(c.name), &checked));
+    EXPECT_EQ(checked.place, WRITE_FAILED_NOT_REGULAR);
+    WriteFailure failure;
+    errno = 0;
+    EXPECT_FALSE(WriteFileReplacingOld(GamePathOf(c.name), bytes.data(), bytes.size(), &failure));
+    EXPECT_EQ(errno, c.error);
+    EXPECT_EQ(failure.place, WRITE_FAILED_NOT_REGULAR);
+    EXPECT_EQ(failure.error, c.error);
+    EXPECT_EQ(failure.targetType, c.type);
+    EXPECT_EQ(failure.target, PathOf(c.target));
+    struct stat st;
+    ASSERT_EQ(lstat(PathOf(c.target).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & S_IFMT, c.type) << "it stands as it was";
+  }
+  for (const std::string& name : Names()) EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+}
+
+// A folder that takes no new file (its permissions or a read-only mount) is
+// the cause told, not the file, which this user may well write; other
+// failures of the same step are the file's or the disk's.
+TEST_F(NewFileTest, AFolderThatTakesNoNewFileIsToldAsTheCause) {
+  ASSERT_EQ(mkdir(PathOf("synced").c_str(), 0755), 0);
+  WriteFileBytes(PathOf("synced/game.cfg"), {9});
+  ASSERT_TRUE(MakeLink(PathOf("synced/game.cfg"), PathOf("game.cfg")));
+  struct RefusalCase {
+    int error;
+    int place;
+  };
+  const RefusalCase cases[] = {{EACCES, WRITE_FAILED_AT_FOLDER}, {EPERM, WRITE_FAILED_AT_FOLDER},
+                               {EROFS, WRITE_FAILED_AT_FOLDER},  {ENOSPC, WRITE_FAILED_AT_FILE},
+                               {EDQUOT, WRITE_FAILED_AT_FILE},   {EMFILE, WRITE_FAILED_AT_FILE}};
+  gFileNamingOps.makeTemporary = RefuseTemporary;
+  const std::vector<uint8_t> bytes = {1, 2};
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(std::strerror(c.error));
+    gTemporaryRefusal = c.error;
+    WriteFailure checked;
+    EXPECT_FALSE(CanReplaceFile(GamePathOf("game.cfg"), &checked));
+    EXPECT_EQ(checked.place, c.place);
+    WriteFailure failure;
+    errno = 0;
+    EXPECT_FALSE(WriteFileReplacingOld(GamePathOf("game.cfg"), bytes.data(), bytes.size(), &failure));
+    EXPECT_EQ(errno, c.error);
+    EXPECT_EQ(failure.place, c.place);
+    EXPECT_EQ(failure.error, c.error);
+    EXPECT_EQ(failure.target, PathOf("synced/game.cfg"));
+    EXPECT_EQ(ReadFileBytes(PathOf("synced/game.cfg")), std::vector<uint8_t>{9});
+  }
+  // The check before a write makes the file the write would make, and
+  // leaves none behind.
+  ResetFileNamingOps();
+  EXPECT_TRUE(CanReplaceFile(GamePathOf("game.cfg"), nullptr));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"game.cfg", "synced"}));
+  DIR* synced = opendir(PathOf("synced").c_str());
+  ASSERT_NE(synced, nullptr);
+  int entries = 0;
+  while (readdir(synced)) ++entries;
+  closedir(synced);
+  EXPECT_EQ(entries, 3) << "., .. and game.cfg";
+}
+
+// An access ACL granting user 4242 read and write (user::rw-, user:4242:rw-,
+// group::r--, mask::rw-, other::rw-: anyone may write it, whoever owns it),
+// in the kernel's stored form.
+std::vector<uint8_t> AclGrantingAUser() {
+  std::vector<uint8_t> acl = {2, 0, 0, 0};  // version 2
+  auto entry = [&acl](uint16_t tag, uint16_t perm, uint32_t id) {
+    for (int i = 0; i < 2; ++i) acl.push_back(static_cast<uint8_t>(tag >> (8 * i)));
+    for (int i = 0; i < 2; ++i) acl.push_back(static_cast<uint8_t>(perm >> (8 * i)));
+    for (int i = 0; i < 4; ++i) acl.push_back(static_cast<uint8_t>(id >> (8 * i)));
+  };
+  const uint32_t kNoId = 0xFFFFFFFFu;
+  entry(0x01, 6, kNoId);  // user::
+  entry(0x02, 6, 4242);   // user:4242:
+  entry(0x04, 4, kNoId);  // group::
+  entry(0x10, 6, kNoId);  // mask::
+  entry(0x20, 6, kNoId);  // other::
+  return acl;
+}
+
+std::vector<uint8_t> AttributeOf(const std::string& path, const char* name) {
+  std::vector<uint8_t> value(4096);
+  const ssize_t got = lgetxattr(path.c_str(), name, value.data(), value.size());
+  value.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  return value;
+}
+
+// The replaced file stays the player's as they made it: owner and group (a
+// save run as root leaves it the player's), mode, ACL and other extended
+// attributes. Giving a file away needs root; that part is skipped for others.
+TEST_F(NewFileTest, AReplacedFileKeepsItsOwnerGroupAclAndExtendedAttributes) {
+  const std::string path = PathOf("game.sys");
+  WriteFileBytes(path, {1});
+  const std::vector<uint8_t> origin = {'s', 'y', 'n', 'c'};
+  if (setxattr(path.c_str(), "user.origin", origin.data(), origin.size(), 0) != 0) {
+    GTEST_SKIP() << "the test folder's file system keeps no extended attributes: " << std::strerror(errno);
+  }
+  const std::vector<uint8_t> acl = AclGrantingAUser();
+  ASSERT_EQ(setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0), 0) << std::strerror(errno);
+  const bool givenAway = chown(path.c_str(), 65534, 65534) == 0;
+  struct stat before;
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  const std::vector<uint8_t> bytes = {7, 7};
+  ASSERT_TRUE(WriteFileReplacingOld(GamePathOf("game.sys"), bytes.data(), bytes.size()));
+  EXPECT_EQ(ReadFileBytes(path), bytes);
+  struct stat after;
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino) << "a new file under the old name";
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(AttributeOf(path, "user.origin"), origin);
+  EXPECT_EQ(AttributeOf(path, "system.posix_acl_access"), acl);
+  if (givenAway) {
+    EXPECT_EQ(after.st_uid, 65534u);
+    EXPECT_EQ(after.st_gid, 65534u);
+  }
 }
 
 TEST_F(NewFileTest, FullDiskFailsWithItsReasonAndLeavesNoFile) {
@@ -280,6 +498,48 @@ TEST_F(NewFileTest, StaleTemporaryFilesOfTheWriterAreRemovedAndNothingElse) {
       "game.sys.tmp-",    "notes.tmp-12345",     "notes.tmp-1234567",   "notes.tmp-12_456",
       "pictures.tmp-abcdef", "zuli2_004.rpl"};
   EXPECT_EQ(Names(), kept);
+}
+
+// Beside the file a link leads to, only what a killed save of that file
+// left is cleared: names of the writer's patterns for that file's own name,
+// plain files. Everything else in that folder is the player's.
+TEST_F(NewFileTest, StaleTemporaryFilesBesideALinksTargetAreClearedForThatFileAlone) {
+  ASSERT_EQ(mkdir(PathOf("saves").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(PathOf("synced").c_str(), 0755), 0);
+  WriteFileBytes(PathOf("synced/config"), {1});
+  WriteFileBytes(PathOf("synced/config.tmp-Ab3x9Z"), {1});
+  WriteFileBytes(PathOf("synced/config.new-Qr5t7U"), {1});
+  for (const char* name : {"other.tmp-Ab3x9Z", "config.tmp-Ab3x9Z7", "config.tmp-Ab_x9Z", "xconfig.tmp-Ab3x9Z",
+                           "config.damaged", "notes"}) {
+    WriteFileBytes(PathOf("synced/") + name, {2});
+  }
+  ASSERT_EQ(mkdir(PathOf("synced/config.tmp-folder").c_str(), 0755), 0);
+  ASSERT_TRUE(MakeLink("../synced/config", PathOf("saves/game.cfg")));
+  ASSERT_TRUE(MakeLink(PathOf("synced"), PathOf("saves/game.sys")));  // a folder: no file's name
+  WriteFileBytes(PathOf("saves/game.rkg"), {3});                       // no link: the save folder's own clean-up
+  WriteFileBytes(PathOf("saves/game.rkg.tmp-Ab3x9Z"), {3});
+  EXPECT_EQ(RemoveStaleTemporaryFilesOf(GamePathOf("saves\\game.cfg")), 2);
+  EXPECT_EQ(RemoveStaleTemporaryFilesOf(GamePathOf("saves\\game.sys")), 0);
+  EXPECT_EQ(RemoveStaleTemporaryFilesOf(GamePathOf("saves\\game.rkg")), 0);
+  std::vector<std::string> left;
+  DIR* dir = opendir(PathOf("synced").c_str());
+  ASSERT_NE(dir, nullptr);
+  while (const dirent* entry = readdir(dir)) left.push_back(entry->d_name);
+  closedir(dir);
+  std::sort(left.begin(), left.end());
+  const std::vector<std::string> kept = {".",
+                                         "..",
+                                         "config",
+                                         "config.damaged",
+                                         "config.tmp-Ab3x9Z7",
+                                         "config.tmp-Ab_x9Z",
+                                         "config.tmp-folder",
+                                         "notes",
+                                         "other.tmp-Ab3x9Z",
+                                         "xconfig.tmp-Ab3x9Z"};
+  EXPECT_EQ(left, kept);
+  EXPECT_EQ(ReadFileBytes(PathOf("synced/config")), std::vector<uint8_t>{1});
+  EXPECT_EQ(ReadFileBytes(PathOf("saves/game.rkg.tmp-Ab3x9Z")), std::vector<uint8_t>{3});
 }
 
 // What a killed save may leave for a restart, and what the clean-up makes

@@ -1,5 +1,5 @@
 // What the game reads is a regular file: every read of the platform refuses
-// a FIFO, a device or a folder under the name it reads, as a file it cannot
+// a FIFO, a socket or a folder under the name it reads, as a file it cannot
 // read, and never waits on opening one.
 #include <gtest/gtest.h>
 
@@ -68,10 +68,11 @@ TEST_F(RegularFileTest, EveryReadRefusesWhatIsNoRegularFileWithoutWaitingOnIt) {
   ASSERT_TRUE(MakeFifo(At("pipe.bmp")));
   ASSERT_TRUE(MakeFifo(At("elsewhere.fifo")));
   ASSERT_TRUE(MakeLink(At("elsewhere.fifo"), At("linked-pipe.bmp")));
-  ASSERT_TRUE(MakeLink("/dev/null", At("device.bmp")));
+  ASSERT_TRUE(MakeSocket(At("elsewhere.socket")));
+  ASSERT_TRUE(MakeLink(At("elsewhere.socket"), At("linked-socket.bmp")));
   ASSERT_EQ(mkdir(At("folder.bmp").c_str(), 0755), 0);
   const std::vector<std::string> fifos = {At("pipe.bmp"), At("elsewhere.fifo")};
-  const char* const specialFiles[] = {"pipe.bmp", "linked-pipe.bmp", "device.bmp", "folder.bmp"};
+  const char* const specialFiles[] = {"pipe.bmp", "linked-pipe.bmp", "linked-socket.bmp", "folder.bmp"};
   for (const Reader& reader : PlatformReaders()) {
     for (const char* name : specialFiles) {
       SCOPED_TRACE(std::string(reader.name) + " of " + name);

@@ -303,6 +303,25 @@ TEST_F(WholeProgramTest, StartUpRemovesTheTemporaryFilesOfAKilledSave) {
   EXPECT_TRUE(Exists(SaveDir() + "/replay/zuli2_003.rpl"));
 }
 
+// A save through a link is written beside the file the link leads to; what
+// a kill left there goes too, and nothing else of that folder.
+TEST_F(WholeProgramTest, StartUpRemovesWhatAKilledSaveLeftBesideTheFileALinkLeadsTo) {
+  MakeSaveFolders();
+  const std::string synced = Home() + "/synced";
+  ASSERT_EQ(mkdir(synced.c_str(), 0755), 0);
+  WriteFileBytes(synced + "/settings", std::vector<uint8_t>(144, 0));
+  ASSERT_EQ(symlink("../../../synced/settings", (SaveDir() + "/game.cfg").c_str()), 0);
+  for (const char* name : {"settings.tmp-Ab12Cd", "settings.new-Ab12Cd", "notes.tmp-Ab12Cd", "settings.tmp-Ab12Cd9"}) {
+    WriteFileBytes(synced + "/" + name, {1});
+  }
+  InitApplication();
+  EXPECT_FALSE(Exists(synced + "/settings.tmp-Ab12Cd"));
+  EXPECT_FALSE(Exists(synced + "/settings.new-Ab12Cd"));
+  EXPECT_TRUE(Exists(synced + "/notes.tmp-Ab12Cd"));
+  EXPECT_TRUE(Exists(synced + "/settings.tmp-Ab12Cd9"));
+  EXPECT_TRUE(Exists(synced + "/settings"));
+}
+
 }  // namespace
 
 namespace {

@@ -1,8 +1,9 @@
 // A stored file whose whole file is damaged (not the size the game writes,
 // or a "game.cfg" the game cannot take) is named on stderr and by one notice
 // as it is read; before the game first writes over it, its bytes are kept
-// beside it as "<name>.damaged" (numbered when that is taken). Nothing the
-// player had is lost, and new progress is saved as usual.
+// beside it as "<name>.damaged" (numbered when that is taken), once, and
+// only for a write that can happen. Nothing the player had is lost, nothing
+// piles up, and new progress is saved as usual.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,12 +14,26 @@
 
 #include "app/announce.h"
 #include "app/config.h"
+#include "platform/new_file.h"
 #include "records_fixture.h"
 #include "support/full_disk.h"
+#include "support/special_files.h"
 
 namespace {
 
-class DamagedSaveFilesTest : public RecordsNoticeFixture {};
+class DamagedSaveFilesTest : public RecordsNoticeFixture {
+ protected:
+  void TearDown() override {
+    ResetFileNamingOps();
+    RecordsNoticeFixture::TearDown();
+  }
+};
+
+// A folder that takes no new file, for whoever runs the test (root too).
+int RefuseAccess(char*) {
+  errno = EACCES;
+  return -1;
+}
 
 std::vector<uint8_t> Bytes(size_t size, uint8_t first) {
   std::vector<uint8_t> bytes(size);
@@ -55,7 +70,7 @@ struct DamagedFileCase {
   void (*save)();              // the game's next write of it
   size_t written;              // the size the game writes
   const char* noticeKey;
-  std::string fault;           // what the stderr line says of it
+  std::string finding;         // what the stderr line says of it
 };
 
 void LoadConfig() { LoadOrCreateConfig(); }
@@ -64,31 +79,41 @@ void NoWrite() {}
 const DamagedFileCase kDamagedFiles[] = {
     {"game.cfg of seven 0xFF bytes", "game.cfg", std::vector<uint8_t>(7, 0xFF), LoadConfig, NoWrite, 144,
      "ANNOUNCE_DAMAGED_CONFIG_FILE",
-     "7 bytes where the game writes 144; every setting and key binding takes its default"},
+     "is damaged (7 bytes where the game writes 144; every setting and key binding takes its default)"},
     {"game.cfg of an older version", "game.cfg", ConfigBytes(144, 1299), LoadConfig, NoWrite, 144,
-     "ANNOUNCE_DAMAGED_CONFIG_FILE", "version 1299, older than 1300; every setting and key binding takes its default"},
+     "ANNOUNCE_DAMAGED_CONFIG_FILE",
+     "is damaged (version 1299, older than 1300; every setting and key binding takes its default)"},
     {"game.cfg cut inside its last field", "game.cfg", ConfigBytes(140, 1300), LoadConfig, NoWrite, 144,
      "ANNOUNCE_DAMAGED_CONFIG_PART",
-     "140 bytes where the game writes 144; the settings it does not hold whole take their defaults"},
+     "is damaged (140 bytes where the game writes 144; the settings it does not hold whole take their defaults)"},
     {"game.cfg with bytes past its end", "game.cfg", ConfigBytes(200, 1300), LoadConfig, NoWrite, 144,
-     "ANNOUNCE_DAMAGED_CONFIG_PART",
-     "200 bytes where the game writes 144; the settings it does not hold whole take their defaults"},
+     "ANNOUNCE_LONG_CONFIG_FILE",
+     "holds more than the game writes (200 bytes where the game writes 144); every setting is read from its first "
+     "144 bytes"},
     {"game.sys cut to 37 bytes", "game.sys", Bytes(37, 1), LoadSaveFiles, SaveSystemData, 500,
-     "ANNOUNCE_DAMAGED_SYSTEM_FILE", "37 bytes where the game writes 500; what it holds is read over the defaults"},
+     "ANNOUNCE_DAMAGED_SYSTEM_FILE",
+     "is damaged (37 bytes where the game writes 500; what it holds is read over the defaults)"},
     {"game.sys of 600 bytes", "game.sys", Bytes(600, 0), LoadSaveFiles, SaveSystemData, 500,
-     "ANNOUNCE_DAMAGED_SYSTEM_FILE", "600 bytes where the game writes 500; what it holds is read over the defaults"},
+     "ANNOUNCE_DAMAGED_SYSTEM_FILE",
+     "is damaged (600 bytes where the game writes 500; what it holds is read over the defaults)"},
     {"game.rkg cut to 1000 bytes", "game.rkg", RankingBytes(1000), LoadSaveFiles, SaveRankings, 1936,
      "ANNOUNCE_DAMAGED_RANKING_FILE",
-     "1000 bytes where the game writes 1936; what it holds is read over the defaults"},
+     "is damaged (1000 bytes where the game writes 1936; what it holds is read over the defaults)"},
     {"game.slt of three slots and 20 stray bytes", "game.slt", std::vector<uint8_t>(3 * 64 + 20, 0), LoadSaveFiles,
      SaveSettingSlots, 640, "ANNOUNCE_DAMAGED_SLOT_FILE",
-     "212 bytes, not a whole number of setting slots; the whole ones are read"},
+     "is damaged (212 bytes, not a whole number of setting slots; the whole ones are read)"},
     {"game.slt of 101 slots", "game.slt", std::vector<uint8_t>(101 * 64, 0), LoadSaveFiles, SaveSettingSlots, 6400,
-     "ANNOUNCE_DAMAGED_SLOT_FILE", "6464 bytes, more than the 100 setting slots the game keeps; the first 100 are read"},
+     "ANNOUNCE_DAMAGED_SLOT_FILE",
+     "is damaged (6464 bytes, more than the 100 setting slots the game keeps; the first 100 are read)"},
     {"game.cnq with part of a save", "game.cnq", std::vector<uint8_t>(636 + 100, 0), LoadSaveFiles,
      SaveConquestSaves, 6360, "ANNOUNCE_DAMAGED_SAVE_FILE",
-     "736 bytes, not a whole number of Conquest saves; the whole ones are read"},
+     "is damaged (736 bytes, not a whole number of Conquest saves; the whole ones are read)"},
 };
+
+// The line of a file found not as the game writes it, as it is read.
+std::string ToldWhenRead(const std::string& path, const std::string& finding) {
+  return "save: " + path + " " + finding + "; its bytes are kept beside it before it is written over\n";
+}
 
 TEST_F(DamagedSaveFilesTest, EachDamagedFileIsToldWhenReadAndKeptBesideItBeforeItIsWrittenOver) {
   for (const DamagedFileCase& c : kDamagedFiles) {
@@ -107,8 +132,7 @@ TEST_F(DamagedSaveFilesTest, EachDamagedFileIsToldWhenReadAndKeptBesideItBeforeI
     EXPECT_EQ(gNotice.text, NoticeText(c.noticeKey));
     c.save();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "save: " + path + " is damaged (" + c.fault + "); its bytes are kept as " + c.file +
-                  ".damaged before it is written over\n" + "save: the damaged " + path + " is kept as " + kept + "\n");
+              ToldWhenRead(path, c.finding) + "save: the bytes of " + path + " are kept as " + kept + "\n");
     EXPECT_EQ(ReadBytes(kept), c.bytes) << "the player's bytes, whole";
     EXPECT_EQ(ReadBytes(path).size(), c.written) << "new progress is saved as usual";
 
@@ -142,7 +166,25 @@ TEST_F(DamagedSaveFilesTest, ADamagedSystemFileIsReadAsFarAsItGoesAndWrittenOnly
   EXPECT_EQ(written[40 + 3], 1);
 }
 
-// Earlier kept files are the player's too: the next takes the next number.
+// Every setting lies whole in the first 144 bytes: nothing is reset, and
+// the notice says only what is true; the whole file is kept before the game
+// writes its 144 bytes over it.
+TEST_F(DamagedSaveFilesTest, AConfigLongerThanTheGameWritesKeepsEverySettingAndIsToldSo) {
+  const std::vector<uint8_t> bytes = ConfigBytes(200, 1300);
+  WriteBytes(FilePath("game.cfg"), bytes);
+  ResetConfig();
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(LoadOrCreateConfig()) << "read as a valid file";
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(gConfig.windowWidth, 1024);
+  EXPECT_EQ(gConfig.version, 1300);
+  EXPECT_EQ(gNotice.text, L"All settings were read; the extra bytes of game.cfg are kept");
+  EXPECT_EQ(ReadBytes(FilePath("game.cfg.damaged")), bytes);
+  EXPECT_EQ(ReadBytes(FilePath("game.cfg")), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 144));
+}
+
+// Earlier kept files are the player's too: the next takes the next number,
+// which the line names.
 TEST_F(DamagedSaveFilesTest, AKeptCopyNeverReplacesAnEarlierOne) {
   WriteBytes(FilePath("game.sys.damaged"), {1});
   WriteBytes(FilePath("game.sys.damaged.1"), {2});
@@ -150,8 +192,13 @@ TEST_F(DamagedSaveFilesTest, AKeptCopyNeverReplacesAnEarlierOne) {
   WriteBytes(FilePath("game.rkg.damaged"), {4});
   WriteBytes(FilePath("game.rkg"), {5, 5});
   LoadSaveFiles();
+  testing::internal::CaptureStderr();
   SaveSystemData();
   SaveRankings();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "save: the bytes of " + FilePath("game.sys") + " are kept as " + FilePath("game.sys.damaged.2") + "\n" +
+                "save: the bytes of " + FilePath("game.rkg") + " are kept as " + FilePath("game.rkg.damaged.1") +
+                "\n");
   EXPECT_EQ(ReadBytes(FilePath("game.sys.damaged")), (std::vector<uint8_t>{1}));
   EXPECT_EQ(ReadBytes(FilePath("game.sys.damaged.1")), (std::vector<uint8_t>{2}));
   EXPECT_EQ(ReadBytes(FilePath("game.sys.damaged.2")), (std::vector<uint8_t>{3, 3, 3}));
@@ -183,6 +230,156 @@ TEST_F(DamagedSaveFilesTest, ADamagedFileWhoseBytesCannotBeKeptIsNotWrittenOver)
   SaveSystemData();
   EXPECT_EQ(ReadBytes(FilePath("game.sys.damaged")), bytes);
   EXPECT_EQ(ReadBytes(FilePath("game.sys")).size(), 500u);
+}
+
+// Bytes kept by an earlier start whose save then failed are not kept again:
+// the copies beside the file are compared, all of them, byte for byte.
+TEST_F(DamagedSaveFilesTest, BytesKeptBesideTheFileAlreadyAreNeverKeptTwice) {
+  const std::vector<uint8_t> damaged = Bytes(300, 7);
+  std::vector<uint8_t> sameSizeOther = damaged;
+  sameSizeOther[299] ^= 1;
+  std::vector<uint8_t> longer = damaged;
+  longer.push_back(0);
+  struct CopiesCase {
+    const char* label;
+    std::vector<std::pair<const char*, std::vector<uint8_t>>> copies;  // suffix after "game.sys"
+    const char* keptAs;                                                 // the copy told
+    bool keptAlready;
+  };
+  const CopiesCase cases[] = {
+      {"in .damaged", {{".damaged", damaged}}, ".damaged", true},
+      {"in .damaged.1", {{".damaged", {1}}, {".damaged.1", damaged}}, ".damaged.1", true},
+      {"past a free name", {{".damaged", {1}}, {".damaged.2", damaged}}, ".damaged.2", true},
+      {"nowhere: as long, one byte differs", {{".damaged", sameSizeOther}}, ".damaged.1", false},
+      {"nowhere: a byte longer", {{".damaged", longer}}, ".damaged.1", false},
+  };
+  for (const CopiesCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    for (const char* suffix : {".damaged", ".damaged.1", ".damaged.2"}) std::remove(FilePath(std::string("game.sys") + suffix).c_str());
+    for (const auto& copy : c.copies) WriteBytes(FilePath(std::string("game.sys") + copy.first), copy.second);
+    WriteBytes(FilePath("game.sys"), damaged);
+    ResetSaveData();
+    LoadSaveFiles();
+    testing::internal::CaptureStderr();
+    SaveSystemData();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "save: the bytes of " + FilePath("game.sys") + " are kept " + (c.keptAlready ? "already " : "") + "as " +
+                  FilePath(std::string("game.sys") + c.keptAs) + "\n");
+    EXPECT_EQ(ReadBytes(FilePath(std::string("game.sys") + c.keptAs)), damaged);
+    EXPECT_EQ(ReadBytes(FilePath("game.sys")).size(), 500u) << "written as usual";
+    for (const char* suffix : {".damaged", ".damaged.1", ".damaged.2", ".damaged.3"}) {
+      bool before = false;
+      for (const auto& copy : c.copies) before = before || std::string(copy.first) == suffix;
+      const bool made = !c.keptAlready && std::string(c.keptAs) == suffix;
+      EXPECT_EQ(Exists(FilePath(std::string("game.sys") + suffix)), before || made) << suffix;
+    }
+  }
+}
+
+// A copy is kept only for a write that will then be tried. A damaged file
+// the write cannot replace (read-only, its links' folder taking no new file,
+// no regular file any more) keeps no copy, start after start, and stays as it is.
+TEST_F(DamagedSaveFilesTest, ADamagedFileThatCannotBeWrittenKeepsNoCopyAtAnyStart) {
+  ASSERT_EQ(mkdir(FilePath("synced").c_str(), 0755), 0);
+  const std::vector<uint8_t> damaged = Bytes(37, 1);
+  struct BlockedCase {
+    const char* label;
+    void (*block)(const std::string& file);  // after the file is read
+    std::string told;                        // the reason on stderr
+  };
+  const BlockedCase cases[] = {
+      {"read-only", [](const std::string& file) { ASSERT_EQ(chmod(file.c_str(), 0444), 0); }, std::strerror(EACCES)},
+      {"in a folder that takes no new file", [](const std::string&) { gFileNamingOps.makeTemporary = RefuseAccess; },
+       std::string(std::strerror(EACCES)) + " (the folder " + FilePath("synced") +
+           ", where the file game.sys leads, cannot be written)"},
+      {"a FIFO since it was read",
+       [](const std::string& file) {
+         std::remove(file.c_str());
+         ASSERT_TRUE(MakeFifo(file));
+       },
+       "it leads to a FIFO (" + FilePath("synced/game.sys") + "), not a regular file, and is left as it is"},
+  };
+  for (const BlockedCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string target = FilePath("synced/game.sys");
+    for (const char* name : {"synced/game.sys", "game.sys", "game.sys.damaged", "game.sys.damaged.1"}) {
+      std::remove(FilePath(name).c_str());
+    }
+    WriteBytes(target, damaged);
+    ASSERT_TRUE(MakeLink(target, FilePath("game.sys")));
+    for (int start = 0; start < 4; ++start) {
+      ResetSaveData();
+      testing::internal::CaptureStderr();
+      LoadSaveFiles();
+      testing::internal::GetCapturedStderr();
+      c.block(target);
+      testing::internal::CaptureStderr();
+      SaveSystemData();
+      const std::string told = testing::internal::GetCapturedStderr();
+      if (start == 0) {
+        EXPECT_EQ(told, "save: cannot write " + FilePath("game.sys") + ": " + c.told + "\n");
+      }
+    }
+    ResetFileNamingOps();
+    for (const char* name : {"game.sys.damaged", "game.sys.damaged.1", "synced/game.sys.damaged"}) {
+      EXPECT_FALSE(Exists(FilePath(name))) << name;
+    }
+    struct stat st;
+    ASSERT_EQ(lstat(target.c_str(), &st), 0);
+    if (S_ISREG(st.st_mode)) {
+      EXPECT_EQ(ReadBytes(target), damaged);
+    }
+    chmod(target.c_str(), 0644);
+  }
+}
+
+// Read damaged, then removed before the save: nothing is left to keep, and
+// the save writes the file anew.
+TEST_F(DamagedSaveFilesTest, ADamagedFileGoneSinceItWasReadIsWrittenWithNoCopy) {
+  WriteBytes(FilePath("game.sys"), Bytes(37, 1));
+  LoadSaveFiles();
+  ASSERT_EQ(std::remove(FilePath("game.sys").c_str()), 0);
+  gSystemData.rPoints = 77;
+  testing::internal::CaptureStderr();
+  SaveSystemData();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  const std::vector<uint8_t> written = ReadBytes(FilePath("game.sys"));
+  ASSERT_EQ(written.size(), 500u);
+  EXPECT_EQ(ReadInt(written, 492), 77);
+  EXPECT_FALSE(Exists(FilePath("game.sys.damaged")));
+}
+
+// Up to 16 MiB a damaged file is kept whole before it is written over; past
+// that it is not copied, so it is never written over: its tail is not lost.
+TEST_F(DamagedSaveFilesTest, ADamagedFileIsKeptWholeUpTo16MiBAndNeverWrittenOverPastIt) {
+  constexpr size_t kCap = 16u << 20;
+  for (const size_t size : {kCap, kCap + 1}) {
+    SCOPED_TRACE(size);
+    // A hundred empty slots, then bytes that differ all the way to the end.
+    std::vector<uint8_t> bytes(size, 0);
+    for (size_t i = 6400; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 131 + (i >> 16));
+    std::remove(FilePath("game.slt.damaged").c_str());
+    WriteBytes(FilePath("game.slt"), bytes);
+    ResetSaveData();
+    testing::internal::CaptureStderr();
+    LoadSaveFiles();
+    testing::internal::GetCapturedStderr();
+    gNotice = AnnounceState{};
+    testing::internal::CaptureStderr();
+    SaveSettingSlots();
+    const std::string told = testing::internal::GetCapturedStderr();
+    if (size == kCap) {
+      EXPECT_EQ(ReadBytes(FilePath("game.slt.damaged")), bytes);
+      EXPECT_EQ(ReadBytes(FilePath("game.slt")).size(), 6400u) << "the hundred slots, written as usual";
+    } else {
+      EXPECT_EQ(told, "save: cannot write " + FilePath("game.slt") +
+                          ": its damaged bytes could not be kept beside it (it holds more than the 16 MiB the game "
+                          "keeps of a damaged file; it is left as it is)\n");
+      EXPECT_EQ(gNotice.text, NoticeText("ANNOUNCE_SAVE_ERROR_SLOT", "its damaged bytes could not be kept"));
+      EXPECT_TRUE(ReadBytes(FilePath("game.slt")) == bytes) << "every byte, the tail too";
+      EXPECT_FALSE(Exists(FilePath("game.slt.damaged")));
+    }
+  }
 }
 
 // A save file that is a link to nothing (a synced folder not mounted, say)

@@ -16,6 +16,7 @@
 #include "platform/new_file.h"
 #include "records_fixture.h"
 #include "support/full_disk.h"
+#include "support/special_files.h"
 
 namespace {
 
@@ -109,6 +110,75 @@ TEST_F(SaveFailuresTest, EveryStoredFileThatIsALinkIsWrittenThroughIt) {
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_GT(ReadBytes(target).size(), 3u) << "the file the link leads to holds the save";
   }
+}
+
+// Each stored file read as a regular file through its link, whose target is
+// then a FIFO or a socket: the save writes nothing over it and says what
+// stands there, whatever was read before.
+TEST_F(SaveFailuresTest, EveryStoredFileThatLeadsToNoRegularFileIsLeftAsItIsAndTold) {
+  for (const SavePath& path : kSavePaths) path.save();  // each file as the game writes it
+  ASSERT_EQ(mkdir(FilePath("synced").c_str(), 0755), 0);
+  for (const SavePath& path : kSavePaths) {
+    ASSERT_EQ(rename(FilePath(path.file).c_str(), FilePath(std::string("synced/") + path.file).c_str()), 0);
+    ASSERT_TRUE(MakeLink(std::string("synced/") + path.file, FilePath(path.file)));
+  }
+  testing::internal::CaptureStderr();
+  LoadOrCreateConfig();
+  LoadSaveFiles();
+  testing::internal::GetCapturedStderr();
+  bool fifo = true;
+  for (const SavePath& path : kSavePaths) {
+    SCOPED_TRACE(path.file);
+    const std::string target = FilePath(std::string("synced/") + path.file);
+    ASSERT_EQ(unlink(target.c_str()), 0);
+    ASSERT_TRUE(fifo ? MakeFifo(target) : MakeSocket(target));
+    gNotice = AnnounceState{};
+    testing::internal::CaptureStderr();
+    path.save();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "save: cannot write " + FilePath(path.file) + ": it leads to " + (fifo ? "a FIFO" : "a socket") + " (" +
+                  Folder() + "/synced/" + path.file + "), not a regular file, and is left as it is\n");
+    EXPECT_EQ(gNotice.text, NoticeText(path.noticeKey, "it is not a regular file"));
+    struct stat st;
+    ASSERT_EQ(lstat(target.c_str(), &st), 0);
+    EXPECT_TRUE(fifo ? S_ISFIFO(st.st_mode) : S_ISSOCK(st.st_mode));
+    fifo = !fifo;
+  }
+}
+
+// A folder that takes no new file, for whoever runs the test (root too).
+int RefuseAccess(char*) {
+  errno = EACCES;
+  return -1;
+}
+
+// A link to a file this user may write, in a folder that takes no new file:
+// the folder is the cause told, named with the file that leads there.
+TEST_F(SaveFailuresTest, EveryStoredFileLinkedIntoAFolderThatTakesNoNewFileNamesTheFolder) {
+  ASSERT_EQ(mkdir(FilePath("synced").c_str(), 0755), 0);
+  gFileNamingOps.makeTemporary = RefuseAccess;
+  const std::string denied = std::strerror(EACCES);
+  for (const SavePath& path : kSavePaths) {
+    SCOPED_TRACE(path.file);
+    const std::string target = FilePath(std::string("synced/") + path.file);
+    WriteBytes(target, {1, 2, 3});
+    ASSERT_TRUE(MakeLink(target, FilePath(path.file)));
+    gNotice = AnnounceState{};
+    testing::internal::CaptureStderr();
+    path.save();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "save: cannot write " + FilePath(path.file) + ": " + denied +
+                                                          " (the folder " + Folder() + "/synced, where the file " +
+                                                          path.file + " leads, cannot be written)\n");
+    EXPECT_EQ(gNotice.text, NoticeText(path.noticeKey, denied + " (its folder)"));
+    EXPECT_EQ(ReadBytes(target), (std::vector<uint8_t>{1, 2, 3}));
+  }
+  // Without a link the save folder itself is named.
+  gNotice = AnnounceState{};
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(unlink(FilePath("game.cfg").c_str()), 0);
+  WriteConfigFile();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "save: cannot write " + FilePath("game.cfg") + ": " + denied +
+                                                        " (the folder " + Folder() + " cannot be written)\n");
 }
 
 TEST_F(SaveFailuresTest, SavesThatSucceedTellNothing) {

@@ -117,14 +117,15 @@ TEST_F(SaveFilesTest, UnreadableFilesAreNeverReplacedByDefaults) {
   EXPECT_TRUE(S_ISDIR(st.st_mode));
 }
 
-// A FIFO, a device or a link to either under a stored file's name is a file
+// A FIFO, a socket or a link to either under a stored file's name is a file
 // that cannot be read: no read waits on it, the game runs on defaults, and
 // nothing is written over it.
 TEST_F(SaveFilesTest, SpecialFilesUnderStoredNamesAreUnreadableNeverWaitedOnAndKept) {
   ASSERT_TRUE(MakeFifo(FilePath("game.sys")));
   ASSERT_TRUE(MakeFifo(FilePath("elsewhere.fifo")));
   ASSERT_TRUE(MakeLink(FilePath("elsewhere.fifo"), FilePath("game.rkg")));
-  ASSERT_TRUE(MakeLink("/dev/null", FilePath("game.slt")));
+  ASSERT_TRUE(MakeSocket(FilePath("elsewhere.socket")));
+  ASSERT_TRUE(MakeLink(FilePath("elsewhere.socket"), FilePath("game.slt")));
   ASSERT_TRUE(MakeFifo(FilePath("system.dat")));
   ASSERT_TRUE(MakeFifo(FilePath("replay/zuli2_000.rpl")));
   const std::vector<std::string> fifos = {FilePath("game.sys"), FilePath("elsewhere.fifo"), FilePath("system.dat"),
@@ -162,6 +163,10 @@ TEST_F(SaveFilesTest, SpecialFilesUnderStoredNamesAreUnreadableNeverWaitedOnAndK
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   ASSERT_EQ(lstat(FilePath("game.slt").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(lstat(FilePath("elsewhere.fifo").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  ASSERT_EQ(lstat(FilePath("elsewhere.socket").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISSOCK(st.st_mode));
 }
 
 TEST_F(SaveFilesTest, FailedWriteKeepsThePreviousFile) {

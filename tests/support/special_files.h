@@ -1,5 +1,6 @@
-// Files that are not regular files, put where the game reads one, and a
-// watch that tells whether a read waited on a FIFO.
+// Files that are not regular files (FIFOs and sockets, always in the test's
+// own folder), put where the game reads or writes one, and a watch that
+// tells whether a read waited on a FIFO.
 //
 // Opening a FIFO that has no writer waits until one comes. A read run under
 // WritersNeededWhile that does so is let go by a writer opened here, so a
@@ -7,7 +8,9 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -21,6 +24,19 @@ inline bool MakeFifo(const std::string& path) { return mkfifo(path.c_str(), 0644
 
 inline bool MakeLink(const std::string& target, const std::string& path) {
   return symlink(target.c_str(), path.c_str()) == 0;
+}
+
+// A Unix socket's name under `path`; the socket itself is closed at once.
+inline bool MakeSocket(const std::string& path) {
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof(address.sun_path)) return false;
+  path.copy(address.sun_path, path.size());
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+  close(fd);
+  return bound;
 }
 
 // Runs `read` on a thread of its own. Once it has gone `patience` without
