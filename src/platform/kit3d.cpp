@@ -252,11 +252,14 @@ int LoadModelFile(const wchar_t* path) {
   if (!path) return -1;
   ImportedModel imported;
   if (!ImportModelFile(path, &imported)) {
-    RecordFailedKitLoad(path);
+    RecordFailedModelLoad(path, imported.refusal);
     return -1;
   }
   const int id = gRender3D->CreateModel(imported.geometry);
-  if (id < 0) return -1;
+  if (id < 0) {
+    RecordFailedModelLoad(path, "the 3D backend could not take it");
+    return -1;
+  }
   HandleEntry entry;
   entry.kind = HandleKind::Model;
   entry.backendId = id;

@@ -307,8 +307,10 @@ bool AddMaterials(const std::vector<const XMaterial*>& materials, ImportedModel*
 bool BuildXModel(const XDocument& document, ImportedModel* out) {
   std::vector<const XMaterial*> materials;
   std::vector<std::vector<int>> entryMaterial;
-  if (!NumberMaterials(document, &materials, &entryMaterial)) return false;
-  if (!AddMaterials(materials, out)) return false;
+  if (!NumberMaterials(document, &materials, &entryMaterial)) {
+    return RefuseXModel(out, "a material reference naming none");
+  }
+  if (!AddMaterials(materials, out)) return RefuseXModel(out, "past the reader's bound on textures (256)");
   const std::vector<Matrix4> worlds = FrameWorlds(document);
   // Of one material, meshes outside any frame are drawn first, then the
   // frames' in order.
@@ -337,5 +339,5 @@ bool BuildXModel(const XDocument& document, ImportedModel* out) {
     if (!GroupHasNormals(key)) AddFaceNormals(&mesh);
     out->geometry.meshes.push_back(std::move(mesh));
   }
-  return !out->geometry.meshes.empty();
+  return !out->geometry.meshes.empty() || RefuseXModel(out, "nothing to draw");
 }
