@@ -67,9 +67,9 @@ std::vector<int> LoadModelTextures(const std::wstring& modelPath, const std::vec
   std::vector<int> images;
   std::vector<std::wstring> refused;
   for (const std::wstring& file : files) {
-    std::wstring path;
-    if (ResolveTexturePath(modelPath, file, &path)) {
-      images.push_back(LoadImageFile(path.c_str(), 0));
+    TexturePlace place;
+    if (ResolveTexturePath(modelPath, file, &place)) {
+      images.push_back(LoadImageFile(place.path.c_str(), 0));
       continue;
     }
     images.push_back(-1);
