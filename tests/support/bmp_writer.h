@@ -60,3 +60,35 @@ inline std::vector<uint8_t> MakeBmp(int width, int height, int bits, uint32_t rg
   }
   return out;
 }
+
+// An 8-bit run-length picture of width x height (sides up to 4096) that
+// draws no pixel: its data only skips from the bottom row to the top one, 255
+// rows a code, and ends. A few dozen bytes of data decode to width x height
+// pixels: 4096 x 4096 takes 64 MiB in a file of about 1.1 KB.
+inline std::vector<uint8_t> MakeRunLengthBmp(int width, int height, uint32_t rgb) {
+  std::vector<uint8_t> data;
+  for (int rows = height - 1; rows > 0; rows -= 255) {
+    data.insert(data.end(), {0, 2, 0, static_cast<uint8_t>(rows < 255 ? rows : 255)});
+  }
+  data.insert(data.end(), {0, 1});
+  const uint32_t dataOffset = 14 + 40 + 256 * 4;
+  std::vector<uint8_t> out = {'B', 'M'};
+  PutLe(out, dataOffset + static_cast<uint32_t>(data.size()), 4);
+  PutLe(out, 0, 4);
+  PutLe(out, dataOffset, 4);
+  PutLe(out, 40, 4);
+  PutLe(out, static_cast<uint32_t>(width), 4);
+  PutLe(out, static_cast<uint32_t>(height), 4);
+  PutLe(out, 1, 2);
+  PutLe(out, 8, 2);
+  PutLe(out, 1, 4);  // run-length, 8 bits
+  PutLe(out, static_cast<uint32_t>(data.size()), 4);
+  PutLe(out, 2835, 4);
+  PutLe(out, 2835, 4);
+  PutLe(out, 256, 4);
+  PutLe(out, 0, 4);
+  PutLe(out, rgb & 0xFFFFFF, 4);
+  for (int i = 1; i < 256; ++i) PutLe(out, 0, 4);
+  out.insert(out.end(), data.begin(), data.end());
+  return out;
+}

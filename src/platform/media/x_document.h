@@ -73,8 +73,9 @@ constexpr size_t X_MAX_TEXTURES = 256;
 
 struct ImportedModel;
 // False, with the reason in `out->refusal`, when a material reference names
-// no material, no face is drawn, or the materials name more than
-// X_MAX_TEXTURES distinct textures.
+// no material, no face is drawn, the materials name more than
+// X_MAX_TEXTURES distinct textures, or the vertices and indices would take
+// more than MODEL_MEMORY_BUDGET.
 bool BuildXModel(const XDocument& document, ImportedModel* out);
 
 // Keeps `why` as the reason `out` is refused ("damaged" when null, for a
