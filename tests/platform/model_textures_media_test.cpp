@@ -182,15 +182,18 @@ TEST_F(ModelTextureTest, ARefusedNameKeepsItsPlaceAmongTheModelsTextures) {
 TEST_F(ModelTextureTest, ANameIsReadOnlyWhereItsFileReallyLies) {
   WriteModelPictures("game/model");
   folder_.WriteFile("away/x.bmp", Picture());
+  folder_.WriteFile("game/models/x.bmp", Picture());
   ASSERT_TRUE(MakeLink(folder_.path(), Game() + "/model/stage1/evil"));
   ASSERT_TRUE(MakeLink(folder_.path() + "/outside.bmp", Game() + "/model/stage1/pw.bmp"));
   ASSERT_TRUE(MakeLink(folder_.path() + "/away", Game() + "/MODEL"));
   ASSERT_TRUE(MakeLink(Game() + "/add/face.bmp", Game() + "/model/stage1/face.bmp"));
   ASSERT_TRUE(MakeLink(Game() + "/model/common", Game() + "/model/stage1/shared"));
+  ASSERT_TRUE(MakeLink(Game() + "/models/x.bmp", Game() + "/model/stage1/near.bmp"));
   const std::vector<NameCase> cases = {
       {"a linked folder leading out", "evil\\outside.bmp", false},
       {"a linked picture leading out", "pw.bmp", false},
       {"a linked folder beside the data's, its name in other letters", "..\\..\\MODEL\\x.bmp", false},
+      {"a linked picture in a folder whose name begins as a data folder's", "near.bmp", false},
       {"a linked picture leading into another data folder", "face.bmp", true},
       {"a linked folder leading within the data", "shared\\tex.bmp", true},
   };
