@@ -69,6 +69,17 @@ void TellStartupProblems(const std::vector<std::wstring>& problems) {
   ShowErrorMessageBox(box.c_str());
 }
 
+void TellFailedModels() {
+  const std::vector<FailedModelLoad> failed = TakeFailedModelLoads();
+  if (failed.empty()) return;
+  for (const FailedModelLoad& model : failed) {
+    std::fprintf(stderr, "model: %s could not be loaded: %s\n", MapGamePath(model.path).c_str(), model.reason.c_str());
+  }
+  std::string detail = MapGamePath(failed.front().path);
+  if (failed.size() > 1) detail += " and " + std::to_string(failed.size() - 1) + " more";
+  ShowNotice("ANNOUNCE_MODEL_NOT_LOADED", nullptr, detail);
+}
+
 void TellFontProblem() {
   const std::wstring problem = GetRenderBackend()->FontProblem();
   if (problem.empty()) return;

@@ -22,3 +22,9 @@ void TellStartupProblems(const std::vector<std::wstring>& problems);
 // Without a usable font texts are drawn blank: says so on stderr and on the
 // notice bar, which a font without Japanese letters still shows.
 void TellFontProblem();
+// The models the kit could not load since the last call: one stderr line
+// each, with its file and the reason, and one notice naming the first and
+// how many more. A stage start calls it once its background is loaded, so a
+// stage drawn without its road says why; the scene loop after every frame,
+// so a model loaded anywhere else is told too.
+void TellFailedModels();

@@ -3,6 +3,7 @@
 // every stage repeats the same sequence; exit frees all of it, writes what
 // the result screen asked for, carries a live clear over to the next stage
 // and switches scene by the end reason.
+#include "app/asset_check.h"
 #include "app/config.h"
 #include "app/fade.h"
 #include "app/run_settings.h"
@@ -154,6 +155,7 @@ void InitStage() {
   ResetStageState();
   if (const StageDefinition* stage = CurrentStageDefinition()) {
     stage->loadBackground();
+    TellFailedModels();
     LoadStageSe(stage->soundEffects);
   }
   LoadStageImages();

@@ -151,5 +151,8 @@ bool DecodeBmp(const std::vector<uint8_t>& bytes, ImagePixels* out);
 // 4096 pixels, a known depth and compression, and a palette and pixel rows
 // that the file is long enough to hold.
 bool BmpHeaderFits(const std::vector<uint8_t>& bytes);
+// What the decoded picture takes (4 bytes a pixel), from its header alone;
+// 0 when BmpHeaderFits refuses it.
+uint64_t BmpDecodedBytes(const std::vector<uint8_t>& bytes);
 // Writes a 24-bit BMP file; false on failure.
 bool EncodeBmp(const ImagePixels& pixels, std::vector<uint8_t>* out);

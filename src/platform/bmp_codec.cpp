@@ -84,6 +84,12 @@ bool BmpHeaderFits(const std::vector<uint8_t>& bytes) {
   return PixelDataFits(h, bytes.size() - h.dataOffset);
 }
 
+uint64_t BmpDecodedBytes(const std::vector<uint8_t>& bytes) {
+  BmpHeader h;
+  if (!BmpHeaderFits(bytes) || !ReadBmpHeader(bytes, &h)) return 0;
+  return static_cast<uint64_t>(h.width) * static_cast<uint64_t>(h.height) * 4;
+}
+
 bool DecodeBmp(const std::vector<uint8_t>& bytes, ImagePixels* out) {
   if (!BmpHeaderFits(bytes)) return false;
   const MediaDecoders& decoders = InstalledMediaDecoders();

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/backend3d.h"
+#include "platform/file_access.h"
 #include "platform/headless/headless_3d.h"
 #include "platform/kit.h"
 #include "platform/kit_handles.h"
@@ -27,7 +28,11 @@ Kit3DState g3D;
 struct ModelRecord {
   std::vector<ModelMaterial> materials;  // colours as set, texture indices
   std::vector<int> materialBlend;
-  std::vector<int> textureImages;  // image handles of the textures
+  // The image handle of each texture (-1 for none). Names that lead to one
+  // file share its picture: each handle the model holds is in `pictures`
+  // once, and released once.
+  std::vector<int> textureImages;
+  std::vector<int> pictures;
   std::vector<std::array<float, 6>> textureTransforms;
   float position[3] = {0, 0, 0};
   float rotation[3] = {0, 0, 0};
@@ -61,23 +66,59 @@ void TellRefusedTextures(const std::wstring& modelPath, const std::vector<std::w
                WideToUtf8(modelPath).c_str(), refused.size(), WideToUtf8(refused.front()).c_str());
 }
 
+void DeletePictures(const ModelRecord& model) {
+  for (int image : model.pictures) DeleteHandle(image);
+}
+
+// The picture at `path` as a model's texture, when what it decodes to fits
+// in `memoryLeft` of the model's budget (judged by its header, before any
+// pixel is decoded): -1 when it cannot be read or decoded, as a missing
+// picture, recorded as a failed load. False when it does not fit.
+bool LoadTexturePicture(const std::wstring& path, uint64_t* memoryLeft, int* image) {
+  *image = -1;
+  std::vector<uint8_t> bytes;
+  if (KitReadWholeFile(path, &bytes)) {
+    const uint64_t size = BmpDecodedBytes(bytes);
+    if (size > *memoryLeft) return false;
+    *image = ImageFromBmpBytes(bytes, path.c_str());
+    if (*image != -1) *memoryLeft -= size;
+  }
+  if (*image == -1) RecordFailedKitLoad(path.c_str());
+  return true;
+}
+
 // The textures are pictures like any other (the colour key applies), kept
-// under image handles of their own.
-std::vector<int> LoadModelTextures(const std::wstring& modelPath, const std::vector<std::wstring>& files) {
-  std::vector<int> images;
+// under image handles of their own, one for each file the names lead to.
+// False when their pictures take more than `memoryLeft` of the model's
+// budget (those loaded by then are the model's, released with it).
+bool LoadModelTextures(const std::wstring& modelPath, const std::vector<std::wstring>& files, uint64_t memoryLeft,
+                       ModelRecord* model) {
+  std::map<std::string, int> pictureOfFile;
   std::vector<std::wstring> refused;
   for (const std::wstring& file : files) {
-    std::wstring path;
-    if (ResolveTexturePath(modelPath, file, &path)) {
-      images.push_back(LoadImageFile(path.c_str(), 0));
+    TexturePlace place;
+    if (!ResolveTexturePath(modelPath, file, &place)) {
+      // The slot stays, empty: each later material keeps its own picture.
+      model->textureImages.push_back(-1);
+      RecordFailedKitLoad(file.c_str());
+      refused.push_back(file);
       continue;
     }
-    images.push_back(-1);
-    RecordFailedKitLoad(file.c_str());
-    refused.push_back(file);
+    auto [named, first] = pictureOfFile.emplace(place.file, -1);
+    if (first) {
+      if (!LoadTexturePicture(place.path, &memoryLeft, &named->second)) return false;
+      if (named->second != -1) model->pictures.push_back(named->second);
+    }
+    model->textureImages.push_back(named->second);
   }
   if (!refused.empty()) TellRefusedTextures(modelPath, refused);
-  return images;
+  return true;
+}
+
+uint64_t GeometryBytes(const ModelGeometry& geometry) {
+  uint64_t bytes = 0;
+  for (const ModelMesh& mesh : geometry.meshes) bytes += ModelGeometryBytes(mesh.vertices.size(), mesh.indices.size());
+  return bytes;
 }
 
 int BackendTexture(int image) {
@@ -197,7 +238,7 @@ void ResetState() { g3D = Kit3DState(); }
 
 void DropModelRecords() {
   for (auto& [handle, model] : gModels) {
-    for (int image : model.textureImages) DeleteHandle(image);
+    DeletePictures(model);
     HandleEntry* entry = FindHandle(handle, HandleKind::Model);
     if (entry) FreeHandleSlot(handle);
   }
@@ -242,7 +283,7 @@ void ReleaseKitModel(int handle) {
   auto it = gModels.find(handle);
   if (entry) gRender3D->DestroyModel(entry->backendId);
   if (it == gModels.end()) return;
-  for (int image : it->second.textureImages) DeleteHandle(image);
+  DeletePictures(it->second);
   gModels.erase(it);
 }
 
@@ -252,11 +293,14 @@ int LoadModelFile(const wchar_t* path) {
   if (!path) return -1;
   ImportedModel imported;
   if (!ImportModelFile(path, &imported)) {
-    RecordFailedKitLoad(path);
+    RecordFailedModelLoad(path, imported.refusal);
     return -1;
   }
   const int id = gRender3D->CreateModel(imported.geometry);
-  if (id < 0) return -1;
+  if (id < 0) {
+    RecordFailedModelLoad(path, "the 3D backend could not take it");
+    return -1;
+  }
   HandleEntry entry;
   entry.kind = HandleKind::Model;
   entry.backendId = id;
@@ -264,7 +308,13 @@ int LoadModelFile(const wchar_t* path) {
   ModelRecord& model = gModels[handle];
   model.materials = imported.geometry.materials;
   model.materialBlend.assign(model.materials.size(), MATERIAL_BLEND_NORMAL);
-  model.textureImages = LoadModelTextures(path, imported.textureFiles);
+  const uint64_t geometry = GeometryBytes(imported.geometry);
+  const uint64_t memoryLeft = geometry < MODEL_MEMORY_BUDGET ? MODEL_MEMORY_BUDGET - geometry : 0;
+  if (!LoadModelTextures(path, imported.textureFiles, memoryLeft, &model)) {
+    DeleteHandle(handle);
+    RecordFailedModelLoad(path, std::string(MODEL_OVER_BUDGET) + " with its pictures");
+    return -1;
+  }
   model.textureTransforms.assign(model.textureImages.size(), kNoTextureTransform);
   return handle;
 }

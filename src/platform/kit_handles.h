@@ -3,7 +3,9 @@
 // them.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 enum class HandleKind { None, Image, RenderTarget, Sound, Font, Model, TextFile };
 
@@ -25,6 +27,11 @@ void FreeHandleSlot(int handle);
 // Calls `release` for every live handle of a kind and frees it.
 void ReleaseHandlesOfKind(HandleKind kind, void (*release)(HandleEntry&));
 void ReleaseAllHandles();
+
+// A picture handle for the bytes of a BMP file read from `path` (kept as its
+// source), the colour key applied, as LoadImageFile makes one; -1 when they
+// do not decode. Nothing is recorded as a failed load.
+int ImageFromBmpBytes(const std::vector<uint8_t>& bytes, const wchar_t* path);
 
 // State shared by the kit's drawing files.
 struct KitDrawState;

@@ -108,6 +108,12 @@ int LoadImageHandle(const wchar_t* path) {
   if (!path) return -1;
   std::vector<uint8_t> bytes;
   if (!KitReadWholeFile(path, &bytes)) return -1;
+  return ImageFromBmpBytes(bytes, path);
+}
+
+}  // namespace
+
+int ImageFromBmpBytes(const std::vector<uint8_t>& bytes, const wchar_t* path) {
   ImagePixels pixels;
   if (!DecodeBmp(bytes, &pixels)) return -1;
   ApplyColorKey(&pixels);
@@ -121,8 +127,6 @@ int LoadImageHandle(const wchar_t* path) {
   entry.height = pixels.height;
   return NewHandle(entry);
 }
-
-}  // namespace
 
 int LoadImageFile(const wchar_t* path, int) {
   const int handle = LoadImageHandle(path);

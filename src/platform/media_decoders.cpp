@@ -13,5 +13,11 @@ const MediaDecoders& InstalledMediaDecoders() { return gMediaDecoders; }
 bool ImportModelFile(const std::wstring& gamePath, ImportedModel* out) {
   if (!out) return false;
   *out = ImportedModel();
-  return gMediaDecoders.importModel && gMediaDecoders.importModel(gamePath, out);
+  if (!gMediaDecoders.importModel) {
+    out->refusal = "no model reader in this program";
+    return false;
+  }
+  if (gMediaDecoders.importModel(gamePath, out)) return true;
+  if (out->refusal.empty()) out->refusal = "damaged";
+  return false;
 }

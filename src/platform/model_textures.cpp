@@ -1,6 +1,10 @@
 #include "platform/model_textures.h"
 
+#include <cstdlib>
+#include <memory>
+
 #include "platform/paths.h"
+#include "platform/text_codec.h"
 
 namespace {
 
@@ -93,11 +97,48 @@ std::wstring FolderOf(const std::wstring& path) {
   return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut + 1);
 }
 
+// The real path (links followed) of what the plain file open of `gamePath`
+// would open; empty when nothing is there (the file may lie in an archive).
+std::string RealPath(const std::wstring& gamePath) {
+  const std::string mapped = MapGamePath(gamePath);
+  const std::unique_ptr<char, decltype(&std::free)> real(realpath(mapped.empty() ? "." : mapped.c_str(), nullptr),
+                                                         &std::free);
+  return real ? std::string(real.get()) : std::string();
+}
+
+bool RealPathInside(const std::string& path, std::string folder) {
+  if (folder.empty()) return false;
+  if (folder.back() != '/') folder += '/';
+  return path.compare(0, folder.size(), folder) == 0;
+}
+
+// Whether the file at real path `file` lies inside the texture folders as
+// they really are (the model's own folder when none are set).
+bool RealFileInsideFolders(const std::string& file, const std::wstring& modelFolder) {
+  if (gTextureFolders.empty()) return RealPathInside(file, RealPath(modelFolder));
+  for (const std::wstring& folder : gTextureFolders) {
+    if (RealPathInside(file, RealPath(folder))) return true;
+  }
+  return false;
+}
+
+// Full path components as the archives compare them: upper-cased, "\" between.
+std::string ArchiveName(const std::vector<std::wstring>& parts) {
+  std::wstring name;
+  for (const std::wstring& part : parts) {
+    name += L'\\';
+    for (wchar_t c : part) name += c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
+  }
+  return WideToUtf8(name);
+}
+
 }  // namespace
 
 void SetTextureFolders(const std::vector<std::wstring>& folders) { gTextureFolders = folders; }
 
-bool ResolveTexturePath(const std::wstring& modelPath, const std::wstring& name, std::wstring* path) {
+bool ResolveTexturePath(const std::wstring& modelPath, const std::wstring& written, TexturePlace* place) {
+  // The open sees a name up to its first NUL; so does the check.
+  const std::wstring name = written.substr(0, written.find(L'\0'));
   if (name.empty() || StartsAtRoot(name) || StartsWithDrive(name)) return false;
   std::vector<std::wstring> working;
   AddComponents(GetWorkingFolder(), &working);
@@ -107,12 +148,19 @@ bool ResolveTexturePath(const std::wstring& modelPath, const std::wstring& name,
   std::vector<std::wstring> texture = modelFolder;
   if (!AddComponents(name, &texture) || !InsideAnyFolder(texture, modelFolder, working)) return false;
   if (!HasDotComponent(name)) {
-    *path = folder + name;
+    place->path = folder + name;
+  } else {
+    // The place checked is the place read: the file system would take a ".."
+    // after a linked folder to that link's target's parent.
+    place->path.clear();
+    for (const std::wstring& part : texture) place->path += L"/" + part;
+  }
+  // The letters stay inside; the file they open must too, wherever a link
+  // on the way leads.
+  place->file = RealPath(place->path);
+  if (place->file.empty()) {
+    place->file = ArchiveName(texture);
     return true;
   }
-  // The place checked is the place read: the file system would take a ".."
-  // after a linked folder to that link's target's parent.
-  path->clear();
-  for (const std::wstring& part : texture) *path += L"/" + part;
-  return true;
+  return RealFileInsideFolders(place->file, folder);
 }

@@ -1,5 +1,6 @@
 // The scene loop and its per-frame services, in their fixed order.
 #include "app/announce.h"
+#include "app/asset_check.h"
 #include "app/config.h"
 #include "app/display.h"
 #include "app/fade.h"
@@ -54,6 +55,7 @@ void PaceFrame(FpsCounter* counter) {
 void RunSceneLoop(FpsCounter* counter, const FpsTextPlace& fpsText) {
   while (gSceneIndex != SCENE_QUIT) {
     const int scene = RunCurrentScene();
+    TellFailedModels();
     // The in-game scene draws the fade within its own layer order.
     if (StepFade() && scene != SCENE_GAME) DrawFade();
     DrawNotice();  // over the scene and its fade: the player must see it

@@ -72,7 +72,7 @@ TEST(AnnounceTextsTest, CutOrHostileResourcesNeverReadPastTheirEnd) {
 TEST(AnnounceTextsTest, TheProgramResourceHoldsEveryKey) {
   gAnnounce.texts.clear();
   LoadAnnounceTexts();
-  EXPECT_EQ(gAnnounce.texts.size(), 102u);
+  EXPECT_EQ(gAnnounce.texts.size(), 103u);
   EXPECT_EQ(gAnnounce.texts["ANNOUNCE_PAUSE_RETURN"], L"Return to game");
   EXPECT_EQ(gAnnounce.texts["ANNOUNCE_MENU_ARCADE"], L"Play each stage in order from the beginning");
   EXPECT_EQ(gAnnounce.texts["ANNOUNCE_USA_TROPHY"], L"\u2190\u30fb\u2192: Change Difficulty");

@@ -1,9 +1,7 @@
 // Picture headers that claim more than the file holds are refused before any
 // pixel memory is asked for.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstring>
 
 #include "platform/backend.h"
@@ -11,6 +9,7 @@
 #include "platform/kit.h"
 #include "support/bmp_writer.h"
 #include "support/picture_file_fixture.h"
+#include "support/sdl_allocation_watch.h"
 
 namespace {
 
@@ -29,45 +28,6 @@ std::vector<uint8_t> ThirtySixBytePicture() {
   SetLe(&bytes, 28, 32, 2);
   return bytes;
 }
-
-// The largest single request SDL's allocator sees while it is installed.
-std::atomic<size_t> gLargestRequest{0};
-SDL_malloc_func gMalloc;
-SDL_calloc_func gCalloc;
-SDL_realloc_func gRealloc;
-SDL_free_func gFree;
-
-void NoteRequest(size_t size) {
-  size_t seen = gLargestRequest.load();
-  while (size > seen && !gLargestRequest.compare_exchange_weak(seen, size)) {
-  }
-}
-void* CountingMalloc(size_t size) {
-  NoteRequest(size);
-  return gMalloc(size);
-}
-void* CountingCalloc(size_t count, size_t size) {
-  NoteRequest(count * size);
-  return gCalloc(count, size);
-}
-void* CountingRealloc(void* p, size_t size) {
-  NoteRequest(size);
-  return gRealloc(p, size);
-}
-
-// Installs the counting allocator over SDL's own for one scope (SDL's picture
-// decoder sets pixel memory aside through it); the original
-// functions do the work, so blocks from before and after mix freely.
-class SdlAllocationWatch {
- public:
-  SdlAllocationWatch() {
-    SDL_GetMemoryFunctions(&gMalloc, &gCalloc, &gRealloc, &gFree);
-    gLargestRequest = 0;
-    SDL_SetMemoryFunctions(CountingMalloc, CountingCalloc, CountingRealloc, gFree);
-  }
-  ~SdlAllocationWatch() { SDL_SetMemoryFunctions(gMalloc, gCalloc, gRealloc, gFree); }
-  size_t Largest() const { return gLargestRequest.load(); }
-};
 
 class BmpLimitsTest : public PictureFileTest {};
 

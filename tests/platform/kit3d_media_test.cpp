@@ -20,14 +20,26 @@
 #include "platform/kit3d.h"
 #include "platform/kit_handles.h"
 #include "platform/load_log.h"
+#include "platform/media/x_document.h"
 #include "platform/model_import.h"
 #include "support/bmp_writer.h"
+#include "support/sdl_allocation_watch.h"
 #include "support/temp_folder.h"
 #include "support/x_model.h"
 
 namespace {
 
 constexpr float kPi = 3.14159265f;
+
+// Why a model is refused, as the player is told it after the file's name.
+const char kCountPastFile[] = "a count larger than the rest of the file could hold";
+const char kNesting[] = "past the reader's bound on nesting (64 objects)";
+const char kLongName[] = "past the reader's bound on names (1024 bytes)";
+const char kRecords[] = "past the reader's bound on objects for its size";
+const char kCorners[] = "past the reader's bound on face corners for its size";
+const char kIndexPastList[] = "an index past the list it names";
+const char kUnpacked[] = "past the reader's bound on unpacked size (4 MiB)";
+const char kOverBudget[] = "over the memory budget of a model (32 MiB)";
 
 const std::vector<XCard> kTwoCards = {{0, 0, 10, 1, 2, 1, 0, 0, 1, ""},
                                       {3, -1, 20, 2, 1, 0, 0.5f, 1, 0.25f, "stripes.bmp"}};
@@ -168,15 +180,17 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
+    const char* reason;  // told after the file's name
   };
   const std::vector<Case> cases = {
-      {"empty", {}},
-      {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 17)},
-      {"an unknown form", Replaced(good, "txt ", "zip ")},
-      {"a real size that is neither 32 nor 64 bits", Replaced(good, "0032", "0016")},
-      {"text cut in the vertices", std::vector<uint8_t>(good.begin(), good.begin() + good.find("MeshNormals") / 2)},
-      {"binary cut short", std::vector<uint8_t>(binary.begin(), binary.begin() + binary.size() / 3)},
-      {"not a model", std::vector<uint8_t>(300, 0xAB)},
+      {"empty", {}, "not a .x model"},
+      {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 17), "nothing to draw"},
+      {"an unknown form", Replaced(good, "txt ", "zip "), "not a .x model"},
+      {"a real size that is neither 32 nor 64 bits", Replaced(good, "0032", "0016"), "not a .x model"},
+      {"text cut in the vertices", std::vector<uint8_t>(good.begin(), good.begin() + good.find("MeshNormals") / 2),
+       "cut short"},
+      {"binary cut short", std::vector<uint8_t>(binary.begin(), binary.begin() + binary.size() / 3), "cut short"},
+      {"not a model", std::vector<uint8_t>(300, 0xAB), "not a .x model"},
       // Counts larger than the rest of the file could hold.
       {"binary with a huge count",
        [] {
@@ -187,14 +201,16 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
          w.Floats({0, 0, 0});
          w.Close();
          return w.bytes;
-       }()},
+       }(),
+       kCountPastFile},
       {"huge counts",
        std::vector<uint8_t>{'x',  'o', 'f', ' ', '0', '3', '0', '3', 't', 'x', 't', ' ', '0', '0', '3', '2',
-                            '\n', 'M', 'e', 's', 'h', '{', '9', '9', '9', '9', '9', '9', '9', '9', ';', '}'}},
-      {"the largest vertex count", Replaced(good, "Mesh Cards {\n 8;", "Mesh Cards {\n 4294967295;")},
-      {"a count past 32 bits", Replaced(good, "Mesh Cards {\n 8;", "Mesh Cards {\n 4294967304;")},
-      {"a huge normal count", Replaced(good, "MeshNormals {\n 1;", "MeshNormals {\n 4000000000;")},
-      {"a huge face size", Replaced(good, "3;0,1,2;,", "4000000000;0,1,2;,")},
+                            '\n', 'M', 'e', 's', 'h', '{', '9', '9', '9', '9', '9', '9', '9', '9', ';', '}'},
+       kCountPastFile},
+      {"the largest vertex count", Replaced(good, "Mesh Cards {\n 8;", "Mesh Cards {\n 4294967295;"), kCountPastFile},
+      {"a count past 32 bits", Replaced(good, "Mesh Cards {\n 8;", "Mesh Cards {\n 4294967304;"), kCountPastFile},
+      {"a huge normal count", Replaced(good, "MeshNormals {\n 1;", "MeshNormals {\n 4000000000;"), kCountPastFile},
+      {"a huge face size", Replaced(good, "3;0,1,2;,", "4000000000;0,1,2;,"), kCountPastFile},
       {"a binary list longer than the file",
        [] {
          XBinaryWriter w;
@@ -205,30 +221,35 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
          w.Dword(1000000);
          w.Floats({0, 0, 0});
          return w.bytes;
-       }()},
-      {"a binary name longer than the file", [] {
+       }(),
+       kCountPastFile},
+      {"a binary name longer than the file",
+       [] {
          XBinaryWriter w;
          w.Word(1);
          w.Dword(0xFFFFFFF0u);
          w.bytes.resize(w.bytes.size() + 8, 'F');
          return w.bytes;
-       }()},
+       }(),
+       kLongName},
       // Signs and fractions where a count or an index stands.
-      {"a negative count", Replaced(good, "MeshNormals {\n 1;", "MeshNormals {\n -1;")},
-      {"a negative face size", Replaced(good, "3;0,1,2;,", "-3;0,1,2;,")},
-      {"a fraction for an index", Replaced(good, "3;0,1,2;,", "3;0,1.5,2;,")},
-      {"a real that is no number", Replaced(good, "-1.000000;2.000000", "-1.0.0;2.000000")},
-      {"a real too large for a float", Replaced(good, "-1.000000;2.000000", "1e999;2.000000")},
+      {"a negative count", Replaced(good, "MeshNormals {\n 1;", "MeshNormals {\n -1;"), "damaged"},
+      {"a negative face size", Replaced(good, "3;0,1,2;,", "-3;0,1,2;,"), "damaged"},
+      {"a fraction for an index", Replaced(good, "3;0,1,2;,", "3;0,1.5,2;,"), "damaged"},
+      {"a real that is no number", Replaced(good, "-1.000000;2.000000", "-1.0.0;2.000000"), "damaged"},
+      {"a real too large for a float", Replaced(good, "-1.000000;2.000000", "1e999;2.000000"), "damaged"},
       // Indices naming what the mesh does not declare.
       {"a text file with NUL bytes before a material reference",
        [&good] {
          std::string text = good;
          text.insert(text.rfind('{'), std::string(19, '\0'));
          return Bytes(text);
-       }()},
-      {"a material list that holds no material", Replaced(good, reference, "")},
-      {"an unknown block in place of the material", Replaced(good, reference, " foo { M0 }\n")},
-      {"a material list naming a material defined nowhere", Replaced(good, "{ M1 }", "{ Nowhere }")},
+       }(),
+       kIndexPastList},
+      {"a material list that holds no material", Replaced(good, reference, ""), kIndexPastList},
+      {"an unknown block in place of the material", Replaced(good, reference, " foo { M0 }\n"), kIndexPastList},
+      {"a material list naming a material defined nowhere", Replaced(good, "{ M1 }", "{ Nowhere }"),
+       "a material reference naming none"},
       // The shape fuzzing found: the reference after a template left open.
       {"the same after a broken template",
        [&good] {
@@ -236,8 +257,9 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
          text.replace(text.find("{ M1 }"), 6, "{ Nowhere }");
          text.insert(text.find("Material M0"), "template Open { <3D82AB44-62DA-11cf-AB39-0020AF71E433> [...]\n");
          return Bytes(text);
-       }()},
-      {"a face naming a material past the list", Replaced(good, " 1,\n 1;\n", " 1,\n 5;\n")},
+       }(),
+       "a material reference naming none"},
+      {"a face naming a material past the list", Replaced(good, " 1,\n 1;\n", " 1,\n 5;\n"), kIndexPastList},
       {"a face without corners",
        [&good] {
          std::string text = good;
@@ -245,28 +267,28 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
          const size_t face = text.rfind(" 3;", last);
          text.replace(face, last + 2 - face, " 0;;");
          return Bytes(text);
-       }()},
+       }(),
+       "a face without corners"},
       {"no vertices but a face naming one (found by fuzzing)",
-       Bytes("xof 0303txt 0032\nMesh{0,9;1;0;0;0;0;0;0;0;0;0;}")},
-      {"a face naming the vertex after the last", Replaced(good, "4,6,7;;", "4,6,8;;")},
-      {"a normal face with fewer corners than its face", Replaced(good, "3;0,0,0;;", "2;0,0;;")},
-      {"a normal face naming a normal after the last", Replaced(good, "3;0,0,0;;", "3;0,0,1;;")},
-      {"fewer normal faces than faces", Replaced(good, " 4;\n 3;0,0,0;,", " 3;\n")},
-      {"texture coordinates for fewer vertices", Replaced(good, "MeshTextureCoords {\n 8;", "MeshTextureCoords {\n 7;")},
-      {"more faces declared than written", Replaced(good, ";;\n 4;\n", ";;\n 5;\n")},
+       Bytes("xof 0303txt 0032\nMesh{0,9;1;0;0;0;0;0;0;0;0;0;}"), kIndexPastList},
+      {"a face naming the vertex after the last", Replaced(good, "4,6,7;;", "4,6,8;;"), kIndexPastList},
+      {"a normal face with fewer corners than its face", Replaced(good, "3;0,0,0;;", "2;0,0;;"), "damaged"},
+      {"a normal face naming a normal after the last", Replaced(good, "3;0,0,0;;", "3;0,0,1;;"), kIndexPastList},
+      {"fewer normal faces than faces", Replaced(good, " 4;\n 3;0,0,0;,", " 3;\n"), "damaged"},
+      {"texture coordinates for fewer vertices", Replaced(good, "MeshTextureCoords {\n 8;", "MeshTextureCoords {\n 7;"),
+       "damaged"},
+      {"more faces declared than written", Replaced(good, ";;\n 4;\n", ";;\n 5;\n"), "damaged"},
       // The line after the header is read from the next line on (found by fuzzing).
       {"the same after a header line holding more",
        Bytes("xof 0303txt 0032" + std::string(20, '\x18') + "zgl" + std::string(40, '\x18') +
-             "\nMesh{0,9;1;0;0;0;0;0;0;0;0;0;}")},
+             "\nMesh{0,9;1;0;0;0;0;0;0;0;0;0;}"),
+       kIndexPastList},
       // Names, strings and nesting beyond the reader's bounds.
       {"a frame named with a megabyte of letters",
-       Replaced(good + "}\n", "Mesh Cards", "Frame " + std::string(1 << 20, 'f') + " {\nMesh Cards")},
-      {"a string left open", Replaced(good, "\"stripes.bmp\"; }", "\"stripes.bmp; }")},
-      {"frames nested 100,000 deep", NestedText("Frame f {\n", 100000)},
-      {"unknown objects nested 100,000 deep", NestedText("Thing {", 100000)},
-      // The cards' material references lie three objects inside their frames.
-      {"a material reference nested 65 deep", InFrames(good, 62)},
-      {"a mesh nested 65 deep", InFrames(triangle, 64)},
+       Replaced(good + "}\n", "Mesh Cards", "Frame " + std::string(1 << 20, 'f') + " {\nMesh Cards"), kLongName},
+      {"a string left open", Replaced(good, "\"stripes.bmp\"; }", "\"stripes.bmp; }"), "a string left open"},
+      {"frames nested 100,000 deep", NestedText("Frame f {\n", 100000), kNesting},
+      {"unknown objects nested 100,000 deep", NestedText("Thing {", 100000), kNesting},
       {"binary frames nested 100,000 deep",
        [] {
          XBinaryWriter w;
@@ -275,7 +297,8 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
            w.Open();
          }
          return w.bytes;
-       }()},
+       }(),
+       kNesting},
       {"a binary texture name longer than the file",
        [&binary] {
          std::vector<uint8_t> bytes = binary;
@@ -284,8 +307,9 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
          EXPECT_NE(at, bytes.end());
          if (at != bytes.end()) std::fill(at - 4, at, 0xFF);
          return bytes;
-       }()},
-      {"a binary mesh without vertices but a face naming one", binaryFacesWithoutVertices},
+       }(),
+       kLongName},
+      {"a binary mesh without vertices but a face naming one", binaryFacesWithoutVertices, kIndexPastList},
       {"a binary integer list where reals stand",
        [] {
          XBinaryWriter w;
@@ -294,20 +318,27 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
          w.Ints({1, 0, 0, 0, 1, 3, 0, 0, 0});
          w.Close();
          return w.bytes;
-       }()},
+       }(),
+       "damaged"},
       // Compressed files whose blocks are damaged or unpack to too much.
-      {"a compressed mesh without vertices but a face naming one", CompressedModel(binaryFacesWithoutVertices)},
+      {"a compressed mesh without vertices but a face naming one", CompressedModel(binaryFacesWithoutVertices),
+       kIndexPastList},
       {"a compressed file of many empty blocks",
        [] {
          std::vector<uint8_t> bytes = Bytes("xof 0303tzip0032");
          bytes.resize(22 + 4 * 20000);
          for (size_t at = 22; at < bytes.size(); at += 4) bytes[at + 2] = 'C', bytes[at + 3] = 'K';
          return bytes;
-       }()},
-      {"a compressed block cut short", std::vector<uint8_t>(packed.begin(), packed.end() - 20)},
-      {"a compressed block longer than the file", CompressedBlocks({{0, 0x80, 0xFF, 0xFF, 'C', 'K', 1, 2, 3}})},
-      {"a compressed block without its mark", CompressedBlocks({{0, 0x80, 5, 0, 'X', 'K', 1, 2, 3}})},
-      {"a compressed block that does not inflate", CompressedBlocks({{0, 0x80, 5, 0, 'C', 'K', 0xFF, 0xFF, 0xFF}})},
+       }(),
+       "a packed block without its mark"},
+      {"a compressed block cut short", std::vector<uint8_t>(packed.begin(), packed.end() - 20),
+       "a packed block past the end of the file"},
+      {"a compressed block longer than the file", CompressedBlocks({{0, 0x80, 0xFF, 0xFF, 'C', 'K', 1, 2, 3}}),
+       "a packed block past the end of the file"},
+      {"a compressed block without its mark", CompressedBlocks({{0, 0x80, 5, 0, 'X', 'K', 1, 2, 3}}),
+       "a packed block without its mark"},
+      {"a compressed block that does not inflate", CompressedBlocks({{0, 0x80, 5, 0, 'C', 'K', 0xFF, 0xFF, 0xFF}}),
+       "a packed block that does not inflate"},
       {"a compressed block that unpacks past the length it declares",
        [&packed] {
          std::vector<uint8_t> bytes = packed;
@@ -315,23 +346,17 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
          bytes[20] = static_cast<uint8_t>(length);
          bytes[21] = static_cast<uint8_t>(length >> 8);
          return bytes;
-       }()},
-      {"a compressed block of more than 32 KiB",
-       [&good] {
-         std::string body = good;
-         body.resize(32768 + 17, ' ');
-         return CompressedModel(Bytes(body), 32769);
-       }()},
-      {"a compressed body past 16 MB", PackedCardsAndBlanks(good, 523)},
-      {"a compressed body past 4 MB", PackedCardsAndBlanks(good, 129)},
+       }(),
+       "a packed block past its size"},
+      {"a compressed body past 16 MB", PackedCardsAndBlanks(good, 523), kUnpacked},
       // Bytes that unpack to millions of small objects would build gigabytes
       // of records: a file may only keep a few bytes of them for each of its own.
-      {"a mesh whose material list holds 100,000 one-word references", Bytes(ManyReferencesModelText(100000))},
-      {"the same packed", CompressedModel(Bytes(ManyReferencesModelText(100000)))},
-      {"a packed model of 100,000 empty meshes", CompressedModel(Bytes(ManyMeshesModelText(100000)))},
-      {"a model of 100,000 empty frames", Bytes(ManyFramesModelText(100000))},
-      {"a face of 100,000 corners, two bytes of text each", Bytes(OneFaceModelText(100000))},
-      {"materials naming 257 different textures", Bytes(ManyTexturesModelText(257))},
+      {"a mesh whose material list holds 100,000 one-word references", Bytes(ManyReferencesModelText(100000)),
+       kRecords},
+      {"the same packed", CompressedModel(Bytes(ManyReferencesModelText(100000))), kRecords},
+      {"a packed model of 100,000 empty meshes", CompressedModel(Bytes(ManyMeshesModelText(100000))), kRecords},
+      {"a model of 100,000 empty frames", Bytes(ManyFramesModelText(100000)), kRecords},
+      {"a face of 100,000 corners, two bytes of text each", Bytes(OneFaceModelText(100000)), kCorners},
       // The binary form past its end, or beyond the tokens it knows.
       {"a binary model ending in a single integer where a count stands",
        [] {
@@ -340,7 +365,8 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
          w.Open();
          w.Word(3);
          return w.bytes;
-       }()},
+       }(),
+       "cut short"},
       {"a binary token of no known kind between two meshes",
        [] {
          XBinaryWriter w;
@@ -348,7 +374,8 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
          w.Word(0x99);
          BinaryTriangle(&w, false);
          return w.bytes;
-       }()},
+       }(),
+       "an unknown binary token"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -356,10 +383,18 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
     ClearFailedKitLoads();
     EXPECT_EQ(LoadModelFile(path.c_str()), -1);
     EXPECT_EQ(FailedKitLoads(), std::vector<std::wstring>{path}) << "told as a failed load, as a missing file is";
+    const std::vector<FailedModelLoad> failed = TakeFailedModelLoads();
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].path, path);
+    EXPECT_EQ(failed[0].reason, c.reason);
   }
   // Shapes that cannot hurt, read safely: what the game does not draw is
   // passed over unread, and a face of fewer than three corners draws nothing.
-  const std::vector<Case> harmless = {
+  struct Harmless {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  const std::vector<Harmless> harmless = {
       {"a bone weighing a vertex the mesh does not declare",
        Replaced(good, " MeshMaterialList",
                 " SkinWeights { \"Bone\"; 1; 99999; 1.0; 1.0;0.0;0.0;0.0;0.0;1.0;0.0;0.0;"
@@ -372,10 +407,7 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
                 "AnimationSet { Animation { { Cards } AnimationKey { 0; 1; 0;3;0.0,0.0,0.0;;; } } }\nMaterial M0")},
       {"a line and a point among the faces",
        Bytes("xof 0303txt 0032\nMesh { 3; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;; 3; 2;0,1;, 1;2;, 3;0,1,2;; }")},
-      {"a material reference nested 64 deep, as deep as the reader takes", InFrames(good, 61)},
-      {"a mesh nested 64 deep", InFrames(triangle, 63)},
       {"a material list giving one material for every face", Replaced(good, " 4;\n 0,\n 0,\n 1,\n 1;\n", " 1;\n 1;\n")},
-      {"a compressed body of 4 MB, as much as the reader takes", PackedCardsAndBlanks(good, 128)},
       // The most vertices for its size a model as exporters write it builds:
       // whole-number positions and two triangles a vertex.
       {"a text grid of 100 x 100 vertices",
@@ -394,7 +426,6 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
          x.back() = ';';
          return Bytes(x + "}\n");
        }()},
-      {"materials naming 256 different textures", Bytes(ManyTexturesModelText(256))},
       // The most records for its size a model as exporters write it keeps.
       {"a binary model of 2,000 triangle meshes, each referring to a material",
        [] {
@@ -408,17 +439,144 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
          return w.bytes;
        }()},
   };
-  for (const Case& c : harmless) {
+  for (const Harmless& c : harmless) {
     SCOPED_TRACE(c.name);
     const int model = LoadModelFile(Write("odd.x", c.bytes).c_str());
     EXPECT_NE(model, -1);
     EXPECT_EQ(DrawModel(model), 0);
     DeleteHandle(model);
   }
-  EXPECT_EQ(LoadModelFile((folder_.WidePath() + L"/missing.x").c_str()), -1);
+  const std::wstring missing = folder_.WidePath() + L"/missing.x";
+  EXPECT_EQ(LoadModelFile(missing.c_str()), -1);
+  const std::vector<FailedModelLoad> failed = TakeFailedModelLoads();
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_EQ(failed[0].path, missing);
+  EXPECT_EQ(failed[0].reason, "missing or unreadable");
   EXPECT_EQ(LoadModelFile(nullptr), -1);
   EXPECT_EQ(Headless3D().LiveModels(), 0);
 }
+
+// ---- the reader's bounds, at each and just past it ----------------------------------
+
+// `text`, a text model, with blanks after its objects to make its body (all
+// after the 17 bytes of its header line) `bodySize` bytes long.
+std::vector<uint8_t> WithBody(std::string text, size_t bodySize) {
+  const size_t body = text.size() - 17;
+  EXPECT_LE(body, bodySize);
+  text.append(bodySize > body ? bodySize - body : 0, ' ');
+  return Bytes(text);
+}
+
+// A triangle's mesh with `triangles` faces, each its three corners, written as
+// tightly as the text form allows ("3,0,1,2," eight bytes a face), and `more`
+// (its children) after them.
+std::string TightTrianglesText(size_t triangles, const std::string& more = "") {
+  std::string x = "xof 0303txt 0032\nMesh{3;0;0;0;,1;0;0;,0;1;0;;" + std::to_string(triangles) + ";";
+  x.reserve(x.size() + 8 * triangles + more.size() + 2);
+  for (size_t i = 0; i < triangles; ++i) x += "3,0,1,2,";
+  return x + more + "}\n";
+}
+
+// A triangle's mesh with five triangles and one face of `corners` corners.
+std::string BigFaceText(size_t corners) {
+  std::string x = "xof 0303txt 0032\nMesh{3;0;0;0;,1;0;0;,0;1;0;;6;3,0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,";
+  x += std::to_string(corners) + ",";
+  x.reserve(x.size() + 2 * corners + 2);
+  for (size_t i = 0; i < corners; ++i) x += "0,";
+  return x + "}\n";
+}
+
+// A binary frame named with `length` letters, around a triangle's mesh.
+std::vector<uint8_t> BinaryNamedFrame(size_t length) {
+  XBinaryWriter w;
+  w.Name("Frame");
+  w.Name(std::string(length, 'f'));
+  w.Open();
+  BinaryTriangle(&w, false);
+  w.Close();
+  return w.bytes;
+}
+
+TEST_F(Kit3DTest, EachBoundOfTheReaderTakesAFileAtItAndRefusesOneJustPast) {
+  const std::string good = CardsModelText(kTwoCards);
+  const std::string triangle = "xof 0303txt 0032\nMesh { 3; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;; 1; 3;0,1,2;; }\n";
+  auto frameNamed = [](size_t letters) {
+    return Bytes("xof 0303txt 0032\nFrame " + std::string(letters, 'f') +
+                 " {\nMesh{3;0;0;0;,1;0;0;,0;1;0;;1;3;0,1,2;;}}\n");
+  };
+  auto textureNamed = [](size_t letters) {
+    return Bytes(CardsModelText({{0, 0, 10, 1, 1, 1, 1, 1, 1, std::string(letters, 't')}}));
+  };
+  // Each vertex "0;0;0;" takes six bytes, and the file ends after them.
+  auto verticesFilling = [](int declared) {
+    std::string x = "xof 0303txt 0032\nMesh{" + std::to_string(declared) + ";";
+    for (int v = 0; v < 100; ++v) x += "0;0;0;";
+    return Bytes(x);
+  };
+  auto packedInBlocksOf = [&good](size_t block) {
+    std::string body = good;
+    body.resize(32768 + 17, ' ');
+    return CompressedModel(Bytes(body), block);
+  };
+  // A mesh keeps sizeof(XMesh) bytes of records, and the body allows 4 for
+  // each of its bytes past 64 KiB.
+  const size_t meshes = 1000;
+  const size_t meshesBody = (meshes * sizeof(XMesh) - (64 << 10)) / 4;
+  struct Bound {
+    const char* name;
+    std::vector<uint8_t> at, past;
+    const char* pastRefusal;
+    const char* atRefusal;  // empty: the file at the bound loads
+  };
+  const std::vector<Bound> bounds = {
+      // A count that fits is read; that file then ends where its faces should be.
+      {"a vertex count the bytes after it could just hold", verticesFilling(100), verticesFilling(101), kCountPastFile,
+       "cut short"},
+      {"a name of 1024 bytes", frameNamed(1024), frameNamed(1025), kLongName, ""},
+      {"a string of 1024 bytes", textureNamed(1024), textureNamed(1025), kLongName, ""},
+      {"a binary name of 1024 bytes", BinaryNamedFrame(1024), BinaryNamedFrame(1025), kLongName, ""},
+      {"a mesh nested 64 objects deep", InFrames(triangle, 63), InFrames(triangle, 64), kNesting, ""},
+      // The cards' material references lie three objects inside their frames.
+      {"a material reference nested 64 objects deep", InFrames(good, 61), InFrames(good, 62), kNesting, ""},
+      {"a packed body of 4 MiB", PackedCardsAndBlanks(good, 128), PackedCardsAndBlanks(good, 129), kUnpacked, ""},
+      {"a packed block of 32 KiB", packedInBlocksOf(32768), packedInBlocksOf(32769), "a packed block over 32 KiB", ""},
+      {"records of 4 bytes for each byte of the body past 64 KiB",
+       WithBody(ManyMeshesModelText(meshes - 1), meshesBody), WithBody(ManyMeshesModelText(meshes - 1), meshesBody - 1),
+       kRecords, ""},
+      // 20,000 triangles charge 3 corners of 44 bytes each, 2,640,000 bytes:
+      // 16 for each byte of a body of (2,640,000 - 65,536) / 16 = 160,904.
+      {"triangles' corners of 16 bytes for each byte of the body past 64 KiB",
+       WithBody(TightTrianglesText(20000), 160904), WithBody(TightTrianglesText(20000), 160903), kCorners, ""},
+      {"256 textures named", Bytes(ManyTexturesModelText(256)), Bytes(ManyTexturesModelText(257)),
+       "past the reader's bound on textures (256)", ""},
+      // Five triangles (3 vertices of 32 bytes, 3 indices of 4) and a face of
+      // 762,589 corners (as many vertices, 3 x 762,587 indices) build 540 +
+      // 33,553,892 = 33,554,432 bytes; a corner more builds 44 bytes more.
+      {"vertices and indices of 32 MiB, what a model may build", WithBody(BigFaceText(762589), 2200000),
+       WithBody(BigFaceText(762590), 2200000), kOverBudget, ""},
+  };
+  for (const Bound& bound : bounds) {
+    SCOPED_TRACE(bound.name);
+    ClearFailedKitLoads();
+    const int at = LoadModelFile(Write("at.x", bound.at).c_str());
+    std::vector<FailedModelLoad> failed = TakeFailedModelLoads();
+    if (*bound.atRefusal == '\0') {
+      EXPECT_NE(at, -1);
+      EXPECT_TRUE(failed.empty());
+    } else {
+      ASSERT_EQ(failed.size(), 1u);
+      EXPECT_EQ(failed[0].reason, bound.atRefusal);
+    }
+    DeleteHandle(at);
+    EXPECT_EQ(LoadModelFile(Write("past.x", bound.past).c_str()), -1);
+    failed = TakeFailedModelLoads();
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].reason, bound.pastRefusal);
+  }
+  EXPECT_EQ(Headless3D().LiveModels(), 0);
+}
+
+// ---- textures ------------------------------------------------------------------------
 
 TEST_F(Kit3DTest, TexturesAreReadFromTheModelsFolderAndReleasedWithIt) {
   Write("stripes.bmp", MakeBmp(4, 4, 24, 0x00FF00, 0x00FF00));
@@ -444,6 +602,87 @@ TEST_F(Kit3DTest, AModelWhoseTextureIsMissingStillLoadsAndDrawsUntextured) {
   ASSERT_NE(model, -1);
   DrawModel(model);
   EXPECT_EQ(LastDraw().model.materials[1].texture, -1);
+}
+
+// Names are told apart as written, but the file lookup ignores case: every
+// name that leads to one file shares its picture, decoded once and released
+// once, while each material keeps its own texture and texture transform.
+TEST_F(Kit3DTest, EveryNameOfOneFileSharesOnePictureAndEachMaterialKeepsItsOwnSlot) {
+  Write("pic.bmp", MakeBmp(4, 4, 24, 0xFF0000, 0xFF0000));
+  Write("other.bmp", MakeBmp(8, 8, 24, 0x00FF00, 0x00FF00));
+  const std::vector<std::string> names = {"pic.bmp", "PIC.bmp", "Pic.BMP", "./pic.bmp", "sub/../pic.bmp", "other.bmp"};
+  std::vector<XCard> cards;
+  for (const std::string& name : names) cards.push_back({0, 0, 10, 1, 1, 1, 1, 1, 1, name});
+  const int before = Headless().LiveTextures();
+  const int model = LoadCards(cards);
+  ASSERT_NE(model, -1);
+  EXPECT_EQ(Headless().LiveTextures(), before + 2) << "one picture for each file";
+  ASSERT_EQ(SetModelTextureTransform(model, 3, 0, -0.5f, 1, 1, 0), 0);
+  DrawModel(model);
+  const std::vector<MaterialDraw>& materials = LastDraw().model.materials;
+  ASSERT_EQ(materials.size(), names.size());
+  for (size_t m = 0; m < names.size(); ++m) {
+    SCOPED_TRACE(names[m]);
+    EXPECT_GE(materials[m].texture, 0);
+    EXPECT_EQ(materials[m].texture == materials[0].texture, m < 5);
+    EXPECT_FLOAT_EQ(materials[m].texTransform[5], m == 3 ? -0.5f : 0) << "each texture has a transform of its own";
+  }
+  EXPECT_EQ(DeleteHandle(model), 0);
+  EXPECT_EQ(Headless().LiveTextures(), before);
+}
+
+// One model's geometry and decoded pictures share one budget: a picture is
+// judged by its header against what is left, before any pixel is decoded,
+// and a model past it is refused whole. A run-length file of a few hundred
+// bytes decodes to a picture of many megabytes.
+TEST_F(Kit3DTest, AModelsGeometryAndPicturesShareItsMemoryBudget) {
+  Write("big.bmp", MakeRunLengthBmp(4096, 2021, 0x808080));
+  Write("a.bmp", MakeRunLengthBmp(4096, 1024, 0x808080));
+  Write("b.bmp", MakeRunLengthBmp(4096, 1024, 0x808080));
+  auto trianglesNaming = [](size_t triangles) {
+    return TightTrianglesText(
+        triangles, "MeshMaterialList{1;1;0;;Material{1;1;1;1;;0;0;0;0;;0;0;0;;TextureFilename{\"big.bmp\";}}}");
+  };
+  auto cardsNaming = [](const std::string& first, const std::string& second) {
+    return CardsModelText({{0, 0, 10, 1, 1, 1, 1, 1, 1, first}, {3, 0, 10, 1, 1, 1, 1, 1, 1, second}});
+  };
+  struct Case {
+    const char* name;
+    std::string model;
+    int pictures;  // -1: the model is refused
+    bool refusedUndecoded;
+  };
+  // 4096 triangles build 4096 x 108 = 442,368 bytes, and big.bmp decodes to
+  // 4096 x 2021 x 4 = 33,112,064: together the 33,554,432 of 32 MiB. a.bmp
+  // and b.bmp take 16 MiB each; two cards build 304 bytes.
+  const std::vector<Case> cases = {
+      {"triangles and a picture taking the whole budget", trianglesNaming(4096), 1, false},
+      {"a triangle more", trianglesNaming(4097), -1, true},
+      {"a picture of half the budget under two spellings", cardsNaming("a.bmp", "A.BMP"), 1, false},
+      {"two pictures of half the budget", cardsNaming("a.bmp", "b.bmp"), -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearFailedKitLoads();
+    const int before = Headless().LiveTextures();
+    const SdlAllocationWatch watch;
+    const int model = LoadModelFile(WriteText("budget.x", c.model).c_str());
+    EXPECT_EQ(model == -1, c.pictures == -1);
+    const std::vector<FailedModelLoad> failed = TakeFailedModelLoads();
+    if (c.pictures == -1) {
+      ASSERT_EQ(failed.size(), 1u);
+      EXPECT_EQ(failed[0].reason, std::string(kOverBudget) + " with its pictures");
+      EXPECT_EQ(Headless().LiveTextures(), before) << "the pictures loaded before are released";
+    } else {
+      EXPECT_TRUE(failed.empty());
+      EXPECT_EQ(Headless().LiveTextures(), before + c.pictures);
+    }
+    if (c.refusedUndecoded) {
+      EXPECT_LT(watch.Largest(), 64u * 1024) << "no pixel memory is set aside for it";
+    }
+    DeleteHandle(model);
+  }
+  EXPECT_EQ(Headless3D().LiveModels(), 0);
 }
 
 // ---- the settings a model carries ---------------------------------------------------

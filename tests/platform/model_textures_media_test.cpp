@@ -12,6 +12,7 @@
 #include "archive/archive_manager.h"
 #include "archive/archive_routing_fixture.h"
 #include "assets/asset_manifest.h"
+#include "platform/headless/headless_3d.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit.h"
 #include "platform/kit3d.h"
@@ -98,6 +99,9 @@ std::vector<NameCase> NameCases() {
       {"a name from the root", "\\outside.bmp", false},
       {"a drive", "C:\\outside.bmp", false},
       {"a drive without a separator", "c:outside.bmp", false},
+      // A NUL ends the name for the check as for the open.
+      {"a NUL before a way out", std::string("tex.bmp") + '\0' + "\\..\\..\\..\\outside.bmp", true},
+      {"a NUL before a way back in", std::string("..\\..\\secret.bmp") + '\0' + "\\..\\model\\stage1\\tex.bmp", false},
   };
 }
 
@@ -130,8 +134,9 @@ TEST_F(ModelTextureTest, NamesReadOnlyPicturesInsideTheDataFoldersLooseOrArchive
 // A refused name is told once per model, with how many there are, and is
 // recorded as a picture that did not load; the model loads untextured.
 TEST_F(ModelTextureTest, RefusedNamesAreToldOncePerModelAndRecordedAsFailedLoads) {
+  const std::string outside = folder_.path() + "/outside.bmp";
   folder_.WriteText("game/model/stage1/two.x", CardsModelText({{0, 0, 10, 1, 1, 1, 1, 1, 1, "..\\..\\secret.bmp"},
-                                                                {3, 0, 10, 1, 1, 1, 1, 1, 1, "/etc/passwd"}}));
+                                                                {3, 0, 10, 1, 1, 1, 1, 1, 1, outside}}));
   ClearFailedKitLoads();
   testing::internal::CaptureStderr();
   const int model = LoadModelFile(L".\\model\\stage1\\two.x");
@@ -139,9 +144,79 @@ TEST_F(ModelTextureTest, RefusedNamesAreToldOncePerModelAndRecordedAsFailedLoads
             "model: .\\model\\stage1\\two.x names 2 picture(s) outside the game's data folders (such as "
             "\"..\\..\\secret.bmp\"); they are not read\n");
   ASSERT_NE(model, -1);
-  EXPECT_EQ(FailedKitLoads(), (std::vector<std::wstring>{L"..\\..\\secret.bmp", L"/etc/passwd"}));
+  EXPECT_EQ(FailedKitLoads(), (std::vector<std::wstring>{L"..\\..\\secret.bmp", Utf8ToWide(outside)}));
   DrawModel(model);
   DeleteHandle(model);
+}
+
+// A name the check refuses keeps its texture's place: each later material
+// still takes the picture it names.
+TEST_F(ModelTextureTest, ARefusedNameKeepsItsPlaceAmongTheModelsTextures) {
+  WriteModelPictures("game/model");
+  const std::vector<std::string> names = {"..\\..\\secret.bmp", "tex.bmp", "..\\..\\..\\outside.bmp", "sub\\tex.bmp"};
+  const std::vector<std::wstring> read = {L"", L".\\model\\stage1\\tex.bmp", L"", L".\\model\\stage1\\sub\\tex.bmp"};
+  std::vector<XCard> cards;
+  for (const std::string& name : names) cards.push_back({0, 0, 10, 1, 1, 1, 1, 1, 1, name});
+  folder_.WriteText("game/model/stage1/four.x", CardsModelText(cards));
+  testing::internal::CaptureStderr();
+  const int model = LoadModelFile(L".\\model\\stage1\\four.x");
+  testing::internal::GetCapturedStderr();
+  ASSERT_NE(model, -1);
+  Headless3D().SetRecording(true);
+  DrawModel(model);
+  const std::vector<MaterialDraw>& materials = Headless3D().Recorded().back().model.materials;
+  ASSERT_EQ(materials.size(), names.size());
+  for (size_t m = 0; m < names.size(); ++m) {
+    SCOPED_TRACE(names[m]);
+    EXPECT_EQ(materials[m].texture == -1, read[m].empty());
+    if (materials[m].texture != -1) {
+      EXPECT_EQ(Headless().TextureSource(materials[m].texture), read[m]);
+    }
+  }
+  DeleteHandle(model);
+}
+
+// The check follows the name to the file it really opens: a link on the way
+// that leads out of the data folders is refused like a name that does, and
+// links that stay inside them are read.
+TEST_F(ModelTextureTest, ANameIsReadOnlyWhereItsFileReallyLies) {
+  WriteModelPictures("game/model");
+  folder_.WriteFile("away/x.bmp", Picture());
+  folder_.WriteFile("game/models/x.bmp", Picture());
+  ASSERT_TRUE(MakeLink(folder_.path(), Game() + "/model/stage1/evil"));
+  ASSERT_TRUE(MakeLink(folder_.path() + "/outside.bmp", Game() + "/model/stage1/pw.bmp"));
+  ASSERT_TRUE(MakeLink(folder_.path() + "/away", Game() + "/MODEL"));
+  ASSERT_TRUE(MakeLink(Game() + "/add/face.bmp", Game() + "/model/stage1/face.bmp"));
+  ASSERT_TRUE(MakeLink(Game() + "/model/common", Game() + "/model/stage1/shared"));
+  ASSERT_TRUE(MakeLink(Game() + "/models/x.bmp", Game() + "/model/stage1/near.bmp"));
+  const std::vector<NameCase> cases = {
+      {"a linked folder leading out", "evil\\outside.bmp", false},
+      {"a linked picture leading out", "pw.bmp", false},
+      {"a linked folder beside the data's, its name in other letters", "..\\..\\MODEL\\x.bmp", false},
+      {"a linked picture in a folder whose name begins as a data folder's", "near.bmp", false},
+      {"a linked picture leading into another data folder", "face.bmp", true},
+      {"a linked folder leading within the data", "shared\\tex.bmp", true},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].label);
+    folder_.WriteText("game/model/stage1/l" + std::to_string(i) + ".x", CardNaming(cases[i].name));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(TexturesLoaded(L".\\model\\stage1\\l" + std::to_wstring(i) + L".x"), cases[i].read ? 1 : 0);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told.find("outside the game's data folders") != std::string::npos, !cases[i].read) << told;
+  }
+}
+
+// Where the data folders really lie counts: a player who keeps a whole data
+// folder on another disk, linked in, still plays.
+TEST_F(ModelTextureTest, ADataFolderLinkedFromElsewhereIsStillInside) {
+  WriteModelPictures("disk/model");
+  folder_.WriteText("disk/model/stage1/m.x", CardsModelText({{0, 0, 10, 1, 1, 1, 1, 1, 1, "tex.bmp"},
+                                                             {3, 0, 10, 1, 1, 1, 1, 1, 1, "..\\..\\add\\face.bmp"}}));
+  ASSERT_TRUE(MakeLink(folder_.path() + "/disk/model", Game() + "/model"));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(TexturesLoaded(L".\\model\\stage1\\m.x"), 2);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 // Without folders set (a program other than the game) a model's textures

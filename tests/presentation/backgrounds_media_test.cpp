@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include "app/announce.h"
 #include "app/config.h"
 #include "assets/asset_manifest.h"
 #include "background_fixture.h"
@@ -21,6 +24,9 @@
 #include "presentation/background_common.h"
 #include "stages/stage1/stage1_background.h"
 #include "stages/test_stage/test_stage_background.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
+#include "support/x_model.h"
 
 namespace {
 
@@ -387,6 +393,52 @@ TEST_F(Stage1BackgroundRun, TheSceneLoadsUpdatesDrawsAndFreesTheBackground) {
   ExitStage();
   EXPECT_EQ(gStage1Background.models.road, -1) << "stage exit frees the background";
   EXPECT_EQ(Headless3D().LiveModels(), 0);
+}
+
+// A stage start tells each model it could not load: one stderr line with
+// the file and why, and one notice naming the first and how many more. With
+// the stand-in set every model loads and nothing is told.
+TEST_F(Stage1BackgroundRun, AStageStartTellsEachModelItCouldNotLoadAndWhy) {
+  ResetAnnounce();
+  LoadAnnounceTexts();
+  auto modelLines = [](const std::string& told) {
+    std::string lines;
+    for (size_t at = told.find("model: "); at != std::string::npos; at = told.find("model: ", at + 1)) {
+      lines += told.substr(at, told.find('\n', at) + 1 - at);
+    }
+    return lines;
+  };
+  testing::internal::CaptureStderr();
+  StartStage();
+  EXPECT_EQ(modelLines(testing::internal::GetCapturedStderr()), "");
+  EXPECT_EQ(gNotice.active, 0);
+  gStage.endReason = END_QUIT;
+  ExitStage();
+
+  // The game folder: the road's model holds a token of no known kind, the
+  // tree's is missing, the other two are the stand-ins.
+  TempFolder game;
+  const std::string models = game.Path() + "/model/3D/";
+  std::filesystem::create_directories(models);
+  for (const char* name : {"lowtree.x", "tree_shade.x"}) {
+    std::filesystem::copy_file(AssetStagingDir() + "/model/3D/" + name, models + name);
+  }
+  XBinaryWriter road;
+  road.Word(0x99);
+  WriteFileBytes(models + "load.x", road.bytes);
+  ASSERT_TRUE(SetWorkingFolder(game.WidePath()));
+  SetUpLiveRun(1, STYLE_ORTHODOX, DIFFICULTY_NORMAL);
+  testing::internal::CaptureStderr();
+  StartStage();
+  EXPECT_EQ(modelLines(testing::internal::GetCapturedStderr()),
+            "model: model/3D/load.x could not be loaded: an unknown binary token\n"
+            "model: model/3D/tree.x could not be loaded: missing or unreadable\n");
+  EXPECT_EQ(gNotice.text, gAnnounce.texts.at("ANNOUNCE_MODEL_NOT_LOADED") + L": model/3D/load.x and 1 more");
+  EXPECT_EQ(gStage1Background.models.road, -1);
+  EXPECT_NE(gStage1Background.models.lowTree, -1);
+  gStage.endReason = END_QUIT;
+  ExitStage();
+  ResetAnnounce();
 }
 
 }  // namespace

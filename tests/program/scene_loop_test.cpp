@@ -11,6 +11,7 @@
 
 #include "frontend/logo_scene.h"
 #include "frontend/menu_fixture.h"
+#include "platform/kit3d.h"
 #include "play/hud.h"
 #include "program/startup.h"
 #include "support/case_names.h"
@@ -48,6 +49,14 @@ std::string LoopPartOf(const RecordedDraw& draw) {
   return "scene";
 }
 
+// One pass of the loop: the window closes at its end.
+void RunOnePass() {
+  FpsCounter counter;
+  InitFpsCounter(&counter, 60.0f);
+  HeadlessInput().RequestClose();
+  RunSceneLoop(&counter, ChooseFpsTextPlace());
+}
+
 struct LoopCase {
   const char* what;
   int scene;
@@ -75,14 +84,6 @@ class SceneLoopTest : public MenuFixture, public ::testing::WithParamInterface<L
       gHudImages.sideLogo = MakeBlankPicture(16);
     }
     ASSERT_EQ(gSceneIndex, scene);
-  }
-
-  // One pass of the loop: the window closes at its end.
-  static void RunOnePass() {
-    FpsCounter counter;
-    InitFpsCounter(&counter, 60.0f);
-    HeadlessInput().RequestClose();
-    RunSceneLoop(&counter, ChooseFpsTextPlace());
   }
 };
 
@@ -138,5 +139,26 @@ INSTANTIATE_TEST_SUITE_P(
         LoopCase{"game fading with the rate shown", SCENE_GAME, FadeBefore::Running, true,
                  "scene, fade 127, scene, notice, fps, present"}),
     [](const ::testing::TestParamInfo<LoopCase>& info) { return NameFromLabel(info.param.what); });
+
+// A model that failed to load anywhere but at a stage start is told after
+// the frame it failed in, as a stage start tells its own (this program has
+// no model reader: every model is refused).
+class SceneLoopModelTest : public MenuFixture {};
+
+TEST_F(SceneLoopModelTest, AModelThatFailedOutsideAStageStartIsToldAfterItsFrame) {
+  gSceneIndex = SCENE_LOGO;
+  gSceneInitRequest = 1;
+  EXPECT_EQ(LoadModelFile(L".\\model\\3D\\nowhere.x"), -1);
+  testing::internal::CaptureStderr();
+  RunOnePass();
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find("model: model/3D/nowhere.x could not be loaded: no model reader in this program\n"),
+            std::string::npos)
+      << told;
+  EXPECT_EQ(gNotice.text, gAnnounce.texts.at("ANNOUNCE_MODEL_NOT_LOADED") + L": model/3D/nowhere.x");
+  testing::internal::CaptureStderr();
+  RunOnePass();
+  EXPECT_EQ(testing::internal::GetCapturedStderr().find("model: "), std::string::npos) << "told once";
+}
 
 }  // namespace

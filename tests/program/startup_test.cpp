@@ -141,7 +141,7 @@ TEST_F(WholeProgramTest, WindowClosedBeforeTheFirstFrameShutsDownAtOnce) {
 TEST_F(WholeProgramTest, StartUpLetsModelsNamePicturesOnlyInTheDataFolders) {
   CloseAt(100);
   ASSERT_EQ(WinMain(), 0);
-  std::wstring path;
+  TexturePlace path;
   EXPECT_TRUE(ResolveTexturePath(L".\\model\\3D\\x.x", L"..\\..\\add\\face.bmp", &path));
   EXPECT_TRUE(ResolveTexturePath(L".\\model\\3D\\x.x", L"..\\..\\conv\\face.bmp", &path));
   EXPECT_FALSE(ResolveTexturePath(L".\\model\\3D\\x.x", L"..\\..\\face.bmp", &path));

@@ -40,14 +40,20 @@ bool ReadHeader(const std::vector<uint8_t>& bytes, XHeader* header) {
 
 }  // namespace
 
+bool RefuseXModel(ImportedModel* out, const char* why) {
+  out->refusal = why ? why : "damaged";
+  return false;
+}
+
 bool ReadXModel(const std::vector<uint8_t>& bytes, ImportedModel* out) {
   XHeader header;
-  if (!ReadHeader(bytes, &header)) return false;
+  if (!ReadHeader(bytes, &header)) return RefuseXModel(out, "not a .x model");
   std::vector<uint8_t> unpacked;
   const uint8_t* body = bytes.data() + kHeaderSize;
   const uint8_t* end = bytes.data() + bytes.size();
   if (header.compressed) {
-    if (!UnpackXBody(bytes, &unpacked)) return false;
+    const char* refusal = nullptr;
+    if (!UnpackXBody(bytes, &unpacked, &refusal)) return RefuseXModel(out, refusal);
     body = unpacked.data();
     end = body + unpacked.size();
   } else if (!header.binary) {
@@ -57,10 +63,12 @@ bool ReadXModel(const std::vector<uint8_t>& bytes, ImportedModel* out) {
   }
   XTokenReader tokens(body, static_cast<size_t>(end - body), header.binary, header.realSize);
   XDocument document;
-  return ParseXDocument(tokens, &document) && BuildXModel(document, out);
+  if (!ParseXDocument(tokens, &document)) return RefuseXModel(out, tokens.Refusal());
+  return BuildXModel(document, out);
 }
 
 bool ImportXModelFile(const std::wstring& gamePath, ImportedModel* out) {
   std::vector<uint8_t> bytes;
-  return KitReadWholeFile(gamePath, &bytes) && ReadXModel(bytes, out);
+  if (!KitReadWholeFile(gamePath, &bytes)) return RefuseXModel(out, "missing or unreadable");
+  return ReadXModel(bytes, out);
 }

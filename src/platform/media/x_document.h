@@ -62,7 +62,8 @@ class XTokenReader;
 // (nesting deeper than 64 objects, a token longer than X_MAX_TOKEN_LENGTH,
 // a count larger than the rest of the file could hold, more frames, meshes,
 // materials, material references or face corners than the size of the file
-// allows).
+// allows); the reason is kept in `in` (XTokenReader::Refusal) where one is
+// known.
 bool ParseXDocument(XTokenReader& in, XDocument* out);
 
 // The most distinct textures a model may name. Each is a picture the game
@@ -71,6 +72,12 @@ bool ParseXDocument(XTokenReader& in, XDocument* out);
 constexpr size_t X_MAX_TEXTURES = 256;
 
 struct ImportedModel;
-// False when a material reference names no material, no face is drawn, or
-// the materials name more than X_MAX_TEXTURES distinct textures.
+// False, with the reason in `out->refusal`, when a material reference names
+// no material, no face is drawn, the materials name more than
+// X_MAX_TEXTURES distinct textures, or the vertices and indices would take
+// more than MODEL_MEMORY_BUDGET.
 bool BuildXModel(const XDocument& document, ImportedModel* out);
+
+// Keeps `why` as the reason `out` is refused ("damaged" when null, for a
+// fault no bound names); false, to return.
+bool RefuseXModel(ImportedModel* out, const char* why);

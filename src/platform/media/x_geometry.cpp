@@ -253,6 +253,13 @@ void CountCorners(const XMesh& mesh, const std::vector<int>& entryMaterial, std:
   }
 }
 
+// What the model's meshes of these sizes take.
+uint64_t GeometryBytes(const std::map<int64_t, GroupSize>& sizes) {
+  uint64_t bytes = 0;
+  for (const auto& [key, size] : sizes) bytes += ModelGeometryBytes(size.vertices, size.indices);
+  return bytes;
+}
+
 // Adds the faces of `mesh` to the meshes of the model, by material.
 void AddMesh(const XMesh& mesh, const std::vector<int>& entryMaterial, const Placement& placement,
              std::map<int64_t, ModelMesh>* groups) {
@@ -307,8 +314,10 @@ bool AddMaterials(const std::vector<const XMaterial*>& materials, ImportedModel*
 bool BuildXModel(const XDocument& document, ImportedModel* out) {
   std::vector<const XMaterial*> materials;
   std::vector<std::vector<int>> entryMaterial;
-  if (!NumberMaterials(document, &materials, &entryMaterial)) return false;
-  if (!AddMaterials(materials, out)) return false;
+  if (!NumberMaterials(document, &materials, &entryMaterial)) {
+    return RefuseXModel(out, "a material reference naming none");
+  }
+  if (!AddMaterials(materials, out)) return RefuseXModel(out, "past the reader's bound on textures (256)");
   const std::vector<Matrix4> worlds = FrameWorlds(document);
   // Of one material, meshes outside any frame are drawn first, then the
   // frames' in order.
@@ -321,6 +330,7 @@ bool BuildXModel(const XDocument& document, ImportedModel* out) {
   }
   std::map<int64_t, GroupSize> sizes;
   for (size_t m : drawOrder) CountCorners(document.meshes[m], entryMaterial[m], &sizes);
+  if (GeometryBytes(sizes) > MODEL_MEMORY_BUDGET) return RefuseXModel(out, MODEL_OVER_BUDGET);
   std::map<int64_t, ModelMesh> groups;
   for (const auto& [key, size] : sizes) {
     groups[key].vertices.reserve(size.vertices);
@@ -337,5 +347,5 @@ bool BuildXModel(const XDocument& document, ImportedModel* out) {
     if (!GroupHasNormals(key)) AddFaceNormals(&mesh);
     out->geometry.meshes.push_back(std::move(mesh));
   }
-  return !out->geometry.meshes.empty();
+  return !out->geometry.meshes.empty() || RefuseXModel(out, "nothing to draw");
 }

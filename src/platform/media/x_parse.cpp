@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int kMaxDepth = 64;
+constexpr char kDeepNesting[] = "past the reader's bound on nesting (64 objects)";
 
 // The records kept of a file's frames, meshes, materials and material-list
 // entries take at most this many bytes for each byte of its body, beyond a
@@ -32,6 +33,7 @@ constexpr size_t kRecordBytesPerBodyByte = 4;
 // (compact text triangles about six).
 constexpr size_t kVertexBytesPerBodyByte = 16;
 constexpr size_t kBytesAnyFile = 64 << 10;
+constexpr char kIndexPastList[] = "an index past the list it names";
 
 // What a file's body allows the reader to keep of one kind.
 class Allowance {
@@ -61,7 +63,7 @@ class XParser {
     for (;;) {
       std::string_view word;
       const XToken token = in_.Next(&word);
-      if (token == XToken::End) return open.empty();
+      if (token == XToken::End) return open.empty() || in_.Refuse(X_CUT_SHORT);
       if (token == XToken::Close && !open.empty()) {
         open.pop_back();
         --depth_;
@@ -99,7 +101,9 @@ class XParser {
     return SkipObject(XToken::Word);
   }
 
-  bool Keep(size_t bytes) { return records_.Take(bytes); }
+  bool Keep(size_t bytes) {
+    return records_.Take(bytes) || in_.Refuse("past the reader's bound on objects for its size");
+  }
   // A material's record and the names it holds.
   bool Keep(size_t bytes, const XMaterial& material) {
     return Keep(bytes + material.name.size() + material.texture.size());
@@ -113,7 +117,22 @@ class XParser {
       if (name) *name = word;
       token = in_.Next();
     }
-    return token == XToken::Open && ++depth_ <= kMaxDepth;
+    return Opened(token);
+  }
+
+  // Whether `token`, read where an object's brace stands, opens it, one
+  // level deeper.
+  bool Opened(XToken token) {
+    if (token == XToken::End) return in_.Refuse(X_CUT_SHORT);
+    if (token != XToken::Open) return false;
+    return ++depth_ <= kMaxDepth || in_.Refuse(kDeepNesting);
+  }
+
+  // Whether `token`, read before the closing brace of the object it is in,
+  // may stand there: the file's end there cuts the object short.
+  bool Inside(XToken token) {
+    if (token == XToken::End) return in_.Refuse(X_CUT_SHORT);
+    return token != XToken::Error;
   }
 
   bool Close() {
@@ -125,14 +144,14 @@ class XParser {
   // already be its opening brace) to its closing brace.
   bool SkipObject(XToken token) {
     while (token != XToken::Open) {
-      if (token == XToken::End || token == XToken::Error) return false;
+      if (!Inside(token)) return false;
       token = in_.Next();
     }
-    if (depth_ + 1 > kMaxDepth) return false;
+    if (depth_ + 1 > kMaxDepth) return in_.Refuse(kDeepNesting);
     for (int inner = 1; inner > 0;) {
       token = in_.Next();
-      if (token == XToken::End || token == XToken::Error) return false;
-      if (token == XToken::Open && depth_ + ++inner > kMaxDepth) return false;
+      if (!Inside(token)) return false;
+      if (token == XToken::Open && depth_ + ++inner > kMaxDepth) return in_.Refuse(kDeepNesting);
       if (token == XToken::Close) --inner;
     }
     return true;
@@ -142,7 +161,7 @@ class XParser {
   bool SkipTemplate() {
     if (!Open()) return false;
     for (XToken token = in_.Next(); token != XToken::Close; token = in_.Next()) {
-      if (token == XToken::End || token == XToken::Error) return false;
+      if (!Inside(token)) return false;
     }
     --depth_;
     return true;
@@ -185,7 +204,7 @@ class XParser {
 
   // `count` vectors of `size` reals each.
   bool Vectors(uint32_t count, int size, std::vector<float>* out) {
-    if (!in_.CountFits(count, static_cast<uint64_t>(size))) return false;
+    if (!Fits(count, static_cast<uint64_t>(size))) return false;
     out->resize(static_cast<size_t>(count) * static_cast<size_t>(size));
     for (uint32_t i = 0; i < count; ++i) {
       if (!Reals(out->data() + static_cast<size_t>(i) * static_cast<size_t>(size), size)) return false;
@@ -199,24 +218,33 @@ class XParser {
   bool Faces(uint32_t items, const std::vector<uint32_t>* sizes, std::vector<uint32_t>* faceSizes,
              std::vector<uint32_t>* corners) {
     uint32_t faces = 0;
-    if (!in_.ReadCount(&faces) || !in_.CountFits(faces, 1)) return false;
+    if (!in_.ReadCount(&faces) || !Fits(faces, 1)) return false;
     if (sizes && faces != sizes->size()) return false;
     faceSizes->clear();
     corners->clear();
     for (uint32_t f = 0; f < faces; ++f) {
       uint32_t size = 0;
-      if (!in_.ReadCount(&size) || size == 0 || !in_.CountFits(size, 1)) return false;
-      if (sizes && size != (*sizes)[f]) return false;
-      if (!sizes && size >= 3 && !vertices_.Take(size * (sizeof(ModelVertex) + 3 * sizeof(uint32_t)))) return false;
+      if (!in_.ReadCount(&size)) return false;
+      if (size == 0) return in_.Refuse("a face without corners");
+      if (!Fits(size, 1) || (sizes && size != (*sizes)[f])) return false;
+      if (!sizes && size >= 3 && !vertices_.Take(size * (sizeof(ModelVertex) + 3 * sizeof(uint32_t)))) {
+        return in_.Refuse("past the reader's bound on face corners for its size");
+      }
       for (uint32_t k = 0; k < size; ++k) {
         uint32_t index = 0;
-        if (!in_.ReadCount(&index) || index >= items) return false;
+        if (!in_.ReadCount(&index)) return false;
+        if (index >= items) return in_.Refuse(kIndexPastList);
         corners->push_back(index);
       }
       faceSizes->push_back(size);
       in_.SkipOptionalSeparator();
     }
     return true;
+  }
+
+  // Whether `count` items of `numbersEach` numbers could still be in the file.
+  bool Fits(uint64_t count, uint64_t numbersEach) {
+    return in_.CountFits(count, numbersEach) || in_.Refuse(X_COUNT_PAST_FILE);
   }
 
   bool Matrix(Matrix4* out) {
@@ -291,18 +319,19 @@ class XParser {
           return true;
         },
         [this, mesh]() { return Reference(mesh); });
+    if (!read) return false;
     for (uint32_t entry : mesh->faceMaterials) {
-      if (entry >= mesh->materials.size()) return false;
+      if (entry >= mesh->materials.size()) return in_.Refuse(kIndexPastList);
     }
     mesh->hasMaterialList = true;
-    return read;
+    return true;
   }
 
   // "{ name }" in a material list, its brace read.
   bool Reference(XMesh* mesh) {
     std::string_view name;
-    if (depth_ + 1 > kMaxDepth || in_.Next(&name) != XToken::Word || in_.Next() != XToken::Close ||
-        !Keep(sizeof(XMaterialSlot) + name.size())) {
+    if (depth_ + 1 > kMaxDepth) return in_.Refuse(kDeepNesting);
+    if (in_.Next(&name) != XToken::Word || in_.Next() != XToken::Close || !Keep(sizeof(XMaterialSlot) + name.size())) {
       return false;
     }
     mesh->materials.emplace_back();

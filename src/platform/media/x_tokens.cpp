@@ -80,6 +80,16 @@ XTokenReader::XTokenReader(const uint8_t* bytes, size_t size, bool binary, size_
 
 XToken XTokenReader::Next(std::string_view* text) { return binary_ ? NextBinary(text) : NextText(text); }
 
+bool XTokenReader::Refuse(const char* why) {
+  if (!refusal_) refusal_ = why;
+  return false;
+}
+
+XToken XTokenReader::Error(const char* why) {
+  Refuse(why);
+  return XToken::Error;
+}
+
 // Blanks and comments ('#' or "//" to the end of the line); false at the end.
 bool XTokenReader::SkipBlanks() {
   while (at_ < size_) {
@@ -100,7 +110,7 @@ bool XTokenReader::ReadWord(std::string_view* word) {
   const size_t from = at_;
   while (at_ < size_ && !IsBlank(bytes_[at_]) && !IsMark(bytes_[at_])) ++at_;
   *word = std::string_view(reinterpret_cast<const char*>(bytes_ + from), at_ - from);
-  return word->size() <= X_MAX_TOKEN_LENGTH;
+  return word->size() <= X_MAX_TOKEN_LENGTH || Refuse(X_LONG_NAME);
 }
 
 XToken XTokenReader::NextText(std::string_view* text) {
@@ -113,11 +123,11 @@ XToken XTokenReader::NextText(std::string_view* text) {
   std::string_view word;
   if (c == '"') {
     const void* close = std::memchr(bytes_ + at_ + 1, '"', size_ - at_ - 1);
-    if (!close) return XToken::Error;  // a string left open
+    if (!close) return Error("a string left open");
     const size_t end = static_cast<size_t>(static_cast<const uint8_t*>(close) - bytes_);
     word = std::string_view(reinterpret_cast<const char*>(bytes_ + at_ + 1), end - at_ - 1);
     at_ = end + 1;
-    if (word.size() > X_MAX_TOKEN_LENGTH) return XToken::Error;
+    if (word.size() > X_MAX_TOKEN_LENGTH) return Error(X_LONG_NAME);
     if (text) *text = word;
     return XToken::String;
   }
@@ -148,25 +158,26 @@ XToken XTokenReader::NextBinary(std::string_view* text) {
   switch (kind) {
     case kName:
     case kString: {
-      if (!Has(4)) return XToken::Error;
+      if (!Has(4)) return Error(X_CUT_SHORT);
       const uint32_t length = Word32();
       // A string carries the separator token after it.
       const size_t after = kind == kString ? 2 : 0;
-      if (length > X_MAX_TOKEN_LENGTH || !Has(length + after)) return XToken::Error;
+      if (length > X_MAX_TOKEN_LENGTH) return Error(X_LONG_NAME);
+      if (!Has(length + after)) return Error(X_CUT_SHORT);
       if (text) *text = std::string_view(reinterpret_cast<const char*>(bytes_ + at_), length);
       at_ += length + after;
       return kind == kName ? XToken::Word : XToken::String;
     }
     case kInteger:
     case kGuid:
-      if (!Has(kind == kGuid ? 16 : 4)) return XToken::Error;
+      if (!Has(kind == kGuid ? 16 : 4)) return Error(X_CUT_SHORT);
       at_ += kind == kGuid ? 16 : 4;
       return XToken::Other;
     case kIntegerList:
     case kRealList: {
-      if (!Has(4)) return XToken::Error;
+      if (!Has(4)) return Error(X_CUT_SHORT);
       const uint64_t bytes = static_cast<uint64_t>(Word32()) * (kind == kRealList ? realSize_ : 4);
-      if (!Has(bytes)) return XToken::Error;
+      if (!Has(bytes)) return Error(X_CUT_SHORT);
       at_ += bytes;
       return XToken::Other;
     }
@@ -182,21 +193,21 @@ XToken XTokenReader::NextBinary(std::string_view* text) {
       if ((kind >= 0x0c && kind <= 0x12) || (kind >= 0x28 && kind <= 0x34)) return XToken::Other;
       // No token kind of the format: what follows cannot be read, and a
       // model cut here would lose the meshes after it.
-      return XToken::Error;
+      return Error("an unknown binary token");
   }
 }
 
 bool XTokenReader::NextListItem(unsigned kind) {
   while (listLeft_ == 0) {
-    if (!Has(2)) return false;
+    if (!Has(2)) return Refuse(X_CUT_SHORT);
     const unsigned token = Word16();
     if (token == kInteger && kind == kIntegerList) {
-      if (!Has(4)) return false;
+      if (!Has(4)) return Refuse(X_CUT_SHORT);
       listLeft_ = 1;
     } else if (token == kind) {
-      if (!Has(4)) return false;
+      if (!Has(4)) return Refuse(X_CUT_SHORT);
       listLeft_ = Word32();
-      if (!Has(static_cast<uint64_t>(listLeft_) * (kind == kRealList ? realSize_ : 4))) return false;
+      if (!Has(static_cast<uint64_t>(listLeft_) * (kind == kRealList ? realSize_ : 4))) return Refuse(X_CUT_SHORT);
     } else {
       return false;  // a list of the other kind, or no list
     }
@@ -216,11 +227,14 @@ bool XTokenReader::ReadCount(uint32_t* value) {
     return true;
   }
   std::string_view word;
-  if (!SkipBlanks() || IsMark(bytes_[at_]) || !ReadWord(&word) || word.empty()) return false;
+  if (!SkipBlanks()) return Refuse(X_CUT_SHORT);
+  if (IsMark(bytes_[at_]) || !ReadWord(&word) || word.empty()) return false;
   size_t at = 0;
   uint64_t number = 0;
   unsigned digits = 0;
-  if (!ReadDigits(word, &at, &number, kAllDigits, &digits) || at != word.size() || number > UINT32_MAX) return false;
+  if (!ReadDigits(word, &at, &number, kAllDigits, &digits)) return Refuse(X_COUNT_PAST_FILE);
+  if (at != word.size()) return false;
+  if (number > UINT32_MAX) return Refuse(X_COUNT_PAST_FILE);
   *value = static_cast<uint32_t>(number);
   return ReadSeparator();
 }
@@ -239,7 +253,8 @@ bool XTokenReader::ReadReal(float* value) {
     return true;
   }
   std::string_view word;
-  if (!SkipBlanks() || IsMark(bytes_[at_]) || !ReadWord(&word)) return false;
+  if (!SkipBlanks()) return Refuse(X_CUT_SHORT);
+  if (IsMark(bytes_[at_]) || !ReadWord(&word)) return false;
   return ParseXReal(word, value) && ReadSeparator();
 }
 

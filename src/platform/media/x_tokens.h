@@ -14,6 +14,11 @@
 // one (a frame named with a megabyte of letters) refuses the file.
 constexpr size_t X_MAX_TOKEN_LENGTH = 1024;
 
+// Why a file is refused, as the player reads it after the file's name.
+constexpr char X_CUT_SHORT[] = "cut short";
+constexpr char X_LONG_NAME[] = "past the reader's bound on names (1024 bytes)";
+constexpr char X_COUNT_PAST_FILE[] = "a count larger than the rest of the file could hold";
+
 enum class XToken {
   End,        // the end of the file
   Error,      // a token cut short, too long or, in the binary form, of no known kind
@@ -45,6 +50,12 @@ class XTokenReader {
 
   bool Binary() const { return binary_; }
   size_t Size() const { return size_; }
+
+  // Keeps `why` as the reason the file is refused, unless one is kept
+  // already (the first fault found is the one told); false, to return.
+  bool Refuse(const char* why);
+  // The reason kept; null while none is.
+  const char* Refusal() const { return refusal_; }
   // Whether `count` items of `numbersEach` numbers could still be in the
   // file: each number takes at least two bytes of text ("0;") or four of
   // binary, so no count can make the reader set aside more than the file holds.
@@ -52,6 +63,8 @@ class XTokenReader {
 
  private:
   XToken NextText(std::string_view* text);
+  // An error token, `why` kept as the reason.
+  XToken Error(const char* why);
   XToken NextBinary(std::string_view* text);
   bool SkipBlanks();
   bool ReadWord(std::string_view* word);
@@ -70,6 +83,7 @@ class XTokenReader {
   size_t realSize_;
   uint32_t listLeft_ = 0;  // binary numbers left in the list being read
   unsigned listKind_ = 0;
+  const char* refusal_ = nullptr;
 };
 
 // A real number word of the text form, read digit by digit as the game's

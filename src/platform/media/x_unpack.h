@@ -15,7 +15,7 @@
 constexpr size_t X_MAX_UNPACKED_SIZE = 4u << 20;
 
 // The body the blocks unpack to (the text or binary form without its
-// header), in `body`. False when a block is cut short, does not inflate or
-// unpacks to more than it declares, or the body would pass
-// X_MAX_UNPACKED_SIZE.
-bool UnpackXBody(const std::vector<uint8_t>& file, std::vector<uint8_t>* body);
+// header), in `body`. False, with the reason in `refusal`, when a block is
+// cut short, does not inflate or unpacks to more than it declares, or the
+// body would pass X_MAX_UNPACKED_SIZE.
+bool UnpackXBody(const std::vector<uint8_t>& file, std::vector<uint8_t>* body, const char** refusal);
