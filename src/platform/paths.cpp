@@ -129,16 +129,22 @@ std::string HomeFolder() {
   return !fromDatabase.empty() && fromDatabase[0] == '/' ? fromDatabase : std::string();
 }
 
-// One line without its line end; false at the end (or with no file).
+// One line without its line end (a CR before it too, as an editor of
+// another system leaves it); false at the end (or with no file). The last
+// line counts without a line end.
 bool ReadLine(std::FILE* in, std::string* line) {
   line->clear();
   if (!in) return false;
   int c;
   while ((c = std::fgetc(in)) != EOF && c != '\n') line->push_back(static_cast<char>(c));
-  return c != EOF || !line->empty();
+  const bool read = c != EOF || !line->empty();
+  if (!line->empty() && line->back() == '\r') line->pop_back();
+  return read;
 }
 
-// Reads XDG_DOCUMENTS_DIR from ~/.config/user-dirs.dirs, expanding $HOME.
+// Reads XDG_DOCUMENTS_DIR from ~/.config/user-dirs.dirs, expanding $HOME. A
+// value that is no absolute path, or holds a NUL (which would end the path
+// early where it is opened), is passed over.
 std::string XdgDocumentsFolder(const std::string& home) {
   const char* configHome = std::getenv("XDG_CONFIG_HOME");
   std::string config = configHome && *configHome ? configHome : home + "/.config";
@@ -151,7 +157,7 @@ std::string XdgDocumentsFolder(const std::string& home) {
     std::string value = line.substr(key.size());
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
     if (value.compare(0, 5, "$HOME") == 0) value = home + value.substr(5);
-    if (!value.empty() && value[0] == '/') return value;
+    if (!value.empty() && value[0] == '/' && value.find('\0') == std::string::npos) return value;
   }
   return home + "/Documents";
 }

@@ -114,6 +114,56 @@ TEST_F(DocumentsFolderTest, XdgConfigHomeIsReadAndARelativeValueIsIgnored) {
   EXPECT_EQ(WideToUtf8(GetDocumentsFolder()), folder_.Path() + "/Documents");
 }
 
+// The documents folder each form of the settings file gives: the value of
+// XDG_DOCUMENTS_DIR wherever its line stands, with or without quotes or a
+// line end, $HOME expanded; ~/Documents where it names no absolute folder.
+TEST_F(DocumentsFolderTest, EachFormOfTheUserDirsFileGivesItsDocumentsFolder) {
+  using namespace std::string_literals;
+  struct Form {
+    const char* label;
+    std::string text;       // "@" stands for the home folder
+    const char* documents;  // under the home folder
+  };
+  const std::string other = "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n";
+  const std::string music = "XDG_MUSIC_DIR=\"$HOME/Music\"\n";
+  const Form kForms[] = {
+      {"first line", "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n" + music, "/Docs"},
+      {"middle line", other + "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n" + music, "/Docs"},
+      {"last line", other + "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n", "/Docs"},
+      {"last line without its line end", other + "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"", "/Docs"},
+      {"the only line, without a line end", "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"", "/Docs"},
+      {"unquoted", other + "XDG_DOCUMENTS_DIR=$HOME/Docs\n", "/Docs"},
+      {"unquoted without a line end", other + "XDG_DOCUMENTS_DIR=$HOME/Docs", "/Docs"},
+      {"absolute", "XDG_DOCUMENTS_DIR=\"@/Papers\"\n", "/Papers"},
+      {"absolute, unquoted, without a line end", other + "XDG_DOCUMENTS_DIR=@/Papers", "/Papers"},
+      {"$HOME alone", "XDG_DOCUMENTS_DIR=\"$HOME\"\n", ""},
+      {"CR LF line ends", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\r\nXDG_DOCUMENTS_DIR=\"$HOME/Docs\"\r\n", "/Docs"},
+      {"CR LF, unquoted", "XDG_DOCUMENTS_DIR=$HOME/Docs\r\nXDG_MUSIC_DIR=$HOME/Music\r\n", "/Docs"},
+      {"CR at the end of the last line", other + "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\r", "/Docs"},
+      {"a relative value", other + "XDG_DOCUMENTS_DIR=\"Docs\"\n", "/Documents"},
+      {"a relative value without a line end", other + "XDG_DOCUMENTS_DIR=Docs", "/Documents"},
+      {"a relative value, then an absolute one", "XDG_DOCUMENTS_DIR=\"Docs\"\nXDG_DOCUMENTS_DIR=\"$HOME/Papers\"",
+       "/Papers"},
+      {"an empty value", "XDG_DOCUMENTS_DIR=\"\"\n", "/Documents"},
+      {"a quote left open", "XDG_DOCUMENTS_DIR=\"$HOME/Docs\n", "/Documents"},
+      {"commented out", "# XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n#XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n", "/Documents"},
+      {"a longer key", "MY_XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\nXDG_DOCUMENTS_DIRS=\"$HOME/Docs\"", "/Documents"},
+      {"other keys only", other + music, "/Documents"},
+      {"an empty file", "", "/Documents"},
+      {"a NUL inside the value", "XDG_DOCUMENTS_DIR=\"$HOME/Do\0cs\"\n"s, "/Documents"},
+  };
+  const std::string home = folder_.Path();
+  for (const Form& form : kForms) {
+    SCOPED_TRACE(form.label);
+    std::string text = form.text;
+    for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + home.size())) {
+      text.replace(at, 1, home);
+    }
+    WriteUserDirs(home + "/.config", text);
+    EXPECT_EQ(WideToUtf8(GetDocumentsFolder()), home + form.documents);
+  }
+}
+
 // A settings file that is no regular file (a FIFO nothing writes to) is
 // passed over as a missing one: start-up must not wait on it.
 TEST_F(DocumentsFolderTest, ASettingsFileThatIsNoRegularFileIsPassedOverWithoutWaiting) {
