@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <utility>
 
 #include "app/announce.h"
 #include "platform/kit.h"
@@ -31,22 +33,36 @@ struct FolderFailure {
 FolderFailure gFolderFailure;
 int gFolderLock = FOLDER_LOCK_NONE;
 
+// What this run has told of the saves that failed: each file's failure once
+// for each reason, and that nothing is saved once, lest the same line come
+// back at every save.
+struct ToldFailures {
+  std::set<std::pair<std::string, std::string>> fileReasons;
+  bool nothingSaved = false;
+};
+ToldFailures gTold;
+
 const char kNothingSavedNotice[] = "ANNOUNCE_NOTHING_SAVED";
 const char kNoHomeReason[] = "no home folder was found";
 
 // The notice that nothing is being saved, and why: no home folder, or the
-// save folder's making failed.
+// save folder's making failed. Once a run.
 void ShowNothingSavedNotice() {
+  if (gTold.nothingSaved) return;
+  gTold.nothingSaved = true;
   ShowNotice(kNothingSavedNotice, nullptr,
              gSaveDir.empty() ? std::string(kNoHomeReason) : std::strerror(gFolderFailure.error));
 }
 
-// Creates each folder in turn; the first that cannot be made is kept with its reason.
+// Creates each folder in turn; the first that cannot be made is kept with its
+// reason, and named as the folder that failed on its path (a missing
+// documents folder, not the save folder it would hold).
 void CreateOrKeepFailure(const std::wstring& folder, bool wholePath) {
   if (gFolderFailure.error != 0) return;
-  if (wholePath ? CreateFolderPath(folder) : CreateFolder(folder)) return;
+  std::string failed;
+  if (wholePath ? CreateFolderPath(folder, &failed) : CreateFolder(folder)) return;
   gFolderFailure.error = errno != 0 ? errno : EIO;
-  gFolderFailure.folder = folder;
+  gFolderFailure.folder = failed.empty() ? folder : Utf8ToWide(failed);
 }
 
 }  // namespace
@@ -60,6 +76,7 @@ void CreateSaveFolders(const std::wstring& documents) {
   gSaveDir.clear();
   gFolderFailure = FolderFailure{};
   gFolderLock = FOLDER_LOCK_NONE;
+  ForgetToldSaveFailures();
   if (documents.empty()) {
     std::fprintf(stderr,
                  "save: no home folder was found (HOME is unset and the password database has no entry for "
@@ -138,9 +155,12 @@ std::string BriefWriteFailureReason(int error) {
 
 }  // namespace
 
+void ForgetToldSaveFailures() { gTold = ToldFailures{}; }
+
 void TellWriteFailure(const char* noticeKey, const std::wstring& gamePath, const std::string& reason,
                       const std::string& brief) {
   const std::string path = gamePath.empty() ? std::string("(no save folder)") : MapGamePath(gamePath);
+  if (!gTold.fileReasons.emplace(path, reason).second) return;  // told already this run
   std::fprintf(stderr, "save: cannot write %s: %s\n", path.c_str(), reason.c_str());
   if (NothingIsSaved()) {
     ShowNothingSavedNotice();

@@ -48,8 +48,12 @@ std::string WriteFailureReason(int error);
 // Tells the player that a file could not be written: one line on stderr with
 // the file and `reason`, and the notice bar's text of `noticeKey` followed by
 // `brief` (none when empty), short enough for the bar. While nothing is
-// saved, the notice says that instead, with its reason.
+// saved, the notice says that instead, with its reason, once a run. Told once
+// a run for each file and reason: the same failure again stays quiet.
 void TellWriteFailure(const char* noticeKey, const std::wstring& gamePath, const std::string& reason,
                       const std::string& brief);
 // The same for a write that failed with `error`.
 void TellWriteFailure(const char* noticeKey, const std::wstring& gamePath, int error);
+// Forgets what was told, as a new run starts (CreateSaveFolders does it):
+// every failure is told once more.
+void ForgetToldSaveFailures();

@@ -27,6 +27,11 @@ bool PathExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::vector<std::string> SplitComponents(const std::string& path) {
   std::vector<std::string> parts;
   std::string current;
@@ -162,24 +167,35 @@ std::string XdgDocumentsFolder(const std::string& home) {
   return home + "/Documents";
 }
 
-// Creates one folder; false with mkdir's errno when it does not exist
-// afterwards (the check after a failure must not replace the reason).
+// Creates one folder; false with mkdir's errno when no folder has the name
+// afterwards (the check after a failure must not replace the reason). A
+// file that stands there fails as "not a directory", so that the folder
+// told is the one in the way, not one it keeps from being made.
 bool MakeFolder(const std::string& path) {
-  if (PathExists(path)) return true;
+  if (IsFolder(path)) return true;
+  if (PathExists(path)) {
+    errno = ENOTDIR;
+    return false;
+  }
   if (mkdir(path.c_str(), 0755) == 0) return true;
   const int error = errno;
-  if (PathExists(path)) return true;  // made by another program meanwhile
+  if (IsFolder(path)) return true;  // made by another program meanwhile
   errno = error;
   return false;
 }
 
-bool MakeFolders(const std::string& path) {
-  std::string built;
+// Makes every missing folder on the path; on failure `failed` (when given)
+// gets the folder that could not be made.
+bool MakeFolders(const std::string& path, std::string* failed) {
+  std::string built = path[0] == '/' ? "/" : "";
   for (const std::string& part : SplitComponents(path)) {
-    if (!built.empty() || path[0] == '/') built += "/";
-    built += part;
     if (part.empty()) continue;
-    if (!MakeFolder(built)) return false;
+    if (!built.empty() && built.back() != '/') built += "/";
+    built += part;
+    if (!MakeFolder(built)) {
+      if (failed) *failed = built;
+      return false;
+    }
   }
   return true;
 }
@@ -221,7 +237,7 @@ std::wstring GetDocumentsFolder() {
   std::string home = HomeFolder();
   if (home.empty()) return std::wstring();
   std::string docs = XdgDocumentsFolder(home);
-  MakeFolders(docs);
+  MakeFolders(docs, nullptr);
   return Utf8ToWide(docs);
 }
 
@@ -245,13 +261,14 @@ std::wstring GetWorkingFolder() {
 
 bool CreateFolder(const std::wstring& gamePath) { return MakeFolder(MapGamePath(gamePath)); }
 
-bool CreateFolderPath(const std::wstring& gamePath) {
+bool CreateFolderPath(const std::wstring& gamePath, std::string* failedFolder) {
   const std::string path = MapGamePath(gamePath);
   if (path.empty()) {
+    if (failedFolder) failedFolder->clear();
     errno = ENOENT;
     return false;
   }
-  return MakeFolders(path);
+  return MakeFolders(path, failedFolder);
 }
 
 bool FileExists(const std::wstring& gamePath) { return PathExists(MapGamePath(gamePath)); }

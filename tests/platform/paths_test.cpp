@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -235,6 +236,51 @@ TEST_F(PathsTest, AKeptListingFollowsTheFolder) {
   Settle(temp_.Path());
   EXPECT_EQ(MapGamePath(Game("data\\other.bmp")), Real("Data/Other.bmp")) << "another folder, same time";
   EXPECT_EQ(MapGamePath(Game("data\\new.bmp")), Real("data/new.bmp"));
+}
+
+// Each missing folder on a path is made; where one cannot be, the folder
+// named is that one (a file standing in its place, a link to nothing), not
+// the path asked for.
+TEST_F(PathsTest, MakingAPathNamesTheFolderThatCouldNotBeMade) {
+  struct InTheWay {
+    const char* label;
+    const char* file;    // a plain file here, or null
+    const char* link;    // a link to nothing here, or null
+    const char* failed;  // null: the whole path is made
+    int error;
+  };
+  const InTheWay kCases[] = {
+      {"nothing in the way", nullptr, nullptr, nullptr, 0},
+      {"a file for the first folder", "a", nullptr, "a", ENOTDIR},
+      {"a file for a middle folder", "a/b", nullptr, "a/b", ENOTDIR},
+      {"a file for the last folder", "a/b/c", nullptr, "a/b/c", ENOTDIR},
+      {"a link to nothing", nullptr, "a/b", "a/b", EEXIST},
+  };
+  for (const InTheWay& c : kCases) {
+    SCOPED_TRACE(c.label);
+    TempFolder root;
+    auto real = [&](const std::string& relative) { return root.Path() + "/" + relative; };
+    const std::string inTheWay = c.file ? c.file : c.link ? c.link : "";
+    for (size_t slash = inTheWay.find('/'); slash != std::string::npos; slash = inTheWay.find('/', slash + 1)) {
+      ASSERT_EQ(mkdir(real(inTheWay.substr(0, slash)).c_str(), 0755), 0);  // the folders before it
+    }
+    if (c.file) Touch(real(c.file));
+    if (c.link) {
+      ASSERT_EQ(symlink("nowhere", real(c.link).c_str()), 0);
+    }
+    std::string failed = "unset";
+    errno = 0;
+    const bool made = CreateFolderPath(root.WidePath() + L"\\a\\b\\c\\d", &failed);
+    if (!c.failed) {
+      EXPECT_TRUE(made);
+      struct stat st;
+      EXPECT_TRUE(stat(real("a/b/c/d").c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+      continue;
+    }
+    EXPECT_FALSE(made);
+    EXPECT_EQ(failed, real(c.failed));
+    EXPECT_EQ(errno, c.error);
+  }
 }
 
 }  // namespace
