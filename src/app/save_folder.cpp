@@ -108,14 +108,20 @@ bool NothingIsSaved() {
 bool LockSaveFolder() {
   if (gSaveDir.empty()) return true;
   gFolderLock = LockFolderForInstance(gSaveDir.c_str(), kSaveFolderLock);
-  return gFolderLock != FOLDER_LOCK_TAKEN && gFolderLock != FOLDER_LOCK_LINKED;
+  // Without a save folder there is nothing to keep apart, and nothing to tell.
+  if (gFolderLock == FOLDER_LOCK_NONE && *FolderLockProblem() && !NothingIsSaved()) {
+    std::fprintf(stderr, "save: the save folder's lock is passed over: %s; the game runs without it\n",
+                 FolderLockProblem());
+  }
+  return gFolderLock == FOLDER_LOCK_HELD || gFolderLock == FOLDER_LOCK_NONE;
 }
 
 std::wstring SaveFolderLockProblem() {
-  if (gFolderLock != FOLDER_LOCK_LINKED) return std::wstring();
-  return L"Skyvelle - Vortane!! cannot lock its save folder: " +
-         Utf8ToWide(MapGamePath(SaveFilePath(kSaveFolderLock))) +
-         L" is a symbolic link, which the game does not follow. Remove the link and start again.";
+  if (gFolderLock != FOLDER_LOCK_LINKED && gFolderLock != FOLDER_LOCK_NOT_A_FILE) return std::wstring();
+  const wchar_t* remedy = gFolderLock == FOLDER_LOCK_LINKED
+                              ? L". Remove the link and start again."
+                              : L", not a file the game can lock. Remove it and start again.";
+  return L"Skyvelle - Vortane!! cannot lock its save folder: " + Utf8ToWide(FolderLockProblem()) + remedy;
 }
 
 bool WriteFileReplacing(const std::wstring& gamePath, const void* data, size_t size) {

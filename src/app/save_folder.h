@@ -22,11 +22,14 @@ void CreateSaveFolders(const std::wstring& documents);
 // True while there is no save folder to write to (none found or made).
 bool NothingIsSaved();
 // Takes the save folder's own lock for the program's life; false when
-// another instance holds it, or the lock file is a symbolic link (then
-// nothing there may be read or written).
+// another instance holds it, or the lock file is a symbolic link, a folder or
+// another file that is no regular file (then nothing there may be read or
+// written). A lock that cannot be made or locked there is passed over, told
+// on stderr, and the game runs.
 bool LockSaveFolder();
 // What keeps the game from locking the save folder other than another
-// instance (a linked lock file), as told to the player; empty otherwise.
+// instance (a linked lock file, a folder under its name), as told to the
+// player; empty otherwise.
 std::wstring SaveFolderLockProblem();
 
 constexpr const wchar_t* SCREENSHOT_FOLDER = L"Screenshots";

@@ -24,6 +24,7 @@
 #include "program/startup.h"
 #include "records/steam_services.h"
 #include "support/file_bytes.h"
+#include "support/special_files.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -592,6 +593,122 @@ TEST_F(WholeProgramTest, MissingArchivesAndPicturesAreToldByNameAndTheGameGoesOn
   EXPECT_EQ(box.rfind(L"Some of the game's files are missing or damaged:\n", 0), 0u);
   EXPECT_NE(box.find(L"/model.dat (missing or damaged)"), std::wstring::npos);
   EXPECT_GE(Headless().PresentCount(), 10);  // it went on running until the window closed
+}
+
+unsigned AnotherUser() { return geteuid() + 1; }
+
+// A single-instance lock file that cannot be used is passed over, told on
+// stderr with what is wrong, and the game runs: nothing is made where a link
+// points, and a file another user made and holds (in /tmp, shared by every
+// user, where no runtime folder is set) does not make it say "already
+// running". The save folder's lock still keeps a second instance off its files.
+TEST_F(WholeProgramTest, ARuntimeLockThatCannotBeUsedIsPassedOverAndToldAndTheGameRuns) {
+  // Another user's file is played by taking this process for another user,
+  // and, as root, by giving the file to "nobody" as well.
+  enum Owner { kThisUser, kPlayedAsAnotherUser, kGivenToNobody };
+  struct Unusable {
+    const char* label;
+    bool (*make)(const std::string& path, const std::string& elsewhere);  // null: none there yet
+    Owner owner;                                                          // of a file made and held here
+    const char* problem;  // after the lock file's path; null: it is taken
+  };
+  const Unusable kLocks[] = {
+      {"a link",
+       [](const std::string& path, const std::string& elsewhere) { return MakeLink(elsewhere + "/made", path); },
+       kThisUser, " is a symbolic link, which the game does not follow"},
+      {"a folder", [](const std::string& path, const std::string&) { return mkdir(path.c_str(), 0700) == 0; },
+       kThisUser, " is a folder"},
+      {"a FIFO", [](const std::string& path, const std::string&) { return MakeFifo(path); }, kThisUser, " is a FIFO"},
+      {"another user's file, held", nullptr, kPlayedAsAnotherUser, " belongs to another user"},
+      {"a file given to nobody, held (as root)", nullptr, kGivenToNobody, " belongs to another user"},
+      {"none yet", nullptr, kThisUser, nullptr},
+  };
+  MakeSaveFolders();
+  for (const Unusable& lock : kLocks) {
+    SCOPED_TRACE(lock.label);
+    if (lock.owner == kGivenToNobody && geteuid() != 0) continue;  // only root gives files away
+    InstallHeadlessBackends();
+    gSaveDir.clear();
+    TempFolder runtime, elsewhere;
+    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    const std::string path = runtime.Path() + "/skyvelle-" + std::to_string(getuid()) + ".lock";
+    if (lock.make) {
+      ASSERT_TRUE(lock.make(path, elsewhere.Path()));
+    }
+    const int theirs = lock.owner != kThisUser ? open(path.c_str(), O_RDWR | O_CREAT, 0666) : -1;
+    if (lock.owner != kThisUser) {
+      ASSERT_EQ(flock(theirs, LOCK_EX | LOCK_NB), 0);
+    }
+    if (lock.owner == kPlayedAsAnotherUser) gLockFileOwner = AnotherUser;
+    if (lock.owner == kGivenToNobody) {
+      ASSERT_EQ(fchown(theirs, 65534, 65534), 0);
+    }
+    HeadlessInput().SetWantsSingleInstance(true);
+    HeadlessInput().RequestClose();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(WinMain(), 0) << "the game runs";
+    const std::string told = testing::internal::GetCapturedStderr();
+    const std::string said = "start: the single-instance lock is passed over: ";
+    EXPECT_EQ(TimesTold(told, said), lock.problem ? 1 : 0) << told;
+    if (lock.problem) {
+      EXPECT_NE(told.find(said + path + lock.problem + "; the game runs without it\n"), std::string::npos) << told;
+    }
+    EXPECT_EQ(told.find("already running"), std::string::npos);
+    EXPECT_FALSE(Exists(elsewhere.Path() + "/made"));
+    if (theirs >= 0) close(theirs);
+    unsetenv("XDG_RUNTIME_DIR");
+  }
+}
+
+// A "game.lock" in the save folder that is a folder or a FIFO stops the
+// start, as a linked one does, with a message naming it; no file of the save
+// folder is touched.
+TEST_F(WholeProgramTest, ASaveFolderLockThatIsNoFileStopsTheStartNamingIt) {
+  struct NoFile {
+    const char* label;
+    bool (*make)(const std::string& path);
+    const char* kind;
+  };
+  const NoFile kLocks[] = {
+      {"a folder", [](const std::string& path) { return mkdir(path.c_str(), 0755) == 0; }, "a folder"},
+      {"a FIFO", MakeFifo, "a FIFO"},
+  };
+  MakeSaveFolders();
+  const std::string lockPath = SaveDir() + "/game.lock";
+  for (const NoFile& lock : kLocks) {
+    SCOPED_TRACE(lock.label);
+    InstallHeadlessBackends();
+    ASSERT_TRUE(lock.make(lockPath));
+    HeadlessInput().RequestClose();  // should it start after all, it ends at once
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(WinMain(), -1);  // the program exits with 1
+    const std::string text = "Skyvelle - Vortane!! cannot lock its save folder: " + lockPath + " is " + lock.kind +
+                             ", not a file the game can lock. Remove it and start again.";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), text + "\n");
+    EXPECT_EQ(HeadlessInput().ErrorMessages(), std::vector<std::wstring>{Utf8ToWide(text)});
+    EXPECT_FALSE(Exists(ConfigPath())) << "no file of the save folder is touched";
+    ASSERT_EQ(std::remove(lockPath.c_str()), 0);
+  }
+}
+
+// A save folder lock that cannot be made there (a read-only save folder) is
+// passed over with its reason, once, and the game runs.
+TEST_F(WholeProgramTest, ASaveFolderLockThatCannotBeMadeIsPassedOverAndTold) {
+  MakeSaveFolders();
+  ASSERT_EQ(chmod(Home().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(SaveDir().c_str(), 0555), 0);
+  const bool held = HoldsForAPlainUser([&] {
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(InitApplication());
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(
+        TimesTold(told, "save: the save folder's lock is passed over: " + SaveDir() +
+                            "/game.lock cannot be opened: " + std::strerror(EACCES) + "; the game runs without it\n"),
+        1)
+        << told;
+  });
+  EXPECT_TRUE(held);
+  chmod(SaveDir().c_str(), 0755);
 }
 
 }  // namespace
