@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <utility>
 
 #include "app/announce.h"
 #include "app/stored_file.h"
@@ -32,22 +34,36 @@ struct FolderFailure {
 FolderFailure gFolderFailure;
 int gFolderLock = FOLDER_LOCK_NONE;
 
+// What this run has told of the saves that failed: each file's failure once
+// for each reason, and that nothing is saved once, lest the same line come
+// back at every save.
+struct ToldFailures {
+  std::set<std::pair<std::string, std::string>> fileReasons;
+  bool nothingSaved = false;
+};
+ToldFailures gTold;
+
 const char kNothingSavedNotice[] = "ANNOUNCE_NOTHING_SAVED";
 const char kNoHomeReason[] = "no home folder was found";
 
 // The notice that nothing is being saved, and why: no home folder, or the
-// save folder's making failed.
+// save folder's making failed. Once a run.
 void ShowNothingSavedNotice() {
+  if (gTold.nothingSaved) return;
+  gTold.nothingSaved = true;
   ShowNotice(kNothingSavedNotice, nullptr,
              gSaveDir.empty() ? std::string(kNoHomeReason) : std::strerror(gFolderFailure.error));
 }
 
-// Creates each folder in turn; the first that cannot be made is kept with its reason.
+// Creates each folder in turn; the first that cannot be made is kept with its
+// reason, and named as the folder that failed on its path (a missing
+// documents folder, not the save folder it would hold).
 void CreateOrKeepFailure(const std::wstring& folder, bool wholePath) {
   if (gFolderFailure.error != 0) return;
-  if (wholePath ? CreateFolderPath(folder) : CreateFolder(folder)) return;
+  std::string failed;
+  if (wholePath ? CreateFolderPath(folder, &failed) : CreateFolder(folder)) return;
   gFolderFailure.error = errno != 0 ? errno : EIO;
-  gFolderFailure.folder = folder;
+  gFolderFailure.folder = failed.empty() ? folder : Utf8ToWide(failed);
 }
 
 }  // namespace
@@ -61,6 +77,7 @@ void CreateSaveFolders(const std::wstring& documents) {
   gSaveDir.clear();
   gFolderFailure = FolderFailure{};
   gFolderLock = FOLDER_LOCK_NONE;
+  ForgetToldSaveFailures();
   if (documents.empty()) {
     std::fprintf(stderr,
                  "save: no home folder was found (HOME is unset and the password database has no entry for "
@@ -92,14 +109,20 @@ bool NothingIsSaved() {
 bool LockSaveFolder() {
   if (gSaveDir.empty()) return true;
   gFolderLock = LockFolderForInstance(gSaveDir.c_str(), kSaveFolderLock);
-  return gFolderLock != FOLDER_LOCK_TAKEN && gFolderLock != FOLDER_LOCK_LINKED;
+  // Without a save folder there is nothing to keep apart, and nothing to tell.
+  if (gFolderLock == FOLDER_LOCK_NONE && *FolderLockProblem() && !NothingIsSaved()) {
+    std::fprintf(stderr, "save: the save folder's lock is passed over: %s; the game runs without it\n",
+                 FolderLockProblem());
+  }
+  return gFolderLock == FOLDER_LOCK_HELD || gFolderLock == FOLDER_LOCK_NONE;
 }
 
 std::wstring SaveFolderLockProblem() {
-  if (gFolderLock != FOLDER_LOCK_LINKED) return std::wstring();
-  return L"Skyvelle - Vortane!! cannot lock its save folder: " +
-         Utf8ToWide(MapGamePath(SaveFilePath(kSaveFolderLock))) +
-         L" is a symbolic link, which the game does not follow. Remove the link and start again.";
+  if (gFolderLock != FOLDER_LOCK_LINKED && gFolderLock != FOLDER_LOCK_NOT_A_FILE) return std::wstring();
+  const wchar_t* remedy = gFolderLock == FOLDER_LOCK_LINKED
+                              ? L". Remove the link and start again."
+                              : L", not a file the game can lock. Remove it and start again.";
+  return L"Skyvelle - Vortane!! cannot lock its save folder: " + Utf8ToWide(FolderLockProblem()) + remedy;
 }
 
 bool WriteFileReplacing(const std::wstring& gamePath, const void* data, size_t size, WriteFailure* failure) {
@@ -142,9 +165,12 @@ std::string BriefWriteFailureReason(int error) {
 
 }  // namespace
 
+void ForgetToldSaveFailures() { gTold = ToldFailures{}; }
+
 void TellWriteFailure(const char* noticeKey, const std::wstring& gamePath, const std::string& reason,
                       const std::string& brief) {
   const std::string path = gamePath.empty() ? std::string("(no save folder)") : MapGamePath(gamePath);
+  if (!gTold.fileReasons.emplace(path, reason).second) return;  // told already this run
   std::fprintf(stderr, "save: cannot write %s: %s\n", path.c_str(), reason.c_str());
   if (NothingIsSaved()) {
     ShowNothingSavedNotice();

@@ -22,11 +22,14 @@ void CreateSaveFolders(const std::wstring& documents);
 // True while there is no save folder to write to (none found or made).
 bool NothingIsSaved();
 // Takes the save folder's own lock for the program's life; false when
-// another instance holds it, or the lock file is a symbolic link (then
-// nothing there may be read or written).
+// another instance holds it, or the lock file is a symbolic link, a folder or
+// another file that is no regular file (then nothing there may be read or
+// written). A lock that cannot be made or locked there is passed over, told
+// on stderr, and the game runs.
 bool LockSaveFolder();
 // What keeps the game from locking the save folder other than another
-// instance (a linked lock file), as told to the player; empty otherwise.
+// instance (a linked lock file, a folder under its name), as told to the
+// player; empty otherwise.
 std::wstring SaveFolderLockProblem();
 
 constexpr const wchar_t* SCREENSHOT_FOLDER = L"Screenshots";
@@ -53,8 +56,12 @@ std::string WriteFailureReason(int error);
 // Tells the player that a file could not be written: one line on stderr with
 // the file and `reason`, and the notice bar's text of `noticeKey` followed by
 // `brief` (none when empty), short enough for the bar. While nothing is
-// saved, the notice says that instead, with its reason.
+// saved, the notice says that instead, with its reason, once a run. Told once
+// a run for each file and reason: the same failure again stays quiet.
 void TellWriteFailure(const char* noticeKey, const std::wstring& gamePath, const std::string& reason,
                       const std::string& brief);
 // The same for a write that failed with `error`.
 void TellWriteFailure(const char* noticeKey, const std::wstring& gamePath, int error);
+// Forgets what was told, as a new run starts (CreateSaveFolders does it):
+// every failure is told once more.
+void ForgetToldSaveFailures();

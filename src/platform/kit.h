@@ -49,19 +49,38 @@ int SetWindowStyle(int style);
 int SetAllowMultipleInstances(int flag);
 // Takes the single-instance lock now, before the program touches any file
 // (InitializeKit takes it otherwise). 0 when held or not wanted, -1 when
-// another instance holds it.
+// another instance holds it. A lock file that cannot be used (a link, a
+// folder, a FIFO, another user's file, no locks there) is passed over and
+// the game runs.
 int TakeSingleInstanceLock();
+// Why the single-instance lock was passed over, as told to the player
+// ("<lock file> is a FIFO", "... belongs to another user", "... cannot be
+// opened: <reason>"); empty when it was taken or not wanted.
+const char* SingleInstanceLockProblem();
+// The user a single-instance lock file must belong to: this process's.
+// Tests replace it to play a file another user made; InstallHeadlessBackends
+// puts it back.
+extern unsigned (*gLockFileOwner)();
 // Holds an exclusive lock on the file `lockName` in `gameFolder` until
 // shutdown, so that two instances never work on that folder's files, even
 // with different runtime folders. One folder at a time: locking another
 // releases the first.
 constexpr int FOLDER_LOCK_HELD = 1;
-constexpr int FOLDER_LOCK_NONE = 0;    // no lock file there, or no locks on its file system
+// Not locked, and the game runs as it did before it had the lock: nothing
+// to lock, or the file cannot be made or locked there.
+constexpr int FOLDER_LOCK_NONE = 0;
 constexpr int FOLDER_LOCK_TAKEN = -1;  // another process holds it
 // The lock file is a symbolic link: it is not followed, so nothing is made
 // or locked wherever it points.
 constexpr int FOLDER_LOCK_LINKED = -2;
+// A folder, FIFO, socket or device has the lock file's name.
+constexpr int FOLDER_LOCK_NOT_A_FILE = -3;
 int LockFolderForInstance(const wchar_t* gameFolder, const wchar_t* lockName);
+// Why the last LockFolderForInstance did not hold its lock, as told to the
+// player ("<lock file> is a folder", "... cannot be locked: <reason>");
+// empty when it did, when nothing was to be locked, or when another process
+// holds it.
+const char* FolderLockProblem();
 // An error message box under the window title, when a display is up; the
 // caller writes its own line on stderr.
 void ShowErrorMessageBox(const wchar_t* text);

@@ -1,10 +1,12 @@
 // Start-up, shutdown, window, timing and the installed backends.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/archive_hooks.h"
@@ -34,27 +36,92 @@ struct KitSettings {
   bool allowMultipleInstances = true;
   bool started = false;
   int instanceLock = -1;
+  std::string instanceLockProblem;  // why it was passed over
   int folderLock = -1;
   std::string folderLockPath;
+  std::string folderLockProblem;  // why the last folder lock was not held
 };
 KitSettings gKit;
 
+unsigned ThisUser() { return geteuid(); }
+
+// What stands under a lock file's name when it is no regular file.
+const char* KindOfNonFile(mode_t mode) {
+  if (S_ISLNK(mode)) return "a symbolic link, which the game does not follow";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a device";
+}
+
+// A lock file as opened: its descriptor and owner, or -1 with why not
+// (FOLDER_LOCK_LINKED or FOLDER_LOCK_NOT_A_FILE for what has its name, else
+// FOLDER_LOCK_NONE) and that reason as told.
+struct OpenedLock {
+  int fd = -1;
+  unsigned owner = 0;
+  int refusal = FOLDER_LOCK_NONE;
+  std::string problem;
+};
+
+// Opens the lock file, making it when missing. Never through a link, which
+// could make the file wherever it points, nor waiting on a FIFO; only a
+// regular file is a lock file.
+OpenedLock OpenLockFile(const std::string& path, mode_t mode) {
+  OpenedLock lock;
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, mode);
+  const int error = errno;
+  struct stat st;
+  const bool found = fd >= 0 ? fstat(fd, &st) == 0 : lstat(path.c_str(), &st) == 0;
+  if (found && !S_ISREG(st.st_mode)) {
+    lock.refusal = S_ISLNK(st.st_mode) ? FOLDER_LOCK_LINKED : FOLDER_LOCK_NOT_A_FILE;
+    lock.problem = path + " is " + KindOfNonFile(st.st_mode);
+  } else if (fd < 0) {
+    lock.problem = path + " cannot be opened: " + std::strerror(error);
+  } else {
+    lock.fd = fd;
+    lock.owner = found ? st.st_uid : ThisUser();
+    return lock;
+  }
+  if (fd >= 0) close(fd);
+  return lock;
+}
+
+// Takes the exclusive lock on an opened lock file: FOLDER_LOCK_HELD, else
+// the file is closed and another process holds it (FOLDER_LOCK_TAKEN) or the
+// file system has no locks (FOLDER_LOCK_NONE, `problem` saying so).
+int HoldLock(const std::string& path, int fd, std::string* problem) {
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return FOLDER_LOCK_HELD;
+  const int error = errno;
+  close(fd);
+  if (error == EWOULDBLOCK) return FOLDER_LOCK_TAKEN;
+  *problem = path + " cannot be locked: " + std::strerror(error);
+  return FOLDER_LOCK_NONE;
+}
+
 // A second instance is refused through an exclusive lock on a file in the
-// user's runtime folder; the lock ends with the process.
+// user's runtime folder; the lock ends with the process. A lock file that
+// cannot be used is passed over, once, and the game runs: one that another
+// user made in a shared folder (/tmp) would otherwise keep this user's game
+// from starting.
 bool TakeInstanceLock() {
-  if (gKit.instanceLock >= 0) return true;
+  if (gKit.instanceLock >= 0 || !gKit.instanceLockProblem.empty()) return true;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   std::string folder = runtime && *runtime ? runtime : "/tmp";
   std::string path = folder + "/skyvelle-" + std::to_string(getuid()) + ".lock";
-  // Never through a link, which could make the file wherever it points.
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return true;  // no lock file possible: do not refuse to run
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    close(fd);
-    return false;
+  OpenedLock lock = OpenLockFile(path, 0600);
+  if (lock.fd >= 0 && lock.owner != gLockFileOwner()) {
+    close(lock.fd);
+    lock.fd = -1;
+    lock.problem = path + " belongs to another user";
   }
-  gKit.instanceLock = fd;
-  return true;
+  if (lock.fd < 0) {
+    gKit.instanceLockProblem = lock.problem;
+    return true;
+  }
+  const int held = HoldLock(path, lock.fd, &gKit.instanceLockProblem);
+  if (held == FOLDER_LOCK_HELD) gKit.instanceLock = lock.fd;
+  return held != FOLDER_LOCK_TAKEN;
 }
 
 void ReleaseFolderLock() {
@@ -66,6 +133,7 @@ void ReleaseFolderLock() {
 void ReleaseInstanceLock() {
   if (gKit.instanceLock >= 0) close(gKit.instanceLock);
   gKit.instanceLock = -1;
+  gKit.instanceLockProblem.clear();
   ReleaseFolderLock();
 }
 
@@ -78,6 +146,8 @@ bool LoadIcon(ImagePixels* icon) {
 }
 
 }  // namespace
+
+unsigned (*gLockFileOwner)() = ThisUser;
 
 RenderBackend* GetRenderBackend() { return gRender; }
 AudioBackend* GetAudioBackend() { return gAudio; }
@@ -102,6 +172,7 @@ void InstallHeadlessBackends() {
   gSystem = gHeadlessSystem;
   ReleaseInstanceLock();
   gKit = KitSettings();
+  gLockFileOwner = ThisUser;
   ClearFailedKitLoads();
   InstallHeadlessRender3D();
   CurrentDrawState() = KitDrawState();
@@ -150,24 +221,28 @@ int SetAllowMultipleInstances(int flag) {
 }
 
 int LockFolderForInstance(const wchar_t* gameFolder, const wchar_t* lockName) {
+  gKit.folderLockProblem.clear();
   if (!gameFolder || !*gameFolder || !lockName || !*lockName) return FOLDER_LOCK_NONE;
   const std::string path = MapGamePath(std::wstring(gameFolder) + L"\\" + lockName);
   if (gKit.folderLock >= 0 && path == gKit.folderLockPath) return FOLDER_LOCK_HELD;
   ReleaseFolderLock();
-  // A link is not followed: it would make and lock a file outside the folder.
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd < 0) return errno == ELOOP ? FOLDER_LOCK_LINKED : FOLDER_LOCK_NONE;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int error = errno;
-    close(fd);
-    // Another process holds it; any other failure is a file system without
-    // locks, where the game runs as it did before it had this lock.
-    return error == EWOULDBLOCK ? FOLDER_LOCK_TAKEN : FOLDER_LOCK_NONE;
+  const OpenedLock lock = OpenLockFile(path, 0666);
+  if (lock.fd < 0) {
+    gKit.folderLockProblem = lock.problem;
+    return lock.refusal;
   }
-  gKit.folderLock = fd;
+  // Any failure but another holder is a file system without locks, where
+  // the game runs as it did before it had this lock.
+  const int held = HoldLock(path, lock.fd, &gKit.folderLockProblem);
+  if (held != FOLDER_LOCK_HELD) return held;
+  gKit.folderLock = lock.fd;
   gKit.folderLockPath = path;
   return FOLDER_LOCK_HELD;
 }
+
+const char* FolderLockProblem() { return gKit.folderLockProblem.c_str(); }
+
+const char* SingleInstanceLockProblem() { return gKit.instanceLockProblem.c_str(); }
 
 int TakeSingleInstanceLock() {
   if (gKit.allowMultipleInstances || !gSystem->WantsSingleInstance()) return 0;

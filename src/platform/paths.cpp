@@ -27,6 +27,11 @@ bool PathExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::vector<std::string> SplitComponents(const std::string& path) {
   std::vector<std::string> parts;
   std::string current;
@@ -129,16 +134,22 @@ std::string HomeFolder() {
   return !fromDatabase.empty() && fromDatabase[0] == '/' ? fromDatabase : std::string();
 }
 
-// One line without its line end; false at the end (or with no file).
+// One line without its line end (a CR before it too, as an editor of
+// another system leaves it); false at the end (or with no file). The last
+// line counts without a line end.
 bool ReadLine(std::FILE* in, std::string* line) {
   line->clear();
   if (!in) return false;
   int c;
   while ((c = std::fgetc(in)) != EOF && c != '\n') line->push_back(static_cast<char>(c));
-  return c != EOF || !line->empty();
+  const bool read = c != EOF || !line->empty();
+  if (!line->empty() && line->back() == '\r') line->pop_back();
+  return read;
 }
 
-// Reads XDG_DOCUMENTS_DIR from ~/.config/user-dirs.dirs, expanding $HOME.
+// Reads XDG_DOCUMENTS_DIR from ~/.config/user-dirs.dirs, expanding $HOME. A
+// value that is no absolute path, or holds a NUL (which would end the path
+// early where it is opened), is passed over.
 std::string XdgDocumentsFolder(const std::string& home) {
   const char* configHome = std::getenv("XDG_CONFIG_HOME");
   std::string config = configHome && *configHome ? configHome : home + "/.config";
@@ -151,29 +162,40 @@ std::string XdgDocumentsFolder(const std::string& home) {
     std::string value = line.substr(key.size());
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
     if (value.compare(0, 5, "$HOME") == 0) value = home + value.substr(5);
-    if (!value.empty() && value[0] == '/') return value;
+    if (!value.empty() && value[0] == '/' && value.find('\0') == std::string::npos) return value;
   }
   return home + "/Documents";
 }
 
-// Creates one folder; false with mkdir's errno when it does not exist
-// afterwards (the check after a failure must not replace the reason).
+// Creates one folder; false with mkdir's errno when no folder has the name
+// afterwards (the check after a failure must not replace the reason). A
+// file that stands there fails as "not a directory", so that the folder
+// told is the one in the way, not one it keeps from being made.
 bool MakeFolder(const std::string& path) {
-  if (PathExists(path)) return true;
+  if (IsFolder(path)) return true;
+  if (PathExists(path)) {
+    errno = ENOTDIR;
+    return false;
+  }
   if (mkdir(path.c_str(), 0755) == 0) return true;
   const int error = errno;
-  if (PathExists(path)) return true;  // made by another program meanwhile
+  if (IsFolder(path)) return true;  // made by another program meanwhile
   errno = error;
   return false;
 }
 
-bool MakeFolders(const std::string& path) {
-  std::string built;
+// Makes every missing folder on the path; on failure `failed` (when given)
+// gets the folder that could not be made.
+bool MakeFolders(const std::string& path, std::string* failed) {
+  std::string built = path[0] == '/' ? "/" : "";
   for (const std::string& part : SplitComponents(path)) {
-    if (!built.empty() || path[0] == '/') built += "/";
-    built += part;
     if (part.empty()) continue;
-    if (!MakeFolder(built)) return false;
+    if (!built.empty() && built.back() != '/') built += "/";
+    built += part;
+    if (!MakeFolder(built)) {
+      if (failed) *failed = built;
+      return false;
+    }
   }
   return true;
 }
@@ -215,7 +237,7 @@ std::wstring GetDocumentsFolder() {
   std::string home = HomeFolder();
   if (home.empty()) return std::wstring();
   std::string docs = XdgDocumentsFolder(home);
-  MakeFolders(docs);
+  MakeFolders(docs, nullptr);
   return Utf8ToWide(docs);
 }
 
@@ -239,13 +261,14 @@ std::wstring GetWorkingFolder() {
 
 bool CreateFolder(const std::wstring& gamePath) { return MakeFolder(MapGamePath(gamePath)); }
 
-bool CreateFolderPath(const std::wstring& gamePath) {
+bool CreateFolderPath(const std::wstring& gamePath, std::string* failedFolder) {
   const std::string path = MapGamePath(gamePath);
   if (path.empty()) {
+    if (failedFolder) failedFolder->clear();
     errno = ENOENT;
     return false;
   }
-  return MakeFolders(path);
+  return MakeFolders(path, failedFolder);
 }
 
 bool FileExists(const std::wstring& gamePath) { return PathExists(MapGamePath(gamePath)); }

@@ -29,10 +29,12 @@ bool SetWorkingFolder(const std::wstring& folder);
 std::wstring GetWorkingFolder();
 
 // Creates one folder; true when it exists afterwards, else false with errno
-// saying why it could not be made.
+// saying why it could not be made (ENOTDIR when a file has its name).
 bool CreateFolder(const std::wstring& gamePath);
-// Creates every missing folder on the path, as CreateFolder does each.
-bool CreateFolderPath(const std::wstring& gamePath);
+// Creates every missing folder on the path, as CreateFolder does each; on
+// failure `failedFolder`, when given, gets the Linux path of the one folder
+// that could not be made.
+bool CreateFolderPath(const std::wstring& gamePath, std::string* failedFolder = nullptr);
 bool FileExists(const std::wstring& gamePath);
 // True when anything has the name, a link that points nowhere too.
 bool NameExists(const std::wstring& gamePath);

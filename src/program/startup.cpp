@@ -48,8 +48,17 @@ void ConfigureWindow() {
   SetAllowMultipleInstances(0);  // a second instance makes the platform start fail
 }
 
-// Another instance runs, or `problem` (the save folder's lock is a link the
-// game will not follow) keeps it from starting.
+// A single-instance lock that could not be used is passed over: the game
+// runs, its save folder's lock still keeping a second instance off its files.
+void TellPassedOverInstanceLock() {
+  const char* problem = SingleInstanceLockProblem();
+  if (*problem) {
+    std::fprintf(stderr, "start: the single-instance lock is passed over: %s; the game runs without it\n", problem);
+  }
+}
+
+// Another instance runs, or `problem` (the save folder's lock is a link or
+// a folder the game will not use) keeps it from starting.
 void TellCannotStart(const std::wstring& problem) {
   const std::wstring text = problem.empty() ? L"Skyvelle - Vortane!! is already running." : problem;
   std::fprintf(stderr, "%s\n", WideToUtf8(text).c_str());
@@ -162,6 +171,7 @@ int WinMain() {
   // first one's files alone.
   bool firstRun = false;
   const bool alone = TakeSingleInstanceLock() == 0;
+  TellPassedOverInstanceLock();
   if (!alone || !InitApplication(&firstRun)) {
     TellCannotStart(alone ? SaveFolderLockProblem() : std::wstring());
     return -1;

@@ -25,6 +25,7 @@ class AppFixture : public ::testing::Test {
     unsetenv("XDG_CONFIG_HOME");
     ResetConfig();
     ResetAnnounce();  // no notice left waiting by an earlier test
+    ForgetToldSaveFailures();
     gSaveDir.clear();
   }
 

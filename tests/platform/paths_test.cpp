@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -114,6 +115,56 @@ TEST_F(DocumentsFolderTest, XdgConfigHomeIsReadAndARelativeValueIsIgnored) {
   EXPECT_EQ(WideToUtf8(GetDocumentsFolder()), folder_.Path() + "/Documents");
 }
 
+// The documents folder each form of the settings file gives: the value of
+// XDG_DOCUMENTS_DIR wherever its line stands, with or without quotes or a
+// line end, $HOME expanded; ~/Documents where it names no absolute folder.
+TEST_F(DocumentsFolderTest, EachFormOfTheUserDirsFileGivesItsDocumentsFolder) {
+  using namespace std::string_literals;
+  struct Form {
+    const char* label;
+    std::string text;       // "@" stands for the home folder
+    const char* documents;  // under the home folder
+  };
+  const std::string other = "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n";
+  const std::string music = "XDG_MUSIC_DIR=\"$HOME/Music\"\n";
+  const Form kForms[] = {
+      {"first line", "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n" + music, "/Docs"},
+      {"middle line", other + "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n" + music, "/Docs"},
+      {"last line", other + "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n", "/Docs"},
+      {"last line without its line end", other + "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"", "/Docs"},
+      {"the only line, without a line end", "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"", "/Docs"},
+      {"unquoted", other + "XDG_DOCUMENTS_DIR=$HOME/Docs\n", "/Docs"},
+      {"unquoted without a line end", other + "XDG_DOCUMENTS_DIR=$HOME/Docs", "/Docs"},
+      {"absolute", "XDG_DOCUMENTS_DIR=\"@/Papers\"\n", "/Papers"},
+      {"absolute, unquoted, without a line end", other + "XDG_DOCUMENTS_DIR=@/Papers", "/Papers"},
+      {"$HOME alone", "XDG_DOCUMENTS_DIR=\"$HOME\"\n", ""},
+      {"CR LF line ends", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\r\nXDG_DOCUMENTS_DIR=\"$HOME/Docs\"\r\n", "/Docs"},
+      {"CR LF, unquoted", "XDG_DOCUMENTS_DIR=$HOME/Docs\r\nXDG_MUSIC_DIR=$HOME/Music\r\n", "/Docs"},
+      {"CR at the end of the last line", other + "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\r", "/Docs"},
+      {"a relative value", other + "XDG_DOCUMENTS_DIR=\"Docs\"\n", "/Documents"},
+      {"a relative value without a line end", other + "XDG_DOCUMENTS_DIR=Docs", "/Documents"},
+      {"a relative value, then an absolute one", "XDG_DOCUMENTS_DIR=\"Docs\"\nXDG_DOCUMENTS_DIR=\"$HOME/Papers\"",
+       "/Papers"},
+      {"an empty value", "XDG_DOCUMENTS_DIR=\"\"\n", "/Documents"},
+      {"a quote left open", "XDG_DOCUMENTS_DIR=\"$HOME/Docs\n", "/Documents"},
+      {"commented out", "# XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n#XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n", "/Documents"},
+      {"a longer key", "MY_XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\nXDG_DOCUMENTS_DIRS=\"$HOME/Docs\"", "/Documents"},
+      {"other keys only", other + music, "/Documents"},
+      {"an empty file", "", "/Documents"},
+      {"a NUL inside the value", "XDG_DOCUMENTS_DIR=\"$HOME/Do\0cs\"\n"s, "/Documents"},
+  };
+  const std::string home = folder_.Path();
+  for (const Form& form : kForms) {
+    SCOPED_TRACE(form.label);
+    std::string text = form.text;
+    for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + home.size())) {
+      text.replace(at, 1, home);
+    }
+    WriteUserDirs(home + "/.config", text);
+    EXPECT_EQ(WideToUtf8(GetDocumentsFolder()), home + form.documents);
+  }
+}
+
 // A settings file that is no regular file (a FIFO nothing writes to) is
 // passed over as a missing one: start-up must not wait on it.
 TEST_F(DocumentsFolderTest, ASettingsFileThatIsNoRegularFileIsPassedOverWithoutWaiting) {
@@ -185,6 +236,51 @@ TEST_F(PathsTest, AKeptListingFollowsTheFolder) {
   Settle(temp_.Path());
   EXPECT_EQ(MapGamePath(Game("data\\other.bmp")), Real("Data/Other.bmp")) << "another folder, same time";
   EXPECT_EQ(MapGamePath(Game("data\\new.bmp")), Real("data/new.bmp"));
+}
+
+// Each missing folder on a path is made; where one cannot be, the folder
+// named is that one (a file standing in its place, a link to nothing), not
+// the path asked for.
+TEST_F(PathsTest, MakingAPathNamesTheFolderThatCouldNotBeMade) {
+  struct InTheWay {
+    const char* label;
+    const char* file;    // a plain file here, or null
+    const char* link;    // a link to nothing here, or null
+    const char* failed;  // null: the whole path is made
+    int error;
+  };
+  const InTheWay kCases[] = {
+      {"nothing in the way", nullptr, nullptr, nullptr, 0},
+      {"a file for the first folder", "a", nullptr, "a", ENOTDIR},
+      {"a file for a middle folder", "a/b", nullptr, "a/b", ENOTDIR},
+      {"a file for the last folder", "a/b/c", nullptr, "a/b/c", ENOTDIR},
+      {"a link to nothing", nullptr, "a/b", "a/b", EEXIST},
+  };
+  for (const InTheWay& c : kCases) {
+    SCOPED_TRACE(c.label);
+    TempFolder root;
+    auto real = [&](const std::string& relative) { return root.Path() + "/" + relative; };
+    const std::string inTheWay = c.file ? c.file : c.link ? c.link : "";
+    for (size_t slash = inTheWay.find('/'); slash != std::string::npos; slash = inTheWay.find('/', slash + 1)) {
+      ASSERT_EQ(mkdir(real(inTheWay.substr(0, slash)).c_str(), 0755), 0);  // the folders before it
+    }
+    if (c.file) Touch(real(c.file));
+    if (c.link) {
+      ASSERT_EQ(symlink("nowhere", real(c.link).c_str()), 0);
+    }
+    std::string failed = "unset";
+    errno = 0;
+    const bool made = CreateFolderPath(root.WidePath() + L"\\a\\b\\c\\d", &failed);
+    if (!c.failed) {
+      EXPECT_TRUE(made);
+      struct stat st;
+      EXPECT_TRUE(stat(real("a/b/c/d").c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+      continue;
+    }
+    EXPECT_FALSE(made);
+    EXPECT_EQ(failed, real(c.failed));
+    EXPECT_EQ(errno, c.error);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "app/app_fixture.h"
@@ -23,6 +24,7 @@
 #include "program/startup.h"
 #include "records/steam_services.h"
 #include "support/file_bytes.h"
+#include "support/special_files.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -348,6 +350,13 @@ TEST_F(WholeProgramTest, WithoutAUsableFontItSaysSoOnStderrAndOnTheNoticeBar) {
   EXPECT_TRUE(noticeShown);
 }
 
+// How many times `text` stands in `told`.
+int TimesTold(const std::string& told, const std::string& text) {
+  int times = 0;
+  for (size_t at = told.find(text); at != std::string::npos; at = told.find(text, at + text.size())) ++times;
+  return times;
+}
+
 std::string NoDatabaseHome() { return std::string(); }
 
 // With no home folder anywhere the game says so once and runs without
@@ -366,6 +375,29 @@ TEST_F(WholeProgramTest, WithoutAnyHomeFolderItSaysSoAndRunsWithoutSaving) {
                       "this user); the game runs without saving\n"),
             std::string::npos);
   EXPECT_EQ(told.find("Documents"), std::string::npos);
+  // Every file's save fails alike, with no file to name: told once.
+  EXPECT_EQ(TimesTold(told, "save: cannot write "), 1) << told;
+  EXPECT_EQ(TimesTold(told, "save: cannot write (no save folder): " + std::string(std::strerror(ENOENT)) + "\n"), 1);
+}
+
+// Without any home folder every save fails for want of a save folder, and
+// says so whatever the last call left in errno: once, for all the files,
+// since none has a place; the start's notice is not shown again.
+TEST_F(WholeProgramTest, WithoutAnyHomeFolderASaveIsToldOnceForWantOfASaveFolder) {
+  LoadAnnounceTexts();
+  testing::internal::CaptureStderr();
+  CreateSaveFolders(std::wstring());  // as a start without any home folder does
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(gNotice.text, L"Nothing is being saved: the save folder could not be made: no home folder was found");
+  gNotice = AnnounceState{};  // faded
+  testing::internal::CaptureStderr();
+  for (int save = 0; save < 2; ++save) {
+    errno = 0;
+    EXPECT_FALSE(WriteConfigFile());
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "save: cannot write (no save folder): " + std::string(std::strerror(ENOENT)) + "\n");
+  EXPECT_EQ(gNotice.active, 0);
 }
 
 // Runs `check` in a child process that is refused where a user is refused:
@@ -415,24 +447,128 @@ std::vector<std::wstring> NoticesDrawn() {
 
 // A documents folder where the save folder cannot be made, even by root (a
 // file stands where its parent folder should): the player is told once that
-// nothing is being saved and why, not one notice per file that fails.
+// nothing is being saved and why, naming the file in the way, not one notice
+// per file that fails. The configuration page, closed twice long after that
+// notice faded, and a picture taken bring back neither the notice nor a
+// second line for the same file.
 TEST_F(WholeProgramTest, WithoutASaveFolderItSaysOnceThatNothingIsSavedAndWhy) {
   const std::string documents = Home() + "/Documents";
   ASSERT_EQ(mkdir(documents.c_str(), 0755), 0);
   WriteFileBytes(documents + "/Quenmar", {1});
   Headless().SetRecording(true);
-  CloseAt(9000);
+  for (int at : {8000, 9000}) HeadlessInput().ScheduleAt(at, [](HeadlessSystem&) { WriteConfigFile(); });
+  PressPrintScreen(8500, 16);
+  CloseAt(11000);
   testing::internal::CaptureStderr();
   EXPECT_EQ(WinMain(), 0);
   const std::string told = testing::internal::GetCapturedStderr();
   const std::string once = "save: nothing is being saved: the folder " + documents +
-                           "/Quenmar/Skyvelle - Vortane cannot be made: " + std::strerror(ENOTDIR) + "\n";
-  ASSERT_NE(told.find(once), std::string::npos) << told;
-  EXPECT_EQ(told.find(once, told.find(once) + 1), std::string::npos) << "said once";
+                           "/Quenmar cannot be made: " + std::strerror(ENOTDIR) + "\n";
+  EXPECT_EQ(TimesTold(told, once), 1) << told;
+  EXPECT_EQ(TimesTold(told, "save: cannot write " + ConfigPath() + ": "), 1) << "written at the start and twice more";
+  EXPECT_EQ(TimesTold(told, "save: cannot write " + Screenshot(0) + ": "), 1);
+  EXPECT_EQ(TimesTold(told, "lock"), 0) << "no save folder, no lock to tell of";
   const std::vector<std::wstring> kNotices = {
       L"Nothing is being saved: the save folder could not be made: " +
       Utf8ToWide(std::strerror(ENOTDIR))};
   EXPECT_EQ(NoticesDrawn(), kNotices);
+}
+
+// A "game.cfg" the player made read-only is written at each start and each
+// close of the configuration page, and told once a run, with its reason, on
+// stderr and the notice bar; the next run tells it once again.
+TEST_F(WholeProgramTest, AReadOnlyConfigurationIsToldOnceARun) {
+  CloseAt(100);
+  ASSERT_EQ(WinMain(), 0);  // a first run writes it as the game does
+  ASSERT_EQ(chmod(ConfigPath().c_str(), 0444), 0);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    InstallHeadlessBackends();
+    Headless().SetRecording(true);
+    // The configuration page closed twice, as its close writes the file.
+    for (int at : {6000, 7000}) HeadlessInput().ScheduleAt(at, [](HeadlessSystem&) { WriteConfigFile(); });
+    CloseAt(8000);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(WinMain(), 0);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(TimesTold(told, "save: "), 1) << told;
+    EXPECT_EQ(TimesTold(told, "save: cannot write " + ConfigPath() + ": " + std::strerror(EACCES) + "\n"), 1);
+    const std::vector<std::wstring> kNotices = {L"The settings could not be saved (game.cfg): " +
+                                                Utf8ToWide(std::strerror(EACCES))};
+    EXPECT_EQ(NoticesDrawn(), kNotices);
+  }
+  chmod(ConfigPath().c_str(), 0644);
+}
+
+// Where the save folder cannot be made, the folder named is the one on its
+// path that failed, and each text gives that failure's reason: start-up's
+// line and notice, then the first save's line, once (no notice comes back).
+// A row whose folders a plain user cannot write runs as one (as root, the
+// child becomes "nobody").
+TEST_F(WholeProgramTest, WhereTheSaveFolderCannotBeMadeTheFolderThatFailedIsNamedWithItsReason) {
+  struct Failure {
+    const char* label;
+    const char* file;       // a plain file standing here (under the home), or null
+    const char* readOnly;   // a folder made read-only (under the home), or null
+    const char* documents;  // the documents folder under the home
+    const char* failed;     // the folder told, under the home
+    int error;
+  };
+  const Failure kFailures[] = {
+      {"a file for the documents folder", "/Documents", nullptr, "/Documents", "/Documents", ENOTDIR},
+      {"a file for the publisher folder", "/Documents/Quenmar", nullptr, "/Documents", "/Documents/Quenmar", ENOTDIR},
+      {"a file for the save folder", "/Documents/Quenmar/Skyvelle - Vortane", nullptr, "/Documents",
+       "/Documents/Quenmar/Skyvelle - Vortane", ENOTDIR},
+      {"a file on the way to the settings' documents folder", "/a", nullptr, "/a/b/Papers", "/a", ENOTDIR},
+      {"a read-only home without a documents folder", nullptr, "", "/Documents", "/Documents", EACCES},
+      {"a read-only documents folder", nullptr, "/Documents", "/Documents", "/Documents/Quenmar", EACCES},
+  };
+  for (const Failure& f : kFailures) {
+    SCOPED_TRACE(f.label);
+    TempFolder folder;
+    const std::string home = folder.Path() + "/home";
+    ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+    setenv("HOME", home.c_str(), 1);
+    if (std::strcmp(f.documents, "/Documents") != 0) {
+      ASSERT_EQ(mkdir((home + "/.config").c_str(), 0755), 0);
+      const std::string setting = "XDG_DOCUMENTS_DIR=\"$HOME" + std::string(f.documents) + "\"\n";
+      WriteFileBytes(home + "/.config/user-dirs.dirs", std::vector<uint8_t>(setting.begin(), setting.end()));
+    }
+    if (f.file) {
+      const std::string file = home + f.file;
+      for (size_t at = home.size() + 1; (at = file.find('/', at)) != std::string::npos; ++at) {
+        mkdir(file.substr(0, at).c_str(), 0755);  // the folders before it
+      }
+      WriteFileBytes(file, {1});
+    }
+    if (f.readOnly) {
+      const std::string readOnly = home + f.readOnly;
+      ASSERT_EQ(*f.readOnly ? mkdir(readOnly.c_str(), 0555) : chmod(readOnly.c_str(), 0555), 0);
+    }
+    const std::string failed = home + f.failed;
+    const std::string saveDir = home + f.documents + "/Quenmar/Skyvelle - Vortane";
+    const std::string reason = std::strerror(f.error);
+    // A write into a missing folder fails as "no such file": the reason is the folder's.
+    const std::string saveReason = f.error == EACCES ? reason + " (creating the folder " + failed + ")" : reason;
+    const bool held = HoldsForAPlainUser([&] {
+      LoadAnnounceTexts();
+      testing::internal::CaptureStderr();
+      CreateSaveFolders(GetDocumentsFolder());
+      EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                "save: nothing is being saved: the folder " + failed + " cannot be made: " + reason + "\n");
+      EXPECT_EQ(gNotice.text, L"Nothing is being saved: the save folder could not be made: " + Utf8ToWide(reason));
+      gNotice = AnnounceState{};  // faded
+      testing::internal::CaptureStderr();
+      EXPECT_FALSE(WriteConfigFile());
+      EXPECT_FALSE(WriteConfigFile());
+      EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                "save: cannot write " + saveDir + "/game.cfg: " + saveReason + "\n");
+      EXPECT_EQ(gNotice.active, 0) << "the notice is not told again";
+    });
+    EXPECT_TRUE(held);
+    chmod(home.c_str(), 0755);
+  }
 }
 
 // Damaged files found at start-up are each named on stderr and by a notice
@@ -476,6 +612,122 @@ TEST_F(WholeProgramTest, MissingArchivesAndPicturesAreToldByNameAndTheGameGoesOn
   EXPECT_EQ(box.rfind(L"Some of the game's files are missing or damaged:\n", 0), 0u);
   EXPECT_NE(box.find(L"/model.dat (missing or damaged)"), std::wstring::npos);
   EXPECT_GE(Headless().PresentCount(), 10);  // it went on running until the window closed
+}
+
+unsigned AnotherUser() { return geteuid() + 1; }
+
+// A single-instance lock file that cannot be used is passed over, told on
+// stderr with what is wrong, and the game runs: nothing is made where a link
+// points, and a file another user made and holds (in /tmp, shared by every
+// user, where no runtime folder is set) does not make it say "already
+// running". The save folder's lock still keeps a second instance off its files.
+TEST_F(WholeProgramTest, ARuntimeLockThatCannotBeUsedIsPassedOverAndToldAndTheGameRuns) {
+  // Another user's file is played by taking this process for another user,
+  // and, as root, by giving the file to "nobody" as well.
+  enum Owner { kThisUser, kPlayedAsAnotherUser, kGivenToNobody };
+  struct Unusable {
+    const char* label;
+    bool (*make)(const std::string& path, const std::string& elsewhere);  // null: none there yet
+    Owner owner;                                                          // of a file made and held here
+    const char* problem;  // after the lock file's path; null: it is taken
+  };
+  const Unusable kLocks[] = {
+      {"a link",
+       [](const std::string& path, const std::string& elsewhere) { return MakeLink(elsewhere + "/made", path); },
+       kThisUser, " is a symbolic link, which the game does not follow"},
+      {"a folder", [](const std::string& path, const std::string&) { return mkdir(path.c_str(), 0700) == 0; },
+       kThisUser, " is a folder"},
+      {"a FIFO", [](const std::string& path, const std::string&) { return MakeFifo(path); }, kThisUser, " is a FIFO"},
+      {"another user's file, held", nullptr, kPlayedAsAnotherUser, " belongs to another user"},
+      {"a file given to nobody, held (as root)", nullptr, kGivenToNobody, " belongs to another user"},
+      {"none yet", nullptr, kThisUser, nullptr},
+  };
+  MakeSaveFolders();
+  for (const Unusable& lock : kLocks) {
+    SCOPED_TRACE(lock.label);
+    if (lock.owner == kGivenToNobody && geteuid() != 0) continue;  // only root gives files away
+    InstallHeadlessBackends();
+    gSaveDir.clear();
+    TempFolder runtime, elsewhere;
+    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    const std::string path = runtime.Path() + "/skyvelle-" + std::to_string(getuid()) + ".lock";
+    if (lock.make) {
+      ASSERT_TRUE(lock.make(path, elsewhere.Path()));
+    }
+    const int theirs = lock.owner != kThisUser ? open(path.c_str(), O_RDWR | O_CREAT, 0666) : -1;
+    if (lock.owner != kThisUser) {
+      ASSERT_EQ(flock(theirs, LOCK_EX | LOCK_NB), 0);
+    }
+    if (lock.owner == kPlayedAsAnotherUser) gLockFileOwner = AnotherUser;
+    if (lock.owner == kGivenToNobody) {
+      ASSERT_EQ(fchown(theirs, 65534, 65534), 0);
+    }
+    HeadlessInput().SetWantsSingleInstance(true);
+    HeadlessInput().RequestClose();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(WinMain(), 0) << "the game runs";
+    const std::string told = testing::internal::GetCapturedStderr();
+    const std::string said = "start: the single-instance lock is passed over: ";
+    EXPECT_EQ(TimesTold(told, said), lock.problem ? 1 : 0) << told;
+    if (lock.problem) {
+      EXPECT_NE(told.find(said + path + lock.problem + "; the game runs without it\n"), std::string::npos) << told;
+    }
+    EXPECT_EQ(told.find("already running"), std::string::npos);
+    EXPECT_FALSE(Exists(elsewhere.Path() + "/made"));
+    if (theirs >= 0) close(theirs);
+    unsetenv("XDG_RUNTIME_DIR");
+  }
+}
+
+// A "game.lock" in the save folder that is a folder or a FIFO stops the
+// start, as a linked one does, with a message naming it; no file of the save
+// folder is touched.
+TEST_F(WholeProgramTest, ASaveFolderLockThatIsNoFileStopsTheStartNamingIt) {
+  struct NoFile {
+    const char* label;
+    bool (*make)(const std::string& path);
+    const char* kind;
+  };
+  const NoFile kLocks[] = {
+      {"a folder", [](const std::string& path) { return mkdir(path.c_str(), 0755) == 0; }, "a folder"},
+      {"a FIFO", MakeFifo, "a FIFO"},
+  };
+  MakeSaveFolders();
+  const std::string lockPath = SaveDir() + "/game.lock";
+  for (const NoFile& lock : kLocks) {
+    SCOPED_TRACE(lock.label);
+    InstallHeadlessBackends();
+    ASSERT_TRUE(lock.make(lockPath));
+    HeadlessInput().RequestClose();  // should it start after all, it ends at once
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(WinMain(), -1);  // the program exits with 1
+    const std::string text = "Skyvelle - Vortane!! cannot lock its save folder: " + lockPath + " is " + lock.kind +
+                             ", not a file the game can lock. Remove it and start again.";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), text + "\n");
+    EXPECT_EQ(HeadlessInput().ErrorMessages(), std::vector<std::wstring>{Utf8ToWide(text)});
+    EXPECT_FALSE(Exists(ConfigPath())) << "no file of the save folder is touched";
+    ASSERT_EQ(std::remove(lockPath.c_str()), 0);
+  }
+}
+
+// A save folder lock that cannot be made there (a read-only save folder) is
+// passed over with its reason, once, and the game runs.
+TEST_F(WholeProgramTest, ASaveFolderLockThatCannotBeMadeIsPassedOverAndTold) {
+  MakeSaveFolders();
+  ASSERT_EQ(chmod(Home().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(SaveDir().c_str(), 0555), 0);
+  const bool held = HoldsForAPlainUser([&] {
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(InitApplication());
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(
+        TimesTold(told, "save: the save folder's lock is passed over: " + SaveDir() +
+                            "/game.lock cannot be opened: " + std::strerror(EACCES) + "; the game runs without it\n"),
+        1)
+        << told;
+  });
+  EXPECT_TRUE(held);
+  chmod(SaveDir().c_str(), 0755);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "app/announce.h"
@@ -192,22 +193,67 @@ TEST_F(SaveFailuresTest, SavesThatSucceedTellNothing) {
   }
 }
 
-// Read at start-up it is told once; each save that then leaves it alone is
-// told as a failed save.
-TEST_F(SaveFailuresTest, AFileKeptBecauseItCouldNotBeReadIsToldAtStartUpAndAtEverySave) {
+// Read at start-up it is told once; the first save that then leaves it alone
+// is told as a failed save, and the later ones that run stay quiet.
+TEST_F(SaveFailuresTest, AFileKeptBecauseItCouldNotBeReadIsToldAtStartUpAndAtItsFirstSave) {
   ASSERT_EQ(mkdir(FilePath("game.rkg").c_str(), 0755), 0);  // exists, cannot be read as a file
   testing::internal::CaptureStderr();
   LoadSaveFiles();
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "save: " + FilePath("game.rkg") + " cannot be read; it is kept as it is and not written\n");
   EXPECT_EQ(gNotice.text, NoticeText("ANNOUNCE_UNREADABLE_FILE", "game.rkg"));
-  for (int save = 0; save < 2; ++save) {
+  const std::string told[2] = {
+      "save: cannot write " + FilePath("game.rkg") + ": it could not be read at start-up and is kept as it is\n", ""};
+  for (const std::string& line : told) {
     gNotice = AnnounceState{};
     testing::internal::CaptureStderr();
     SaveRankings();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "save: cannot write " + FilePath("game.rkg") +
-                                                          ": it could not be read at start-up and is kept as it is\n");
-    EXPECT_EQ(gNotice.text, NoticeText("ANNOUNCE_SAVE_ERROR_RANKING", "it could not be read at start-up"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), line);
+    EXPECT_EQ(gNotice.text,
+              line.empty() ? L"" : NoticeText("ANNOUNCE_SAVE_ERROR_RANKING", "it could not be read at start-up"));
+  }
+}
+
+// One save of a file in a run, and what it tells: the line on stderr and the
+// notice's reason, or nothing for a failure this run has told already.
+struct SaveTold {
+  const char* how;
+  bool readOnly;
+  bool fullDisk;
+  int error;  // 0: written, or told already
+};
+
+// A file that keeps failing for one reason is told at its first failure
+// only, each new reason once, and a new run tells it all again; the next
+// file's failures are its own.
+TEST_F(SaveFailuresTest, EachFileFailureIsToldOnceARunForEachReason) {
+  const SaveTold kSaves[] = {
+      {"read-only", true, false, EACCES},       {"read-only again", true, false, 0},
+      {"then a full disk", false, true, EFBIG}, {"the full disk again", false, true, 0},
+      {"read-only once more", true, false, 0},
+  };
+  for (const SavePath& path : kSavePaths) {
+    SCOPED_TRACE(path.file);
+    WriteBytes(FilePath(path.file), {1, 2, 3});
+    for (int run = 0; run < 2; ++run) {
+      if (run > 0) ForgetToldSaveFailures();  // as a new run's start does
+      for (const SaveTold& save : kSaves) {
+        SCOPED_TRACE(std::string(save.how) + (run > 0 ? ", next run" : ""));
+        ASSERT_EQ(chmod(FilePath(path.file).c_str(), save.readOnly ? 0444 : 0644), 0);
+        gNotice = AnnounceState{};
+        testing::internal::CaptureStderr();
+        {
+          std::optional<FullDisk> full;
+          if (save.fullDisk) full.emplace(kBytesLeft);
+          path.save();
+        }
+        const std::string reason = save.error != 0 ? std::strerror(save.error) : "";
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  save.error != 0 ? "save: cannot write " + FilePath(path.file) + ": " + reason + "\n" : "");
+        EXPECT_EQ(gNotice.text, save.error != 0 ? NoticeText(path.noticeKey, reason) : L"");
+        EXPECT_EQ(ReadBytes(FilePath(path.file)), (std::vector<uint8_t>{1, 2, 3}));
+      }
+    }
   }
 }
 

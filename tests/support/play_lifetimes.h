@@ -1,9 +1,10 @@
 // The three starts a test of play goes through, each putting back one
 // lifetime: the program as start-up leaves it (headless backends, default
 // configuration and key bindings, the logo scene to come, no display mode
-// listed, both announce bars hidden, the records of a first start without
-// save files), a live run started as the menus start one, and a stage's
-// state as the stage start sets it (without loading its pictures).
+// listed, both announce bars hidden, no failed save told yet, the records
+// of a first start without save files), a live run started as the menus
+// start one, and a stage's state as the stage start sets it (without loading
+// its pictures).
 #pragma once
 
 #include "app/announce.h"
@@ -11,6 +12,7 @@
 #include "app/display.h"
 #include "app/fade.h"
 #include "app/input.h"
+#include "app/save_folder.h"
 #include "app/scene.h"
 #include "app/sound.h"
 #include "app/start_settings.h"
@@ -38,6 +40,7 @@ inline void ResetProgram() {
   InitInput();
   ResetStartSettings();
   ResetAnnounce();
+  ForgetToldSaveFailures();
   ResetSaveData();
   ResetTrophyPopup();
   ResetRunRecords();
