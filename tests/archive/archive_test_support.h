@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <cstdio>
 #include <unistd.h>
 
 #include <cstdint>
@@ -45,8 +46,13 @@ class TempFolder {
   TempFolder() {
     char pattern[] = "/tmp/skyvelle_archive_XXXXXX";
     char* made = mkdtemp(pattern);
-    EXPECT_NE(made, nullptr);
-    path_ = made ? made : "/tmp";
+    // Never fall back on a folder the machine shares: the destructor
+    // removes the folder with everything in it.
+    if (!made) {
+      std::perror("TempFolder: mkdtemp");
+      std::abort();
+    }
+    path_ = made;
   }
   ~TempFolder() {
     std::error_code ec;

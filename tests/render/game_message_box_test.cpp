@@ -43,15 +43,18 @@ class PrivateXServer {
     if (font.empty()) return;
     std::filesystem::create_symlink(font, fonts_.Path() + "/box.ttf");
     std::ofstream(fonts_.Path() + "/fonts.dir") << "1\nbox.ttf -misc-box-medium-r-normal--0-0-0-0-p-0-iso8859-1\n";
+    // The server's own talk goes to a file of the test's folder, named
+    // before the fork: the child only calls what is safe there.
+    const std::string log = fonts_.Path() + "/xvfb.log";
     int ready[2];
     if (pipe(ready) != 0) return;
+    const std::string readyFd = std::to_string(ready[1]);
     pid_ = fork();
     if (pid_ == 0) {
       close(ready[0]);
-      const int quiet = open("/dev/null", O_WRONLY);
+      const int quiet = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(quiet, STDOUT_FILENO);
       dup2(quiet, STDERR_FILENO);
-      const std::string readyFd = std::to_string(ready[1]);
       execlp("Xvfb", "Xvfb", "-displayfd", readyFd.c_str(), "-nolisten", "tcp", "-fp", fonts_.Path().c_str(),
              static_cast<char*>(nullptr));
       _exit(127);

@@ -1,7 +1,9 @@
 // A temporary folder for a test, removed with everything in it afterwards.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 class TempFolder {
@@ -9,13 +11,17 @@ class TempFolder {
   TempFolder() {
     char pattern[] = "/tmp/skyvelle-test-XXXXXX";
     const char* made = mkdtemp(pattern);
-    path_ = made ? made : "/tmp";
+    // A test without a folder of its own would work in one it shares with
+    // the machine: it stops here instead.
+    if (!made) {
+      std::perror("TempFolder: mkdtemp");
+      std::abort();
+    }
+    path_ = made;
   }
   ~TempFolder() {
-    if (path_.rfind("/tmp/skyvelle-test-", 0) == 0) {
-      std::string command = "rm -rf '" + path_ + "'";
-      (void)std::system(command.c_str());
-    }
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
   }
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
