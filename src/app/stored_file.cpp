@@ -1,7 +1,5 @@
 #include "app/stored_file.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -92,18 +90,6 @@ bool KeepDamagedBytes(const std::wstring& path, std::string* why) {
   return false;
 }
 
-// What stands where a regular file was to be written, as told.
-const char* KindOfFile(mode_t type) {
-  switch (type) {
-    case S_IFDIR: return "a folder";
-    case S_IFIFO: return "a FIFO";
-    case S_IFSOCK: return "a socket";
-    case S_IFCHR:
-    case S_IFBLK: return "a device";
-    default: return "a special file";
-  }
-}
-
 // Tells a save that failed, naming the place that refused it: the folder the
 // new file is made in, or what stands in the place of a regular file (at the
 // end of the file's links, when it is a link); else the file, with the reason.
@@ -117,7 +103,7 @@ void TellFailedSave(const StoredFile& file, const std::wstring& path, const Writ
                      std::string(std::strerror(failure.error)) + " (the folder " + folder + where + " cannot be written)",
                      std::string(std::strerror(failure.error)) + " (its folder)");
   } else if (failure.place == WRITE_FAILED_NOT_REGULAR) {
-    const std::string kind = KindOfFile(failure.targetType);
+    const std::string kind = NonRegularFileKind(failure.targetType);
     TellWriteFailure(file.saveFailNotice, path,
                      (linked ? "it leads to " + kind + " (" + failure.target + ")" : "it is " + kind) +
                          ", not a regular file, and is left as it is",

@@ -17,6 +17,7 @@
 #include "platform/kit_handles.h"
 #include "platform/load_log.h"
 #include "platform/paths.h"
+#include "platform/plain_file.h"
 #include "platform/resources.h"
 #include "platform/text_codec.h"
 
@@ -45,15 +46,6 @@ KitSettings gKit;
 
 unsigned ThisUser() { return geteuid(); }
 
-// What stands under a lock file's name when it is no regular file.
-const char* KindOfNonFile(mode_t mode) {
-  if (S_ISLNK(mode)) return "a symbolic link, which the game does not follow";
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "a device";
-}
-
 // A lock file as opened: its descriptor and owner, or -1 with why not
 // (FOLDER_LOCK_LINKED or FOLDER_LOCK_NOT_A_FILE for what has its name, else
 // FOLDER_LOCK_NONE) and that reason as told.
@@ -75,7 +67,8 @@ OpenedLock OpenLockFile(const std::string& path, mode_t mode) {
   const bool found = fd >= 0 ? fstat(fd, &st) == 0 : lstat(path.c_str(), &st) == 0;
   if (found && !S_ISREG(st.st_mode)) {
     lock.refusal = S_ISLNK(st.st_mode) ? FOLDER_LOCK_LINKED : FOLDER_LOCK_NOT_A_FILE;
-    lock.problem = path + " is " + KindOfNonFile(st.st_mode);
+    lock.problem = path + " is " + NonRegularFileKind(st.st_mode);
+    if (S_ISLNK(st.st_mode)) lock.problem += ", which the game does not follow";
   } else if (fd < 0) {
     lock.problem = path + " cannot be opened: " + std::strerror(error);
   } else {

@@ -53,6 +53,14 @@ std::FILE* OpenRegularFileStream(const std::string& path) {
   return stream;
 }
 
+const char* NonRegularFileKind(unsigned mode) {
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a device";
+}
+
 PlainFile* OpenPlainFile(const std::wstring& gamePath, int, int, int) {
   std::string path = MapGamePath(gamePath);
   if (path.empty()) return nullptr;

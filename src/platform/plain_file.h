@@ -20,6 +20,10 @@ struct PlainFile;
 int OpenRegularFileForReading(const std::string& path);
 // The same as a stdio stream ("rb"); null when refused.
 std::FILE* OpenRegularFileStream(const std::string& path);
+// What stands under a name that is no regular file, as the player is told
+// it ("a folder", "a FIFO", "a socket", "a device", "a symbolic link"), from
+// the st_mode of its lstat or fstat.
+const char* NonRegularFileKind(unsigned mode);
 
 constexpr int SEEK_ORIGIN_START = 0;
 constexpr int SEEK_ORIGIN_CURRENT = 1;
