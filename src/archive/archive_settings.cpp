@@ -1,5 +1,6 @@
 // The file-access table, its two built-in sets, the archive settings and
-// the whole-file reader the platform reads assets through.
+// the steps the platform reads assets through.
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -101,24 +102,51 @@ int StoreArchiveKeyString(const char* key) {
   return 0;
 }
 
-// Goes through slot 0 / read / close of the file-access table, so assets
-// come from their archive when one serves the path.
-bool ReadWholeFileThroughTable(const std::wstring& gamePath, std::vector<uint8_t>* out) {
-  const FileAccessTable& table = gFileAccessTable;
-  RoutedHandle handle = table.open(gamePath.c_str(), 0, 0, 0);
-  if (handle == 0) return false;
-  // The size is taken first, so a read cut short (a damaged archive) is
-  // reported as a failure rather than handed on as a whole file.
-  int64_t size = -1;
-  if (table.seek(handle, 0, 2) == 0) size = table.tell(handle);
-  bool ok = size >= 0 && table.seek(handle, 0, 0) == 0;
-  if (ok) {
-    out->resize(static_cast<size_t>(size));
-    ok = size == 0 || table.read(out->data(), 1, out->size(), handle) == out->size();
-  }
-  table.close(handle);
-  if (!ok) out->clear();
-  return ok;
+// ---- the platform's asset reads through the table ---------------------------
+
+namespace {
+
+// A table handle as the platform keeps it: 0 stays null.
+void* AsFile(RoutedHandle handle) {
+  return reinterpret_cast<void*>(static_cast<uintptr_t>(static_cast<uint32_t>(handle)));
+}
+RoutedHandle AsHandle(void* file) {
+  return static_cast<RoutedHandle>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(file)));
 }
 
-void InstallArchiveFileReads() { InstallWholeFileReader(ReadWholeFileThroughTable); }
+// Slot 0, so assets come from their archive when one serves the path. A
+// packed entry is unpacked whole as it opens: its size is judged first.
+void* OpenThroughTable(const std::wstring& gamePath, uint64_t mostUnpacked, bool* tooLarge) {
+  *tooLarge = mostUnpacked != UINT64_MAX && IsFileAccessTableBuiltIn() && !gArchivesDisabled &&
+              PackedEntryUnpackedSize(gamePath.c_str()) > mostUnpacked;
+  if (*tooLarge) return nullptr;
+  return AsFile(gFileAccessTable.open(gamePath.c_str(), 0, 0, 0));
+}
+
+int64_t SizeThroughTable(void* file) {
+  const FileAccessTable& table = gFileAccessTable;
+  const RoutedHandle handle = AsHandle(file);
+  int64_t size = -1;
+  if (table.seek(handle, 0, 2) == 0) size = table.tell(handle);
+  return size >= 0 && table.seek(handle, 0, 0) == 0 ? size : -1;
+}
+
+size_t ReadThroughTable(void* file, void* buffer, size_t bytes) {
+  return gFileAccessTable.read(buffer, 1, bytes, AsHandle(file));
+}
+
+// Only the built-in sets' handles are known to name routed files.
+bool IdentityThroughTable(void* file, FileIdentity* out) {
+  return IsFileAccessTableBuiltIn() && RoutedFileIdentity(AsHandle(file), out);
+}
+
+void CloseThroughTable(void* file) { gFileAccessTable.close(AsHandle(file)); }
+
+const AssetFileOps kTableOps = {OpenThroughTable, SizeThroughTable, ReadThroughTable, IdentityThroughTable,
+                                CloseThroughTable};
+
+}  // namespace
+
+const AssetFileOps& TableAssetFileOps() { return kTableOps; }
+
+void InstallArchiveFileReads() { InstallAssetFileOps(&kTableOps); }

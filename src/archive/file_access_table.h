@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+struct AssetFileOps;
 struct FileFindInfo;
 
 // A routed file or search handle; 0 (files) or -1 (searches) for none.
@@ -78,10 +79,10 @@ int StoreArchiveExtension(const wchar_t* extension);
 int SetArchiveKey(const wchar_t* key);
 int StoreArchiveKeyString(const char* key);
 
-// Reads a whole file through the table (slot 0, then seek, tell, read and
-// close), so an archive serves the paths it holds. False when the file
-// cannot be opened or read whole.
-bool ReadWholeFileThroughTable(const std::wstring& gamePath, std::vector<uint8_t>* out);
-// Makes ReadWholeFileThroughTable the platform's reader of asset files
-// (KitReadWholeFile); without it the platform reads plain files only.
+// The platform's steps for reading an asset file (platform/file_access.h)
+// through the table (slot 0, then seek, tell, read and close), so an archive
+// serves the paths it holds.
+const AssetFileOps& TableAssetFileOps();
+// Makes those the platform's way of reading asset files (KitReadWholeFile);
+// without it the platform reads plain files only.
 void InstallArchiveFileReads();

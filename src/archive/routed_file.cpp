@@ -97,6 +97,27 @@ int CloseRoutedFile(RoutedHandle handle) {
   return 0;
 }
 
+bool RoutedFileIdentity(RoutedHandle handle, FileIdentity* out) {
+  ArchiveLockGuard guard(__FILE__, __LINE__);
+  const RoutedFile* routed = RoutedFileOf(handle);
+  return routed && routed->kind == ROUTED_PLAIN && GetPlainFileIdentity(routed->file, out);
+}
+
+uint64_t PackedEntryUnpackedSize(const wchar_t* path) {
+  if (!gArchiveManagerReady) InitArchiveManager();
+  if (!path) return 0;
+  ArchiveLockGuard guard(__FILE__, __LINE__);
+  int index = -1;
+  std::string entry;
+  if (RouteToArchive(path, &index, &entry) != 0) return 0;
+  ArchiveContext* context = GetArchiveContext(index);
+  const uint8_t* record = FindArchiveEntry(entry.c_str(), context);
+  ArchiveEntryInfo info = {};
+  if (record) ReadArchiveEntryInfo(context, record, &info);
+  ReleaseArchive(index);
+  return info.packed ? info.dataSize : 0;
+}
+
 int64_t TellRoutedFile(RoutedHandle handle) {
   RoutedFile* routed = RoutedFileOf(handle);
   if (!routed) return -1;

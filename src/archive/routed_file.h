@@ -9,6 +9,7 @@
 #include "archive/entry_stream.h"
 #include "archive/file_access_table.h"
 
+struct FileIdentity;
 struct PlainFile;
 
 constexpr int ROUTED_FILE_CAPACITY = 0x8000;
@@ -48,3 +49,11 @@ int IsRoutedFileIdle(RoutedHandle handle);
 // Slots 7 and 8: the process's current folder; 0, or -1 on failure.
 int SetWorkingDirectory(const wchar_t* path);
 int GetWorkingDirectory(wchar_t* buffer, size_t capacity);
+
+// The plain file a routed handle reads; false for an archive's entry and
+// for a handle that names no open routed file.
+bool RoutedFileIdentity(RoutedHandle handle, FileIdentity* out);
+// What the packed archive entry that serves `path` unpacks to: it is
+// unpacked whole as it opens. 0 when no archive serves the path, or its
+// entry is stored as it is or missing.
+uint64_t PackedEntryUnpackedSize(const wchar_t* path);

@@ -148,11 +148,33 @@ void InstallRender3DBackend(Render3DBackend* backend);
 // (platform/media_decoders.h).
 bool DecodeBmp(const std::vector<uint8_t>& bytes, ImagePixels* out);
 // True when the header's sizes are ones the decoder can meet: sides up to
-// 4096 pixels, a known depth and compression, and a palette and pixel rows
-// that the file is long enough to hold.
+// 4096 pixels, a known depth and compression, a palette and pixel rows that
+// the file is long enough to hold, the pixels starting no more than
+// BMP_MOST_PIXEL_GAP past the palette.
 bool BmpHeaderFits(const std::vector<uint8_t>& bytes);
 // What the decoded picture takes (4 bytes a pixel), from its header alone;
 // 0 when BmpHeaderFits refuses it.
 uint64_t BmpDecodedBytes(const std::vector<uint8_t>& bytes);
+
+// The first bytes of a BMP file that hold all its header says of it (the
+// file header and the largest info header); a shorter file is judged whole.
+constexpr size_t BMP_HEAD_BYTES = 14 + 124;
+// The most a BMP's pixels may start past its palette: room for a colour
+// profile kept between them, while a header cannot make a reader take
+// gigabytes of nothing before a small picture.
+constexpr uint64_t BMP_MOST_PIXEL_GAP = 1u << 20;
+// How much of a BMP file its picture takes, from its header.
+struct BmpLayout {
+  // Bytes from the file's start to the end of its header, masks, palette
+  // and pixel data (rows padded as stored; for a run-length stream, what
+  // the decoder may take of it): what is past them is never read.
+  uint64_t extent = 0;
+  uint64_t decodedBytes = 0;  // 4 bytes a pixel
+};
+// Judges the BMP whose first bytes are `head` (BMP_HEAD_BYTES, or the whole
+// file when it is shorter) in a file of `fileSize` bytes, as BmpHeaderFits
+// does. False, with what is wrong in a few words in `problem` ("a size of 0 x
+// 16 pixels", "cut short" ...), when the decoder could not meet it.
+bool JudgeBmp(const std::vector<uint8_t>& head, uint64_t fileSize, BmpLayout* layout, std::string* problem);
 // Writes a 24-bit BMP file; false on failure.
 bool EncodeBmp(const ImagePixels& pixels, std::vector<uint8_t>* out);

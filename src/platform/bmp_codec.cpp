@@ -1,5 +1,8 @@
 // BMP pictures: the header checked here before the media library's decoder
 // (SDL's surface functions) sets aside any memory, and the encoder.
+#include <algorithm>
+#include <string>
+
 #include "platform/backend.h"
 #include "platform/media_decoders.h"
 
@@ -45,13 +48,21 @@ bool ReadBmpHeader(const std::vector<uint8_t>& bytes, BmpHeader* h) {
   return true;
 }
 
-// Bytes the pixel data needs: whole rows padded to 4 bytes, or for the
-// run-length forms at least one byte per 64 rows (a skip code moves at most
+// The least pixel data the header allows: whole rows padded to 4 bytes, or
+// for the run-length forms one byte per 64 rows (a skip code moves at most
 // 255 rows in 4 bytes).
-bool PixelDataFits(const BmpHeader& h, uint64_t available) {
-  if (h.compression == 1 || h.compression == 2) return static_cast<uint64_t>(h.height) <= available * 64;
-  const uint64_t rowBytes = (static_cast<uint64_t>(h.width) * h.bits + 31) / 32 * 4;
-  return rowBytes * static_cast<uint64_t>(h.height) <= available;
+uint64_t LeastPixelBytes(const BmpHeader& h) {
+  if (h.compression == 1 || h.compression == 2) return (static_cast<uint64_t>(h.height) + 63) / 64;
+  return (static_cast<uint64_t>(h.width) * h.bits + 31) / 32 * 4 * static_cast<uint64_t>(h.height);
+}
+
+// The most pixel data the decoder can take for the picture: plain rows are
+// exactly as long as they are; a run-length stream is bounded by its codes
+// that move at least one pixel or row (none longer than 4 bytes) and its end.
+uint64_t MostPixelBytes(const BmpHeader& h) {
+  if (h.compression != 1 && h.compression != 2) return LeastPixelBytes(h);
+  const uint64_t pixels = static_cast<uint64_t>(h.width) * static_cast<uint64_t>(h.height);
+  return 4 * pixels + 4 * static_cast<uint64_t>(h.height) + 2;
 }
 
 bool CompressionFits(const BmpHeader& h) {
@@ -64,30 +75,74 @@ bool CompressionFits(const BmpHeader& h) {
   }
 }
 
+std::string SizeText(const BmpHeader& h) { return std::to_string(h.width) + " x " + std::to_string(h.height); }
+
+// Where the header, the masks and the palette end.
+uint64_t HeaderEnd(const BmpHeader& h) {
+  uint64_t end = 14 + static_cast<uint64_t>(h.infoSize);
+  if (h.compression == 3 && h.infoSize == 40) end += 12;  // the masks follow the header
+  if (h.bits <= 8) {
+    const uint32_t colors = h.colorsUsed ? h.colorsUsed : 1u << h.bits;
+    end += static_cast<uint64_t>(colors) * (h.infoSize == 12 ? 3 : 4);
+  }
+  return end;
+}
+
+// What is wrong with the header's picture for the decoder, in a few words;
+// empty when nothing is.
+std::string PictureProblem(const BmpHeader& h) {
+  if (h.width <= 0 || h.height <= 0) return "a size of " + SizeText(h) + " pixels";
+  if (h.width > kMaxBmpSide || h.height > kMaxBmpSide) {
+    return "over " + std::to_string(kMaxBmpSide) + " pixels a side (" + SizeText(h) + ")";
+  }
+  if (h.bits != 1 && h.bits != 4 && h.bits != 8 && h.bits != 16 && h.bits != 24 && h.bits != 32) {
+    return "a depth of " + std::to_string(h.bits) + " bits";
+  }
+  if (!CompressionFits(h)) {
+    return "compression " + std::to_string(h.compression) + " at " + std::to_string(h.bits) + " bits";
+  }
+  if (h.bits <= 8 && h.colorsUsed > (1u << h.bits)) {
+    return "a palette of " + std::to_string(h.colorsUsed) + " colours at " + std::to_string(h.bits) + " bits";
+  }
+  return std::string();
+}
+
 }  // namespace
 
-bool BmpHeaderFits(const std::vector<uint8_t>& bytes) {
+bool JudgeBmp(const std::vector<uint8_t>& head, uint64_t fileSize, BmpLayout* layout, std::string* problem) {
   BmpHeader h;
-  if (!ReadBmpHeader(bytes, &h)) return false;
-  if (h.width <= 0 || h.height <= 0 || h.width > kMaxBmpSide || h.height > kMaxBmpSide) return false;
-  if (h.bits != 1 && h.bits != 4 && h.bits != 8 && h.bits != 16 && h.bits != 24 && h.bits != 32) return false;
-  if (!CompressionFits(h)) return false;
-  uint64_t headerEnd = 14 + static_cast<uint64_t>(h.infoSize);
-  if (h.compression == 3 && h.infoSize == 40) headerEnd += 12;  // the masks follow the header
-  if (h.bits <= 8) {
-    const uint32_t paletteMax = 1u << h.bits;
-    if (h.colorsUsed > paletteMax) return false;
-    const uint32_t colors = h.colorsUsed ? h.colorsUsed : paletteMax;
-    headerEnd += static_cast<uint64_t>(colors) * (h.infoSize == 12 ? 3 : 4);
+  if (!ReadBmpHeader(head, &h)) {
+    *problem = head.size() >= 2 && head[0] == 'B' && head[1] == 'M' ? "its header cut short or of no known kind"
+                                                                    : "not a BMP picture";
+    return false;
   }
-  if (headerEnd > bytes.size() || h.dataOffset > bytes.size()) return false;
-  return PixelDataFits(h, bytes.size() - h.dataOffset);
+  *problem = PictureProblem(h);
+  if (!problem->empty()) return false;
+  const uint64_t headerEnd = HeaderEnd(h);
+  if (headerEnd > fileSize || h.dataOffset > fileSize || LeastPixelBytes(h) > fileSize - h.dataOffset) {
+    *problem = "cut short";
+    return false;
+  }
+  if (h.dataOffset > headerEnd && h.dataOffset - headerEnd > BMP_MOST_PIXEL_GAP) {
+    *problem = "its pixels start " + std::to_string(h.dataOffset - headerEnd) + " bytes past its palette";
+    return false;
+  }
+  const uint64_t pixelsEnd = h.dataOffset + std::min(MostPixelBytes(h), fileSize - h.dataOffset);
+  layout->extent = std::max(headerEnd, pixelsEnd);
+  layout->decodedBytes = static_cast<uint64_t>(h.width) * static_cast<uint64_t>(h.height) * 4;
+  return true;
+}
+
+bool BmpHeaderFits(const std::vector<uint8_t>& bytes) {
+  BmpLayout layout;
+  std::string problem;
+  return JudgeBmp(bytes, bytes.size(), &layout, &problem);
 }
 
 uint64_t BmpDecodedBytes(const std::vector<uint8_t>& bytes) {
-  BmpHeader h;
-  if (!BmpHeaderFits(bytes) || !ReadBmpHeader(bytes, &h)) return 0;
-  return static_cast<uint64_t>(h.width) * static_cast<uint64_t>(h.height) * 4;
+  BmpLayout layout;
+  std::string problem;
+  return JudgeBmp(bytes, bytes.size(), &layout, &problem) ? layout.decodedBytes : 0;
 }
 
 bool DecodeBmp(const std::vector<uint8_t>& bytes, ImagePixels* out) {

@@ -15,6 +15,7 @@
 #include "platform/kit_handles.h"
 #include "platform/load_log.h"
 #include "platform/model_import.h"
+#include "platform/model_pictures.h"
 #include "platform/model_textures.h"
 #include "platform/text_codec.h"
 
@@ -57,62 +58,8 @@ bool ValidMaterial(const ModelRecord& model, int material) {
   return material >= 0 && material < static_cast<int>(model.materials.size());
 }
 
-// Names that lead out of the data folders are read as missing pictures;
-// the player sees why on stderr, once per model.
-void TellRefusedTextures(const std::wstring& modelPath, const std::vector<std::wstring>& refused) {
-  std::fprintf(stderr,
-               "model: %s names %zu picture(s) outside the game's data folders (such as \"%s\"); they are not "
-               "read\n",
-               WideToUtf8(modelPath).c_str(), refused.size(), WideToUtf8(refused.front()).c_str());
-}
-
 void DeletePictures(const ModelRecord& model) {
   for (int image : model.pictures) DeleteHandle(image);
-}
-
-// The picture at `path` as a model's texture, when what it decodes to fits
-// in `memoryLeft` of the model's budget (judged by its header, before any
-// pixel is decoded): -1 when it cannot be read or decoded, as a missing
-// picture, recorded as a failed load. False when it does not fit.
-bool LoadTexturePicture(const std::wstring& path, uint64_t* memoryLeft, int* image) {
-  *image = -1;
-  std::vector<uint8_t> bytes;
-  if (KitReadWholeFile(path, &bytes)) {
-    const uint64_t size = BmpDecodedBytes(bytes);
-    if (size > *memoryLeft) return false;
-    *image = ImageFromBmpBytes(bytes, path.c_str());
-    if (*image != -1) *memoryLeft -= size;
-  }
-  if (*image == -1) RecordFailedKitLoad(path.c_str());
-  return true;
-}
-
-// The textures are pictures like any other (the colour key applies), kept
-// under image handles of their own, one for each file the names lead to.
-// False when their pictures take more than `memoryLeft` of the model's
-// budget (those loaded by then are the model's, released with it).
-bool LoadModelTextures(const std::wstring& modelPath, const std::vector<std::wstring>& files, uint64_t memoryLeft,
-                       ModelRecord* model) {
-  std::map<std::string, int> pictureOfFile;
-  std::vector<std::wstring> refused;
-  for (const std::wstring& file : files) {
-    TexturePlace place;
-    if (!ResolveTexturePath(modelPath, file, &place)) {
-      // The slot stays, empty: each later material keeps its own picture.
-      model->textureImages.push_back(-1);
-      RecordFailedKitLoad(file.c_str());
-      refused.push_back(file);
-      continue;
-    }
-    auto [named, first] = pictureOfFile.emplace(place.file, -1);
-    if (first) {
-      if (!LoadTexturePicture(place.path, &memoryLeft, &named->second)) return false;
-      if (named->second != -1) model->pictures.push_back(named->second);
-    }
-    model->textureImages.push_back(named->second);
-  }
-  if (!refused.empty()) TellRefusedTextures(modelPath, refused);
-  return true;
 }
 
 uint64_t GeometryBytes(const ModelGeometry& geometry) {
@@ -296,7 +243,11 @@ int LoadModelFile(const wchar_t* path) {
     RecordFailedModelLoad(path, imported.refusal);
     return -1;
   }
+  const uint64_t geometry = GeometryBytes(imported.geometry);
   const int id = gRender3D->CreateModel(imported.geometry);
+  // The backend has its own copy now: the import's goes before any picture
+  // is read, so the two are never held beside the pictures.
+  std::vector<ModelMesh>().swap(imported.geometry.meshes);
   if (id < 0) {
     RecordFailedModelLoad(path, "the 3D backend could not take it");
     return -1;
@@ -306,15 +257,17 @@ int LoadModelFile(const wchar_t* path) {
   entry.backendId = id;
   const int handle = NewHandle(entry);
   ModelRecord& model = gModels[handle];
-  model.materials = imported.geometry.materials;
+  model.materials = std::move(imported.geometry.materials);
   model.materialBlend.assign(model.materials.size(), MATERIAL_BLEND_NORMAL);
-  const uint64_t geometry = GeometryBytes(imported.geometry);
   const uint64_t memoryLeft = geometry < MODEL_MEMORY_BUDGET ? MODEL_MEMORY_BUDGET - geometry : 0;
-  if (!LoadModelTextures(path, imported.textureFiles, memoryLeft, &model)) {
+  ModelPictures pictures;
+  if (!LoadModelPictures(path, imported.textureFiles, memoryLeft, &pictures)) {
     DeleteHandle(handle);
     RecordFailedModelLoad(path, std::string(MODEL_OVER_BUDGET) + " with its pictures");
     return -1;
   }
+  model.textureImages = std::move(pictures.textureImages);
+  model.pictures = std::move(pictures.pictures);
   model.textureTransforms.assign(model.textureImages.size(), kNoTextureTransform);
   return handle;
 }

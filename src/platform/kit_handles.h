@@ -32,6 +32,9 @@ void ReleaseAllHandles();
 // source), the colour key applied, as LoadImageFile makes one; -1 when they
 // do not decode. Nothing is recorded as a failed load.
 int ImageFromBmpBytes(const std::vector<uint8_t>& bytes, const wchar_t* path);
+// The same for pixels decoded already (the colour key is applied to them).
+struct ImagePixels;
+int ImageFromPixels(ImagePixels* pixels, const wchar_t* path);
 
 // State shared by the kit's drawing files.
 struct KitDrawState;

@@ -7,6 +7,7 @@
 #include "platform/kit_handles.h"
 #include "platform/load_log.h"
 #include "platform/new_file.h"
+#include "platform/picture_file.h"
 
 namespace {
 
@@ -107,7 +108,8 @@ namespace {
 int LoadImageHandle(const wchar_t* path) {
   if (!path) return -1;
   std::vector<uint8_t> bytes;
-  if (!KitReadWholeFile(path, &bytes)) return -1;
+  std::string problem;
+  if (!ReadPictureFile(path, &bytes, &problem)) return -1;
   return ImageFromBmpBytes(bytes, path);
 }
 
@@ -116,6 +118,11 @@ int LoadImageHandle(const wchar_t* path) {
 int ImageFromBmpBytes(const std::vector<uint8_t>& bytes, const wchar_t* path) {
   ImagePixels pixels;
   if (!DecodeBmp(bytes, &pixels)) return -1;
+  return ImageFromPixels(&pixels, path);
+}
+
+int ImageFromPixels(ImagePixels* decoded, const wchar_t* path) {
+  ImagePixels& pixels = *decoded;
   ApplyColorKey(&pixels);
   pixels.source = path;
   int id = GetRenderBackend()->CreateTexture(pixels);

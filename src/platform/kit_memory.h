@@ -9,6 +9,9 @@ void* KitAlloc(size_t size);
 void KitFree(void* block);
 // Blocks taken by KitAlloc and not yet given back.
 long KitAllocatedBlockCount();
+// The largest block KitAlloc was asked for since the last call (0 for
+// none), so a test can see that a file was never unpacked whole.
+size_t TakeKitLargestRequest();
 
 // Gives the memory freed since to the system: the C library keeps what the
 // picture backend freed (a scene's pictures) for its own later use, so a

@@ -1,6 +1,10 @@
 #include "platform/model_textures.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "platform/paths.h"
@@ -98,12 +102,25 @@ std::wstring FolderOf(const std::wstring& path) {
 }
 
 // The real path (links followed) of what the plain file open of `gamePath`
-// would open; empty when nothing is there (the file may lie in an archive).
-std::string RealPath(const std::wstring& gamePath) {
+// would open. False with errno when it cannot be found: ENOENT when nothing
+// is there (the file may lie in an archive).
+bool RealPath(const std::wstring& gamePath, std::string* real) {
   const std::string mapped = MapGamePath(gamePath);
-  const std::unique_ptr<char, decltype(&std::free)> real(realpath(mapped.empty() ? "." : mapped.c_str(), nullptr),
-                                                         &std::free);
-  return real ? std::string(real.get()) : std::string();
+  errno = 0;
+  const std::unique_ptr<char, decltype(&std::free)> found(realpath(mapped.empty() ? "." : mapped.c_str(), nullptr),
+                                                          &std::free);
+  if (!found) {
+    if (errno == 0) errno = ENOENT;
+    return false;
+  }
+  *real = found.get();
+  return true;
+}
+
+// The real path of a folder, or empty where it cannot be found.
+std::string RealFolder(const std::wstring& folder) {
+  std::string real;
+  return RealPath(folder, &real) ? real : std::string();
 }
 
 bool RealPathInside(const std::string& path, std::string folder) {
@@ -115,9 +132,9 @@ bool RealPathInside(const std::string& path, std::string folder) {
 // Whether the file at real path `file` lies inside the texture folders as
 // they really are (the model's own folder when none are set).
 bool RealFileInsideFolders(const std::string& file, const std::wstring& modelFolder) {
-  if (gTextureFolders.empty()) return RealPathInside(file, RealPath(modelFolder));
+  if (gTextureFolders.empty()) return RealPathInside(file, RealFolder(modelFolder));
   for (const std::wstring& folder : gTextureFolders) {
-    if (RealPathInside(file, RealPath(folder))) return true;
+    if (RealPathInside(file, RealFolder(folder))) return true;
   }
   return false;
 }
@@ -136,7 +153,9 @@ std::string ArchiveName(const std::vector<std::wstring>& parts) {
 
 void SetTextureFolders(const std::vector<std::wstring>& folders) { gTextureFolders = folders; }
 
-bool ResolveTexturePath(const std::wstring& modelPath, const std::wstring& written, TexturePlace* place) {
+bool ResolveTexturePath(const std::wstring& modelPath, const std::wstring& written, TexturePlace* place,
+                        std::string* refusal) {
+  *refusal = TEXTURE_OUTSIDE_DATA;
   // The open sees a name up to its first NUL; so does the check.
   const std::wstring name = written.substr(0, written.find(L'\0'));
   if (name.empty() || StartsAtRoot(name) || StartsWithDrive(name)) return false;
@@ -157,10 +176,28 @@ bool ResolveTexturePath(const std::wstring& modelPath, const std::wstring& writt
   }
   // The letters stay inside; the file they open must too, wherever a link
   // on the way leads.
-  place->file = RealPath(place->path);
-  if (place->file.empty()) {
+  place->loose = RealPath(place->path, &place->file);
+  if (!place->loose) {
+    if (errno != ENOENT) {
+      *refusal = std::string("whose place cannot be checked (") + std::strerror(errno) + ")";
+      return false;
+    }
     place->file = ArchiveName(texture);
     return true;
   }
+  struct stat st;
+  if (stat(place->file.c_str(), &st) != 0) {
+    *refusal = std::string("whose place cannot be checked (") + std::strerror(errno) + ")";
+    return false;
+  }
+  place->identity = FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
   return RealFileInsideFolders(place->file, folder);
+}
+
+bool IsTheCheckedFile(const TexturePlace& place, const AssetFile& file, std::string* refusal) {
+  FileIdentity opened;
+  if (!file.Identity(&opened)) return true;  // an archive's entry
+  if (place.loose && opened == place.identity) return true;
+  *refusal = "that changed between their check and their read";
+  return false;
 }

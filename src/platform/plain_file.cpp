@@ -112,6 +112,14 @@ int64_t GetPlainFileSize(PlainFile* file) {
   return static_cast<int64_t>(st.st_size);
 }
 
+bool GetPlainFileIdentity(PlainFile* file, FileIdentity* out) {
+  struct stat st;
+  if (!file || fstat(file->fd, &st) != 0) return false;
+  out->device = static_cast<uint64_t>(st.st_dev);
+  out->inode = static_cast<uint64_t>(st.st_ino);
+  return true;
+}
+
 int ClosePlainFile(PlainFile* file) {
   if (!file) return -1;
   close(file->fd);

@@ -13,6 +13,16 @@
 
 struct PlainFile;
 
+// Which file of the file system a name or an open file is: the same pair
+// for every name and link that leads to that one file.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+};
+inline bool operator==(const FileIdentity& a, const FileIdentity& b) {
+  return a.device == b.device && a.inode == b.inode;
+}
+
 // Opens a file of the operating system (a Linux path) for reading, as every
 // read of the game does: only a regular file opens, and opening never waits.
 // A FIFO with no writer, a device, a socket or a folder is refused as a file
@@ -44,6 +54,9 @@ int IsPlainFileEof(PlainFile* file);
 int IsPlainFileReady(PlainFile* file);
 // -1 when the size cannot be found.
 int64_t GetPlainFileSize(PlainFile* file);
+// The file the handle reads, whatever name it was opened by; false when it
+// cannot be told.
+bool GetPlainFileIdentity(PlainFile* file, FileIdentity* out);
 int ClosePlainFile(PlainFile* file);
 
 // Sleep used by callers that poll for a pending read.

@@ -41,7 +41,7 @@ class ArchiveRoutingTest : public ::testing::Test {
     }
     EXPECT_EQ(gArchiveCount, 0);
     ResetArchiveSettings();
-    InstallWholeFileReader(nullptr);
+    InstallAssetFileOps(nullptr);
     scope_.reset();
   }
 

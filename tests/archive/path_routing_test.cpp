@@ -167,7 +167,7 @@ TEST_F(PathRoutingTest, WithoutTheArchiveReaderAssetsAreReadAsPlainFiles) {
   MakeModelSource();
   Pack("src_model", "model.dat");
   folder_.WriteText("model/MENU/only_plain.bmp", "plain");
-  InstallWholeFileReader(nullptr);
+  InstallAssetFileOps(nullptr);
   std::vector<uint8_t> bytes = {1, 2, 3};
   EXPECT_FALSE(KitReadWholeFile(L".\\model\\MENU\\pointer.bmp", &bytes)) << "only the archive holds it";
   EXPECT_TRUE(bytes.empty());

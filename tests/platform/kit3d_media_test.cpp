@@ -3,9 +3,11 @@
 // the settings a model carries into its draws, the camera's matrices, and
 // handles released with DeleteHandle and at shutdown.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "platform/load_log.h"
 #include "platform/media/x_document.h"
 #include "platform/model_import.h"
+#include "platform/text_codec.h"
 #include "support/bmp_writer.h"
 #include "support/sdl_allocation_watch.h"
 #include "support/temp_folder.h"
@@ -190,6 +193,11 @@ TEST_F(Kit3DTest, DamagedOrMissingFilesGiveNoModel) {
       {"text cut in the vertices", std::vector<uint8_t>(good.begin(), good.begin() + good.find("MeshNormals") / 2),
        "cut short"},
       {"binary cut short", std::vector<uint8_t>(binary.begin(), binary.begin() + binary.size() / 3), "cut short"},
+      // A file may end inside an object wherever it stands.
+      {"ending in a frame that holds a whole mesh", Bytes(triangle.substr(0, 17) + "Frame F {\n" + triangle.substr(17)),
+       "cut short"},
+      {"ending where an object's brace stands", Bytes(triangle + "Mesh"), "cut short"},
+      {"ending in an object passed over unread", Bytes(triangle + "AnimationSet { Animation { { F } "), "cut short"},
       {"not a model", std::vector<uint8_t>(300, 0xAB), "not a .x model"},
       // Counts larger than the rest of the file could hold.
       {"binary with a huge count",
@@ -659,7 +667,8 @@ TEST_F(Kit3DTest, AModelsGeometryAndPicturesShareItsMemoryBudget) {
       {"triangles and a picture taking the whole budget", trianglesNaming(4096), 1, false},
       {"a triangle more", trianglesNaming(4097), -1, true},
       {"a picture of half the budget under two spellings", cardsNaming("a.bmp", "A.BMP"), 1, false},
-      {"two pictures of half the budget", cardsNaming("a.bmp", "b.bmp"), -1, false},
+      // Both headers are judged before either picture is decoded.
+      {"two pictures of half the budget", cardsNaming("a.bmp", "b.bmp"), -1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -683,6 +692,167 @@ TEST_F(Kit3DTest, AModelsGeometryAndPicturesShareItsMemoryBudget) {
     DeleteHandle(model);
   }
   EXPECT_EQ(Headless3D().LiveModels(), 0);
+}
+
+// The bytes this process has read from files so far, as the kernel counts
+// them; 0 where it does not say.
+uint64_t BytesReadSoFar() {
+  FILE* io = std::fopen("/proc/self/io", "re");
+  unsigned long long read = 0;
+  char line[128];
+  while (io && std::fgets(line, sizeof(line), io)) {
+    if (std::sscanf(line, "rchar: %llu", &read) == 1) break;
+  }
+  if (io) std::fclose(io);
+  return read;
+}
+
+// A texture file is read only as far as its header says its picture goes:
+// a small picture padded to a gigabyte (a sparse file, a few KB on disk)
+// costs what the picture does, and a header asking for more than the budget
+// leaves costs its header alone. A header that puts its pixels a gigabyte
+// into the file is refused as it stands.
+TEST_F(Kit3DTest, APictureFileIsReadOnlyAsFarAsItsHeaderSays) {
+  if (BytesReadSoFar() == 0) GTEST_SKIP() << "the kernel does not count the bytes read";
+  constexpr off_t kGigabyte = off_t{1} << 30;
+  std::vector<uint8_t> farPixels = MakeBmp(16, 16, 24, 0x00FF00, 0x00FF00);
+  SetLe(&farPixels, 10, static_cast<uint32_t>(kGigabyte), 4);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> picture;
+    off_t paddedTo;
+    int pictures;      // -1: the model is refused
+    const char* told;  // part of the line on stderr; empty for none
+  };
+  const std::vector<Case> cases = {
+      {"a 16 x 16 picture padded to 1 GiB", MakeBmp(16, 16, 24, 0x00FF00, 0x00FF00), kGigabyte, 1, ""},
+      {"a run-length picture padded to 1 GiB", MakeRunLengthBmp(64, 64, 0x808080), kGigabyte, 1, ""},
+      {"a header asking for 64 MiB in a file of that size", BmpHeaders(4096, 4096, 32, 0, 4096u * 4096 * 4, 0),
+       54 + off_t{4096} * 4096 * 4, -1, ""},
+      {"pixels 1 GiB into the file", farPixels, kGigabyte + 16 * 16 * 3, 0,
+       "that cannot be decoded (its pixels start 1073741770 bytes past its palette)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("stripes.bmp", c.picture);
+    ASSERT_EQ(truncate((folder_.Path() + "/stripes.bmp").c_str(), c.paddedTo), 0);
+    const int before = Headless().LiveTextures();
+    testing::internal::CaptureStderr();
+    const uint64_t readBefore = BytesReadSoFar();
+    const int model = LoadCards(kTwoCards);
+    const uint64_t read = BytesReadSoFar() - readBefore;
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_LT(read, 64u * 1024) << "bytes read for the model and its picture";
+    EXPECT_EQ(model == -1, c.pictures == -1);
+    if (c.pictures >= 0) {
+      EXPECT_EQ(Headless().LiveTextures(), before + c.pictures);
+    }
+    if (*c.told) {
+      EXPECT_NE(told.find(c.told), std::string::npos) << told;
+    } else {
+      EXPECT_EQ(told, "");
+    }
+    DeleteHandle(model);
+    TakeFailedModelLoads();
+  }
+}
+
+// A picture the decoder cannot meet is left out of the model and told with
+// what is wrong with it, once per model for each reason, as a name leading
+// out of the data folders is.
+TEST_F(Kit3DTest, EveryPictureThatCannotBeDecodedIsToldWithWhy) {
+  const std::vector<uint8_t> good = MakeBmp(16, 16, 24, 0x00FF00, 0x00FF00);
+  auto with = [&good](size_t at, uint32_t value, int bytes) {
+    std::vector<uint8_t> picture = good;
+    SetLe(&picture, at, value, bytes);
+    return picture;
+  };
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> picture;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {"a width of 0", with(18, 0, 4), "a size of 0 x 16 pixels"},
+      {"a negative width", with(18, static_cast<uint32_t>(-16), 4), "a size of -16 x 16 pixels"},
+      {"a height of 2^31 - 1", with(22, 0x7FFFFFFF, 4), "over 4096 pixels a side (16 x 2147483647)"},
+      {"a depth of 7 bits", with(28, 7, 2), "a depth of 7 bits"},
+      {"run-length coding at 24 bits", with(30, 1, 4), "compression 1 at 24 bits"},
+      {"pixel rows cut short", std::vector<uint8_t>(good.begin(), good.end() - 1), "cut short"},
+      {"no BMP at all", std::vector<uint8_t>(200, 'x'), "not a BMP picture"},
+  };
+  const std::wstring model = WriteText("cards.x", CardsModelText(kTwoCards));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("stripes.bmp", c.picture);
+    testing::internal::CaptureStderr();
+    const int handle = LoadModelFile(model.c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "model: " + WideToUtf8(model) +
+                                                          " names 1 picture(s) that cannot be decoded (" + c.why +
+                                                          ") (such as \"stripes.bmp\"); they are not read\n");
+    ASSERT_NE(handle, -1) << "the model loads without the picture";
+    DrawModel(handle);
+    EXPECT_EQ(LastDraw().model.materials[1].texture, -1);
+    DeleteHandle(handle);
+  }
+}
+
+// A model the 3D backend cannot keep is refused, told with why, and costs
+// no picture.
+class RefusingRender3D : public HeadlessRender3D {
+ public:
+  int CreateModel(const ModelGeometry&) override { return -1; }
+};
+
+TEST_F(Kit3DTest, AModelTheBackendCannotKeepIsRefusedWithWhy) {
+  static RefusingRender3D* refusing = new RefusingRender3D();
+  InstallRender3DBackend(refusing);
+  Write("stripes.bmp", MakeBmp(4, 4, 24, 0x00FF00, 0x00FF00));
+  const int before = Headless().LiveTextures();
+  EXPECT_EQ(LoadCards(kTwoCards), -1);
+  const std::vector<FailedModelLoad> failed = TakeFailedModelLoads();
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_EQ(failed[0].reason, "the 3D backend could not take it");
+  EXPECT_EQ(Headless().LiveTextures(), before);
+}
+
+// The backends of a model load that note, at each picture handed over,
+// whether the model's imported geometry was still held.
+class GeometryWatchingRender3D : public HeadlessRender3D {
+ public:
+  int CreateModel(const ModelGeometry& geometry) override {
+    imported = &geometry;
+    return HeadlessRender3D::CreateModel(geometry);
+  }
+  const ModelGeometry* imported = nullptr;
+};
+class GeometryWatchingRender : public HeadlessRender {
+ public:
+  int CreateTexture(const ImagePixels& pixels) override {
+    if (render3D->imported) heldAtAPicture = heldAtAPicture || !render3D->imported->meshes.empty();
+    return HeadlessRender::CreateTexture(pixels);
+  }
+  GeometryWatchingRender3D* render3D = nullptr;
+  bool heldAtAPicture = false;
+};
+
+// The backend keeps its own copy of a model's geometry: the imported one is
+// let go before the model's pictures are read, so the two copies and the
+// pictures are never held at once.
+TEST_F(Kit3DTest, TheImportedGeometryIsLetGoBeforeThePicturesAreRead) {
+  static GeometryWatchingRender3D* render3D = new GeometryWatchingRender3D();
+  static GeometryWatchingRender* render = new GeometryWatchingRender();
+  render->render3D = render3D;
+  InstallBackends(render, nullptr, nullptr);
+  InstallRender3DBackend(render3D);
+  Write("stripes.bmp", MakeBmp(4, 4, 24, 0x00FF00, 0x00FF00));
+  const int before = render->LiveTextures();
+  const int model = LoadCards(kTwoCards);
+  ASSERT_NE(model, -1);
+  EXPECT_EQ(render->LiveTextures(), before + 1);
+  EXPECT_FALSE(render->heldAtAPicture);
+  DeleteHandle(model);
+  render3D->imported = nullptr;
 }
 
 // ---- the settings a model carries ---------------------------------------------------

@@ -3,8 +3,12 @@
 // and its pictures lie loose or in the data's archive. A name that leads
 // anywhere else is read as a missing picture and told.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,15 +16,18 @@
 #include "archive/archive_manager.h"
 #include "archive/archive_routing_fixture.h"
 #include "assets/asset_manifest.h"
+#include "platform/file_access.h"
 #include "platform/headless/headless_3d.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit.h"
 #include "platform/kit3d.h"
+#include "platform/kit_memory.h"
 #include "platform/load_log.h"
 #include "platform/model_textures.h"
 #include "platform/text_codec.h"
 #include "support/bmp_writer.h"
 #include "support/case_names.h"
+#include "support/deep_folder.h"
 #include "support/special_files.h"
 #include "support/x_model.h"
 
@@ -136,12 +143,12 @@ TEST_F(ModelTextureTest, NamesReadOnlyPicturesInsideTheDataFoldersLooseOrArchive
 TEST_F(ModelTextureTest, RefusedNamesAreToldOncePerModelAndRecordedAsFailedLoads) {
   const std::string outside = folder_.path() + "/outside.bmp";
   folder_.WriteText("game/model/stage1/two.x", CardsModelText({{0, 0, 10, 1, 1, 1, 1, 1, 1, "..\\..\\secret.bmp"},
-                                                                {3, 0, 10, 1, 1, 1, 1, 1, 1, outside}}));
+                                                               {3, 0, 10, 1, 1, 1, 1, 1, 1, outside}}));
   ClearFailedKitLoads();
   testing::internal::CaptureStderr();
   const int model = LoadModelFile(L".\\model\\stage1\\two.x");
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "model: .\\model\\stage1\\two.x names 2 picture(s) outside the game's data folders (such as "
+            "model: model/stage1/two.x names 2 picture(s) outside the game's data folders (such as "
             "\"..\\..\\secret.bmp\"); they are not read\n");
   ASSERT_NE(model, -1);
   EXPECT_EQ(FailedKitLoads(), (std::vector<std::wstring>{L"..\\..\\secret.bmp", Utf8ToWide(outside)}));
@@ -240,6 +247,126 @@ TEST_F(ModelTextureTest, AParentFolderIsTheOneTheNameLeadsTo) {
   folder_.WriteText("elsewhere/deep/m.x", CardNaming("..\\common\\tex.bmp"));
   ASSERT_TRUE(MakeLink(folder_.path() + "/elsewhere/deep", Game() + "/model/linked"));
   EXPECT_EQ(TexturesLoaded(L".\\model\\linked\\m.x"), 1);
+}
+
+// Where a name leads is found before it is read: through links whose real
+// path passes the system's bound on a path (4096 bytes) a short name still
+// opens, but where it leads cannot be told, and such a name is refused and
+// told, never taken for an archive's entry.
+TEST_F(ModelTextureTest, ANameWhosePlaceCannotBeToldIsRefusedAndNeverRead) {
+  folder_.MakeFolder("game/model/stage1");
+  folder_.MakeFolder("deep");
+  const DeepFolder deep(folder_.path() + "/deep", 20, 250);
+  ASSERT_TRUE(deep.Made(20));
+  // "long" leads to the tenth folder (a real path of some 2,500 bytes) and
+  // "L2" in it 2,500 bytes deeper, where a picture lies and a link leads out.
+  ASSERT_TRUE(MakeLink(folder_.path() + "/deep/" + deep.FromParent(9), Game() + "/model/stage1/long"));
+  ASSERT_EQ(symlinkat(deep.Between(9, 19).c_str(), deep.At(9), "L2"), 0);
+  ASSERT_TRUE(DeepFolder::WriteFileAt(deep.At(19), "pic.bmp", Picture()));
+  ASSERT_EQ(symlinkat((folder_.path() + "/outside.bmp").c_str(), deep.At(19), "out"), 0);
+  const std::vector<std::string> names = {"long/L2/pic.bmp", "long\\L2\\out"};
+  for (size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    std::string path = names[i];
+    std::replace(path.begin(), path.end(), '\\', '/');
+    FILE* opened = std::fopen(("model/stage1/" + path).c_str(), "rb");
+    ASSERT_NE(opened, nullptr) << "the name opens, as the game's read would";
+    std::fclose(opened);
+    folder_.WriteText("game/model/stage1/d" + std::to_string(i) + ".x", CardNaming(names[i]));
+    ClearFailedKitLoads();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(TexturesLoaded(L".\\model\\stage1\\d" + std::to_wstring(i) + L".x"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "model: model/stage1/d" + std::to_string(i) +
+                  ".x names 1 picture(s) whose place cannot be checked (File name too long) (such as \"" + names[i] +
+                  "\"); they are not read\n");
+    EXPECT_EQ(FailedKitLoads(), std::vector<std::wstring>{Utf8ToWide(names[i])});
+  }
+}
+
+// The file read is the file checked: one swapped for a link leading out, or
+// for another file, between the check and the read, or one made where
+// nothing lay when the name was checked, is refused; an archive's entry is
+// what the archive holds.
+TEST_F(ModelTextureTest, OnlyTheFileCheckedIsRead) {
+  WriteModelPictures("game/model");
+  const std::string stage = Game() + "/model/stage1/";
+  const std::string outside = folder_.path() + "/outside.bmp";
+  struct Case {
+    const char* label;
+    const char* name;
+    std::function<void()> between;  // what changes between the check and the read
+    bool read;
+  };
+  const std::vector<Case> cases = {
+      {"left as it was", "tex.bmp", [] {}, true},
+      {"swapped for a link leading out", "sub/tex.bmp",
+       [&] {
+         ASSERT_TRUE(std::remove((stage + "sub/tex.bmp").c_str()) == 0 && MakeLink(outside, stage + "sub/tex.bmp"));
+       },
+       false},
+      {"replaced by another file", "../common/tex.bmp",
+       [&] {
+         folder_.WriteFile("game/model/common/new.bmp", Picture());
+         ASSERT_EQ(std::rename((Game() + "/model/common/new.bmp").c_str(), (Game() + "/model/common/tex.bmp").c_str()),
+                   0);
+       },
+       false},
+      {"made where nothing lay", "new.bmp", [&] { ASSERT_TRUE(MakeLink(outside, stage + "new.bmp")); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TexturePlace place;
+    std::string refusal;
+    ASSERT_TRUE(ResolveTexturePath(L".\\model\\stage1\\m.x", Utf8ToWide(c.name), &place, &refusal));
+    c.between();
+    const AssetFile file(place.path);
+    ASSERT_TRUE(file.IsOpen());
+    EXPECT_EQ(IsTheCheckedFile(place, file, &refusal), c.read);
+    if (!c.read) {
+      EXPECT_EQ(refusal, "that changed between their check and their read");
+    }
+  }
+  WriteModelPictures("packed");
+  Pack("packed", "game/model.dat");
+  std::filesystem::remove_all(Game() + "/model");
+  TexturePlace place;
+  std::string refusal;
+  ASSERT_TRUE(ResolveTexturePath(L".\\model\\stage1\\m.x", L"tex.bmp", &place, &refusal));
+  const AssetFile entry(place.path);
+  ASSERT_TRUE(entry.IsOpen());
+  EXPECT_TRUE(IsTheCheckedFile(place, entry, &refusal)) << "an archive's entry";
+}
+
+// A packed archive entry is unpacked whole as it opens: one holding more
+// than the model's budget leaves room for is never opened, and told; the
+// model's other pictures are read.
+TEST_F(ModelTextureTest, APackedPictureLargerThanTheBudgetLeavesIsNeverUnpacked) {
+  std::vector<uint8_t> padded = Picture();
+  padded.resize(40u << 20, 0);
+  folder_.WriteFile("packed/stage1/big.bmp", padded);
+  folder_.WriteFile("packed/stage1/tex.bmp", Picture());
+  folder_.WriteText("packed/stage1/m.x",
+                    CardsModelText({{0, 0, 10, 1, 1, 1, 1, 1, 1, "big.bmp"}, {3, 0, 10, 1, 1, 1, 1, 1, 1, "tex.bmp"}}));
+  Pack("packed", "game/model.dat");
+  TakeKitLargestRequest();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(TexturesLoaded(L".\\model\\stage1\\m.x"), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "model: model/stage1/m.x names 1 picture(s) in archive entries larger than the model's budget leaves "
+            "room for (such as \"big.bmp\"); they are not read\n");
+  EXPECT_LT(TakeKitLargestRequest(), 1u << 20) << "no entry was unpacked whole";
+}
+
+// The archives compare names upper-cased: a name spelt with every letter in
+// either case leads to one entry, and so to one picture.
+TEST_F(ModelTextureTest, EveryLetterOfAnArchivedNameMatchesInEitherCase) {
+  folder_.WriteFile("packed/stage1/abcdefghijklmnopqrstuvwxyz.bmp", Picture());
+  folder_.WriteText("packed/stage1/m.x",
+                    CardsModelText({{0, 0, 10, 1, 1, 1, 1, 1, 1, "abcdefghijklmnopqrstuvwxyz.bmp"},
+                                    {3, 0, 10, 1, 1, 1, 1, 1, 1, "ABCDEFGHIJKLMNOPQRSTUVWXYZ.BMP"}}));
+  Pack("packed", "game/model.dat");
+  EXPECT_EQ(TexturesLoaded(L".\\model\\stage1\\m.x"), 1);
 }
 
 // The game's own models keep every texture under its folders.

@@ -144,11 +144,12 @@ TEST_F(WholeProgramTest, StartUpLetsModelsNamePicturesOnlyInTheDataFolders) {
   CloseAt(100);
   ASSERT_EQ(WinMain(), 0);
   TexturePlace path;
-  EXPECT_TRUE(ResolveTexturePath(L".\\model\\3D\\x.x", L"..\\..\\add\\face.bmp", &path));
-  EXPECT_TRUE(ResolveTexturePath(L".\\model\\3D\\x.x", L"..\\..\\conv\\face.bmp", &path));
-  EXPECT_FALSE(ResolveTexturePath(L".\\model\\3D\\x.x", L"..\\..\\face.bmp", &path));
-  EXPECT_FALSE(ResolveTexturePath(L".\\model\\3D\\x.x", L"..\\..\\save\\face.bmp", &path));
-  EXPECT_TRUE(ResolveTexturePath(L".\\MODEL\\3d\\x.x", L"..\\..\\Add\\face.bmp", &path))
+  std::string refusal;
+  EXPECT_TRUE(ResolveTexturePath(L".\\model\\3D\\x.x", L"..\\..\\add\\face.bmp", &path, &refusal));
+  EXPECT_TRUE(ResolveTexturePath(L".\\model\\3D\\x.x", L"..\\..\\conv\\face.bmp", &path, &refusal));
+  EXPECT_FALSE(ResolveTexturePath(L".\\model\\3D\\x.x", L"..\\..\\face.bmp", &path, &refusal));
+  EXPECT_FALSE(ResolveTexturePath(L".\\model\\3D\\x.x", L"..\\..\\save\\face.bmp", &path, &refusal));
+  EXPECT_TRUE(ResolveTexturePath(L".\\MODEL\\3d\\x.x", L"..\\..\\Add\\face.bmp", &path, &refusal))
       << "folders match without regard to case, as the archives do";
 }
 
@@ -468,9 +469,8 @@ TEST_F(WholeProgramTest, WithoutASaveFolderItSaysOnceThatNothingIsSavedAndWhy) {
   EXPECT_EQ(TimesTold(told, "save: cannot write " + ConfigPath() + ": "), 1) << "written at the start and twice more";
   EXPECT_EQ(TimesTold(told, "save: cannot write " + Screenshot(0) + ": "), 1);
   EXPECT_EQ(TimesTold(told, "lock"), 0) << "no save folder, no lock to tell of";
-  const std::vector<std::wstring> kNotices = {
-      L"Nothing is being saved: the save folder could not be made: " +
-      Utf8ToWide(std::strerror(ENOTDIR))};
+  const std::vector<std::wstring> kNotices = {L"Nothing is being saved: the save folder could not be made: " +
+                                              Utf8ToWide(std::strerror(ENOTDIR))};
   EXPECT_EQ(NoticesDrawn(), kNotices);
 }
 

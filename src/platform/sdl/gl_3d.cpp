@@ -100,32 +100,55 @@ void Gl3DRender::Stop() {
 
 // ---- models ---------------------------------------------------------------------------
 
+// Hands each mesh's vertices and indices to GL in turn, into buffers sized
+// once for the whole model: the model is never copied whole on this side,
+// as a model at its memory budget would then be held three times over.
 int Gl3DRender::CreateModel(const ModelGeometry& geometry) {
   if (!EnsureStarted()) return -1;
   Model model;
   model.live = true;
-  std::vector<ModelVertex> vertices;
-  std::vector<uint32_t> indices;
+  size_t vertexCount = 0, indexCount = 0;
   for (const ModelMesh& mesh : geometry.meshes) {
-    const uint32_t base = static_cast<uint32_t>(vertices.size());
-    vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
-    MeshRange range;
-    range.firstIndex = static_cast<int>(indices.size());
-    range.indexCount = static_cast<int>(mesh.indices.size());
-    range.material = mesh.material;
-    for (uint32_t index : mesh.indices) indices.push_back(index < mesh.vertices.size() ? base + index : base);
-    model.meshes.push_back(range);
+    vertexCount += mesh.vertices.size();
+    indexCount += mesh.indices.size();
   }
   gGl.GenVertexArrays(1, &model.vao);
   gGl.GenBuffers(1, &model.vertexBuffer);
   gGl.GenBuffers(1, &model.indexBuffer);
   gGl.BindVertexArray(model.vao);
   gGl.BindBuffer(GL_ARRAY_BUFFER, model.vertexBuffer);
-  gGl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ModelVertex)), vertices.data(),
-                 GL_STATIC_DRAW);
+  gGl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(ModelVertex)), nullptr, GL_STATIC_DRAW);
   gGl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, model.indexBuffer);
-  gGl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+  gGl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(uint32_t)), nullptr,
                  GL_STATIC_DRAW);
+  // Indices count from the mesh's first vertex in the shared buffer; they
+  // go over in pieces of this many.
+  constexpr size_t kIndexPiece = 16384;
+  std::vector<uint32_t> piece;
+  piece.reserve(std::min(indexCount, kIndexPiece));
+  size_t firstVertex = 0, firstIndex = 0;
+  for (const ModelMesh& mesh : geometry.meshes) {
+    gGl.BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(firstVertex * sizeof(ModelVertex)),
+                      static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(ModelVertex)), mesh.vertices.data());
+    MeshRange range;
+    range.firstIndex = static_cast<int>(firstIndex);
+    range.indexCount = static_cast<int>(mesh.indices.size());
+    range.material = mesh.material;
+    model.meshes.push_back(range);
+    const uint32_t base = static_cast<uint32_t>(firstVertex);
+    for (size_t at = 0; at < mesh.indices.size(); at += kIndexPiece) {
+      const size_t count = std::min(kIndexPiece, mesh.indices.size() - at);
+      piece.clear();
+      for (size_t k = at; k < at + count; ++k) {
+        const uint32_t index = mesh.indices[k];
+        piece.push_back(index < mesh.vertices.size() ? base + index : base);
+      }
+      gGl.BufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>((firstIndex + at) * sizeof(uint32_t)),
+                        static_cast<GLsizeiptr>(count * sizeof(uint32_t)), piece.data());
+    }
+    firstVertex += mesh.vertices.size();
+    firstIndex += mesh.indices.size();
+  }
   const GLsizei stride = sizeof(ModelVertex);
   gGl.EnableVertexAttribArray(0);
   gGl.EnableVertexAttribArray(1);
