@@ -475,16 +475,6 @@ std::vector<uint8_t> WithBody(std::string text, size_t bodySize) {
   return Bytes(text);
 }
 
-// A triangle's mesh with `triangles` faces, each its three corners, written as
-// tightly as the text form allows ("3,0,1,2," eight bytes a face), and `more`
-// (its children) after them.
-std::string TightTrianglesText(size_t triangles, const std::string& more = "") {
-  std::string x = "xof 0303txt 0032\nMesh{3;0;0;0;,1;0;0;,0;1;0;;" + std::to_string(triangles) + ";";
-  x.reserve(x.size() + 8 * triangles + more.size() + 2);
-  for (size_t i = 0; i < triangles; ++i) x += "3,0,1,2,";
-  return x + more + "}\n";
-}
-
 // A triangle's mesh with five triangles and one face of `corners` corners.
 std::string BigFaceText(size_t corners) {
   std::string x = "xof 0303txt 0032\nMesh{3;0;0;0;,1;0;0;,0;1;0;;6;3,0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,";

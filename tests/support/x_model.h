@@ -170,6 +170,17 @@ inline std::vector<uint8_t> CardsModelBinary(const std::vector<XCard>& cards) {
   return w.bytes;
 }
 
+// A triangle's mesh with `triangles` faces, each its three corners, written as
+// tightly as the text form allows ("3,0,1,2," eight bytes a face), and `more`
+// (its children) after them. Each face builds 108 bytes (three vertices and
+// three indices): 310,689 of them build just under a model's 32 MiB.
+inline std::string TightTrianglesText(size_t triangles, const std::string& more = "") {
+  std::string x = "xof 0303txt 0032\nMesh{3;0;0;0;,1;0;0;,0;1;0;;" + std::to_string(triangles) + ";";
+  x.reserve(x.size() + 8 * triangles + more.size() + 2);
+  for (size_t i = 0; i < triangles; ++i) x += "3,0,1,2,";
+  return x + more + "}\n";
+}
+
 // A text or binary model in its compressed form: the total length, then
 // blocks of up to 32 KiB (or `blockSize`), each its unpacked length, its
 // packed length counting "CK", "CK" and raw deflate data with the block

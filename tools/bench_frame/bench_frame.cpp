@@ -27,6 +27,7 @@
 // wall clock, so the frames played may differ from run to run.
 // The start-up (from main to the first presented frame) is timed step by step;
 // --start-only ends the run there, for comparing start-ups run after run.
+// SKYVELLE_BENCH_GAME=<folder> plays the data of another game folder.
 #include <sys/resource.h>
 #include <time.h>
 
@@ -373,6 +374,13 @@ long MinorFaults() {
 // Per step, from main: the wall time, the game thread's CPU time and the
 // page faults of the process (on a shared machine the CPU time and the faults
 // move less than the wall time).
+// This build's game folder, or another one's (its data as loose folders, say)
+// named by SKYVELLE_BENCH_GAME.
+std::string GameFolder() {
+  const char* other = std::getenv("SKYVELLE_BENCH_GAME");
+  return other && *other ? other : SKYVELLE_GAME_DIR;
+}
+
 bool StartUp(const char* home) {
   const double t0 = Seconds(CLOCK_MONOTONIC), cpu0 = Seconds(CLOCK_THREAD_CPUTIME_ID);
   const long faults0 = MinorFaults();
@@ -384,7 +392,7 @@ bool StartUp(const char* home) {
   setenv("HOME", home, 1);
   unsetenv("XDG_CONFIG_HOME");
   CreateSaveFolders(GetDocumentsFolder());
-  const std::string game = SKYVELLE_GAME_DIR;
+  const std::string game = GameFolder();
   if (!SetWorkingFolder(std::wstring(game.begin(), game.end()))) return false;
   ResetStartSettings();
   LoadOrCreateConfig();
@@ -442,7 +450,7 @@ int main(int argc, char** argv) {
   if (!mkdtemp(home)) return 1;
   InstallSdlBackends();
   if (!StartUp(home)) {
-    std::fprintf(stderr, "no OpenGL 3.3 context or no game folder (%s)\n", SKYVELLE_GAME_DIR);
+    std::fprintf(stderr, "no OpenGL 3.3 context or no game folder (%s)\n", GameFolder().c_str());
     return 1;
   }
   if (!gStartOnly) MeasureScenes(onlyStage);

@@ -1,12 +1,15 @@
-// The .x reader over one model file, or the kit's whole load of it with its
-// textures: whether it is taken, how long it takes, the peak resident memory
-// before and after, and (for a load) what the backends are handed to keep.
-// One file a run, so the peak is that file's:
-//   tools/bench_model/bench_model --write DIR   the hostile shapes, packed, and
-//                                               models naming hostile pictures
-//   tools/bench_model/bench_model FILE          one read
-//   tools/bench_model/bench_model --load FILE   one load through the kit, its
-//                                               textures read beside it
+// The .x reader over one model file, or the kit's whole load of models with
+// their textures: whether each is taken, how long it takes, the peak resident
+// memory before and after, and (for a load) what the backends are handed to
+// keep. The peak is that of the run:
+//   tools/bench_model/bench_model --write DIR     the hostile shapes, packed, a
+//                                                 model at the memory budget
+//                                                 and models naming hostile
+//                                                 pictures
+//   tools/bench_model/bench_model FILE            one read
+//   tools/bench_model/bench_model --load FILE...  loads through the kit, in
+//                                                 turn, each model kept as a
+//                                                 stage keeps its scenery
 #include <sys/resource.h>
 
 #include <chrono>
@@ -61,11 +64,20 @@ int WriteShapes(const std::string& folder) {
   };
   std::string faceUnderTheBound = OneFaceModelText(1526000);
   faceUnderTheBound.resize(16 + (4u << 20), ' ');
-  const Shape shapes[] = {
-      {"references.x", ManyReferencesModelText(5000000)}, {"meshes.x", ManyMeshesModelText(1400000)},
-      {"textures.x", ManyTexturesModelText(250000)},      {"references_4mb.x", ManyReferencesModelText(1300000)},
-      {"meshes_4mb.x", ManyMeshesModelText(350000)},      {"textures_4mb.x", ManyTexturesModelText(65000)},
-      {"face_4mb.x", OneFaceModelText(1990000)},          {"face_under_bound.x", faceUnderTheBound}};
+  // A model at the memory budget: 310,689 triangles build 33,554,412 bytes;
+  // blanks lengthen the body past 16 bytes for each 132 bytes its corners
+  // take, as the reader asks.
+  std::string atTheBudget = TightTrianglesText(310689);
+  atTheBudget.resize(16 + 310689 * 132 / 16 + 4096, ' ');
+  const Shape shapes[] = {{"references.x", ManyReferencesModelText(5000000)},
+                          {"meshes.x", ManyMeshesModelText(1400000)},
+                          {"textures.x", ManyTexturesModelText(250000)},
+                          {"references_4mb.x", ManyReferencesModelText(1300000)},
+                          {"meshes_4mb.x", ManyMeshesModelText(350000)},
+                          {"textures_4mb.x", ManyTexturesModelText(65000)},
+                          {"face_4mb.x", OneFaceModelText(1990000)},
+                          {"face_under_bound.x", faceUnderTheBound},
+                          {"budget.x", atTheBudget}};
   for (const Shape& shape : shapes) {
     const std::vector<uint8_t> packed = CompressedModel(std::vector<uint8_t>(shape.text.begin(), shape.text.end()));
     const std::string path = folder + "/" + shape.name;
@@ -182,23 +194,27 @@ int ReadOne(const char* file) {
   return 0;
 }
 
-int LoadOne(const char* file) {
+// Loads each file in turn, keeping every model, as a stage start loads its
+// scenery: the peak is that of the whole stage.
+int LoadEach(int count, char** files) {
   InstallHeadlessBackends();
   InstallMediaLibrary();
   static HoldingRender* render = new HoldingRender();
   static HoldingRender3D* render3D = new HoldingRender3D();
   InstallBackends(render, nullptr, nullptr);
   InstallRender3DBackend(render3D);
-  const std::string path = std::filesystem::absolute(file).string();
   const double before = PeakMegabytes();
-  const auto start = std::chrono::steady_clock::now();
-  const int model = LoadModelFile(std::wstring(path.begin(), path.end()).c_str());
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf(
-      "%s: %s in %.3f s; pictures kept %.1f MB at the peak, geometry %.1f MB; peak resident memory %.1f MB "
-      "before the load, %.1f MB after\n",
-      file, model == -1 ? "refused" : "loaded", seconds, static_cast<double>(render->Peak()) / 1e6,
-      static_cast<double>(render3D->Held()) / 1e6, before, PeakMegabytes());
+  for (int i = 0; i < count; ++i) {
+    const std::string path = std::filesystem::absolute(files[i]).string();
+    const auto start = std::chrono::steady_clock::now();
+    const int model = LoadModelFile(std::wstring(path.begin(), path.end()).c_str());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf(
+        "%s: %s in %.3f s; pictures kept %.1f MB at the peak, geometry %.1f MB; peak resident memory %.1f MB "
+        "before the load, %.1f MB after\n",
+        files[i], model == -1 ? "refused" : "loaded", seconds, static_cast<double>(render->Peak()) / 1e6,
+        static_cast<double>(render3D->Held()) / 1e6, before, PeakMegabytes());
+  }
   return 0;
 }
 
@@ -208,9 +224,9 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--write") == 0) {
     return WriteShapes(argv[2]) != 0 || WritePictureModels(argv[2]) != 0 ? 1 : 0;
   }
-  if (argc == 3 && std::strcmp(argv[1], "--load") == 0) return LoadOne(argv[2]);
+  if (argc >= 3 && std::strcmp(argv[1], "--load") == 0) return LoadEach(argc - 2, argv + 2);
   if (argc != 2) {
-    std::fprintf(stderr, "usage: bench_model FILE | --load FILE | --write DIR\n");
+    std::fprintf(stderr, "usage: bench_model FILE | --load FILE... | --write DIR\n");
     return 2;
   }
   return ReadOne(argv[1]);
