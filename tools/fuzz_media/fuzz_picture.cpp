@@ -1,6 +1,11 @@
 // The picture decoder over any bytes: a refusal or a picture whose pixels
-// match its size, within the side bound.
+// match its size, within the side bound. The file read as the game reads it
+// (its head judged, then only as far as its header says) is judged alike and
+// gives the same picture: a plain picture always, a run-length one whenever
+// its stream ends within what its picture can take.
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "../fuzz_records/fuzz_check.h"
@@ -16,14 +21,47 @@ const bool kDecoderInstalled = [] {
   InstallMediaDecoders(decoders);
   return true;
 }();
+uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+
+// A run-length picture (the oldest header has no compression field).
+bool RunLength(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() < 34 || Le32(bytes, 14) == 12) return false;
+  const uint32_t compression = Le32(bytes, 30);
+  return compression == 1 || compression == 2;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> bytes(data, data + size);
+  const std::vector<uint8_t> head(bytes.begin(), bytes.begin() + std::min(size, BMP_HEAD_BYTES));
+  BmpLayout layout;
+  std::string problem;
+  const bool judged = JudgeBmp(head, size, &layout, &problem);
+  FUZZ_CHECK(judged == BmpHeaderFits(bytes));
+  FUZZ_CHECK(judged == problem.empty());
   ImagePixels pixels;
-  if (!DecodeBmp(bytes, &pixels)) return 0;
+  const bool decoded = DecodeBmp(bytes, &pixels);
+  if (!judged) {
+    FUZZ_CHECK(!decoded);
+    return 0;
+  }
+  FUZZ_CHECK(layout.extent <= size);
+  FUZZ_CHECK(layout.decodedBytes == BmpDecodedBytes(bytes));
+  const std::vector<uint8_t> read(bytes.begin(), bytes.begin() + static_cast<size_t>(layout.extent));
+  ImagePixels readPixels;
+  const bool readDecoded = DecodeBmp(read, &readPixels);
+  if (decoded && readDecoded) {
+    FUZZ_CHECK(readPixels.width == pixels.width && readPixels.height == pixels.height);
+    FUZZ_CHECK(readPixels.rgba == pixels.rgba);
+  }
+  if (decoded && !RunLength(bytes)) FUZZ_CHECK(readDecoded);
+  if (!decoded) return 0;
   FUZZ_CHECK(pixels.width > 0 && pixels.width <= 4096);
   FUZZ_CHECK(pixels.height > 0 && pixels.height <= 4096);
   FUZZ_CHECK(pixels.rgba.size() == static_cast<size_t>(pixels.width) * pixels.height * 4);
+  FUZZ_CHECK(pixels.rgba.size() == layout.decodedBytes);
   return 0;
 }
