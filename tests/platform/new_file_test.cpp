@@ -642,6 +642,7 @@ TEST_F(NewFileTest, StaleTemporaryFilesBesideALinksTargetAreClearedForThatFileAl
 // empty file, and in a folder another user writes too, everything stays.
 TEST_F(NewFileTest, BesideALinksTargetOnlyThisUsersTemporaryFilesOfAFileAreCleared) {
   ASSERT_EQ(mkdir(PathOf("saves").c_str(), 0755), 0);
+  const uid_t otherUser = geteuid() == 65534 ? 65533 : 65534;
   enum Target { kFile, kNothing, kFolder, kEmptyFile, kFifo };
   struct TargetCase {
     const char* label;
@@ -688,7 +689,7 @@ TEST_F(NewFileTest, BesideALinksTargetOnlyThisUsersTemporaryFilesOfAFileAreClear
     bool givenAway = true;
     for (const char* name : names) {
       WriteFileBytes(folder + "/" + name, {2});
-      if (c.anotherUsers) givenAway = givenAway && chown((folder + "/" + name).c_str(), 65534, 65534) == 0;
+      if (c.anotherUsers) givenAway = givenAway && chown((folder + "/" + name).c_str(), otherUser, otherUser) == 0;
     }
     if (!givenAway) continue;  // only root can give a file away
     ASSERT_TRUE(MakeLink(std::string("../") + c.folder + "/" + c.target, PathOf(std::string("saves/") + c.link)));
