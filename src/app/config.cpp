@@ -194,11 +194,10 @@ void CheckConfigFile(uint64_t size, int32_t version) {
   const bool usable = version >= CONFIG_VERSION;
   if (usable && size == CONFIG_FILE_SIZE) return;
   if (usable && size > CONFIG_FILE_SIZE) {
-    TellStoredFileKeptBeforeWriting(&gConfigFile,
-                                    "holds more than the game writes (" + WrongSizeFault(size, CONFIG_FILE_SIZE) +
-                                        "); every setting is read from its first " +
-                                        std::to_string(CONFIG_FILE_SIZE) + " bytes",
-                                    "ANNOUNCE_LONG_CONFIG_FILE");
+    TellStoredFileLonger(&gConfigFile,
+                         "holds more than the game writes (" + WrongSizeFault(size, CONFIG_FILE_SIZE) +
+                             "); every setting is read from its first " + std::to_string(CONFIG_FILE_SIZE) + " bytes",
+                         "ANNOUNCE_LONG_CONFIG_FILE");
     return;
   }
   const std::string fault = size != CONFIG_FILE_SIZE ? WrongSizeFault(size, CONFIG_FILE_SIZE)

@@ -53,7 +53,8 @@ bool LoadOrCreateConfig();
 // Reads "game.cfg"; true when it holds version >= 1300, and then gConfig has
 // every field the file holds whole and the defaults for the rest (a file cut
 // short). A file that is not as the game writes it is told, and its bytes are
-// kept beside it before it is written over (app/stored_file.h).
+// kept beside it before it is written over, or it is left as it is where they
+// cannot be (app/stored_file.h).
 bool ReadConfigFile();
 // Writes gConfig as "game.cfg" (through a temporary file, renamed over the old
 // one). Callers do not test the result. Nothing is written while a "game.cfg"

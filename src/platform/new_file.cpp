@@ -42,6 +42,8 @@ int SystemRenameNoReplace(const char* from, const char* to) {
 
 int SystemMakeTemporary(char* pathPattern) { return mkstemp(pathPattern); }
 
+int SystemChangeOwner(int fd, uid_t owner, gid_t group) { return fchown(fd, owner, group); }
+
 // Notes where and why a step failed (errno), for a caller that asks; false.
 bool Fail(WriteFailure* failure, int place) {
   if (failure) {
@@ -107,10 +109,12 @@ void CopyExtendedAttributes(const std::string& fromPath, int toFd) {
 }
 
 // Gives the new file the owner and group of the one it replaces, else at
-// least its group; false when this user may give neither, and the file stays
-// this user's, as any file it makes.
+// least its group (a user who may not give a file away may still give it a
+// group of theirs); false when this user may give neither, and the file
+// stays this user's, as any file it makes.
 bool GiveOwnerOf(const struct stat& old, int fd) {
-  return fchown(fd, old.st_uid, old.st_gid) == 0 || fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+  return gFileNamingOps.changeOwner(fd, old.st_uid, old.st_gid) == 0 ||
+         gFileNamingOps.changeOwner(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
 }
 
 // Gives the new file what the replaced one had beyond its bytes, as far as
@@ -286,15 +290,7 @@ std::string TidyPath(const std::string& path) {
   return std::string(folder) == "/" ? "/" + name : std::string(folder) + "/" + name;
 }
 
-WriterIdentity ThisProcess() {
-  WriterIdentity writer{geteuid(), getegid(), {}};
-  const int count = getgroups(0, nullptr);
-  if (count <= 0) return writer;
-  writer.groups.resize(static_cast<size_t>(count));
-  const int got = getgroups(count, writer.groups.data());
-  writer.groups.resize(got > 0 ? static_cast<size_t>(got) : 0);
-  return writer;
-}
+WriterIdentity ThisProcess() { return WriterOfThisProcess(getgroups); }
 
 // What a replacing write of `namedPath` replaces (`finalPath`, at the end of
 // its links), checked before anything is written: a regular file whose
@@ -343,27 +339,70 @@ bool ClearStaleName(const std::string& folder, const std::string& name) {
   return HasWriterMark(name, kFinishedMark) && SettleFinishedFile(folder, name);
 }
 
-// Clears the names of the writer's patterns in `folder`: every one, or only
-// those of the file named `onlyOf` when that is given.
-int ClearStaleNames(const std::string& folder, const std::string& onlyOf) {
+// Clears every name of the writer's patterns in a folder of the game's own.
+int ClearStaleNames(const std::string& folder) {
   int cleared = 0;
   // Listed first: the folder changes as the names are handled.
   for (const std::string& name : FolderNames(folder)) {
-    const bool ofTheFile = name.size() == onlyOf.size() + kMarkLength + kTemporarySuffixLength &&
-                           name.compare(0, onlyOf.size(), onlyOf) == 0;
-    if ((onlyOf.empty() || ofTheFile) && ClearStaleName(folder, name)) ++cleared;
+    if (ClearStaleName(folder, name)) ++cleared;
   }
   if (cleared > 0) FlushFolderOf(folder + "/.");
   return cleared;
 }
 
-const FileNamingOps kSystemNamingOps = {SystemLink, SystemRenameNoReplace, SystemFlushFolder, SystemMakeTemporary};
+// True when `name` is one a replacing write of the file `fileName` makes
+// beside it: "<fileName>.tmp-" and six letters or digits, no longer.
+bool IsTemporaryNameOf(const std::string& name, const std::string& fileName) {
+  return name.size() == fileName.size() + kMarkLength + kTemporarySuffixLength &&
+         name.compare(0, fileName.size(), fileName) == 0 && HasWriterMark(name, kTemporaryMark);
+}
+
+// A plain file that this user owns: the only kind a killed save of theirs
+// can have left.
+bool IsOwnPlainFile(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
+}
+
+// What a write through a link replaces: a regular file, or none yet.
+bool IsRegularFileOrNone(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode);
+}
+
+// Clears what a killed save through a link left beside the file it leads
+// to. That folder is the player's, and others may write there too: only
+// that file's own temporary names go ("<fileName>.tmp-XXXXXX"; a replacing
+// write makes no ".new-" name), and only plain files of this user's own.
+int ClearStaleTemporariesOf(const std::string& folder, const std::string& fileName) {
+  int cleared = 0;
+  for (const std::string& name : FolderNames(folder)) {
+    const std::string path = folder + "/" + name;
+    if (IsTemporaryNameOf(name, fileName) && IsOwnPlainFile(path) && unlink(path.c_str()) == 0) ++cleared;
+  }
+  if (cleared > 0) FlushFolderOf(folder + "/.");
+  return cleared;
+}
+
+const FileNamingOps kSystemNamingOps = {SystemLink, SystemRenameNoReplace, SystemFlushFolder, SystemMakeTemporary,
+                                        SystemChangeOwner};
 
 }  // namespace
 
 FileNamingOps gFileNamingOps = kSystemNamingOps;
 
 void ResetFileNamingOps() { gFileNamingOps = kSystemNamingOps; }
+
+WriterIdentity WriterOfThisProcess(int (*listGroups)(int size, gid_t* list)) {
+  WriterIdentity writer{geteuid(), getegid(), {}};
+  const int count = listGroups(0, nullptr);
+  if (count <= 0) return writer;
+  writer.groups.resize(static_cast<size_t>(count));
+  const int got = listGroups(count, writer.groups.data());
+  writer.groups.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  return writer;
+}
 
 bool ModeBitsLetWrite(uid_t owner, gid_t group, mode_t mode, const WriterIdentity& writer) {
   if (owner == writer.user) return (mode & S_IWUSR) != 0;
@@ -412,15 +451,23 @@ bool CanReplaceFile(const std::wstring& gamePath, WriteFailure* failure) {
   return true;
 }
 
-int RemoveStaleTemporaryFiles(const std::wstring& gameFolder) {
-  return ClearStaleNames(MapGamePath(gameFolder), std::string());
+bool LeadsToNoRegularFile(const std::wstring& gamePath, WriteFailure* failure) {
+  std::string finalPath;
+  WriteFailure found;
+  if (CheckReplaceTarget(gamePath, &finalPath, &found) || found.place != WRITE_FAILED_NOT_REGULAR) return false;
+  *failure = found;
+  return true;
 }
+
+int RemoveStaleTemporaryFiles(const std::wstring& gameFolder) { return ClearStaleNames(MapGamePath(gameFolder)); }
 
 int RemoveStaleTemporaryFilesOf(const std::wstring& gamePath) {
   const std::string namedPath = MapGamePath(gamePath);
   std::string target;
   if (namedPath.empty() || !FollowLinks(namedPath, &target) || target == namedPath) return 0;
+  // Beside a folder, FIFO or device no save was ever written: the names there are the player's.
+  if (!IsRegularFileOrNone(target)) return 0;
   const std::string name = target.substr(target.rfind('/') + 1);
   if (name.empty() || name == "." || name == "..") return 0;  // a link to a folder names no file
-  return ClearStaleNames(FolderOf(target), name);
+  return ClearStaleTemporariesOf(FolderOf(target), name);
 }

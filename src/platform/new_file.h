@@ -49,6 +49,11 @@ bool WriteFileReplacingOld(const std::wstring& gamePath, const void* data, size_
 // check it makes holds, and the folder it writes in takes a new file (one is
 // made there and removed). False with errno and `failure` as it would give.
 bool CanReplaceFile(const std::wstring& gamePath, WriteFailure* failure);
+// True when what stands under `gamePath`, at the end of its links, is no
+// regular file (a folder, FIFO, device or socket), with `failure` as a write
+// would give it (WRITE_FAILED_NOT_REGULAR, the target and its type). Nothing
+// is made or changed.
+bool LeadsToNoRegularFile(const std::wstring& gamePath, WriteFailure* failure);
 
 // Who asks to write, as the permission bits judge it.
 struct WriterIdentity {
@@ -56,6 +61,10 @@ struct WriterIdentity {
   gid_t group;                // effective group
   std::vector<gid_t> groups;  // supplementary groups
 };
+// The writer this process is: its effective user and group, and every
+// supplementary group that `listGroups` (getgroups; a test gives a list of
+// its own) reports.
+WriterIdentity WriterOfThisProcess(int (*listGroups)(int size, gid_t* list));
 // Whether a file's permission bits let the writer write it: the owner's bits
 // for its owner, else the group's for a member of its group (the effective
 // group or any supplementary one), else the others'.
@@ -67,22 +76,27 @@ bool ModeBitsLetWrite(uid_t owner, gid_t group, mode_t mode, const WriterIdentit
 // holding an empty file. Returns how many it cleared. Call it only while no
 // other instance of the game can be writing there.
 int RemoveStaleTemporaryFiles(const std::wstring& gameFolder);
-// The same beside the file that the links of `gamePath` lead to, for that
-// file's own name only ("<its name>.tmp-XXXXXX", ".new-XXXXXX"): nothing
-// else in that folder is touched. Nothing is done for a name that is no link.
+// The same beside the file that the links of `gamePath` lead to, in a
+// folder that is the player's: only where that file is a regular file or
+// none yet, only "<its name>.tmp-XXXXXX" (a replacing write makes no other
+// name there), only plain files this user owns. Nothing else in that folder
+// is touched; nothing is done for a name that is no link.
 int RemoveStaleTemporaryFilesOf(const std::wstring& gamePath);
 
 // The calls that give a new file its name without replacing another, the
 // one that makes a name change last (flushing its folder), each returning 0
-// or -1 with errno, and the one that makes a temporary file (mkstemp: its
-// descriptor, or -1 with errno). Tests replace them to play a file system
-// that lacks one of them or a folder that refuses a new file, or to see when
-// a folder is flushed and where a temporary file is made.
+// or -1 with errno, the one that makes a temporary file (mkstemp: its
+// descriptor, or -1 with errno), and the one that gives a new file the owner
+// and group of the file it replaces (fchown). Tests replace them to play a
+// file system that lacks one of them, a folder that refuses a new file or a
+// user who may give a file only a group, or to see when a folder is flushed
+// and where a temporary file is made.
 struct FileNamingOps {
   int (*link)(const char* from, const char* to);
   int (*renameNoReplace)(const char* from, const char* to);
   int (*flushFolder)(const char* folder);
   int (*makeTemporary)(char* pathPattern);
+  int (*changeOwner)(int fd, uid_t owner, gid_t group);
 };
 extern FileNamingOps gFileNamingOps;
 void ResetFileNamingOps();

@@ -322,6 +322,38 @@ TEST_F(NewFileTest, ModeBitsLetTheOwnerAMemberOfTheGroupOrOthersWriteAsTheyApply
   EXPECT_TRUE(ModeBitsLetWrite(2000, 40, 0002, noSupplementary));
 }
 
+// The supplementary groups a system lists, as getgroups gives them: asked
+// for their count first, then for the list.
+std::vector<gid_t> gListedGroups;
+int ListGroups(int size, gid_t* list) {
+  if (size == 0) return static_cast<int>(gListedGroups.size());
+  if (size < static_cast<int>(gListedGroups.size())) return RefuseWith(EINVAL);
+  std::copy(gListedGroups.begin(), gListedGroups.end(), list);
+  return static_cast<int>(gListedGroups.size());
+}
+
+// The writer the bits judge is this process with every supplementary group
+// it has, the last one too: a file of that group that only its group may
+// write is written.
+TEST_F(NewFileTest, TheWriterHasEverySupplementaryGroupOfThisProcess) {
+  const std::vector<std::vector<gid_t>> lists = {{}, {40}, {20, 30, 40}, {20, 30, 40, 50, 60, 70, 80, 90}};
+  for (const std::vector<gid_t>& list : lists) {
+    SCOPED_TRACE(list.size());
+    gListedGroups = list;
+    const WriterIdentity writer = WriterOfThisProcess(ListGroups);
+    EXPECT_EQ(writer.user, geteuid());
+    EXPECT_EQ(writer.group, getegid());
+    EXPECT_EQ(writer.groups, list);
+    if (!list.empty()) {
+      EXPECT_TRUE(ModeBitsLetWrite(writer.user + 1, list.back(), 0020, writer)) << "the last group writes";
+    }
+  }
+  // And as this system lists them.
+  std::vector<gid_t> listed(static_cast<size_t>(std::max(getgroups(0, nullptr), 0)));
+  listed.resize(static_cast<size_t>(std::max(getgroups(static_cast<int>(listed.size()), listed.data()), 0)));
+  EXPECT_EQ(WriterOfThisProcess(getgroups).groups, listed);
+}
+
 // What stands at the end of the links must be a regular file (or nothing
 // yet): a rename would put a plain file where a FIFO, socket or folder was.
 // The check before a write and the write refuse it alike, however it read.
@@ -467,6 +499,63 @@ TEST_F(NewFileTest, AReplacedFileKeepsItsOwnerGroupAclAndExtendedAttributes) {
   }
 }
 
+// An attribute may hold nothing: its name is what a tool reads ("user.synced"
+// set, say), so it is kept as it was, empty, beside one that holds a value.
+TEST_F(NewFileTest, AnExtendedAttributeWithAnEmptyValueIsKept) {
+  const std::string path = PathOf("game.cfg");
+  WriteFileBytes(path, {1});
+  const std::vector<uint8_t> origin = {'s', 'y', 'n', 'c'};
+  if (setxattr(path.c_str(), "user.empty", "", 0, 0) != 0) {
+    GTEST_SKIP() << "the test folder's file system keeps no extended attributes: " << std::strerror(errno);
+  }
+  ASSERT_EQ(setxattr(path.c_str(), "user.origin", origin.data(), origin.size(), 0), 0);
+  const std::vector<uint8_t> bytes = {7, 7};
+  ASSERT_TRUE(WriteFileReplacingOld(GamePathOf("game.cfg"), bytes.data(), bytes.size()));
+  EXPECT_EQ(ReadFileBytes(path), bytes);
+  errno = 0;
+  EXPECT_EQ(lgetxattr(path.c_str(), "user.empty", nullptr, 0), 0) << std::strerror(errno);
+  EXPECT_EQ(AttributeOf(path, "user.origin"), origin);
+}
+
+// A user who may not give a file away: a change of owner is refused, a
+// change of group alone is made, and the group given is noted.
+std::vector<gid_t> gGroupsGiven;
+int GiveOnlyAGroup(int fd, uid_t owner, gid_t group) {
+  if (owner != static_cast<uid_t>(-1)) return RefuseWith(EPERM);
+  gGroupsGiven.push_back(group);
+  return fchown(fd, owner, group);
+}
+
+// A player's file shared through its group (another user's save that this
+// user may write as a member): the new file cannot take its owner, but it
+// takes its group, so the group keeps the file. The group is changed for
+// real where this user has another group to give (root, or a second group).
+TEST_F(NewFileTest, AReplacedFileThatCannotKeepItsOwnerStillKeepsItsGroup) {
+  const std::string path = PathOf("game.sys");
+  WriteFileBytes(path, {1});
+  std::vector<gid_t> groups(static_cast<size_t>(std::max(getgroups(0, nullptr), 0)));
+  groups.resize(static_cast<size_t>(std::max(getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+  gid_t other = geteuid() == 0 ? 65534 : getegid();
+  for (gid_t group : groups) {
+    if (group != getegid()) other = group;
+  }
+  const bool regrouped = other != getegid() && chown(path.c_str(), static_cast<uid_t>(-1), other) == 0;
+  struct stat before;
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  gFileNamingOps.changeOwner = GiveOnlyAGroup;
+  gGroupsGiven.clear();
+  const std::vector<uint8_t> bytes = {7, 7};
+  ASSERT_TRUE(WriteFileReplacingOld(GamePathOf("game.sys"), bytes.data(), bytes.size()));
+  EXPECT_EQ(gGroupsGiven, std::vector<gid_t>{before.st_gid});
+  struct stat after;
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  if (regrouped) {
+    EXPECT_EQ(after.st_gid, other);
+  }
+  EXPECT_EQ(after.st_mode, before.st_mode);
+}
+
 TEST_F(NewFileTest, FullDiskFailsWithItsReasonAndLeavesNoFile) {
   const std::vector<uint8_t> bytes(4096, 7);
   WriteFileBytes(PathOf("game.sys"), {1, 2, 3});
@@ -508,9 +597,11 @@ TEST_F(NewFileTest, StaleTemporaryFilesBesideALinksTargetAreClearedForThatFileAl
   ASSERT_EQ(mkdir(PathOf("synced").c_str(), 0755), 0);
   WriteFileBytes(PathOf("synced/config"), {1});
   WriteFileBytes(PathOf("synced/config.tmp-Ab3x9Z"), {1});
-  WriteFileBytes(PathOf("synced/config.new-Qr5t7U"), {1});
-  for (const char* name : {"other.tmp-Ab3x9Z", "config.tmp-Ab3x9Z7", "config.tmp-Ab_x9Z", "xconfig.tmp-Ab3x9Z",
-                           "config.damaged", "notes"}) {
+  // A save through a link renames its ".tmp-" file: a ".new-" name there is
+  // the player's, and so is a longer name that merely ends as the game's do.
+  for (const char* name :
+       {"config.new-Qr5t7U", "other.tmp-Ab3x9Z", "config.tmp-Ab3x9Z7", "config.tmp-Ab_x9Z", "xconfig.tmp-Ab3x9Z",
+        "configX.tmp-Ab3x9Z", "config.old.tmp-Ab3x9Z", "config.damaged", "notes"}) {
     WriteFileBytes(PathOf("synced/") + name, {2});
   }
   ASSERT_EQ(mkdir(PathOf("synced/config.tmp-folder").c_str(), 0755), 0);
@@ -518,7 +609,7 @@ TEST_F(NewFileTest, StaleTemporaryFilesBesideALinksTargetAreClearedForThatFileAl
   ASSERT_TRUE(MakeLink(PathOf("synced"), PathOf("saves/game.sys")));  // a folder: no file's name
   WriteFileBytes(PathOf("saves/game.rkg"), {3});                       // no link: the save folder's own clean-up
   WriteFileBytes(PathOf("saves/game.rkg.tmp-Ab3x9Z"), {3});
-  EXPECT_EQ(RemoveStaleTemporaryFilesOf(GamePathOf("saves\\game.cfg")), 2);
+  EXPECT_EQ(RemoveStaleTemporaryFilesOf(GamePathOf("saves\\game.cfg")), 1);
   EXPECT_EQ(RemoveStaleTemporaryFilesOf(GamePathOf("saves\\game.sys")), 0);
   EXPECT_EQ(RemoveStaleTemporaryFilesOf(GamePathOf("saves\\game.rkg")), 0);
   std::vector<std::string> left;
@@ -531,15 +622,87 @@ TEST_F(NewFileTest, StaleTemporaryFilesBesideALinksTargetAreClearedForThatFileAl
                                          "..",
                                          "config",
                                          "config.damaged",
+                                         "config.new-Qr5t7U",
+                                         "config.old.tmp-Ab3x9Z",
                                          "config.tmp-Ab3x9Z7",
                                          "config.tmp-Ab_x9Z",
                                          "config.tmp-folder",
+                                         "configX.tmp-Ab3x9Z",
                                          "notes",
                                          "other.tmp-Ab3x9Z",
                                          "xconfig.tmp-Ab3x9Z"};
   EXPECT_EQ(left, kept);
   EXPECT_EQ(ReadFileBytes(PathOf("synced/config")), std::vector<uint8_t>{1});
   EXPECT_EQ(ReadFileBytes(PathOf("saves/game.rkg.tmp-Ab3x9Z")), std::vector<uint8_t>{3});
+}
+
+// The names beside a link's target are cleared only where a killed save of
+// this user can have left them: beside a regular file or none yet, a
+// ".tmp-" name, a plain file this user owns. Beside a folder, a FIFO or an
+// empty file, and in a folder another user writes too, everything stays.
+TEST_F(NewFileTest, BesideALinksTargetOnlyThisUsersTemporaryFilesOfAFileAreCleared) {
+  ASSERT_EQ(mkdir(PathOf("saves").c_str(), 0755), 0);
+  const uid_t otherUser = geteuid() == 65534 ? 65533 : 65534;
+  enum Target { kFile, kNothing, kFolder, kEmptyFile, kFifo };
+  struct TargetCase {
+    const char* label;
+    const char* link;    // in "saves"
+    const char* folder;  // the target's folder, under the test folder
+    const char* target;  // what the link leads to, in that folder
+    Target what;
+    std::vector<const char*> cleared;  // names beside it that go
+    std::vector<const char*> kept;     // names beside it that stay
+    bool anotherUsers;                 // the names beside it are another user's (only root can make them)
+  };
+  const TargetCase cases[] = {
+      {"a regular file", "game.cfg", "synced", "prefs", kFile, {"prefs.tmp-Ab3x9Z"}, {"prefs.new-Qr5t7U"}, false},
+      {"a file not there yet", "game.rkg", "fresh", "rank", kNothing, {"rank.tmp-Ab3x9Z"}, {"rank.new-Qr5t7U"}, false},
+      {"a folder", "game.sys", "home", "Music", kFolder, {}, {"Music.tmp-Ab3x9Z", "Music.new-Qr5t7U"}, false},
+      {"an empty file", "game.slt", "sync", "notes", kEmptyFile, {}, {"notes.new-Qr5t7U"}, false},
+      {"a FIFO", "game.cnq", "pipes", "feed", kFifo, {}, {"feed.tmp-Ab3x9Z", "feed.new-Qr5t7U"}, false},
+      {"a file in a folder others write",
+       "other.cfg",
+       "shared",
+       "cfg",
+       kFile,
+       {},
+       {"cfg.tmp-Ab3x9Z", "cfg.new-Qr5t7U"},
+       true},
+  };
+  for (const TargetCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string folder = PathOf(c.folder);
+    const std::string target = folder + "/" + c.target;
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(folder.c_str(), c.anotherUsers ? 0777 : 0755), 0);
+    if (c.what == kFile || c.what == kEmptyFile) {
+      WriteFileBytes(target, c.what == kFile ? std::vector<uint8_t>{1} : std::vector<uint8_t>{});
+    }
+    if (c.what == kFolder) {
+      ASSERT_EQ(mkdir(target.c_str(), 0755), 0);
+    }
+    if (c.what == kFifo) {
+      ASSERT_TRUE(MakeFifo(target));
+    }
+    std::vector<const char*> names = c.cleared;
+    names.insert(names.end(), c.kept.begin(), c.kept.end());
+    bool givenAway = true;
+    for (const char* name : names) {
+      WriteFileBytes(folder + "/" + name, {2});
+      if (c.anotherUsers) givenAway = givenAway && chown((folder + "/" + name).c_str(), otherUser, otherUser) == 0;
+    }
+    if (!givenAway) continue;  // only root can give a file away
+    ASSERT_TRUE(MakeLink(std::string("../") + c.folder + "/" + c.target, PathOf(std::string("saves/") + c.link)));
+    EXPECT_EQ(RemoveStaleTemporaryFilesOf(GamePathOf(std::string("saves\\") + c.link)),
+              static_cast<int>(c.cleared.size()));
+    for (const char* name : c.cleared) EXPECT_FALSE(Exists(folder + "/" + name)) << name;
+    for (const char* name : c.kept) EXPECT_EQ(ReadFileBytes(folder + "/" + name), std::vector<uint8_t>{2}) << name;
+    struct stat st;
+    EXPECT_EQ(lstat(target.c_str(), &st) == 0, c.what != kNothing);
+    if (c.what == kFile || c.what == kEmptyFile) {
+      EXPECT_EQ(ReadFileBytes(target).size(), c.what == kFile ? 1u : 0u) << "the target stays as it was";
+    }
+  }
 }
 
 // What a killed save may leave for a restart, and what the clean-up makes

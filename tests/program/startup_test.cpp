@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "app/app_fixture.h"
 #include "app/config.h"
@@ -306,23 +307,44 @@ TEST_F(WholeProgramTest, StartUpRemovesTheTemporaryFilesOfAKilledSave) {
   EXPECT_TRUE(Exists(SaveDir() + "/replay/zuli2_003.rpl"));
 }
 
-// A save through a link is written beside the file the link leads to; what
-// a kill left there goes too, and nothing else of that folder.
+// A save through a link is written beside the file the link leads to, by
+// way of "<its name>.tmp-…": what a kill left there goes too, and nothing
+// else of that folder. Beside a folder a link leads to (game.sys leading to
+// the player's music) no save was ever written: everything there stays.
 TEST_F(WholeProgramTest, StartUpRemovesWhatAKilledSaveLeftBesideTheFileALinkLeadsTo) {
   MakeSaveFolders();
   const std::string synced = Home() + "/synced";
   ASSERT_EQ(mkdir(synced.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((Home() + "/Music").c_str(), 0755), 0);
   WriteFileBytes(synced + "/settings", std::vector<uint8_t>(144, 0));
   ASSERT_EQ(symlink("../../../synced/settings", (SaveDir() + "/game.cfg").c_str()), 0);
-  for (const char* name : {"settings.tmp-Ab12Cd", "settings.new-Ab12Cd", "notes.tmp-Ab12Cd", "settings.tmp-Ab12Cd9"}) {
-    WriteFileBytes(synced + "/" + name, {1});
-  }
+  ASSERT_EQ(symlink("../../../Music", (SaveDir() + "/game.sys").c_str()), 0);
+  const std::vector<std::string> kept = {synced + "/settings.new-Ab12Cd", synced + "/notes.tmp-Ab12Cd",
+                                         synced + "/settings.tmp-Ab12Cd9", Home() + "/Music.tmp-Ab3x9Z",
+                                         Home() + "/Music.new-Qr5t7U"};
+  WriteFileBytes(synced + "/settings.tmp-Ab12Cd", {1});
+  for (const std::string& path : kept) WriteFileBytes(path, {1});
+  testing::internal::CaptureStderr();
   InitApplication();
+  testing::internal::GetCapturedStderr();
   EXPECT_FALSE(Exists(synced + "/settings.tmp-Ab12Cd"));
-  EXPECT_FALSE(Exists(synced + "/settings.new-Ab12Cd"));
-  EXPECT_TRUE(Exists(synced + "/notes.tmp-Ab12Cd"));
-  EXPECT_TRUE(Exists(synced + "/settings.tmp-Ab12Cd9"));
+  for (const std::string& path : kept) EXPECT_EQ(ReadFileBytes(path), std::vector<uint8_t>{1}) << path;
   EXPECT_TRUE(Exists(synced + "/settings"));
+}
+
+// The save folder removed while the game runs (by the player, a sync tool):
+// each save then fails for that, and says so with the system's reason.
+TEST_F(WholeProgramTest, ASaveAfterTheSaveFolderIsGoneGivesTheSystemsReason) {
+  InitApplication();
+  LoadAnnounceTexts();
+  std::error_code removed;
+  ASSERT_GT(std::filesystem::remove_all(SaveDir(), removed), 0u) << removed.message();
+  gNotice = AnnounceState{};
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(WriteConfigFile());
+  const std::string reason = std::strerror(ENOENT);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "save: cannot write " + ConfigPath() + ": " + reason + "\n");
+  EXPECT_EQ(gNotice.text, L"The settings could not be saved (game.cfg): " + Utf8ToWide(reason));
 }
 
 }  // namespace

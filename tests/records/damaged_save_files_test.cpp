@@ -90,6 +90,9 @@ const DamagedFileCase kDamagedFiles[] = {
      "ANNOUNCE_LONG_CONFIG_FILE",
      "holds more than the game writes (200 bytes where the game writes 144); every setting is read from its first "
      "144 bytes"},
+    {"game.cfg of an older version with bytes past its end", "game.cfg", ConfigBytes(200, 1299), LoadConfig, NoWrite,
+     144, "ANNOUNCE_DAMAGED_CONFIG_FILE",
+     "is damaged (200 bytes where the game writes 144; every setting and key binding takes its default)"},
     {"game.sys cut to 37 bytes", "game.sys", Bytes(37, 1), LoadSaveFiles, SaveSystemData, 500,
      "ANNOUNCE_DAMAGED_SYSTEM_FILE",
      "is damaged (37 bytes where the game writes 500; what it holds is read over the defaults)"},
@@ -105,8 +108,8 @@ const DamagedFileCase kDamagedFiles[] = {
     {"game.slt of 101 slots", "game.slt", std::vector<uint8_t>(101 * 64, 0), LoadSaveFiles, SaveSettingSlots, 6400,
      "ANNOUNCE_DAMAGED_SLOT_FILE",
      "is damaged (6464 bytes, more than the 100 setting slots the game keeps; the first 100 are read)"},
-    {"game.cnq with part of a save", "game.cnq", std::vector<uint8_t>(636 + 100, 0), LoadSaveFiles,
-     SaveConquestSaves, 6360, "ANNOUNCE_DAMAGED_SAVE_FILE",
+    {"game.cnq with part of a save", "game.cnq", std::vector<uint8_t>(636 + 100, 0), LoadSaveFiles, SaveConquestSaves,
+     6360, "ANNOUNCE_DAMAGED_SAVE_FILE",
      "is damaged (736 bytes, not a whole number of Conquest saves; the whole ones are read)"},
 };
 
@@ -379,6 +382,172 @@ TEST_F(DamagedSaveFilesTest, ADamagedFileIsKeptWholeUpTo16MiBAndNeverWrittenOver
       EXPECT_TRUE(ReadBytes(FilePath("game.slt")) == bytes) << "every byte, the tail too";
       EXPECT_FALSE(Exists(FilePath("game.slt.damaged")));
     }
+  }
+}
+
+constexpr size_t k16MiB = 16u << 20;
+const char* const kStoredNames[] = {"game.cfg", "game.sys", "game.rkg", "game.slt", "game.cnq"};
+
+// "<file>.damaged", then "<file>.damaged.1", ... in the save folder.
+std::string CopyName(const std::string& file, int number) {
+  return file + ".damaged" + (number > 0 ? "." + std::to_string(number) : "");
+}
+
+void ReadConfig() { ReadConfigFile(); }
+void SaveConfig() { WriteConfigFile(); }
+void Writable(const std::string&) {}
+void ReadOnly(const std::string& file) { ASSERT_EQ(chmod(file.c_str(), 0444), 0); }
+void FolderTakesNoNewFile(const std::string&) { gFileNamingOps.makeTemporary = RefuseAccess; }
+
+// The file as the player has it and what start-up finds; what its line says
+// will become of it, and what the save then does.
+struct FateCase {
+  const char* label;
+  const char* file;
+  std::vector<uint8_t> bytes;
+  bool linked;                           // a link into "synced"
+  void (*block)(const std::string& at);  // before the read, on the file it leads to
+  void (*load)();
+  void (*save)();
+  std::string finding;
+  std::string fate;    // the end of the read's line
+  std::string failed;  // the save's reason; empty when the copy is made and the file written
+};
+
+// The line of a file read not as the game writes it says what will become
+// of it as things stand: its bytes kept beside it before it is written over,
+// or, where no copy will be made (it cannot be written, or it is past the
+// 16 MiB the game copies), that it is left as it is and why. Each save then
+// does as it said. A longer "game.cfg" is told as the longer file it is,
+// never as a damaged one.
+TEST_F(DamagedSaveFilesTest, TheLineOfAFileReadNotAsTheGameWritesItSaysWhatWillBecomeOfIt) {
+  ASSERT_EQ(mkdir(FilePath("synced").c_str(), 0755), 0);
+  const std::string cut = "is damaged (37 bytes where the game writes 500; what it holds is read over the defaults)";
+  const std::string kept = "its bytes are kept beside it before it is written over";
+  const std::string leftPastTheCap =
+      "it is larger than the 16 MiB the game keeps a copy of, so it is left as it is and never written over";
+  const std::string denied = std::strerror(EACCES);
+  const FateCase cases[] = {
+      {"game.sys cut short", "game.sys", Bytes(37, 1), false, Writable, LoadSaveFiles, SaveSystemData, cut, kept, ""},
+      {"game.sys cut short and read-only", "game.sys", Bytes(37, 1), false, ReadOnly, LoadSaveFiles, SaveSystemData,
+       cut, "it cannot be written: " + denied + "; no copy is made and it is left as it is", denied},
+      {"game.sys cut short, linked into a folder that takes no new file", "game.sys", Bytes(37, 1), true,
+       FolderTakesNoNewFile, LoadSaveFiles, SaveSystemData, cut,
+       "it cannot be written: " + denied + " (the folder " + FilePath("synced") +
+           ", where the file game.sys leads, cannot be written); no copy is made and it is left as it is",
+       denied + " (the folder " + FilePath("synced") + ", where the file game.sys leads, cannot be written)"},
+      {"game.slt past 16 MiB", "game.slt", std::vector<uint8_t>(k16MiB + 1, 0), false, Writable, LoadSaveFiles,
+       SaveSettingSlots,
+       "is damaged (16777217 bytes, more than the 100 setting slots the game keeps; the first 100 are read)",
+       leftPastTheCap,
+       "its damaged bytes could not be kept beside it (it holds more than the 16 MiB the game keeps of a damaged "
+       "file; it is left as it is)"},
+      {"game.cfg past 16 MiB, every setting read", "game.cfg", ConfigBytes(k16MiB + 1, 1300), false, Writable,
+       ReadConfig, SaveConfig,
+       "holds more than the game writes (16777217 bytes where the game writes 144); every setting is read from its "
+       "first 144 bytes",
+       leftPastTheCap,
+       "its bytes could not be kept beside it (it holds more than the 16 MiB the game keeps of a longer file; it is "
+       "left as it is)"},
+  };
+  for (const FateCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    ResetFileNamingOps();
+    for (const char* name : kStoredNames) {
+      for (const std::string& folder : {Folder(), FilePath("synced")}) {
+        std::remove((folder + "/" + name).c_str());
+        std::remove((folder + "/" + name + ".damaged").c_str());
+      }
+    }
+    ResetSaveData();
+    ResetConfig();
+    SaveRankings();  // as a start writes a missing one, before the folder is made to refuse new files
+    const std::string path = FilePath(c.file);
+    const std::string target = c.linked ? FilePath(std::string("synced/") + c.file) : path;
+    WriteBytes(target, c.bytes);
+    if (c.linked) {
+      ASSERT_TRUE(MakeLink(target, path));
+    }
+    c.block(target);
+    testing::internal::CaptureStderr();
+    c.load();
+    const std::string read = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(read, "save: " + path + " " + c.finding + "; " + c.fate + "\n");
+    testing::internal::CaptureStderr();
+    c.save();
+    const std::string saved = testing::internal::GetCapturedStderr();
+    if (c.failed.empty()) {
+      EXPECT_EQ(saved, "save: the bytes of " + path + " are kept as " + path + ".damaged\n");
+      EXPECT_EQ(ReadBytes(path + ".damaged"), c.bytes);
+    } else {
+      EXPECT_EQ(saved, "save: cannot write " + path + ": " + c.failed + "\n");
+      EXPECT_FALSE(Exists(path + ".damaged"));
+      EXPECT_TRUE(ReadBytes(target) == c.bytes) << "left as it is";
+    }
+    if (std::string(c.file) == "game.cfg") {
+      EXPECT_EQ((read + saved).find("damaged"), std::string::npos) << "told as the longer file it is";
+      EXPECT_EQ(gConfig.windowWidth, 1024) << "every setting read";
+    }
+    chmod(target.c_str(), 0644);
+  }
+}
+
+// A copy of `bytes` that differs from them at `at` (none when `at` is past
+// their end).
+std::vector<uint8_t> CopyDifferingAt(const std::vector<uint8_t>& bytes, size_t at) {
+  std::vector<uint8_t> copy = bytes;
+  if (at < copy.size()) copy[at] ^= 1;
+  return copy;
+}
+
+// The copies beside a damaged file: each of the file's size, all but the
+// last differing from it at one place, the last holding its bytes.
+struct CopySearchCase {
+  const char* label;
+  const char* file;
+  size_t size;
+  void (*save)();
+  int copies;       // ".damaged" up to ".damaged.<copies - 1>"
+  size_t differAt;  // where the copies before the last differ
+  int keptAs;       // the copy the line names
+  bool keptAlready;
+};
+
+// The search for an earlier copy is bounded: copies of another size cost a
+// look at their size, copies of the same size are compared a chunk at a time
+// up to their first difference, and 64 MiB is read in all. So every copy of
+// a file the game writes is compared, even a thousand of them, while copies
+// of 16 MiB that differ only at their end are compared four at most; the
+// copy past that is not looked into and the bytes are kept once more.
+TEST_F(DamagedSaveFilesTest, TheSearchForAnEarlierCopyReadsAtMost64MiB) {
+  const CopySearchCase cases[] = {
+      {"a thousand copies of a Conquest file, the last holding its bytes", "game.cnq", 63601, SaveConquestSaves, 1000,
+       63600, 999, true},
+      {"16 MiB copies that differ at their first byte, the fifth holding its bytes", "game.slt", k16MiB,
+       SaveSettingSlots, 5, 0, 4, true},
+      {"16 MiB copies that differ at their last byte, the fifth holding its bytes", "game.slt", k16MiB,
+       SaveSettingSlots, 5, k16MiB - 1, 5, false},
+  };
+  for (const CopySearchCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    for (int number = 0; number < 1000; ++number) std::remove(FilePath(CopyName(c.file, number)).c_str());
+    const std::vector<uint8_t> bytes = Bytes(c.size, 3);
+    for (int number = 0; number < c.copies; ++number) {
+      const size_t at = number + 1 < c.copies ? c.differAt : c.size;
+      WriteBytes(FilePath(CopyName(c.file, number)), CopyDifferingAt(bytes, at));
+    }
+    WriteBytes(FilePath(c.file), bytes);
+    ResetSaveData();
+    testing::internal::CaptureStderr();
+    LoadSaveFiles();
+    testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStderr();
+    c.save();
+    const std::string copy = FilePath(CopyName(c.file, c.keptAs));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "save: the bytes of " + FilePath(c.file) + " are kept " +
+                                                          (c.keptAlready ? "already " : "") + "as " + copy + "\n");
+    EXPECT_TRUE(ReadBytes(copy) == bytes);
+    EXPECT_LT(ReadBytes(FilePath(c.file)).size(), c.size) << "written as usual";
   }
 }
 

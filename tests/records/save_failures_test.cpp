@@ -3,6 +3,7 @@
 // written is reported as saved.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -199,8 +200,9 @@ TEST_F(SaveFailuresTest, AFileKeptBecauseItCouldNotBeReadIsToldAtStartUpAndAtIts
   ASSERT_EQ(mkdir(FilePath("game.rkg").c_str(), 0755), 0);  // exists, cannot be read as a file
   testing::internal::CaptureStderr();
   LoadSaveFiles();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "save: " + FilePath("game.rkg") + " cannot be read; it is kept as it is and not written\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "save: " + FilePath("game.rkg") +
+                                                        " cannot be read: it is a folder, not a regular file; it is "
+                                                        "kept as it is and not written\n");
   EXPECT_EQ(gNotice.text, NoticeText("ANNOUNCE_UNREADABLE_FILE", "game.rkg"));
   const std::string told[2] = {
       "save: cannot write " + FilePath("game.rkg") + ": it could not be read at start-up and is kept as it is\n", ""};
@@ -211,6 +213,54 @@ TEST_F(SaveFailuresTest, AFileKeptBecauseItCouldNotBeReadIsToldAtStartUpAndAtIts
     EXPECT_EQ(testing::internal::GetCapturedStderr(), line);
     EXPECT_EQ(gNotice.text,
               line.empty() ? L"" : NoticeText("ANNOUNCE_SAVE_ERROR_RANKING", "it could not be read at start-up"));
+  }
+}
+
+// A stored file that is no regular file, or whose links end at one, is
+// named as what stands there, as its save would name it; it is kept as it
+// is. A device needs root to be made.
+TEST_F(SaveFailuresTest, AStoredFileThatIsNoRegularFileIsToldAsWhatStandsThereWhenRead) {
+  ASSERT_EQ(mkdir(FilePath("synced").c_str(), 0755), 0);
+  struct StandsCase {
+    const char* label;
+    bool linked;  // through a link into "synced", else under the name itself
+    mode_t type;
+    const char* kind;
+  };
+  const StandsCase cases[] = {
+      {"a link to a FIFO", true, S_IFIFO, "a FIFO"},       {"a link to a socket", true, S_IFSOCK, "a socket"},
+      {"a link to a folder", true, S_IFDIR, "a folder"},   {"a link to a device", true, S_IFCHR, "a device"},
+      {"a FIFO under its name", false, S_IFIFO, "a FIFO"}, {"a device under its name", false, S_IFCHR, "a device"},
+  };
+  for (const StandsCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string path = FilePath("game.sys");
+    const std::string target = c.linked ? FilePath("synced/game.sys") : path;
+    for (const std::string& name : {path, target}) {
+      std::remove(name.c_str());
+      rmdir(name.c_str());
+    }
+    if (c.linked) {
+      ASSERT_TRUE(MakeLink(target, path));
+    }
+    bool made = true;
+    if (c.type == S_IFIFO) made = MakeFifo(target);
+    if (c.type == S_IFSOCK) made = MakeSocket(target);
+    if (c.type == S_IFDIR) made = mkdir(target.c_str(), 0755) == 0;
+    if (c.type == S_IFCHR) made = mknod(target.c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0;
+    if (!made && c.type == S_IFCHR) continue;  // only root can make a device
+    ASSERT_TRUE(made);
+    ResetSaveData();
+    testing::internal::CaptureStderr();
+    LoadSaveFiles();
+    const std::string what = c.linked ? "it leads to " + std::string(c.kind) + " (" + target + ")"
+                                      : "it is " + std::string(c.kind);
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(),
+        "save: " + path + " cannot be read: " + what + ", not a regular file; it is kept as it is and not written\n");
+    struct stat st;
+    ASSERT_EQ(lstat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & S_IFMT, c.type) << "it stands as it was";
   }
 }
 
