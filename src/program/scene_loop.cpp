@@ -24,10 +24,10 @@ void RunSteamCallbacks() {
   if (gSteam && gSteam->initialised && SteamAPI_IsSteamRunning()) SteamAPI_RunCallbacks();
 }
 
-// Whether the pass of `sceneRun` showed the player a picture: not while the
+// Whether the screen shows the player a picture in `scene`: not while the
 // logo scene's cover hides its logo whole, as it does for the first seconds
 // of every start. A fade darkens the whole screen for one frame at most.
-bool PictureShown(int sceneRun) { return sceneRun != SCENE_LOGO || !LogoSceneCovered(); }
+bool PictureShown(int scene) { return scene != SCENE_LOGO || !LogoSceneCovered(); }
 
 int NoticeYOffset(int scene) { return scene == SCENE_GAME ? InGameNoticeYOffset() : NOTICE_Y_OFFSET; }
 
@@ -63,7 +63,6 @@ void PaceFrame(FpsCounter* counter) {
 
 void RunSceneLoop(FpsCounter* counter, const FpsTextPlace& fpsText) {
   while (gSceneIndex != SCENE_QUIT) {
-    const int sceneRun = gSceneIndex;
     const int scene = RunCurrentScene();
     TellFailedModels();
     // The in-game scene draws the fade within its own layer order.
@@ -74,7 +73,7 @@ void RunSceneLoop(FpsCounter* counter, const FpsTextPlace& fpsText) {
     UpdateAnnounce();
     // A notice waits, neither starting nor counting down, until the player
     // can see it: the start's first notice is not spent in the dark.
-    if (PictureShown(sceneRun)) UpdateNotice();
+    if (PictureShown(scene)) UpdateNotice();
     PaceFrame(counter);
     DrawFormattedText(fpsText.x, fpsText.y, fpsText.color, L"fps:%0.1f", static_cast<double>(counter->fps));
     RunSteamCallbacks();

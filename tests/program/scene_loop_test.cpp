@@ -260,7 +260,11 @@ TEST_F(NoticePlaceTest, DuringPlayTheNoticeBarHidesNothingThePlayerReads) {
       gPlayUiInput[INPUT_PAUSE] = KEY_PRESSED;
       OpenPauseMenu();
       gPlayUiInput[INPUT_PAUSE] = KEY_RELEASED;
-      for (int frame = 0; frame < 100 && gPauseMenu.itemOffset[2] > 0; ++frame) UpdatePauseMenu();
+      // Its items slide in and its bar fades in, as the scene loop steps them.
+      for (int frame = 0; frame < 100 && (gPauseMenu.itemOffset[2] > 0 || gAnnounce.alpha < 1.0f); ++frame) {
+        UpdatePauseMenu();
+        UpdateAnnounce();
+      }
       ASSERT_EQ(gPauseMenu.state, PAUSE_OPEN);
     }
     std::vector<ScreenRect> read = PlacesDrawn(DrawsOf(DrawHud));
