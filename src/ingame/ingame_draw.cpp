@@ -34,9 +34,9 @@
 
 namespace {
 
-// The notice bar during play: centred on y 540, below the field's lowest
-// enemies' usual ground and the HUD across the top, and clear of the pause
-// menu's own bar under it (centre y 570).
+// The notice bar during play: centred on y 540, low over the field, far from
+// the HUD across the top and clear of the pause menu's own bar under it
+// (centred on y 570).
 constexpr int kNoticeInPlayYOffset = -45;
 
 void DrawFieldObjects() {
