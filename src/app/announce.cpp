@@ -290,10 +290,10 @@ std::wstring NarrowForDrawing(const std::wstring& text) {
 
 namespace {
 
-void DrawBar(const AnnounceState& bar) {
+void DrawBar(const AnnounceState& bar, int yOffset) {
   if (!bar.active && bar.alpha <= 0.0f) return;
   const int halfHeight = static_cast<int>(bar.alpha * 12);
-  const int centreY = 585 + bar.yOffset;
+  const int centreY = 585 + yOffset;
   SetBlendMode(BLEND_ALPHA, 128);
   DrawRectangle(0, centreY - halfHeight, 800, centreY + halfHeight, MakeColorCode(0, 0, 0), 1);
   SetBlendMode(BLEND_NONE, 255);
@@ -322,7 +322,7 @@ bool ShowAnnounce(const char* key, const AnnounceParams* params) { return StartB
 
 void UpdateAnnounce() { UpdateBar(&gAnnounce); }
 
-void DrawAnnounce() { DrawBar(gAnnounce); }
+void DrawAnnounce() { DrawBar(gAnnounce, gAnnounce.yOffset); }
 
 namespace {
 
@@ -394,7 +394,7 @@ void UpdateNotice() {
   StartWaitingNotices();
 }
 
-void DrawNotice() { DrawBar(gNotice); }
+void DrawNotice(int yOffset) { DrawBar(gNotice, yOffset); }
 
 void FreeAnnounce() {
   gNotice = AnnounceState{};

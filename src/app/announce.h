@@ -57,7 +57,7 @@ extern AnnounceState gAnnounce;
 // The notice bar: a second bar of the same look at the top of the screen for
 // what the player must see whatever page is up (a file that could not be
 // written, a replay that was saved). It shows for a few seconds, then fades;
-// the scene loop draws it over every scene.
+// the scene loop draws it over every scene, where that scene gives it room.
 constexpr int NOTICE_Y_OFFSET = -570;  // centre at y 15
 constexpr int NOTICE_DURATION = 240;   // frames at full alpha
 extern AnnounceState gNotice;
@@ -93,4 +93,5 @@ void FreeAnnounce();
 bool ShowNotice(const char* key, const AnnounceParams* digits, const std::string& detail = std::string());
 // Steps the notice bar; a notice that waits starts once the bar has faded out.
 void UpdateNotice();
-void DrawNotice();
+// Draws the notice bar centred at y 585 + yOffset.
+void DrawNotice(int yOffset = NOTICE_Y_OFFSET);

@@ -46,13 +46,17 @@ ToldFailures gTold;
 const char kNothingSavedNotice[] = "ANNOUNCE_NOTHING_SAVED";
 const char kNoHomeReason[] = "no home folder was found";
 
-// The notice that nothing is being saved, and why: no home folder, or the
-// save folder's making failed. Once a run.
+// Why nothing is being saved, as a notice says it: no home folder, or the
+// save folder's making failed.
+std::string NothingSavedReason() {
+  return gSaveDir.empty() ? std::string(kNoHomeReason) : std::strerror(gFolderFailure.error);
+}
+
+// The notice that nothing is being saved, and why. Once a run.
 void ShowNothingSavedNotice() {
   if (gTold.nothingSaved) return;
   gTold.nothingSaved = true;
-  ShowNotice(kNothingSavedNotice, nullptr,
-             gSaveDir.empty() ? std::string(kNoHomeReason) : std::strerror(gFolderFailure.error));
+  ShowNotice(kNothingSavedNotice, nullptr, NothingSavedReason());
 }
 
 // Creates each folder in turn; the first that cannot be made is kept with its
@@ -168,17 +172,23 @@ std::string BriefWriteFailureReason(int error) {
 void ForgetToldSaveFailures() { gTold = ToldFailures{}; }
 
 void TellWriteFailure(const char* noticeKey, const std::wstring& gamePath, const std::string& reason,
-                      const std::string& brief) {
+                      const std::string& brief, SaveAskedBy askedBy) {
   const std::string path = gamePath.empty() ? std::string("(no save folder)") : MapGamePath(gamePath);
-  if (!gTold.fileReasons.emplace(path, reason).second) return;  // told already this run
+  // The game makes its own saves again and again: told once a run for each
+  // file and reason. Each save the player asks for is told.
+  if (askedBy == SaveAskedBy::kGame && !gTold.fileReasons.emplace(path, reason).second) return;
   std::fprintf(stderr, "save: cannot write %s: %s\n", path.c_str(), reason.c_str());
-  if (NothingIsSaved()) {
+  if (askedBy == SaveAskedBy::kPlayer) {
+    // Said of this save itself: the notice that nothing is saved was shown
+    // once, long ago perhaps, and does not say that this one failed.
+    ShowNotice(noticeKey, nullptr, NothingIsSaved() ? NothingSavedReason() : brief);
+  } else if (NothingIsSaved()) {
     ShowNothingSavedNotice();
   } else {
     ShowNotice(noticeKey, nullptr, brief);
   }
 }
 
-void TellWriteFailure(const char* noticeKey, const std::wstring& gamePath, int error) {
-  TellWriteFailure(noticeKey, gamePath, WriteFailureReason(error), BriefWriteFailureReason(error));
+void TellWriteFailure(const char* noticeKey, const std::wstring& gamePath, int error, SaveAskedBy askedBy) {
+  TellWriteFailure(noticeKey, gamePath, WriteFailureReason(error), BriefWriteFailureReason(error), askedBy);
 }

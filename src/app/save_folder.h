@@ -53,15 +53,23 @@ void RemoveStaleSaveTemporaries();
 // The reason told for a write that failed with `error`: when the save
 // folders could not be made, why not (a missing folder is not the cause).
 std::string WriteFailureReason(int error);
+// Who asked for a save: the game by itself (the configuration, game.sys, the
+// rankings, the slots, Conquest progress) or the player (a replay at "Save
+// replay?", a Print Screen picture).
+enum class SaveAskedBy { kGame, kPlayer };
 // Tells the player that a file could not be written: one line on stderr with
 // the file and `reason`, and the notice bar's text of `noticeKey` followed by
-// `brief` (none when empty), short enough for the bar. While nothing is
-// saved, the notice says that instead, with its reason, once a run. Told once
-// a run for each file and reason: the same failure again stays quiet.
+// `brief` (none when empty), short enough for the bar. A save the game makes
+// by itself is told once a run for each file and reason (the same failure
+// again stays quiet), and while nothing is saved its notice says that
+// instead, with its reason, once a run. A save the player asked for is told
+// each time with its own notice, whose reason is then why nothing is saved:
+// he must see that the save he asked for did not happen.
 void TellWriteFailure(const char* noticeKey, const std::wstring& gamePath, const std::string& reason,
-                      const std::string& brief);
+                      const std::string& brief, SaveAskedBy askedBy = SaveAskedBy::kGame);
 // The same for a write that failed with `error`.
-void TellWriteFailure(const char* noticeKey, const std::wstring& gamePath, int error);
+void TellWriteFailure(const char* noticeKey, const std::wstring& gamePath, int error,
+                      SaveAskedBy askedBy = SaveAskedBy::kGame);
 // Forgets what was told, as a new run starts (CreateSaveFolders does it):
 // every failure is told once more.
 void ForgetToldSaveFailures();

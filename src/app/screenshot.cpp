@@ -45,17 +45,17 @@ int FindFirstFreeScreenshotNumber() {
 
 void SaveScreenshot() {
   if (gScreenshot.pendingRequests < 1) return;
-  // A picture that could not be written is told like any other save, and the
-  // request (and its number) is used up all the same.
+  // A picture that could not be written is told each time, as the player
+  // asked for it, and the request (and its number) is used up all the same.
   if (gSaveDir.empty()) {
-    TellWriteFailure(kScreenshotNotice, L"", ENOENT);
+    TellWriteFailure(kScreenshotNotice, L"", ENOENT, SaveAskedBy::kPlayer);
   } else {
     const std::wstring path = ScreenshotPath(gScreenshot.fileCounter);
     errno = 0;
     if (SaveDrawScreen(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, path.c_str(), SAVE_TYPE_BMP, 80, 1, -1) != 0) {
       const char* const unread = "the screen could not be read";
-      if (errno != 0) TellWriteFailure(kScreenshotNotice, path, errno);
-      else TellWriteFailure(kScreenshotNotice, path, unread, unread);
+      if (errno != 0) TellWriteFailure(kScreenshotNotice, path, errno, SaveAskedBy::kPlayer);
+      else TellWriteFailure(kScreenshotNotice, path, unread, unread, SaveAskedBy::kPlayer);
     }
   }
   gScreenshot.fileCounter += 1;

@@ -99,6 +99,8 @@ void LogoScene() {
   DrawLogoScene();
 }
 
+bool LogoSceneCovered() { return gLogoScene.cover >= 1.0f; }
+
 void DrawLogoScene() {
   const uint32_t dark = MakeColorCode(kDark, kDark, kDark);
   DrawRectangle(0, 0, 800, 600, MakeColorCode(255, 255, 255), 1);

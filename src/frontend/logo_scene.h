@@ -30,3 +30,6 @@ extern LogoSceneRecord gLogoScene;
 void InitLogoScene();
 void LogoScene();
 void DrawLogoScene();
+// True while the dark cover hides the logo whole: the scene then shows no
+// picture (the first 150 frames of every start, a frame between the logos).
+bool LogoSceneCovered();

@@ -3,6 +3,7 @@
 // the cut-ins, the HUD or the result screen, the ending, the words, the pause
 // menu, the fade and the side columns. It runs on every frame of the scene,
 // paused, cut-in and ending frames included.
+#include "app/announce.h"
 #include "app/fade.h"
 #include "ingame/ingame_scene.h"
 #include "ingame/side_columns.h"
@@ -26,11 +27,17 @@
 #include "presentation/ending.h"
 #include "presentation/words.h"
 #include "records/result_screen.h"
+#include "stages/timeline.h"
 #include "weapons/bullet_trails.h"
 #include "weapons/lasers.h"
 #include "weapons/missiles.h"
 
 namespace {
+
+// The notice bar during play: centred on y 540, low over the field, far from
+// the HUD across the top and clear of the pause menu's own bar under it
+// (centred on y 570).
+constexpr int kNoticeInPlayYOffset = -45;
 
 void DrawFieldObjects() {
   DrawEnemyLayer(3);
@@ -81,7 +88,7 @@ void DrawField() {
 void DrawOverlays() {
   DrawCutins();
   if (gResultScreen.active) DrawResultScreen();
-  else if (gStage.stageSection != 0 && gStage.stageSection != 20) DrawHud();
+  else if (InGameHudShown()) DrawHud();
   if (gEndingActive) DrawEnding();
   DrawWords();
   DrawPauseMenu();
@@ -99,3 +106,9 @@ void DrawInGameFrame() {
   DrawConversation();
   if (!gStage.fadeFieldOnly) DrawFade();
 }
+
+bool InGameHudShown() {
+  return !gResultScreen.active && gStage.stageSection != SECTION_NONE && gStage.stageSection != SECTION_RESULT;
+}
+
+int InGameNoticeYOffset() { return InGameHudShown() ? kNoticeInPlayYOffset : NOTICE_Y_OFFSET; }

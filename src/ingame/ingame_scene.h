@@ -32,3 +32,10 @@ void PrepareRunStart();
 // One game step: input, every update in its order, collisions, timeline.
 void RunGameStep();
 void DrawInGameFrame();
+// True while the frame shows the HUD (score, lives, chain dial, hyper ring
+// and chain count across the top): the stage in play, not its result screen.
+bool InGameHudShown();
+// Where the notice bar stands over the in-game frame: while the HUD shows, low
+// over the field, where nothing the player reads is drawn; else at the top,
+// as over every other scene.
+int InGameNoticeYOffset();

@@ -6,6 +6,8 @@
 #include "app/fade.h"
 #include "app/scene.h"
 #include "app/sound.h"
+#include "frontend/logo_scene.h"
+#include "ingame/ingame_scene.h"
 #include "platform/kit.h"
 #include "platform/steam_client.h"
 #include "program/scene_table.h"
@@ -21,6 +23,13 @@ constexpr int kFpsMeasureWindowMs = 800;
 void RunSteamCallbacks() {
   if (gSteam && gSteam->initialised && SteamAPI_IsSteamRunning()) SteamAPI_RunCallbacks();
 }
+
+// Whether the screen shows the player a picture in `scene`: not while the
+// logo scene's cover hides its logo whole, as it does for the first seconds
+// of every start. A fade darkens the whole screen for one frame at most.
+bool PictureShown(int scene) { return scene != SCENE_LOGO || !LogoSceneCovered(); }
+
+int NoticeYOffset(int scene) { return scene == SCENE_GAME ? InGameNoticeYOffset() : NOTICE_Y_OFFSET; }
 
 }  // namespace
 
@@ -58,11 +67,13 @@ void RunSceneLoop(FpsCounter* counter, const FpsTextPlace& fpsText) {
     TellFailedModels();
     // The in-game scene draws the fade within its own layer order.
     if (StepFade() && scene != SCENE_GAME) DrawFade();
-    DrawNotice();  // over the scene and its fade: the player must see it
+    DrawNotice(NoticeYOffset(scene));  // over the scene and its fade: the player must see it
     UpdateBgm();
     OpenSeGates();
     UpdateAnnounce();
-    UpdateNotice();
+    // A notice waits, neither starting nor counting down, until the player
+    // can see it: the start's first notice is not spent in the dark.
+    if (PictureShown(scene)) UpdateNotice();
     PaceFrame(counter);
     DrawFormattedText(fpsText.x, fpsText.y, fpsText.color, L"fps:%0.1f", static_cast<double>(counter->fps));
     RunSteamCallbacks();

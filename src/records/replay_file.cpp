@@ -94,6 +94,10 @@ bool SaveStageReplay(const wchar_t* path, const ReplayHeader* header, int slot) 
 }
 
 int SaveRequestedReplay(bool oneStage, int slot) {
+  if (gSaveDir.empty()) {  // no home folder: there is no replay folder, not a full one
+    TellWriteFailure("ANNOUNCE_SAVE_ERROR_REPLAY", L"", ENOENT, SaveAskedBy::kPlayer);
+    return -1;
+  }
   // A name taken between the search and the write (by another program, a
   // copied file, a link that points nowhere) sends the replay on to the next
   // free number.
@@ -104,7 +108,7 @@ int SaveRequestedReplay(bool oneStage, int slot) {
     if (number < 0) {
       // The notice's own text says why.
       TellWriteFailure("ANNOUNCE_SAVE_ERROR_REPLAY_FULL", SaveFilePath(REPLAY_FOLDER),
-                       "every replay name from zuli2_000 to zuli2_999 is taken", "");
+                       "every replay name from zuli2_000 to zuli2_999 is taken", "", SaveAskedBy::kPlayer);
       return -1;
     }
     const bool written = oneStage ? SaveStageReplay(path, &gReplayHeader, slot) : WriteReplayFile(path, &gReplayHeader);
@@ -115,7 +119,7 @@ int SaveRequestedReplay(bool oneStage, int slot) {
       return number;
     }
     if (errno != EEXIST) {
-      TellWriteFailure("ANNOUNCE_SAVE_ERROR_REPLAY", path, errno);
+      TellWriteFailure("ANNOUNCE_SAVE_ERROR_REPLAY", path, errno, SaveAskedBy::kPlayer);
       return -1;
     }
     next = number + 1;

@@ -252,13 +252,13 @@ TEST_F(DisplayTest, AScreenshotThatCannotBeWrittenIsToldWithItsFileAndReason) {
     const char* name;
     bool noSaveFolder;
     std::string told;
-    std::wstring notice;  // with the reason; without a save folder, that nothing is saved
+    std::wstring notice;  // with the reason; without a save folder, why there is none
   };
   const Case cases[] = {
       {"full disk", false, "save: cannot write " + folder + "/screen003.bmp: " + std::strerror(EFBIG) + "\n",
        gAnnounce.texts.at("ANNOUNCE_SAVE_ERROR_SCREENSHOT") + L": " + wide(std::strerror(EFBIG))},
       {"no save folder", true, "save: cannot write (no save folder): " + std::string(std::strerror(ENOENT)) + "\n",
-       gAnnounce.texts.at("ANNOUNCE_NOTHING_SAVED") + L": no home folder was found"},
+       gAnnounce.texts.at("ANNOUNCE_SAVE_ERROR_SCREENSHOT") + L": no home folder was found"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

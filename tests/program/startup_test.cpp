@@ -353,11 +353,11 @@ namespace {
 
 // The texts are drawn blank on a machine without a usable font: the player
 // reads why on stderr and on the notice bar (which a font without Japanese
-// letters still draws).
+// letters still draws), once the first logo shows.
 TEST_F(WholeProgramTest, WithoutAUsableFontItSaysSoOnStderrAndOnTheNoticeBar) {
   Headless().SetFontProblem(L"no font was found, so every text is blank; install the fonts-ipafont-gothic package");
   Headless().SetRecording(true);
-  CloseAt(2500);
+  CloseAt(5000);
   testing::internal::CaptureStderr();
   EXPECT_EQ(WinMain(), 0);
   EXPECT_NE(testing::internal::GetCapturedStderr().find(
@@ -472,8 +472,8 @@ std::vector<std::wstring> NoticesDrawn() {
 // file stands where its parent folder should): the player is told once that
 // nothing is being saved and why, naming the file in the way, not one notice
 // per file that fails. The configuration page, closed twice long after that
-// notice faded, and a picture taken bring back neither the notice nor a
-// second line for the same file.
+// notice faded, brings back neither the notice nor a second line for the
+// same file; a picture taken, which the player asked for, is told itself.
 TEST_F(WholeProgramTest, WithoutASaveFolderItSaysOnceThatNothingIsSavedAndWhy) {
   const std::string documents = Home() + "/Documents";
   ASSERT_EQ(mkdir(documents.c_str(), 0755), 0);
@@ -491,8 +491,9 @@ TEST_F(WholeProgramTest, WithoutASaveFolderItSaysOnceThatNothingIsSavedAndWhy) {
   EXPECT_EQ(TimesTold(told, "save: cannot write " + ConfigPath() + ": "), 1) << "written at the start and twice more";
   EXPECT_EQ(TimesTold(told, "save: cannot write " + Screenshot(0) + ": "), 1);
   EXPECT_EQ(TimesTold(told, "lock"), 0) << "no save folder, no lock to tell of";
-  const std::vector<std::wstring> kNotices = {L"Nothing is being saved: the save folder could not be made: " +
-                                              Utf8ToWide(std::strerror(ENOTDIR))};
+  const std::vector<std::wstring> kNotices = {
+      L"Nothing is being saved: the save folder could not be made: " + Utf8ToWide(std::strerror(ENOTDIR)),
+      L"The screenshot could not be saved: " + Utf8ToWide(std::strerror(ENOTDIR))};
   EXPECT_EQ(NoticesDrawn(), kNotices);
 }
 
@@ -617,6 +618,87 @@ TEST_F(WholeProgramTest, DamagedSaveFilesAreEachToldAtStartUpAndKeptBeforeTheyAr
   EXPECT_EQ(ReadFileBytes(ConfigPath()).size(), 144u);
   EXPECT_EQ(ReadFileBytes(SaveDir() + "/game.sys"), std::vector<uint8_t>(37, 0x01)) << "no stage has ended";
   EXPECT_FALSE(Exists(SaveDir() + "/game.sys.damaged"));
+}
+
+// One frame of a recorded run as the player saw it: whether the logo scene's
+// dark cover hid the screen whole, and the notice text drawn so far, if any.
+struct FrameSeen {
+  bool covered = false;
+  std::wstring notice;
+};
+
+std::vector<FrameSeen> FramesSeen() {
+  constexpr uint32_t kCoverGrey = 0x101010;
+  std::vector<FrameSeen> frames(1);
+  for (const RecordedDraw& draw : Headless().Recorded()) {
+    if (draw.kind == RecordedDraw::Kind::Present) frames.emplace_back();
+    const ShapeDraw& s = draw.shape;
+    if (draw.kind == RecordedDraw::Kind::Shape && s.kind == ShapeKind::FilledRect && s.x1 == 0 && s.y1 == 0 &&
+        s.x2 == 800 && s.y2 == 600 && s.color == kCoverGrey && draw.state.blendValue == 255) {
+      frames.back().covered = true;
+    }
+    if (draw.kind == RecordedDraw::Kind::Text && s.y1 == 15 - 10) frames.back().notice = draw.text;
+  }
+  return frames;
+}
+
+// Whatever start-up has to tell waits for the first logo: before it the
+// screen is dark, and the first notice of the run would be spent unseen.
+// It then shows its whole time on a screen the player can see.
+TEST_F(WholeProgramTest, StartUpNoticesWaitForTheFirstLogoAndThenShowTheirWholeTime) {
+  struct StartUpNotice {
+    const char* label;
+    void (*arrange)(const std::string& home);
+    const wchar_t* noticeStart;
+  };
+  const StartUpNotice kNotices[] = {
+      {"no save folder",
+       [](const std::string& home) {
+         ASSERT_EQ(mkdir((home + "/Documents").c_str(), 0755), 0);
+         WriteFileBytes(home + "/Documents/Quenmar", {1});
+       },
+       L"Nothing is being saved"},
+      {"a damaged game.cfg",
+       [](const std::string& home) {
+         const std::string saveDir = home + "/Documents/Quenmar/Skyvelle - Vortane";
+         for (const std::string& folder : {home + "/Documents", home + "/Documents/Quenmar", saveDir}) {
+           mkdir(folder.c_str(), 0755);
+         }
+         WriteFileBytes(saveDir + "/game.cfg", std::vector<uint8_t>(7, 0xFF));
+       },
+       L"Settings and key bindings were reset"},
+      {"no usable font",
+       [](const std::string&) { Headless().SetFontProblem(L"no font was found, so every text is blank"); },
+       L"No Japanese font was found"},
+  };
+  for (const StartUpNotice& n : kNotices) {
+    SCOPED_TRACE(n.label);
+    TempFolder home;
+    setenv("HOME", home.Path().c_str(), 1);
+    InstallHeadlessBackends();
+    ResetAnnounce();
+    n.arrange(home.Path());
+    Headless().SetRecording(true);
+    CloseAt(8000);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(WinMain(), 0);
+    testing::internal::GetCapturedStderr();
+    const std::vector<FrameSeen> frames = FramesSeen();
+    Headless().SetRecording(false);
+    int firstShown = -1;
+    int shownUncovered = 0;
+    for (size_t i = 0; i < frames.size(); ++i) {
+      const std::wstring& typed = frames[i].notice;  // one more letter each frame
+      if (typed.empty() || (typed.rfind(n.noticeStart, 0) != 0 && std::wstring(n.noticeStart).rfind(typed, 0) != 0)) {
+        continue;
+      }
+      if (firstShown < 0) firstShown = static_cast<int>(i);
+      if (!frames[i].covered) ++shownUncovered;
+    }
+    ASSERT_GE(firstShown, 0) << "the notice never showed";
+    EXPECT_FALSE(frames[firstShown].covered) << "first shown on frame " << firstShown << ", in the dark";
+    EXPECT_GE(shownUncovered, NOTICE_DURATION) << "shown for " << shownUncovered << " frames the player could see";
+  }
 }
 
 TEST_F(WholeProgramTest, MissingArchivesAndPicturesAreToldByNameAndTheGameGoesOn) {

@@ -16,6 +16,7 @@
 #include "app/announce.h"
 #include "app/config.h"
 #include "platform/new_file.h"
+#include "platform/text_codec.h"
 #include "records_fixture.h"
 #include "support/full_disk.h"
 #include "support/special_files.h"
@@ -420,6 +421,71 @@ TEST_F(SaveFailuresTest, NoFreeReplayNameIsTold) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "save: cannot write " + FilePath("replay") + ": every replay name from zuli2_000 to zuli2_999 is taken\n");
   EXPECT_EQ(gNotice.text, NoticeText("ANNOUNCE_SAVE_ERROR_REPLAY_FULL"));
+}
+
+// A save the player asked for that does not happen is told on screen every
+// time, with why: without a save folder the one notice of the run, long
+// faded, does not tell him that the replay he chose to keep, or the picture
+// he took, is lost. The saves the game makes by itself stay quiet after
+// their first line.
+TEST_F(SaveFailuresTest, ASaveThePlayerAskedForIsToldOnScreenEachTimeEvenWhileNothingIsSaved) {
+  struct NoFolder {
+    const char* label;
+    bool home;  // a home folder whose documents hold a file where the publisher folder goes
+    std::string noticeWhy;
+  };
+  const std::string documents = Folder() + "/docs";
+  const std::string saveDir = documents + "/Quenmar/Skyvelle - Vortane";
+  const std::string notADirectory = std::strerror(ENOTDIR);
+  const NoFolder kFolders[] = {
+      {"no home folder", false, "no home folder was found"},
+      {"a save folder that cannot be made", true, notADirectory},
+  };
+  struct AskedSave {
+    const char* label;
+    const char* noticeKey;
+    std::string file;  // in the save folder, when there is one
+    void (*save)();
+  };
+  const AskedSave kSaves[] = {
+      {"the replay at \"Save replay?\"", "ANNOUNCE_SAVE_ERROR_REPLAY", "/replay/zuli2_000.rpl",
+       [] { EXPECT_EQ(SaveRequestedReplay(false, 1), -1); }},
+      {"a Print Screen picture", "ANNOUNCE_SAVE_ERROR_SCREENSHOT", "/Screenshots/screen000.bmp",
+       [] {
+         gScreenshot = {0, 1, 0};
+         SaveScreenshot();
+       }},
+  };
+  ASSERT_EQ(mkdir(documents.c_str(), 0755), 0);
+  WriteBytes(documents + "/Quenmar", {1});
+  gReplayInput[1] = {1, 2, 3};
+  gReplayHeader.wordCounts[1] = 3;
+  for (const NoFolder& folder : kFolders) {
+    for (const AskedSave& asked : kSaves) {
+      SCOPED_TRACE(std::string(folder.label) + ", " + asked.label);
+      testing::internal::CaptureStderr();
+      CreateSaveFolders(folder.home ? Utf8ToWide(documents) : std::wstring());  // as the start does
+      testing::internal::GetCapturedStderr();
+      auto line = [&](const std::string& file) {
+        return "save: cannot write " + (folder.home ? saveDir + file + ": " + notADirectory + "\n"
+                                                    : "(no save folder): " + std::string(std::strerror(ENOENT)) + "\n");
+      };
+      for (int time = 0; time < 2; ++time) {
+        SCOPED_TRACE(time == 0 ? "first time" : "again");
+        gNotice = AnnounceState{};  // the last notice has faded
+        testing::internal::CaptureStderr();
+        asked.save();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), line(asked.file));
+        EXPECT_EQ(gNotice.text, NoticeText(asked.noticeKey, folder.noticeWhy));
+      }
+      gNotice = AnnounceState{};
+      testing::internal::CaptureStderr();
+      WriteConfigFile();
+      WriteConfigFile();
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), line("/game.cfg")) << "a save the game makes itself: once";
+      EXPECT_EQ(gNotice.active, 0);
+    }
+  }
 }
 
 }  // namespace
