@@ -11,13 +11,16 @@
 
 // What one model may build: its vertices (32 bytes each), its triangle
 // indices (4 bytes each) and its decoded textures (4 bytes a pixel),
-// together. The game's models are stage scenery, whose largest take a few
-// textures of up to 512 x 512 pixels (1 MiB each decoded) and some thousands
-// of corners (a few hundred KB): under 8 MiB all told; the largest stand-in
-// model takes 286 KiB. 32 MiB leaves four times that room, yet a stage start
-// loading a dozen hostile models holds at most a few hundred MB, where one
-// model naming 16 pictures of 4096 x 4096 pixels took over 1 GB. A model
-// past it is refused like a damaged one, and told.
+// together. The stand-in models all together build under 1 MB; 32 MiB
+// leaves room for scenery many times richer, with a picture of 2048 x 2048
+// pixels (16 MiB decoded). A model past it is refused like a damaged one,
+// and told. What the game holds for a model (measured on the OpenGL backend
+// over llvmpipe, docs/performance.md, "Model memory round"): the driver
+// keeps each model's buffers, so a stage holds what its models build, and
+// while one loads, its import besides. One model at the budget raised stage
+// 1's peak by 59-61 MiB; twelve, as stage 3's scenery, by 400-403 MiB, of
+// which 384 MiB stay held while the stage plays. Headless, a load at the
+// budget peaks at 50 MiB.
 constexpr uint64_t MODEL_MEMORY_BUDGET = 32u << 20;
 constexpr char MODEL_OVER_BUDGET[] = "over the memory budget of a model (32 MiB)";
 

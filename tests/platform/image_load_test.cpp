@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/backend.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kit.h"
 #include "support/bmp_writer.h"
+#include "support/bytes_read.h"
 #include "support/picture_file_fixture.h"
 
 namespace {
@@ -26,6 +28,23 @@ TEST_F(ImageLoadTest, MissingCorruptOrForeignFilesGiveMinusOne) {
   EXPECT_EQ(LoadImageFile(nullptr, 0), -1);
   // Drawing a failed handle does nothing.
   EXPECT_EQ(DrawImage(0, 0, -1, 1), -1);
+}
+
+// A picture is read only as far as its header says it goes: one padded to a
+// gigabyte (a sparse file, a few KB on disk) loads as the small picture it
+// is, for what the picture takes.
+TEST_F(ImageLoadTest, APictureIsReadOnlyAsFarAsItsHeaderSays) {
+  if (BytesReadSoFar() == 0) GTEST_SKIP() << "the kernel does not count the bytes read";
+  const std::wstring path = Write("padded.bmp", MakeBmp(16, 16, 24, 0x00FF00, 0x00FF00));
+  ASSERT_EQ(truncate((folder_.Path() + "/padded.bmp").c_str(), off_t{1} << 30), 0);
+  const uint64_t before = BytesReadSoFar();
+  const int handle = LoadImageFile(path.c_str(), 0);
+  EXPECT_LT(BytesReadSoFar() - before, 64u * 1024);
+  ASSERT_NE(handle, -1);
+  int width = 0, height = 0;
+  GetImageSize(handle, &width, &height);
+  EXPECT_EQ(width, 16);
+  EXPECT_EQ(height, 16);
 }
 
 TEST_F(ImageLoadTest, BackslashPathsAndCaseDifferencesFindTheFile) {

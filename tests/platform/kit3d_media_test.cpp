@@ -26,6 +26,7 @@
 #include "platform/model_import.h"
 #include "platform/text_codec.h"
 #include "support/bmp_writer.h"
+#include "support/bytes_read.h"
 #include "support/sdl_allocation_watch.h"
 #include "support/temp_folder.h"
 #include "support/x_model.h"
@@ -682,19 +683,6 @@ TEST_F(Kit3DTest, AModelsGeometryAndPicturesShareItsMemoryBudget) {
     DeleteHandle(model);
   }
   EXPECT_EQ(Headless3D().LiveModels(), 0);
-}
-
-// The bytes this process has read from files so far, as the kernel counts
-// them; 0 where it does not say.
-uint64_t BytesReadSoFar() {
-  FILE* io = std::fopen("/proc/self/io", "re");
-  unsigned long long read = 0;
-  char line[128];
-  while (io && std::fgets(line, sizeof(line), io)) {
-    if (std::sscanf(line, "rchar: %llu", &read) == 1) break;
-  }
-  if (io) std::fclose(io);
-  return read;
 }
 
 // A texture file is read only as far as its header says its picture goes:
