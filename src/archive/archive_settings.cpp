@@ -147,6 +147,4 @@ const AssetFileOps kTableOps = {OpenThroughTable, SizeThroughTable, ReadThroughT
 
 }  // namespace
 
-const AssetFileOps& TableAssetFileOps() { return kTableOps; }
-
 void InstallArchiveFileReads() { InstallAssetFileOps(&kTableOps); }

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-struct AssetFileOps;
 struct FileFindInfo;
 
 // A routed file or search handle; 0 (files) or -1 (searches) for none.
@@ -79,10 +78,7 @@ int StoreArchiveExtension(const wchar_t* extension);
 int SetArchiveKey(const wchar_t* key);
 int StoreArchiveKeyString(const char* key);
 
-// The platform's steps for reading an asset file (platform/file_access.h)
-// through the table (slot 0, then seek, tell, read and close), so an archive
-// serves the paths it holds.
-const AssetFileOps& TableAssetFileOps();
-// Makes those the platform's way of reading asset files (KitReadWholeFile);
-// without it the platform reads plain files only.
+// Makes the platform read asset files (platform/file_access.h) through the
+// table (slot 0, then seek, tell, read and close), so an archive serves the
+// paths it holds; without it the platform reads plain files only.
 void InstallArchiveFileReads();

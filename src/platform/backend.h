@@ -152,9 +152,6 @@ bool DecodeBmp(const std::vector<uint8_t>& bytes, ImagePixels* out);
 // the file is long enough to hold, the pixels starting no more than
 // BMP_MOST_PIXEL_GAP past the palette.
 bool BmpHeaderFits(const std::vector<uint8_t>& bytes);
-// What the decoded picture takes (4 bytes a pixel), from its header alone;
-// 0 when BmpHeaderFits refuses it.
-uint64_t BmpDecodedBytes(const std::vector<uint8_t>& bytes);
 
 // The first bytes of a BMP file that hold all its header says of it (the
 // file header and the largest info header); a shorter file is judged whole.

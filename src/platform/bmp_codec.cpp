@@ -139,12 +139,6 @@ bool BmpHeaderFits(const std::vector<uint8_t>& bytes) {
   return JudgeBmp(bytes, bytes.size(), &layout, &problem);
 }
 
-uint64_t BmpDecodedBytes(const std::vector<uint8_t>& bytes) {
-  BmpLayout layout;
-  std::string problem;
-  return JudgeBmp(bytes, bytes.size(), &layout, &problem) ? layout.decodedBytes : 0;
-}
-
 bool DecodeBmp(const std::vector<uint8_t>& bytes, ImagePixels* out) {
   if (!BmpHeaderFits(bytes)) return false;
   const MediaDecoders& decoders = InstalledMediaDecoders();

@@ -29,13 +29,9 @@ const AssetFileOps* gAssetFileOps = &kPlainOps;
 
 }  // namespace
 
-const AssetFileOps& PlainAssetFileOps() { return kPlainOps; }
-
 void InstallAssetFileOps(const AssetFileOps* ops) { gAssetFileOps = ops ? ops : &kPlainOps; }
 
-const AssetFileOps& InstalledAssetFileOps() { return *gAssetFileOps; }
-
-AssetFile::AssetFile(const AssetFileOps& ops, const std::wstring& gamePath, uint64_t mostUnpacked) : ops_(&ops) {
+AssetFile::AssetFile(const std::wstring& gamePath, uint64_t mostUnpacked) : ops_(gAssetFileOps) {
   file_ = ops_->open(gamePath, mostUnpacked, &tooLarge_);
   if (file_) size_ = ops_->size(file_);
 }
@@ -70,12 +66,8 @@ bool AssetFile::ReadOn(size_t bytes, std::vector<uint8_t>* out) {
 bool AssetFile::Identity(FileIdentity* out) const { return file_ && ops_->identity(file_, out); }
 
 bool KitReadWholeFile(const std::wstring& gamePath, std::vector<uint8_t>* out) {
-  return ReadWholeAssetFile(InstalledAssetFileOps(), gamePath, out);
-}
-
-bool ReadWholeAssetFile(const AssetFileOps& ops, const std::wstring& gamePath, std::vector<uint8_t>* out) {
   out->clear();
-  AssetFile file(ops, gamePath, UINT64_MAX);
+  AssetFile file(gamePath);
   // The size is taken first, so a read cut short (a damaged archive) is
   // reported as a failure rather than handed on as a whole file.
   if (!file.IsOpen() || !file.ReadOn(static_cast<size_t>(file.Size()), out)) {

@@ -28,12 +28,9 @@ struct AssetFileOps {
   void (*close)(void* file);
 };
 
-// The steps for plain files of the file system only (no archive routing).
-const AssetFileOps& PlainAssetFileOps();
-// Makes `ops` (kept, not copied) the way KitOpenAssetFile and
-// KitReadWholeFile read; null goes back to plain files.
+// Makes `ops` (kept, not copied) the way AssetFile and KitReadWholeFile
+// read; null goes back to plain files.
 void InstallAssetFileOps(const AssetFileOps* ops);
-const AssetFileOps& InstalledAssetFileOps();
 
 // An asset file open for reading through the installed steps, closed with it.
 class AssetFile {
@@ -41,10 +38,7 @@ class AssetFile {
   AssetFile() = default;
   // Opens `gamePath` as KitReadWholeFile would (see AssetFileOps::open for
   // `mostUnpacked`) and measures it.
-  explicit AssetFile(const std::wstring& gamePath, uint64_t mostUnpacked = UINT64_MAX)
-      : AssetFile(InstalledAssetFileOps(), gamePath, mostUnpacked) {}
-  // The same through `ops` (kept, not copied).
-  AssetFile(const AssetFileOps& ops, const std::wstring& gamePath, uint64_t mostUnpacked);
+  explicit AssetFile(const std::wstring& gamePath, uint64_t mostUnpacked = UINT64_MAX);
   ~AssetFile();
   AssetFile(AssetFile&& other) noexcept;
   AssetFile& operator=(AssetFile&& other) noexcept;
@@ -70,8 +64,6 @@ class AssetFile {
 
 // Reads a whole file by its game path. False when it cannot be opened or read.
 bool KitReadWholeFile(const std::wstring& gamePath, std::vector<uint8_t>* out);
-// The same through `ops`.
-bool ReadWholeAssetFile(const AssetFileOps& ops, const std::wstring& gamePath, std::vector<uint8_t>* out);
 
 // Reads a plain file from the file system only (no archive routing).
 bool ReadPlainFileWhole(const std::wstring& gamePath, std::vector<uint8_t>* out);

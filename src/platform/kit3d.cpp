@@ -5,11 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <map>
 
 #include "platform/backend3d.h"
-#include "platform/file_access.h"
 #include "platform/headless/headless_3d.h"
 #include "platform/kit.h"
 #include "platform/kit_handles.h"
@@ -17,7 +15,6 @@
 #include "platform/model_import.h"
 #include "platform/model_pictures.h"
 #include "platform/model_textures.h"
-#include "platform/text_codec.h"
 
 namespace {
 

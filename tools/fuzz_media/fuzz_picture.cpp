@@ -49,7 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   FUZZ_CHECK(layout.extent <= size);
-  FUZZ_CHECK(layout.decodedBytes == BmpDecodedBytes(bytes));
+  BmpLayout whole;
+  FUZZ_CHECK(JudgeBmp(bytes, size, &whole, &problem));
+  FUZZ_CHECK(whole.extent == layout.extent && whole.decodedBytes == layout.decodedBytes);
   const std::vector<uint8_t> read(bytes.begin(), bytes.begin() + static_cast<size_t>(layout.extent));
   ImagePixels readPixels;
   const bool readDecoded = DecodeBmp(read, &readPixels);
